@@ -1,0 +1,164 @@
+// The form-data file (FDF 1.2) that tells the form filler which value goes
+// into which field of the certificate. Every byte of the file comes from
+// BuildFormData below; every line ends in CR LF, produced here, and the file
+// is written in binary mode so that the bytes are the same on every system.
+
+#include "generation/form_data.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "generation/system_reason.h"
+#include "generation/utf8.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+// Code points that Windows-1252 and the reader's PDFDocEncoding map to the
+// same single byte: ASCII and U+00A1 to U+00FF except the soft hyphen.
+bool IsSharedSingleByte(char32_t c) {
+    return c < 0x80 || (c >= 0xA1 && c <= 0xFF && c != 0xAD);
+}
+
+// Single bytes, with the literal-string delimiters escaped so that no text
+// can end the string early, and each line feed written as CR LF.
+void AppendSingleByte(std::string& out, const std::u32string& text) {
+    for (const char32_t c : text) {
+        switch (c) {
+            case U'\\': out += "\\\\"; break;
+            case U'(': out += "\\("; break;
+            case U')': out += "\\)"; break;
+            case U'\n': out += kCrLf; break;
+            default: out += static_cast<char>(c); break;
+        }
+    }
+}
+
+// A UTF-16BE text string with its byte-order mark. Bytes that would be read
+// as a delimiter or a line end are written as octal escapes, so the string
+// holds no raw CR or LF.
+void AppendUtf16(std::string& out, const std::u32string& text) {
+    const auto appendByte = [&out](unsigned byte) {
+        if (byte == '(' || byte == ')' || byte == '\\' || byte == '\r' || byte == '\n') {
+            const char escape[] = {'\\', static_cast<char>('0' + (byte >> 6)),
+                                   static_cast<char>('0' + ((byte >> 3) & 7)),
+                                   static_cast<char>('0' + (byte & 7))};
+            out.append(escape, sizeof escape);
+        } else {
+            out += static_cast<char>(byte);
+        }
+    };
+    const auto appendUnit = [&appendByte](char32_t unit) {
+        appendByte((unit >> 8) & 0xFF);
+        appendByte(unit & 0xFF);
+    };
+    appendUnit(0xFEFF);
+    for (const char32_t c : text) {
+        if (c >= 0x10000) {
+            appendUnit(0xD800 + ((c - 0x10000) >> 10));
+            appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            appendUnit(c);
+        }
+    }
+}
+
+// The bytes between the parentheses of a literal string holding `utf8`.
+void AppendLiteral(std::string& out, std::string_view utf8) {
+    const std::u32string text = DecodeUtf8(utf8);
+    bool singleByte = true;
+    for (const char32_t c : text) singleByte = singleByte && IsSharedSingleByte(c);
+    if (singleByte) {
+        AppendSingleByte(out, text);
+    } else {
+        AppendUtf16(out, text);
+    }
+}
+
+// The form-data file on disk: created (or emptied) on construction, written
+// with one unbuffered write, closed explicitly so that a failure is seen.
+class FormDataFile {
+public:
+    explicit FormDataFile(const std::string& name) : name_(name), file_(std::fopen(name.c_str(), "wb")) {
+        if (file_ == nullptr) Fail(errno);
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+    }
+    FormDataFile(const FormDataFile&) = delete;
+    FormDataFile& operator=(const FormDataFile&) = delete;
+    ~FormDataFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+
+    void Write(const std::string& bytes) {
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);
+    }
+
+    void Close() {
+        std::FILE* file = file_;
+        file_ = nullptr;
+        errno = 0;
+        if (std::fclose(file) != 0) Fail(errno);
+    }
+
+private:
+    [[noreturn]] void Fail(int error) const { throw FormDataError(name_, DescribeSystemError(error)); }
+
+    std::string name_;
+    std::FILE* file_;
+};
+
+}  // namespace
+
+FormDataError::FormDataError(std::string fileName, std::string reason)
+    : std::runtime_error("Impossible d’écrire le fichier « " + fileName + " » : " + reason + "."),
+      fileName_(std::move(fileName)),
+      reason_(std::move(reason)) {}
+
+std::string BuildFormData(std::string_view templateName, std::string_view familyName,
+                          std::string_view firstName, std::string_view dateStamp) {
+    std::string out;
+    out.reserve(176 + templateName.size() + 2 * (familyName.size() + firstName.size()) + dateStamp.size());
+    // Header, then the comment of four high bytes that marks the file as binary.
+    out += "%FDF-1.2\r\n%\xE2\xE3\xCF\xD3\r\n";
+    // Object 1, the catalog: the form this data belongs to and its field list.
+    out += "1 0 obj\r\n<< /FDF<< /F(";
+    AppendLiteral(out, templateName);
+    out += ") /Fields 2 0 R>>>>\r\nendobj\r\n";
+    // Object 2, the fields: the full name, then the date stamp.
+    out += "2 0 obj\r\n[\r\n<< /T(TextBox) /V(";
+    std::string fullName;
+    fullName.reserve(familyName.size() + 1 + firstName.size());
+    fullName.append(familyName).append(" ").append(firstName);
+    AppendLiteral(out, fullName);
+    out += ")>>\r\n<< /T(TextBox1) /V(";
+    AppendLiteral(out, dateStamp);
+    out += ")>>\r\n]\r\nendobj\r\n";
+    // Trailer and end-of-file marker.
+    out += "trailer\r\n<</Root 1 0 R>>\r\n%%EOF\r\n";
+    return out;
+}
+
+std::string FormatDateStamp(std::int64_t secondsSinceEpoch) {
+    platform::CalendarTime t{0, 0, 0, -1, -1, -1};
+    if (const auto local = platform::ToLocalTime(secondsSinceEpoch)) t = *local;
+    char text[80];
+    std::snprintf(text, sizeof text, "%d/%d/%d - %d:%d:%d", t.day, t.month, t.year, t.hour, t.minute,
+                  t.second);
+    return text;
+}
+
+void WriteFormData(DialogWindow& dialog, std::string templateName, std::string formDataName, TimeSource now) {
+    FormDataFile file(formDataName);
+    const std::string dateStamp = FormatDateStamp(now());
+    const std::string familyName = dialog.ControlText(IDC_NOM);
+    const std::string firstName = dialog.ControlText(IDC_PRENOM);
+    file.Write(BuildFormData(templateName, familyName, firstName, dateStamp));
+    file.Close();
+}
+
+}  // namespace tamsel

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "generation/dialog_window.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+
+// Raised when the form-data file cannot be created, written or closed.
+// what() is a French sentence for the user, naming the file and the reason.
+class FormDataError : public std::runtime_error {
+public:
+    FormDataError(std::string fileName, std::string reason);
+    const std::string& fileName() const { return fileName_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string fileName_;
+    std::string reason_;
+};
+
+using TimeSource = std::int64_t (*)();
+
+// Writes the form-data file `formDataName` for the form `templateName`, with
+// the dialog's family name and first name and the date stamp of `now()`.
+// The file is created (or emptied) before anything else is done; returns only
+// once it has been written completely and closed; throws FormDataError.
+void WriteFormData(DialogWindow& dialog, std::string templateName, std::string formDataName,
+                   TimeSource now = platform::CurrentTime);
+
+// The whole content of the form-data file, byte for byte.
+std::string BuildFormData(std::string_view templateName, std::string_view familyName,
+                          std::string_view firstName, std::string_view dateStamp);
+
+// "day/month/year - hour:minute:second" in local time, without leading zeros;
+// "0/0/0 - -1:-1:-1" when the time cannot be converted.
+std::string FormatDateStamp(std::int64_t secondsSinceEpoch);
+
+}  // namespace tamsel

@@ -1,0 +1,35 @@
+#include "generation/generation_job.h"
+
+#include <string>
+
+#include "generation/form_data.h"
+#include "generation/form_filler.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+
+void RunGenerationJob(DialogWindow& dialog) {
+    // All three live in the working directory, whatever folder holds the program.
+    const std::string formDataName = "tempFDF.fdf";
+    const std::string templateName = "diplome.pdf";
+    const std::string outputName = "output.pdf";
+
+    // A certificate left by an earlier run must not pass for this run's.
+    if (!platform::FileIsMissing(outputName)) platform::DeleteFileIgnoringResult(outputName);
+
+    WriteFormData(dialog, templateName, formDataName);
+
+    if (!RunFormFiller(dialog, templateName, formDataName, outputName)) {
+        dialog.ShowMessage(kGenerationFailedMessage);
+    } else if (platform::FileIsMissing(outputName)) {
+        // A silent tool that wrote no certificate has failed all the same.
+        dialog.ShowMessage(kGenerationFailedMessage);
+    } else {
+        platform::OpenWithDefaultViewer(outputName);
+    }
+
+    platform::DeleteFileIgnoringResult(formDataName);
+    dialog.EndWithOk();
+}
+
+}  // namespace tamsel

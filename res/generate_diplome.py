@@ -1,0 +1,340 @@
+#!/usr/bin/python3
+"""Builds diplome.pdf, the certificate form that Tamsel fills.
+
+One A4 landscape page: a double border, the title, the wording, a seal with
+a ribbon, a signature line and the two text fields that the form-data file
+names, "TextBox" (the full name) and "TextBox1" (the date stamp).
+
+The output is reproducible byte for byte: no dates, no random identifiers,
+compressed with fixed settings, fonts subset with fixed options. The fonts are
+DejaVu (Bitstream Vera licence, embedding allowed), subset with fontTools.
+
+    generate_diplome.py OUTPUT.pdf [FONT_DIRECTORY]
+"""
+
+import hashlib
+import io
+import math
+import os
+import sys
+import zlib
+
+from fontTools import subset, ttLib
+
+PAGE_WIDTH, PAGE_HEIGHT = 842, 595  # A4 landscape, in points
+NAVY = (0.11, 0.20, 0.42)
+GOLD = (0.72, 0.56, 0.22)
+INK = (0.15, 0.15, 0.18)
+
+# Every character that Windows-1252 can carry, so that a name typed with any of
+# them is printed in the name field.
+CP1252_TEXT = bytes(b for b in range(0x20, 0x100)
+                    if b not in (0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D)
+                    ).decode("cp1252")
+
+
+def pdf_string(text):
+    """A literal string of Windows-1252 bytes, with the delimiters escaped."""
+    raw = text.encode("cp1252")
+    return b"(" + raw.replace(b"\\", b"\\\\").replace(b"(", b"\\(").replace(b")", b"\\)") + b")"
+
+
+def number(value):
+    text = f"{value:.3f}".rstrip("0").rstrip(".")
+    return "0" if text == "-0" else text
+
+
+class Document:
+    """Indirect objects numbered from 1, written with a computed xref table."""
+
+    def __init__(self):
+        self.objects = []
+
+    def reserve(self):
+        self.objects.append(None)
+        return len(self.objects)
+
+    def set(self, ref, body):
+        self.objects[ref - 1] = body
+
+    def add(self, body):
+        ref = self.reserve()
+        self.set(ref, body)
+        return ref
+
+    def add_stream(self, data, extra=b"", compress=True):
+        if compress:
+            data = zlib.compress(data, 9)
+            extra += b" /Filter /FlateDecode"
+        head = b"<< /Length %d%s >>\nstream\n" % (len(data), extra)
+        return self.add(head + data + b"\nendstream")
+
+    def serialise(self, root, info):
+        out = io.BytesIO()
+        out.write(b"%PDF-1.6\n%\xe2\xe3\xcf\xd3\n")
+        offsets = []
+        for index, body in enumerate(self.objects, start=1):
+            offsets.append(out.tell())
+            out.write(b"%d 0 obj\n" % index + body + b"\nendobj\n")
+        xref = out.tell()
+        out.write(b"xref\n0 %d\n0000000000 65535 f \n" % (len(self.objects) + 1))
+        for offset in offsets:
+            out.write(b"%010d 00000 n \n" % offset)
+        digest = hashlib.md5(b"".join(self.objects)).hexdigest().encode()
+        out.write(b"trailer\n<< /Size %d /Root %d 0 R /Info %d 0 R /ID [<%s> <%s>] >>\n"
+                  % (len(self.objects) + 1, root, info, digest, digest))
+        out.write(b"startxref\n%d\n%%%%EOF\n" % xref)
+        return out.getvalue()
+
+
+class EmbeddedFont:
+    """A simple TrueType font in WinAnsiEncoding, subset to the given text."""
+
+    def __init__(self, path, text):
+        self.path = path
+        self.text = "".join(sorted(set(text) | {" "}))
+        source = ttLib.TTFont(path)
+        self.units = source["head"].unitsPerEm
+        cmap = source.getBestCmap()
+        metrics = source["hmtx"].metrics
+        self.advance = {ch: metrics[cmap[ord(ch)]][0] * 1000 / self.units
+                        for ch in self.text if ord(ch) in cmap}
+        missing = [ch for ch in self.text if ord(ch) not in cmap]
+        if missing:
+            raise SystemExit(f"{path}: no glyph for {missing!r}")
+        self.source = source
+        self.name = source["name"].getDebugName(6)
+
+    def width(self, text, size):
+        return sum(self.advance[ch] for ch in text) * size / 1000
+
+    def _subset_bytes(self):
+        options = subset.Options()
+        options.name_IDs = ["*"]
+        options.notdef_outline = True
+        options.recalc_timestamp = False
+        options.hinting = False
+        options.layout_features = []
+        options.drop_tables += ["FFTM"]
+        font = ttLib.TTFont(self.path, recalcTimestamp=False)
+        subsetter = subset.Subsetter(options)
+        subsetter.populate(text=self.text)
+        subsetter.subset(font)
+        buffer = io.BytesIO()
+        font.save(buffer)
+        return buffer.getvalue()
+
+    def embed(self, doc):
+        data = self._subset_bytes()
+        tag = "".join(chr(65 + b % 26) for b in hashlib.sha256(data).digest()[:6])
+        base = f"{tag}+{self.name}".encode()
+        head = self.source["head"]
+        os2 = self.source["OS/2"]
+        scale = 1000 / self.units
+        bbox = " ".join(number(v * scale) for v in (head.xMin, head.yMin, head.xMax, head.yMax))
+        italic = self.source["post"].italicAngle
+        file_ref = doc.add_stream(data, b" /Length1 %d" % len(data))
+        descriptor = doc.add(
+            b"<< /Type /FontDescriptor /FontName /%s /Flags %d /FontBBox [%s]"
+            b" /ItalicAngle %s /Ascent %s /Descent %s /CapHeight %s /StemV 80"
+            b" /FontFile2 %d 0 R >>"
+            % (base, 32 | (64 if italic else 0), bbox.encode(), number(italic).encode(),
+               number(os2.sTypoAscender * scale).encode(),
+               number(os2.sTypoDescender * scale).encode(),
+               number(getattr(os2, "sCapHeight", 700) * scale).encode(), file_ref))
+        widths = []
+        for code in range(32, 256):
+            try:
+                ch = bytes([code]).decode("cp1252")
+            except UnicodeDecodeError:
+                ch = None
+            widths.append(number(self.advance.get(ch, 0)))
+        return doc.add(
+            b"<< /Type /Font /Subtype /TrueType /BaseFont /%s /FirstChar 32 /LastChar 255"
+            b" /Widths [%s] /Encoding /WinAnsiEncoding /FontDescriptor %d 0 R >>"
+            % (base, " ".join(widths).encode(), descriptor))
+
+
+class Page:
+    """The page's drawing operators, in PDF user space (origin bottom left)."""
+
+    def __init__(self):
+        self.ops = []
+
+    def emit(self, text):
+        self.ops.append(text)
+
+    def stroke_colour(self, rgb):
+        self.emit("%s %s %s RG" % tuple(map(number, rgb)))
+
+    def fill_colour(self, rgb):
+        self.emit("%s %s %s rg" % tuple(map(number, rgb)))
+
+    def rectangle(self, x, y, w, h, line_width):
+        self.emit(f"{number(line_width)} w {number(x)} {number(y)} {number(w)} {number(h)} re S")
+
+    def line(self, x1, y1, x2, y2, line_width):
+        self.emit(f"{number(line_width)} w {number(x1)} {number(y1)} m {number(x2)} {number(y2)} l S")
+
+    def circle(self, cx, cy, r, paint):
+        k = 0.5523 * r
+        self.emit(f"{number(cx + r)} {number(cy)} m")
+        for (x1, y1, x2, y2, x3, y3) in (
+                (cx + r, cy + k, cx + k, cy + r, cx, cy + r),
+                (cx - k, cy + r, cx - r, cy + k, cx - r, cy),
+                (cx - r, cy - k, cx - k, cy - r, cx, cy - r),
+                (cx + k, cy - r, cx + r, cy - k, cx + r, cy)):
+            self.emit(" ".join(map(number, (x1, y1, x2, y2, x3, y3))) + " c")
+        self.emit(paint)
+
+    def polygon(self, points, paint):
+        first, *rest = points
+        self.emit(f"{number(first[0])} {number(first[1])} m")
+        for x, y in rest:
+            self.emit(f"{number(x)} {number(y)} l")
+        self.emit("h " + paint)
+
+    def text(self, font_key, font, size, text, x, y, align="center"):
+        width = font.width(text, size)
+        start = {"left": x, "center": x - width / 2, "right": x - width}[align]
+        self.emit(f"BT /{font_key} {number(size)} Tf {number(start)} {number(y)} Td "
+                  + pdf_string(text).decode("latin-1") + " Tj ET")
+
+    def diamond(self, cx, cy, r):
+        self.polygon([(cx, cy + r), (cx + r, cy), (cx, cy - r), (cx - r, cy)], "f")
+
+    def content(self):
+        return "\n".join(self.ops).encode("latin-1")
+
+
+# Wording of the certificate, placed on the page's centre line.
+TITLE = "Diplôme"
+PRESENTED_TO = "Le présent diplôme est décerné à"
+MERIT = ["en reconnaissance de son travail, de son assiduité",
+         "et des compétences qu’il ou elle a acquises."]
+ISSUED_ON = "Délivré le"
+SIGNATORY = "Le directeur ou la présidente"
+SIGNATURE_HINT = "signature et cachet"
+DATE_STAMP_SAMPLE = "0123456789/-: "
+
+NAME_FIELD = (96, 318, 746, 376)     # x1, y1, x2, y2 of "TextBox"
+DATE_FIELD = (96, 128, 320, 148)     # x1, y1, x2, y2 of "TextBox1"
+
+
+def draw_page(page, fonts):
+    centre = PAGE_WIDTH / 2
+    title, serif, italic, _ = fonts
+
+    page.stroke_colour(NAVY)
+    page.rectangle(22, 22, PAGE_WIDTH - 44, PAGE_HEIGHT - 44, 3)
+    page.stroke_colour(GOLD)
+    page.rectangle(31, 31, PAGE_WIDTH - 62, PAGE_HEIGHT - 62, 0.8)
+    page.fill_colour(GOLD)
+    for x, y in ((31, 31), (PAGE_WIDTH - 31, 31), (31, PAGE_HEIGHT - 31),
+                 (PAGE_WIDTH - 31, PAGE_HEIGHT - 31)):
+        page.diamond(x, y, 6)
+
+    page.fill_colour(NAVY)
+    page.text("FTitre", title[1], 58, TITLE, centre, 478)
+    page.stroke_colour(GOLD)
+    page.line(centre - 150, 458, centre - 12, 458, 0.8)
+    page.line(centre + 12, 458, centre + 150, 458, 0.8)
+    page.fill_colour(GOLD)
+    page.diamond(centre, 458, 5)
+
+    page.fill_colour(INK)
+    page.text("FItalique", italic[1], 18, PRESENTED_TO, centre, 408)
+    page.stroke_colour(GOLD)
+    page.line(NAME_FIELD[0] + 60, NAME_FIELD[1] - 4, NAME_FIELD[2] - 60, NAME_FIELD[1] - 4, 0.6)
+    page.fill_colour(INK)
+    for index, line in enumerate(MERIT):
+        page.text("FTexte", serif[1], 15, line, centre, 282 - 22 * index)
+
+    page.fill_colour(INK)
+    page.text("FItalique", italic[1], 13, ISSUED_ON, DATE_FIELD[0], DATE_FIELD[3] + 10, "left")
+    page.stroke_colour(INK)
+    page.line(DATE_FIELD[0], DATE_FIELD[1] - 3, DATE_FIELD[2], DATE_FIELD[1] - 3, 0.5)
+
+    signature_x = PAGE_WIDTH - 96 - 224 / 2
+    page.text("FItalique", italic[1], 13, SIGNATORY, signature_x, DATE_FIELD[3] + 10)
+    page.line(signature_x - 112, DATE_FIELD[1] - 3, signature_x + 112, DATE_FIELD[1] - 3, 0.5)
+    page.text("FItalique", italic[1], 9, SIGNATURE_HINT, signature_x, DATE_FIELD[1] - 16)
+
+    # The seal: two ribbon tails under a gold medal with a navy ring.
+    page.fill_colour(NAVY)
+    page.polygon([(centre - 22, 150), (centre - 6, 150), (centre - 14, 70),
+                  (centre - 24, 82), (centre - 36, 76)], "f")
+    page.polygon([(centre + 22, 150), (centre + 6, 150), (centre + 14, 70),
+                  (centre + 24, 82), (centre + 36, 76)], "f")
+    page.fill_colour(GOLD)
+    page.circle(centre, 150, 40, "f")
+    page.stroke_colour((1, 1, 1))
+    page.emit("1.2 w")
+    page.circle(centre, 150, 33, "S")
+    page.fill_colour(NAVY)
+    page.circle(centre, 150, 27, "f")
+    page.fill_colour((1, 1, 1))
+    for i in range(5):
+        angle = math.pi / 2 + i * 2 * math.pi / 5
+        page.diamond(centre + 15 * math.cos(angle), 150 + 15 * math.sin(angle), 3)
+    page.diamond(centre, 150, 5)
+
+
+def text_field(doc, page_ref, name, rect, appearance, quadding):
+    return doc.add(
+        b"<< /Type /Annot /Subtype /Widget /FT /Tx /T %s /F 4 /P %d 0 R"
+        b" /Rect [%s] /DA %s /Q %d /MK << >> >>"
+        % (pdf_string(name), page_ref, " ".join(map(number, rect)).encode(),
+           pdf_string(appearance), quadding))
+
+
+def build(font_dir):
+    def font(file_name, text):
+        return EmbeddedFont(os.path.join(font_dir, file_name), text)
+
+    static = PRESENTED_TO + "".join(MERIT) + ISSUED_ON + SIGNATORY + SIGNATURE_HINT
+    fonts = (
+        ("FTitre", font("DejaVuSerif-Bold.ttf", TITLE)),
+        ("FTexte", font("DejaVuSerif.ttf", "".join(MERIT) + DATE_STAMP_SAMPLE)),
+        ("FItalique", font("DejaVuSerif-Italic.ttf", static)),
+        ("FNom", font("DejaVuSerif-BoldItalic.ttf", CP1252_TEXT)),
+    )
+
+    doc = Document()
+    catalog = doc.reserve()
+    pages = doc.reserve()
+    page = doc.reserve()
+    font_refs = {key: f.embed(doc) for key, f in fonts}
+    font_dict = b"<< " + b" ".join(b"/%s %d 0 R" % (key.encode(), ref)
+                                   for key, ref in font_refs.items()) + b" >>"
+
+    drawing = Page()
+    draw_page(drawing, fonts)
+    contents = doc.add_stream(drawing.content())
+
+    name_field = text_field(doc, page, "TextBox", NAME_FIELD, "/FNom 0 Tf 0.11 0.2 0.42 rg", 1)
+    date_field = text_field(doc, page, "TextBox1", DATE_FIELD, "/FTexte 13 Tf 0.15 0.15 0.18 rg", 0)
+
+    doc.set(page, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d %d]"
+                  b" /Resources << /Font %s >> /Contents %d 0 R /Annots [%d 0 R %d 0 R] >>"
+            % (pages, PAGE_WIDTH, PAGE_HEIGHT, font_dict, contents, name_field, date_field))
+    doc.set(pages, b"<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
+    info = doc.add(b"<< /Title (Dipl\\364me) /Producer (Tamsel) >>")
+    doc.set(catalog, b"<< /Type /Catalog /Pages %d 0 R /Lang (fr-FR)"
+                     b" /AcroForm << /Fields [%d 0 R %d 0 R] /DR << /Font %s >>"
+                     b" /DA (/FTexte 12 Tf 0 g) >> >>"
+            % (pages, name_field, date_field, font_dict))
+    return doc.serialise(catalog, info)
+
+
+def main(argv):
+    if len(argv) not in (2, 3):
+        raise SystemExit(__doc__)
+    font_dir = argv[2] if len(argv) == 3 else "/usr/share/fonts/truetype/dejavu"
+    data = build(font_dir)
+    with open(argv[1], "wb") as out:
+        out.write(data)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,177 @@
+#include "generation/form_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeWindow;
+using test::ReadFile;
+using test::ScratchDirectory;
+using test::WriteFile;
+
+// The 211 bytes of the worked example: Dupont Hélène, 5 March 2024 09:07:03.
+const std::string kWorkedExample =
+    "%FDF-1.2\r\n"
+    "%\xE2\xE3\xCF\xD3\r\n"
+    "1 0 obj\r\n"
+    "<< /FDF<< /F(diplome.pdf) /Fields 2 0 R>>>>\r\n"
+    "endobj\r\n"
+    "2 0 obj\r\n"
+    "[\r\n"
+    "<< /T(TextBox) /V(Dupont H\xE9l\xE8ne)>>\r\n"
+    "<< /T(TextBox1) /V(5/3/2024 - 9:7:3)>>\r\n"
+    "]\r\n"
+    "endobj\r\n"
+    "trailer\r\n"
+    "<</Root 1 0 R>>\r\n"
+    "%%EOF\r\n";
+
+constexpr std::int64_t kWorkedExampleTime = 1709626023;  // 2024-03-05 08:07:03 UTC
+
+std::int64_t WorkedExampleTime() { return kWorkedExampleTime; }
+
+// Line 8 of the file: the full-name field.
+std::string NameLine(const std::string& file) {
+    const std::string start = "<< /T(TextBox) /V(";
+    const auto from = file.find(start);
+    const auto to = file.find("\r\n<< /T(TextBox1)", from);
+    return file.substr(from + start.size(), to - from - start.size() - 3);
+}
+
+struct NameCase {
+    const char* label;
+    std::string familyName;  // UTF-8, as the dialog hands it over
+    std::string firstName;
+    std::string written;     // the bytes between "/V(" and ")>>"
+};
+
+class NameEncoding : public testing::TestWithParam<NameCase> {};
+
+TEST_P(NameEncoding, WritesTheFullNameAsExpected) {
+    const NameCase& c = GetParam();
+    const std::string file = BuildFormData("diplome.pdf", c.familyName, c.firstName, "1/1/2025 - 0:0:0");
+    EXPECT_EQ(NameLine(file), c.written);
+
+    // Every line of every file ends in CR LF and nothing follows the marker.
+    for (std::size_t i = file.find('\n'); i != std::string::npos; i = file.find('\n', i + 1)) {
+        ASSERT_GT(i, 0u);
+        EXPECT_EQ(file[i - 1], '\r') << "bare line feed at " << i;
+    }
+    EXPECT_EQ(file.substr(file.size() - 7), "%%EOF\r\n");
+    EXPECT_EQ(file.size(), 199 + c.written.size() - 1);
+}
+
+const std::string kBom = "\xFE\xFF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NameEncoding,
+    testing::Values(
+        NameCase{"BothEmpty", "", "", " "},
+        NameCase{"FamilyNameOnly", "Dupont", "", "Dupont "},
+        NameCase{"FirstNameOnly", "", "Marie", " Marie"},
+        NameCase{"LatinOneAsSingleBytes", "Dupont", "H\u00E9l\u00E8ne", "Dupont H\xE9l\xE8ne"},
+        NameCase{"EdgesOfTheSingleByteRange", "\u00A1\u00AC\u00AE", "\u00FF~", "\xA1\xAC\xAE \xFF~"},
+        NameCase{"DelimitersEscaped", "O\\Brien (dit)", "Jo)", "O\\\\Brien \\(dit\\) Jo\\)"},
+        NameCase{"LineFeedBecomesCrLf", "Ligne\nsuite", "", "Ligne\r\nsuite "},
+        NameCase{"PolishAsUtf16", "Wa\u0142\u0119sa", "\u0141ukasz",
+                 kBom + std::string("\x00W\x00" "a\x01\x42\x01\x19\x00s\x00" "a\x00 \x01\x41\x00u\x00k\x00"
+                                    "a\x00s\x00z", 26)},
+        NameCase{"ApostropheAsUtf16", "N\u2019Diaye", "",
+                 kBom + std::string("\x00N\x20\x19\x00" "D\x00i\x00" "a\x00y\x00" "e\x00 ", 16)},
+        NameCase{"NoBreakSpaceAndSoftHyphenAsUtf16", "A\u00A0B", "C\u00ADD",
+                 kBom + std::string("\x00" "A\x00\xA0\x00" "B\x00 \x00" "C\x00\xAD\x00" "D", 14)},
+        NameCase{"Utf16BytesThatLookLikeSyntaxAreOctal", "\u0128\u0129\u015C", "\u010A\u010D(",
+                 kBom + std::string("\x01\\050\x01\\051\x01\\134\x00 \x01\\012\x01\\015\x00\\050", 32)},
+        NameCase{"BeyondTheBasicPlaneAsSurrogates", "Zo\u00E9", "\U0001F393",
+                 kBom + std::string("\x00Z\x00o\x00\xE9\x00 \xD8\x3C\xDF\x93", 12)},
+        NameCase{"MalformedUtf8BecomesReplacement", "\xE9t\xE9", "",
+                 kBom + std::string("\xFF\xFD\x00t\xFF\xFD\x00 ", 8)}),
+    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+
+TEST(FormData, WorkedExampleByteForByte) {
+    const std::string file = BuildFormData("diplome.pdf", "Dupont", "H\u00E9l\u00E8ne", "5/3/2024 - 9:7:3");
+    EXPECT_EQ(file.size(), 211u);
+    EXPECT_EQ(file, kWorkedExample);
+}
+
+TEST(FormData, SizeGrowsByOneBytePerCharacterOfAHundredKilobyteName) {
+    const std::string longName(100 * 1024, 'x');
+    const std::string file = BuildFormData("diplome.pdf", longName, "Marie", "1/1/2025 - 0:0:0");
+    EXPECT_EQ(file.size(), 199u + longName.size() + 5);
+    EXPECT_EQ(NameLine(file), longName + " Marie");
+}
+
+struct StampCase {
+    std::int64_t time;
+    const char* stamp;
+};
+
+class DateStamp : public testing::TestWithParam<StampCase> {};
+
+TEST_P(DateStamp, FormatsLocalTimeWithoutLeadingZeros) {
+    EXPECT_EQ(FormatDateStamp(GetParam().time), GetParam().stamp);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ParisTime, DateStamp,
+    testing::Values(StampCase{kWorkedExampleTime, "5/3/2024 - 9:7:3"},
+                    StampCase{1704063599, "31/12/2023 - 23:59:59"},
+                    StampCase{1735686000, "1/1/2025 - 0:0:0"},
+                    StampCase{1720951200, "14/7/2024 - 12:0:0"},  // summer time
+                    StampCase{std::numeric_limits<std::int64_t>::max(), "0/0/0 - -1:-1:-1"},
+                    StampCase{std::numeric_limits<std::int64_t>::min(), "0/0/0 - -1:-1:-1"}));
+
+TEST(WriteFormData, WritesTheWorkedExampleFile) {
+    ScratchDirectory scratch;
+    FakeWindow window("Dupont", "H\u00E9l\u00E8ne");
+    WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
+    EXPECT_EQ(ReadFile("tempFDF.fdf"), kWorkedExample);
+    EXPECT_EQ(window.reads, (std::vector<int>{IDC_NOM, IDC_PRENOM}));
+}
+
+TEST(WriteFormData, EmptiesALongerExistingFile) {
+    ScratchDirectory scratch;
+    WriteFile("tempFDF.fdf", std::string(5000, '#'));
+    FakeWindow window("Dupont", "H\u00E9l\u00E8ne");
+    WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
+    EXPECT_EQ(ReadFile("tempFDF.fdf"), kWorkedExample);
+}
+
+TEST(WriteFormData, CreationFailureReadsNothingAndNamesFileAndReason) {
+    ScratchDirectory scratch;
+    fs::create_directory("tempFDF.fdf");
+    FakeWindow window("Dupont", "Marie");
+    try {
+        WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
+        FAIL() << "no exception";
+    } catch (const FormDataError& error) {
+        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
+        EXPECT_EQ(error.reason(), "un dossier porte ce nom");
+        EXPECT_STREQ(error.what(), "Impossible d’écrire le fichier « tempFDF.fdf » : un dossier porte ce nom.");
+    }
+    EXPECT_TRUE(window.reads.empty());
+}
+
+TEST(WriteFormData, FullDiskIsRaised) {
+    ScratchDirectory scratch;
+    fs::create_symlink("/dev/full", "tempFDF.fdf");
+    FakeWindow window("Dupont", "Marie");
+    try {
+        WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
+        FAIL() << "no exception";
+    } catch (const FormDataError& error) {
+        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
+        EXPECT_EQ(error.reason(), "le disque est plein");
+    }
+}
+
+}  // namespace
+}  // namespace tamsel

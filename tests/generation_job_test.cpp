@@ -1,0 +1,181 @@
+#include "generation/generation_job.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "generation/form_data.h"
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeWindow;
+using test::ReadFile;
+using test::WriteFile;
+using test::WriteScript;
+
+const std::string kFailed = std::string("message:") + kGenerationFailedMessage;
+
+// Fake form fillers. Each notes what it found when it ran.
+const char* const kWritesCertificate =
+    "cp tempFDF.fdf seen.fdf; [ -e output.pdf ] && touch saw-old-output; printf '%%PDF new' > output.pdf";
+const char* const kWarnsAndWritesCertificate =
+    "touch ran; printf '%%PDF new' > output.pdf; echo 'Warning: field not found' >&2";
+const char* const kFailsLoudly = "touch ran; echo 'Error: Unexpected Exception in open_reader()'; exit 1";
+const char* const kSilentWithoutCertificate = "touch ran; exit 0";
+
+// A working directory with a fake pdftk.exe (unless `tool` is empty) and a
+// fake xdg-open that notes the folder it was started in and its arguments.
+class GenerationJob : public testing::Test {
+protected:
+    void UseTool(const std::string& tool) {
+        if (!tool.empty()) WriteScript("bin/pdftk.exe", tool);
+    }
+    void SetUp() override {
+        fs::create_directory("bin");
+        WriteScript("bin/xdg-open", "echo \"$(pwd) $*\" > viewer.tmp; mv viewer.tmp viewer.log");
+    }
+
+    // The viewer is started without waiting, so its note comes when it comes.
+    std::string ViewerLog() {
+        for (int i = 0; i < 200 && !fs::exists("viewer.log"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return fs::exists("viewer.log") ? ReadFile("viewer.log") : "";
+    }
+
+    test::ScratchDirectory scratch;
+    test::PathOverride path{(scratch.path() / "bin").string() + ":/usr/bin:/bin"};
+    FakeWindow window{"Dupont", "Marie"};
+};
+
+TEST_F(GenerationJob, SuccessOpensTheCertificateQuietlyAndRemovesTheFormData) {
+    UseTool(kWritesCertificate);
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(ViewerLog(), scratch.path().string() + " output.pdf\n");
+    EXPECT_NE(ReadFile("seen.fdf").find("/V(Dupont Marie)"), std::string::npos);
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+    EXPECT_EQ(ReadFile("output.pdf"), "%PDF new");
+}
+
+TEST_F(GenerationJob, AnEarlierCertificateIsGoneBeforeTheToolRuns) {
+    WriteFile("output.pdf", "%PDF old");
+    UseTool(kWritesCertificate);
+    RunGenerationJob(window);
+    EXPECT_FALSE(fs::exists("saw-old-output"));
+}
+
+TEST_F(GenerationJob, AnEarlierCertificateDoesNotSurviveAFailedRun) {
+    WriteFile("output.pdf", "%PDF old");
+    UseTool(kFailsLoudly);
+    RunGenerationJob(window);
+    EXPECT_FALSE(fs::exists("output.pdf"));
+}
+
+struct FailureCase {
+    const char* label;
+    const char* tool;  // empty: no pdftk.exe on the search path
+    std::vector<std::string> events;
+    bool certificateLeft;
+};
+
+class GenerationFailure : public GenerationJob, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GenerationFailure, ShowsTheMessagesInOrderOpensNothingAndEnds) {
+    const FailureCase& c = GetParam();
+    UseTool(c.tool);
+    window.onMessage = [](const std::string&) {
+        EXPECT_TRUE(fs::exists("tempFDF.fdf")) << "form data removed while a message is open";
+    };
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, c.events);
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+    EXPECT_EQ(fs::exists("output.pdf"), c.certificateLeft);
+    EXPECT_FALSE(fs::exists("viewer.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GenerationFailure,
+    testing::Values(
+        FailureCase{"ToolMissing", "", {kFailed, "ok"}, false},
+        FailureCase{"ToolReportsAnError", kFailsLoudly,
+                    {"message:Error: Unexpected Exception in open_reader()\n", kFailed, "ok"}, false},
+        FailureCase{"ToolWarnsButWritesTheCertificate", kWarnsAndWritesCertificate,
+                    {"message:Warning: field not found\n", kFailed, "ok"}, true},
+        FailureCase{"ToolSilentWithoutCertificate", kSilentWithoutCertificate, {kFailed, "ok"}, false}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+
+TEST_F(GenerationJob, AnUndeletableCertificateIsOpenedWhenTheToolStaysSilent) {
+    fs::create_directories("output.pdf/held");  // cannot be removed as a file
+    UseTool(kSilentWithoutCertificate);
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(ViewerLog(), scratch.path().string() + " output.pdf\n");
+}
+
+// What an unwritable form-data file leaves behind, as one line of text.
+std::string RunExpectingFormDataError(FakeWindow& window) {
+    try {
+        RunGenerationJob(window);
+        return "no exception";
+    } catch (const FormDataError& error) {
+        return std::string(error.what()) + (window.events.empty() ? "" : " +events");
+    }
+}
+
+// Runs `body` without the right to override file permissions: as root it runs
+// in a child process under the "nobody" account, its answer sent back.
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+    if (geteuid() != 0) return body();
+    fs::permissions(".", fs::perms::all);
+    int channel[2];
+    if (pipe(channel) != 0) return "pipe failed";
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string answer = (setgid(65534) == 0 && setuid(65534) == 0) ? body() : "cannot drop privileges";
+        const ssize_t written = write(channel[1], answer.data(), answer.size());
+        _exit(written == static_cast<ssize_t>(answer.size()) ? 0 : 1);
+    }
+    close(channel[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, n);
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return answer;
+}
+
+TEST_F(GenerationJob, AReadOnlyFormDataFileStopsTheJobWithTheDialogOpen) {
+    WriteFile("output.pdf", "%PDF old");
+    WriteFile("tempFDF.fdf", "old form data");
+    fs::permissions("tempFDF.fdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    UseTool(kFailsLoudly);
+    EXPECT_EQ(RunUnprivileged([this] { return RunExpectingFormDataError(window); }),
+              "Impossible d’écrire le fichier « tempFDF.fdf » : "
+              "accès refusé (fichier en lecture seule ou droits insuffisants).");
+    EXPECT_FALSE(fs::exists("ran"));
+    EXPECT_FALSE(fs::exists("output.pdf"));
+    EXPECT_EQ(ReadFile("tempFDF.fdf"), "old form data");
+}
+
+TEST_F(GenerationJob, AFullDiskStopsTheJobWithTheDialogOpen) {
+    fs::create_symlink("/dev/full", "tempFDF.fdf");
+    UseTool(kFailsLoudly);
+    EXPECT_EQ(RunExpectingFormDataError(window),
+              "Impossible d’écrire le fichier « tempFDF.fdf » : le disque est plein.");
+    EXPECT_FALSE(fs::exists("ran"));
+    EXPECT_TRUE(fs::is_symlink("tempFDF.fdf"));
+}
+
+}  // namespace
+}  // namespace tamsel

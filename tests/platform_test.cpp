@@ -1,0 +1,52 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileIsMissing, OnlyANonexistentEntryCountsAsMissing) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("file", "x");
+    fs::create_directory("folder");
+    fs::create_symlink("nowhere", "dangling");
+    EXPECT_TRUE(platform::FileIsMissing("absent"));
+    EXPECT_TRUE(platform::FileIsMissing("absent/inside"));
+    EXPECT_FALSE(platform::FileIsMissing("file"));
+    EXPECT_FALSE(platform::FileIsMissing("folder"));
+    EXPECT_FALSE(platform::FileIsMissing("dangling"));
+    EXPECT_FALSE(platform::FileIsMissing("file/inside")) << "not a folder is another failure than missing";
+}
+
+TEST(OpenWithDefaultViewer, ReturnsAtOnceAndLeavesNoChildBehind) {
+    test::ScratchDirectory scratch;
+    fs::create_directory("bin");
+    test::WriteScript("bin/xdg-open", "while [ ! -e release ]; do sleep 0.02; done; echo \"$*\" > viewer.log");
+    test::PathOverride path((scratch.path() / "bin").string() + ":/usr/bin:/bin");
+
+    platform::OpenWithDefaultViewer("output.pdf");
+
+    EXPECT_FALSE(fs::exists("viewer.log")) << "the viewer is still waiting, so the call did not wait for it";
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD) << "a child of the program is left to reap";
+
+    test::WriteFile("release", "");
+    for (int i = 0; i < 500 && !fs::exists("viewer.log"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(test::ReadFile("viewer.log"), "output.pdf\n");
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generation/dialog_window.h"
+
+namespace tamsel::test {
+
+// A fresh directory, made the working directory for the object's lifetime.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    ~ScratchDirectory();
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path path_;
+};
+
+// Sets PATH for the object's lifetime.
+class PathOverride {
+public:
+    explicit PathOverride(const std::string& value);
+    PathOverride(const PathOverride&) = delete;
+    PathOverride& operator=(const PathOverride&) = delete;
+    ~PathOverride();
+
+private:
+    std::string previous_;
+    bool hadPrevious_;
+};
+
+void WriteFile(const std::filesystem::path& file, std::string_view bytes);
+std::string ReadFile(const std::filesystem::path& file);
+// A /bin/sh script with `body`, made executable.
+void WriteScript(const std::filesystem::path& file, std::string_view body);
+
+// The dialog as the generation sees it: fixed field texts and a record of
+// what the generation did to it, in order ("message:<text>", "ok").
+class FakeWindow : public DialogWindow {
+public:
+    FakeWindow(std::string familyName = "", std::string firstName = "");
+
+    std::string ControlText(int controlId) override;
+    void ShowMessage(const std::string& text) override;
+    void EndWithOk() override;
+
+    std::map<int, std::string> texts;
+    std::vector<int> reads;             // control ids, in the order read
+    std::vector<std::string> events;
+    std::function<void(const std::string&)> onMessage;  // runs while the message is "open"
+};
+
+}  // namespace tamsel::test
