@@ -1,9 +1,13 @@
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE  // F_SETPIPE_SZ
+#endif
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <vector>
 
 #include "platform/platform.h"
@@ -12,6 +16,8 @@ extern char** environ;
 
 namespace tamsel::platform {
 namespace {
+
+constexpr std::size_t kReadSize = 1 << 18;
 
 std::vector<std::string> SplitOnBlanks(const std::string& commandLine) {
     std::vector<std::string> words;
@@ -68,6 +74,9 @@ std::optional<std::string> RunCollectingOutput(const std::string& commandLine) {
     if (pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
     const int readEnd = channel[0];
     const int writeEnd = channel[1];
+    // A larger channel means fewer wake-ups when the tool talks a lot; the
+    // default size is kept when the system refuses.
+    static_cast<void>(fcntl(writeEnd, F_SETPIPE_SZ, 1 << 20));
 
     pid_t child = 0;
     int spawnError = 0;
@@ -84,11 +93,15 @@ std::optional<std::string> RunCollectingOutput(const std::string& commandLine) {
     // Read while the tool runs, so that it never blocks on a full channel;
     // the channel ends when the tool (and anything it started) has let go.
     std::string output;
-    char buffer[2048];
+    const auto buffer = std::make_unique<char[]>(kReadSize);
     for (;;) {
-        const ssize_t count = read(readEnd, buffer, sizeof buffer);
+        const ssize_t count = read(readEnd, buffer.get(), kReadSize);
         if (count > 0) {
-            output.append(buffer, static_cast<std::size_t>(count));
+            // Growing by four keeps the copying of a long report small.
+            if (output.capacity() - output.size() < static_cast<std::size_t>(count)) {
+                output.reserve(4 * (output.size() + static_cast<std::size_t>(count)));
+            }
+            output.append(buffer.get(), static_cast<std::size_t>(count));
         } else if (count < 0 && errno == EINTR) {
             continue;
         } else {

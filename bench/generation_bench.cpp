@@ -1,0 +1,180 @@
+// Measures the generation against the bare operations it is made of, side by
+// side in one run, and prints the ratios:
+//   1. the job with the real pdftk     / a bare "pdftk ... fill_form ..."
+//   2. the job with a no-op tool       / spawning that tool directly
+//   3. the runner collecting N MiB     / cat of the same bytes through a pipe
+// Each pair is run alternately and compared by medians.
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generation/form_filler.h"
+#include "generation/generation_job.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+class BenchWindow : public tamsel::DialogWindow {
+public:
+    std::string ControlText(int id) override { return id == tamsel::IDC_NOM ? "Dupont-Châtelain" : "Hélène"; }
+    void ShowMessage(const std::string& text) override { shown += text.size(); }
+    void EndWithOk() override {}
+    std::size_t shown = 0;
+};
+
+void WriteFile(const fs::path& file, const std::string& bytes) {
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+void WriteScript(const fs::path& file, const std::string& body) {
+    WriteFile(file, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Starts `argv` and waits for it; its standard output goes to `outFd` unless -1.
+pid_t Spawn(std::vector<std::string> argv, int outFd) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
+        std::fprintf(stderr, "cannot start %s\n", args[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+void SpawnAndWait(const std::vector<std::string>& argv) {
+    const pid_t pid = Spawn(argv, -1);
+    waitpid(pid, nullptr, 0);
+}
+
+// `cat` of the payload into a pipe, drained as fast as the system allows.
+void CatThroughPipe(const std::vector<std::string>& argv) {
+    int channel[2];
+    if (pipe2(channel, O_CLOEXEC) != 0) std::exit(1);
+    const pid_t pid = Spawn(argv, channel[1]);
+    close(channel[1]);
+    static char buffer[1 << 16];
+    while (read(channel[0], buffer, sizeof buffer) > 0) {
+    }
+    close(channel[0]);
+    waitpid(pid, nullptr, 0);
+}
+
+double Seconds(const std::function<void()>& body) {
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Pair {
+    double measured;
+    double baseline;
+};
+
+Pair Compare(int rounds, const std::function<void()>& measured, const std::function<void()>& baseline) {
+    measured();  // warm the caches and the page cache
+    baseline();
+    std::vector<double> a, b;
+    for (int i = 0; i < rounds; ++i) {
+        a.push_back(Seconds(measured));
+        b.push_back(Seconds(baseline));
+    }
+    return {Median(a), Median(b)};
+}
+
+void Report(const char* what, Pair pair, const char* target) {
+    std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f  (target %s)\n", what, pair.measured * 1e3,
+                pair.baseline * 1e3, pair.measured / pair.baseline, target);
+    std::fflush(stdout);
+}
+
+const std::vector<std::string> kToolWords = {"diplome.pdf", "fill_form", "tempFDF.fdf", "output", "output.pdf"};
+
+std::vector<std::string> WithProgram(const std::string& program) {
+    std::vector<std::string> argv{program};
+    argv.insert(argv.end(), kToolWords.begin(), kToolWords.end());
+    return argv;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+    const fs::path scratch = fs::temp_directory_path() / ("tamsel-bench-" + std::to_string(getpid()));
+    fs::create_directories(scratch / "noop");
+    fs::create_directories(scratch / "viewer");
+    fs::current_path(scratch);
+    WriteScript(scratch / "viewer/xdg-open", "exit 0");
+    const std::string basePath = std::string(":") + (scratch / "viewer").string() + ":" + std::getenv("PATH");
+    BenchWindow window;
+
+    std::printf("%-46s %12s %12s\n", "", "measured", "baseline");
+
+    // 1. The real form filler, through the pdftk.exe launcher.
+    fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
+    setenv("PATH", (TAMSEL_BIN_DIR + basePath).c_str(), 1);
+    // The bare run fills from the same form data that the job writes.
+    WriteFile("bare.fdf", "%FDF-1.2\r\n%\xE2\xE3\xCF\xD3\r\n1 0 obj\r\n<< /FDF<< /F(diplome.pdf) /Fields 2 0 R>>>>\r\n"
+                          "endobj\r\n2 0 obj\r\n[\r\n<< /T(TextBox) /V(Dupont-Ch\xE2telain H\xE9l\xE8ne)>>\r\n"
+                          "<< /T(TextBox1) /V(5/3/2024 - 9:7:3)>>\r\n]\r\nendobj\r\ntrailer\r\n<</Root 1 0 R>>\r\n"
+                          "%%EOF\r\n");
+    Report("job with pdftk / bare pdftk fill_form",
+           Compare(rounds, [&] { tamsel::RunGenerationJob(window); },
+                   [] { SpawnAndWait({"pdftk", "diplome.pdf", "fill_form", "bare.fdf", "output", "bare-out.pdf"}); }),
+           "<= 1.03");
+
+    // 2. A tool that does nothing at all.
+    fs::create_symlink("/bin/true", scratch / "noop/pdftk.exe");
+    setenv("PATH", ((scratch / "noop").string() + basePath).c_str(), 1);
+    Report("job with a no-op tool / spawning it directly",
+           Compare(rounds * 20, [&] { tamsel::RunGenerationJob(window); },
+                   [] { SpawnAndWait(WithProgram("pdftk.exe")); }),
+           "<= 1.2");
+
+    // 3. A tool that writes N MiB: cat of diplome.pdf, the other words empty files.
+    fs::remove(scratch / "noop/pdftk.exe");
+    fs::create_symlink("/bin/cat", scratch / "noop/pdftk.exe");
+    for (const auto& word : kToolWords) WriteFile(word, "");
+    for (const int mib : {1, 4, 16, 64}) {
+        std::string payload(static_cast<std::size_t>(mib) << 20, 'x');
+        WriteFile("diplome.pdf", payload);
+        const Pair pair = Compare(std::max(3, rounds / 2), [&] {
+            tamsel::RunFormFiller(window, "diplome.pdf", "tempFDF.fdf", "output.pdf");
+        }, [] { CatThroughPipe(WithProgram("pdftk.exe")); });
+        char what[64];
+        std::snprintf(what, sizeof what, "runner collecting %2d MiB / cat through a pipe", mib);
+        Report(what, pair, mib == 64 ? "<= 2.0" : "linear");
+        std::printf("%-46s %9.3f ms/MiB\n", "", pair.measured * 1e3 / mib);
+    }
+
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(scratch);
+    return 0;
+}
