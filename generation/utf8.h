@@ -13,4 +13,12 @@ std::u32string DecodeUtf8(std::string_view text);
 // True when `text` is well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
 
+// Bytes of unknown encoding made readable: kept when they are UTF-8, read as
+// Windows-1252 otherwise (the encoding of a French Windows system). NUL bytes
+// become U+FFFD so that no display cuts the text short.
+std::string ToDisplayUtf8(std::string_view bytes);
+
+// One code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
 }  // namespace tamsel

@@ -1,12 +1,16 @@
 #!/bin/bash
-# Builds Tamsel and makes one certificate in build/linux/run, with the family
-# name and first name given as arguments, then opens it. Installs what is
-# missing on Debian 12.
+# Builds Tamsel and starts it in build/linux/run, a working folder that holds
+# a copy of the certificate form, with the pdftk.exe launcher on the search
+# path. Installs what is missing on Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 tamsel_require_packages "${TAMSEL_BUILD_PACKAGES[@]}" xdg-utils
 
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "Pas d’affichage graphique : lancez Tamsel depuis une session de bureau, ou sous Xvfb avec « xvfb-run bash tools/run.sh »." >&2
+    exit 1
+fi
 cmake --preset linux >/dev/null
 cmake --build --preset linux >/dev/null
 bin="$PWD/build/linux/bin"
@@ -14,4 +18,4 @@ workdir="$PWD/build/linux/run"
 mkdir -p "$workdir"
 cp res/diplome.pdf "$workdir/"
 cd "$workdir"
-PATH="$bin:$PATH" "$bin/tamsel_sample" "${1:-Dupont}" "${2:-Hélène}"
+PATH="$bin:$PATH" exec "$bin/Tamsel"

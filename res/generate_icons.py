@@ -1,0 +1,107 @@
+#!/usr/bin/python3
+"""Draws Tamsel's icon, a certificate with a seal and a ribbon, as PNG files.
+
+The artwork is a list of shapes in a unit square, painted in order and
+anti-aliased by supersampling, so every size comes from the same drawing and
+the files are the same byte for byte on every run.
+
+    generate_icons.py OUTPUT_DIRECTORY     writes tamsel-16.png, -32 and -48
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+SIZES = (16, 32, 48)
+SAMPLES = 4  # per axis and pixel
+
+PAPER = (255, 251, 240)
+NAVY = (28, 51, 107)
+GOLD = (196, 150, 52)
+GREY = (150, 156, 170)
+
+
+def rect(x0, y0, x1, y1):
+    return lambda x, y: x0 <= x <= x1 and y0 <= y <= y1
+
+
+def circle(cx, cy, r):
+    return lambda x, y: (x - cx) ** 2 + (y - cy) ** 2 <= r * r
+
+
+def polygon(points):
+    def inside(x, y):
+        result = False
+        for (ax, ay), (bx, by) in zip(points, points[1:] + points[:1]):
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                result = not result
+        return result
+    return inside
+
+
+# Painted in this order; y grows downwards.
+ARTWORK = [
+    (NAVY, rect(0.06, 0.10, 0.94, 0.78)),           # the sheet's border
+    (PAPER, rect(0.11, 0.15, 0.89, 0.73)),          # the sheet
+    (NAVY, rect(0.24, 0.23, 0.76, 0.31)),           # the title
+    (GREY, rect(0.20, 0.41, 0.80, 0.45)),           # lines of wording
+    (GREY, rect(0.20, 0.52, 0.58, 0.56)),
+    (NAVY, polygon([(0.62, 0.70), (0.72, 0.70), (0.70, 0.97), (0.655, 0.90), (0.60, 0.95)])),
+    (NAVY, polygon([(0.78, 0.70), (0.88, 0.70), (0.90, 0.95), (0.845, 0.90), (0.80, 0.97)])),
+    (GOLD, circle(0.75, 0.66, 0.17)),               # the seal
+    (PAPER, circle(0.75, 0.66, 0.115)),
+    (GOLD, circle(0.75, 0.66, 0.085)),
+]
+
+
+def render(size):
+    """Rows of RGBA pixels."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            totals = [0, 0, 0]
+            covered = 0
+            for sy in range(SAMPLES):
+                for sx in range(SAMPLES):
+                    x = (px + (sx + 0.5) / SAMPLES) / size
+                    y = (py + (sy + 0.5) / SAMPLES) / size
+                    colour = None
+                    for paint, shape in ARTWORK:
+                        if shape(x, y):
+                            colour = paint
+                    if colour is not None:
+                        covered += 1
+                        for i in range(3):
+                            totals[i] += colour[i]
+            if covered:
+                row += bytes(round(t / covered) for t in totals)
+                row.append(round(255 * covered / SAMPLES ** 2))
+            else:
+                row += b"\0\0\0\0"
+        rows.append(bytes(row))
+    return rows
+
+
+def png(size, rows):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    raw = b"".join(b"\0" + row for row in rows)
+    return (b"\x89PNG\r\n\x1a\n"
+            + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9))
+            + chunk(b"IEND", b""))
+
+
+def main(argv):
+    if len(argv) != 2:
+        raise SystemExit(__doc__)
+    os.makedirs(argv[1], exist_ok=True)
+    for size in SIZES:
+        with open(os.path.join(argv[1], f"tamsel-{size}.png"), "wb") as out:
+            out.write(png(size, render(size)))
+
+
+if __name__ == "__main__":
+    main(sys.argv)

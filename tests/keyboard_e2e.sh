@@ -1,0 +1,77 @@
+#!/bin/bash
+# Drives the real Tamsel by keyboard on a display of its own (Xvfb): types
+# the two names and presses Enter, then checks the form data the form filler
+# received, the removal of tempFDF.fdf and the opening of output.pdf; a
+# second run ends with Escape and must write nothing.
+#     keyboard_e2e.sh PATH_TO_TAMSEL
+set -euo pipefail
+tamsel="$1"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir "$work/bin" "$work/run"
+cat > "$work/bin/pdftk.exe" <<'TOOL'
+#!/bin/sh
+cp tempFDF.fdf seen.fdf
+printf '%s\n' "$@" > args
+printf '%%PDF-1.4' > output.pdf
+TOOL
+cat > "$work/bin/xdg-open" <<'VIEWER'
+#!/bin/sh
+echo "$*" > viewer.log
+VIEWER
+chmod +x "$work/bin/pdftk.exe" "$work/bin/xdg-open"
+
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR="$work"
+unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+
+# Starts Tamsel in the scratch folder, waits for its dialog, sends the keys.
+run_with_keys() {
+    (cd "$work/run" && PATH="$work/bin:$PATH" exec "$tamsel") &
+    local pid=$!
+    local window
+    window="$(timeout 20 xdotool search --sync --name 'Génération automatique de PDF' | head -1)" ||
+        fail "the dialog did not appear"
+    xdotool windowfocus --sync "$window"
+    "$@"
+    for _ in $(seq 200); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
+    wait "$pid" || fail "Tamsel ended with status $?"
+}
+
+generate() {
+    # The focus starts on "Générer le PDF": Tab, Tab reaches the family name.
+    xdotool key --delay 30 Tab Tab
+    xdotool type --delay 30 'Dupont'
+    xdotool key Tab
+    xdotool type --delay 30 'Hélène'
+    xdotool key Return
+}
+run_with_keys generate
+
+expected="$(printf '<< /T(TextBox) /V(Dupont H\xe9l\xe8ne)>>\r')"
+[ -f "$work/run/seen.fdf" ] || fail "the form filler was not run"
+line8="$(sed -n 8p "$work/run/seen.fdf")"
+[ "$line8" = "$expected" ] || fail "line 8 of the form data is '$line8'"
+[ "$(tr '\n' ' ' < "$work/run/args")" = "diplome.pdf fill_form tempFDF.fdf output output.pdf " ] ||
+    fail "the form filler got: $(cat "$work/run/args")"
+[ ! -e "$work/run/tempFDF.fdf" ] || fail "tempFDF.fdf was left behind"
+for _ in $(seq 100); do [ -f "$work/run/viewer.log" ] && break; sleep 0.05; done
+[ "$(cat "$work/run/viewer.log" 2>/dev/null)" = "output.pdf" ] || fail "output.pdf was not opened"
+
+rm -f "$work/run/"*
+escape() { xdotool type --delay 30 'Martin'; xdotool key Escape; }
+run_with_keys escape
+[ -z "$(ls -A "$work/run")" ] || fail "Escape left files: $(ls "$work/run")"
+echo "keyboard run passed"

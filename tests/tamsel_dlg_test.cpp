@@ -1,0 +1,246 @@
+// The Linux dialog under the offscreen platform: texts, keys, focus, the
+// messages it shows and how it ends.
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <vector>
+
+#include "generation/form_data.h"
+#include "ui/qt/tamsel_dlg.h"
+
+namespace {
+
+struct SeenMessage {
+    QString caption;
+    QString text;
+    QString details;
+    QMessageBox::Icon icon;
+    int buttons;
+};
+
+// Answers every message box that opens with OK, noting what it showed.
+class MessageAnswerer {
+public:
+    MessageAnswerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            seen.push_back({box->windowTitle(), box->text(), box->detailedText(), box->icon(),
+                            static_cast<int>(box->buttons().size())});
+            box->button(QMessageBox::Ok)->click();
+        });
+        timer_.start(5);
+    }
+    std::vector<SeenMessage> seen;
+
+private:
+    QTimer timer_;
+};
+
+// A stand-in for the generation: notes the texts it reads, then acts.
+struct RecordingJob {
+    std::vector<std::pair<std::string, std::string>> runs;
+    std::function<void(tamsel::DialogWindow&)> then = [](tamsel::DialogWindow& window) { window.EndWithOk(); };
+
+    CTamselDlg::GenerationJob AsJob() {
+        return [this](tamsel::DialogWindow& window) {
+            runs.emplace_back(window.ControlText(tamsel::IDC_NOM), window.ControlText(tamsel::IDC_PRENOM));
+            then(window);
+        };
+    }
+};
+
+// Types `text` into `widget` one character at a time, as a keyboard would.
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+template <typename T>
+T* Child(QWidget& dialog, const char* name) {
+    return dialog.findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+class TamselDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        job_ = std::make_unique<RecordingJob>();
+        dialog_ = std::make_unique<CTamselDlg>(job_->AsJob());
+        dialog_->show();
+        QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
+    }
+    void cleanup() { dialog_.reset(); }
+
+    void showsTheTemplateTexts() {
+        QCOMPARE(dialog_->windowTitle(), QString("Génération automatique de PDF"));
+        QStringList labels;
+        for (const QLabel* label : dialog_->findChildren<QLabel*>()) labels << label->text();
+        QCOMPARE(labels, (QStringList{"Nom :", "Prénom :"}));
+        QCOMPARE(Child<QPushButton>(*dialog_, "IDOK")->text(), QString("Générer le PDF"));
+        QCOMPARE(Child<QPushButton>(*dialog_, "IDCANCEL")->text(), QString("Quitter"));
+        QVERIFY(Child<QLineEdit>(*dialog_, "IDC_NOM")->text().isEmpty());
+        QVERIFY(Child<QLineEdit>(*dialog_, "IDC_PRENOM")->text().isEmpty());
+    }
+
+    void isFixedWithoutMinimiseOrMaximise() {
+        QCOMPARE(dialog_->minimumSize(), dialog_->maximumSize());
+        QVERIFY(!(dialog_->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(dialog_->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(!dialog_->windowIcon().isNull());
+    }
+
+    void buttonsSitBelowTheFieldsGenerateOnTheLeft() {
+        const QRect generate = Child<QPushButton>(*dialog_, "IDOK")->geometry();
+        const QRect quit = Child<QPushButton>(*dialog_, "IDCANCEL")->geometry();
+        const QRect family = Child<QLineEdit>(*dialog_, "IDC_NOM")->geometry();
+        const QRect first = Child<QLineEdit>(*dialog_, "IDC_PRENOM")->geometry();
+        QCOMPARE(family.left(), first.left());
+        QVERIFY(family.bottom() < first.top());
+        QVERIFY(first.bottom() < generate.top());
+        QCOMPARE(generate.top(), quit.top());
+        QVERIFY(generate.right() < quit.left());
+        QVERIFY(dialog_->rect().contains(family.united(quit)));
+    }
+
+    void focusStartsOnGenerateAndTabsInTemplateOrder() {
+        auto* generate = Child<QPushButton>(*dialog_, "IDOK");
+        QCOMPARE(QApplication::focusWidget(), generate);
+        QVERIFY(generate->isDefault());
+        const std::vector<QWidget*> order = {Child<QPushButton>(*dialog_, "IDCANCEL"),
+                                             Child<QLineEdit>(*dialog_, "IDC_NOM"),
+                                             Child<QLineEdit>(*dialog_, "IDC_PRENOM"), generate};
+        for (QWidget* expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), expected);
+        }
+    }
+
+    void enterInEitherFieldGeneratesWithTheTypedTexts_data() {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("family name") << "IDC_NOM";
+        QTest::newRow("first name") << "IDC_PRENOM";
+    }
+    void enterInEitherFieldGeneratesWithTheTypedTexts() {
+        QFETCH(QString, field);
+        Type(Child<QLineEdit>(*dialog_, "IDC_NOM"), "Wałęsa-Dupré");
+        Type(Child<QLineEdit>(*dialog_, "IDC_PRENOM"), "Łukasz Ηλίας 太郎");
+        QTest::keyClick(dialog_->findChild<QLineEdit*>(field), Qt::Key_Return);
+        QCOMPARE(job_->runs.size(), 1u);
+        QCOMPARE(job_->runs[0].first, std::string("Wałęsa-Dupré"));
+        QCOMPARE(job_->runs[0].second, std::string("Łukasz Ηλίας 太郎"));
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+        QVERIFY(!dialog_->isVisible());
+    }
+
+    void enterOnGenerateRightAwayGeneratesWithEmptyTexts() {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(job_->runs.size(), 1u);
+        QCOMPARE(job_->runs[0], std::make_pair(std::string(), std::string()));
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    }
+
+    void aLongNameReachesTheJobWhole() {
+        const QString name(5000, QChar(u'é'));
+        Type(Child<QLineEdit>(*dialog_, "IDC_NOM"), name.left(40));
+        Child<QLineEdit>(*dialog_, "IDC_NOM")->setText(name);  // as pasted
+        QTest::keyClick(Child<QLineEdit>(*dialog_, "IDC_NOM"), Qt::Key_Enter);
+        QCOMPARE(QString::fromStdString(job_->runs.at(0).first), name);
+    }
+
+    void everyOtherWayOutQuitsWithoutGenerating_data() {
+        QTest::addColumn<int>("way");
+        QTest::newRow("Escape") << 0;
+        QTest::newRow("close request") << 1;
+        QTest::newRow("Quitter clicked") << 2;
+        QTest::newRow("Enter on Quitter") << 3;
+        QTest::newRow("Space on Quitter") << 4;
+    }
+    void everyOtherWayOutQuitsWithoutGenerating() {
+        QFETCH(int, way);
+        auto* quit = Child<QPushButton>(*dialog_, "IDCANCEL");
+        Type(Child<QLineEdit>(*dialog_, "IDC_NOM"), "Dupont");
+        switch (way) {
+            case 0: QTest::keyClick(Child<QLineEdit>(*dialog_, "IDC_NOM"), Qt::Key_Escape); break;
+            case 1: dialog_->close(); break;
+            case 2: QTest::mouseClick(quit, Qt::LeftButton); break;
+            case 3: quit->setFocus(); QTest::keyClick(quit, Qt::Key_Return); break;
+            case 4: quit->setFocus(); QTest::keyClick(quit, Qt::Key_Space); break;
+        }
+        QVERIFY(job_->runs.empty());
+        QCOMPARE(dialog_->result(), int(QDialog::Rejected));
+        QVERIFY(!dialog_->isVisible());
+    }
+
+    void aWriteFailureIsReportedAndTheDialogStaysOpen() {
+        job_->then = [](tamsel::DialogWindow&) {
+            throw tamsel::FormDataError("tempFDF.fdf", "accès refusé (fichier en lecture seule ou droits insuffisants)");
+        };
+        MessageAnswerer answerer;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(answerer.seen.size(), 1u);
+        QCOMPARE(answerer.seen[0].text,
+                 QString("Impossible d’écrire le fichier « tempFDF.fdf » : "
+                         "accès refusé (fichier en lecture seule ou droits insuffisants)."));
+        QVERIFY(dialog_->isVisible());
+
+        job_->then = [](tamsel::DialogWindow& window) { window.EndWithOk(); };
+        QTest::keyClick(Child<QPushButton>(*dialog_, "IDOK"), Qt::Key_Return);
+        QCOMPARE(job_->runs.size(), 2u);
+        QCOMPARE(dialog_->result(), int(QDialog::Accepted));
+    }
+
+    void messagesAreWarningsWithOneOkAndTheProgramsNameAsCaption_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("UTF-8") << QByteArray("Erreur lors de la génération automatique du PDF")
+                               << "Erreur lors de la génération automatique du PDF";
+        QTest::newRow("Windows-1252") << QByteArray("Fichier introuvable : r\xE9sum\xE9\x92s.pdf")
+                                      << "Fichier introuvable : résumé’s.pdf";
+        QTest::newRow("markup stays text") << QByteArray("<b>Error</b> &amp;") << "<b>Error</b> &amp;";
+    }
+    void messagesAreWarningsWithOneOkAndTheProgramsNameAsCaption() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, shown);
+        job_->then = [&bytes](tamsel::DialogWindow& window) { window.ShowMessage(bytes.toStdString()); };
+        MessageAnswerer answerer;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(answerer.seen.size(), 1u);
+        QCOMPARE(answerer.seen[0].text, shown);
+        QCOMPARE(answerer.seen[0].caption, QString("tamsel_qt_tests"));
+        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
+        QCOMPARE(answerer.seen[0].buttons, 1);
+    }
+
+    void aVeryLongToolReportKeepsEveryByteUnderDetails() {
+        QString report;
+        for (int i = 0; i < 20000; ++i) report += QString("ligne %1\n").arg(i);
+        job_->then = [&report](tamsel::DialogWindow& window) { window.ShowMessage(report.toStdString()); };
+        MessageAnswerer answerer;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(answerer.seen.size(), 1u);
+        QVERIFY(answerer.seen[0].text.startsWith("ligne 0\nligne 1\n"));
+        QVERIFY(answerer.seen[0].text.size() < 2100);
+        QCOMPARE(answerer.seen[0].details, report);
+    }
+
+    void screenshot() {
+        Child<QLineEdit>(*dialog_, "IDC_NOM")->setText("Dupont-Châtelain");
+        Child<QLineEdit>(*dialog_, "IDC_PRENOM")->setText("Hélène");
+        QVERIFY(dialog_->grab().save(TAMSEL_SCREENSHOT_DIR "/tamsel-dialog.png"));
+    }
+
+private:
+    std::unique_ptr<RecordingJob> job_;
+    std::unique_ptr<CTamselDlg> dialog_;
+};
+
+QTEST_MAIN(TamselDialogTest)
+#include "tamsel_dlg_test.moc"

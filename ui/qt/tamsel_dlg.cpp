@@ -1,0 +1,144 @@
+#include "ui/qt/tamsel_dlg.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <limits>
+#include <new>
+
+#include "generation/form_data.h"
+#include "generation/generation_job.h"
+#include "generation/utf8.h"
+
+namespace {
+
+// The dialog is laid out in dialog units, like its Windows template: a
+// quarter of the font's average character width across, an eighth of its
+// height down.
+class DialogUnits {
+public:
+    explicit DialogUnits(const QFont& font) {
+        const QFontMetrics metrics(font);
+        const int letters = metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        baseX_ = (letters / 26 + 1) / 2;
+        baseY_ = metrics.height();
+    }
+    int X(int units) const { return units * baseX_ / 4; }
+    int Y(int units) const { return units * baseY_ / 8; }
+    QRect Rect(int x, int y, int width, int height) const { return {X(x), Y(y), X(width), Y(height)}; }
+
+private:
+    int baseX_;
+    int baseY_;
+};
+
+// Past this, the beginning is shown and the whole text sits under "Détails".
+constexpr qsizetype kLongMessageCharacters = 2000;
+constexpr qsizetype kLongMessageLines = 25;
+
+QString Beginning(const QString& text) {
+    qsizetype end = std::min(text.size(), kLongMessageCharacters);
+    qsizetype lines = 0;
+    for (qsizetype i = 0; i < end; ++i) {
+        if (text[i] == '\n' && ++lines == kLongMessageLines) end = i;
+    }
+    return text.left(end) + QStringLiteral("\n…");
+}
+
+}  // namespace
+
+QString ApplicationCaption() {
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+CTamselDlg::CTamselDlg(GenerationJob job)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)) {
+    setWindowTitle(QStringLiteral("Génération automatique de PDF"));
+
+    // Created in tab order: the two buttons, then the two fields.
+    const DialogUnits units(font());
+    m_generate = new QPushButton(QStringLiteral("Générer le PDF"), this);
+    m_generate->setGeometry(units.Rect(47, 78, 60, 16));
+    m_generate->setDefault(true);
+    m_generate->setObjectName(QStringLiteral("IDOK"));
+    m_quit = new QPushButton(QStringLiteral("Quitter"), this);
+    m_quit->setGeometry(units.Rect(125, 78, 50, 16));
+    m_quit->setObjectName(QStringLiteral("IDCANCEL"));
+    m_familyName = new QLineEdit(this);
+    m_familyName->setGeometry(units.Rect(67, 29, 133, 13));
+    m_familyName->setObjectName(QStringLiteral("IDC_NOM"));
+    m_familyName->setMaxLength(std::numeric_limits<int>::max());
+    m_firstName = new QLineEdit(this);
+    m_firstName->setGeometry(units.Rect(67, 53, 133, 13));
+    m_firstName->setObjectName(QStringLiteral("IDC_PRENOM"));
+    m_firstName->setMaxLength(std::numeric_limits<int>::max());
+    const auto label = [&](const char* text, QRect where) {
+        auto* widget = new QLabel(QString::fromUtf8(text), this);
+        widget->setGeometry(where);
+        widget->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    };
+    label("Nom :", units.Rect(14, 29, 45, 12));
+    label("Prénom :", units.Rect(14, 53, 46, 13));
+    setTabOrder(m_generate, m_quit);
+    setTabOrder(m_quit, m_familyName);
+    setTabOrder(m_familyName, m_firstName);
+    setFixedSize(units.X(221), units.Y(116));
+
+    connect(m_generate, &QPushButton::clicked, this, [this] { OnGenerate(); });
+    connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CTamselDlg::DoModal() { return exec(); }
+
+void CTamselDlg::showEvent(QShowEvent* event) {
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
+    QDialog::showEvent(event);
+}
+
+bool CTamselDlg::OnInitDialog() {
+    QIcon icon;
+    for (const int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/icons/tamsel-%1.png").arg(size));
+    setWindowIcon(icon);
+    m_generate->setFocus();
+    return true;
+}
+
+void CTamselDlg::OnGenerate() {
+    // A failure to write the form data leaves the dialog open for another try.
+    try {
+        m_job(*this);
+    } catch (const tamsel::FormDataError& error) {
+        ShowMessage(error.what());
+    } catch (const std::bad_alloc&) {
+        ShowMessage("La génération a échoué : la mémoire est insuffisante.");
+    }
+}
+
+std::string CTamselDlg::ControlText(int controlId) {
+    const QLineEdit* field = controlId == tamsel::IDC_NOM      ? m_familyName
+                             : controlId == tamsel::IDC_PRENOM ? m_firstName
+                                                               : nullptr;
+    return field != nullptr ? field->text().toStdString() : std::string();
+}
+
+void CTamselDlg::ShowMessage(const std::string& text) {
+    const QString shown = QString::fromStdString(tamsel::ToDisplayUtf8(text));
+    QMessageBox box(QMessageBox::Warning, ApplicationCaption(), QString(), QMessageBox::Ok, this);
+    box.setTextFormat(Qt::PlainText);  // the tool's text is never read as markup
+    const bool longText = shown.size() > kLongMessageCharacters || shown.count('\n') > kLongMessageLines;
+    box.setText(longText ? Beginning(shown) : shown);
+    if (longText) box.setDetailedText(shown);
+    box.exec();
+}
+
+void CTamselDlg::EndWithOk() { accept(); }
