@@ -3,6 +3,7 @@
 //   1. the job with the real pdftk     / a bare "pdftk ... fill_form ..."
 //   2. the job with a no-op tool       / spawning that tool directly
 //   3. the runner collecting N MiB     / cat of the same bytes through a pipe
+//   4. the Linux program's start-up until its dialog is shown
 // Each pair is run alternately and compared by medians.
 
 #include <fcntl.h>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "generation/form_filler.h"
+#include "bench/startup.h"
 #include "generation/generation_job.h"
 
 extern char** environ;
@@ -126,7 +128,7 @@ std::vector<std::string> WithProgram(const std::string& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
     const fs::path scratch = fs::temp_directory_path() / ("tamsel-bench-" + std::to_string(getpid()));
     fs::create_directories(scratch / "noop");
     fs::create_directories(scratch / "viewer");
@@ -172,6 +174,18 @@ int main(int argc, char** argv) {
         std::snprintf(what, sizeof what, "runner collecting %2d MiB / cat through a pipe", mib);
         Report(what, pair, mib == 64 ? "<= 2.0" : "linear");
         std::printf("%-46s %9.3f ms/MiB\n", "", pair.measured * 1e3 / mib);
+    }
+
+    // 4. Start-up of the real program, in a folder with the certificate form.
+    fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
+    setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
+    fs::permissions(scratch, fs::perms::owner_all);
+    const double startup = MedianStartupSeconds(TAMSEL_BIN_DIR "/Tamsel", std::max(15, rounds));
+    if (startup < 0) {
+        std::printf("%-46s cannot be measured here (needs Xvfb)\n", "start-up to dialog shown");
+    } else {
+        std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to dialog shown",
+                    startup * 1e3);
     }
 
     fs::current_path(fs::temp_directory_path());

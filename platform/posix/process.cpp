@@ -93,7 +93,7 @@ std::optional<std::string> RunCollectingOutput(const std::string& commandLine) {
     // Read while the tool runs, so that it never blocks on a full channel;
     // the channel ends when the tool (and anything it started) has let go.
     std::string output;
-    const auto buffer = std::make_unique<char[]>(kReadSize);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
     for (;;) {
         const ssize_t count = read(readEnd, buffer.get(), kReadSize);
         if (count > 0) {
