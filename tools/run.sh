@@ -5,14 +5,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-tamsel_require_packages "${TAMSEL_BUILD_PACKAGES[@]}" xdg-utils
+tamsel_require_packages "${TAMSEL_BUILD_PACKAGES[@]}" xdg-utils xauth
 
+cmake --preset linux >/dev/null
+cmake --build --preset linux >/dev/null
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "Pas d’affichage graphique : lancez Tamsel depuis une session de bureau, ou sous Xvfb avec « xvfb-run bash tools/run.sh »." >&2
     exit 1
 fi
-cmake --preset linux >/dev/null
-cmake --build --preset linux >/dev/null
 bin="$PWD/build/linux/bin"
 workdir="$PWD/build/linux/run"
 mkdir -p "$workdir"
