@@ -42,7 +42,8 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Starts Tamsel in the scratch folder, waits for its dialog, sends the keys.
 run_with_keys() {
-    (cd "$work/run" && PATH="$work/bin:$PATH" exec "$tamsel") &
+    # Arguments change nothing, Qt's own options included.
+    (cd "$work/run" && PATH="$work/bin:$PATH" exec "$tamsel" -platform offscreen --help) &
     local pid=$!
     local window
     window="$(timeout 20 xdotool search --sync --name 'Génération automatique de PDF' | head -1)" ||

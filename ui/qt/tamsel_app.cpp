@@ -37,7 +37,7 @@ bool HasDisplay() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     if (!HasDisplay()) {
         std::fprintf(stderr,
                      "Tamsel a besoin d’un affichage graphique : lancez-le depuis une session de bureau, "
@@ -45,7 +45,10 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 1;
     }
-    QApplication application(argc, argv);  // the command line changes nothing
+    // The command line changes nothing: not even Qt's own options reach Qt.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication application(qtArgc, qtArgv);
     CTamselApp app;
     app.InitInstance();
     return 0;
