@@ -96,8 +96,9 @@ double Median(std::vector<double> values) {
 }
 
 struct Pair {
-    double measured;
+    double measured;  // medians
     double baseline;
+    double fastestRatio;  // of the fastest runs, steadier on a busy machine
 };
 
 Pair Compare(int rounds, const std::function<void()>& measured, const std::function<void()>& baseline) {
@@ -108,12 +109,12 @@ Pair Compare(int rounds, const std::function<void()>& measured, const std::funct
         a.push_back(Seconds(measured));
         b.push_back(Seconds(baseline));
     }
-    return {Median(a), Median(b)};
+    return {Median(a), Median(b), *std::min_element(a.begin(), a.end()) / *std::min_element(b.begin(), b.end())};
 }
 
 void Report(const char* what, Pair pair, const char* target) {
-    std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f  (target %s)\n", what, pair.measured * 1e3,
-                pair.baseline * 1e3, pair.measured / pair.baseline, target);
+    std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f, fastest %.3f  (target %s)\n", what,
+                pair.measured * 1e3, pair.baseline * 1e3, pair.measured / pair.baseline, pair.fastestRatio, target);
     std::fflush(stdout);
 }
 
