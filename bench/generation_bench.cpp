@@ -4,10 +4,9 @@
 //   2. the job with a no-op tool       / spawning that tool directly
 //   3. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   4. the Linux program's start-up until its dialog is shown
-// Each pair is run alternately and compared by medians.
+// Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "generation/form_filler.h"
+#include "bench/spawn.h"
 #include "bench/startup.h"
+#include "generation/form_data.h"
+#include "generation/form_filler.h"
 #include "generation/generation_job.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,25 +48,18 @@ void WriteScript(const fs::path& file, const std::string& body) {
     fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
 }
 
-// Starts `argv` and waits for it; its standard output goes to `outFd` unless -1.
-pid_t Spawn(std::vector<std::string> argv, int outFd) {
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (outFd >= 0) posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) {
-        std::fprintf(stderr, "cannot start %s\n", args[0]);
+// Starts `argv`; a benchmark without its baseline means nothing, so stop.
+pid_t SpawnOrExit(const std::vector<std::string>& argv, int outFd = -1) {
+    const pid_t pid = Spawn(argv, outFd);
+    if (pid < 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0].c_str());
         std::exit(1);
     }
-    posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
 void SpawnAndWait(const std::vector<std::string>& argv) {
-    const pid_t pid = Spawn(argv, -1);
+    const pid_t pid = SpawnOrExit(argv);
     waitpid(pid, nullptr, 0);
 }
 
@@ -75,7 +67,7 @@ void SpawnAndWait(const std::vector<std::string>& argv) {
 void CatThroughPipe(const std::vector<std::string>& argv) {
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) std::exit(1);
-    const pid_t pid = Spawn(argv, channel[1]);
+    const pid_t pid = SpawnOrExit(argv, channel[1]);
     close(channel[1]);
     static char buffer[1 << 16];
     while (read(channel[0], buffer, sizeof buffer) > 0) {
@@ -88,11 +80,6 @@ double Seconds(const std::function<void()>& body) {
     const auto start = Clock::now();
     body();
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 struct Pair {
@@ -144,10 +131,8 @@ int main(int argc, char** argv) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("PATH", (TAMSEL_BIN_DIR + basePath).c_str(), 1);
     // The bare run fills from the same form data that the job writes.
-    WriteFile("bare.fdf", "%FDF-1.2\r\n%\xE2\xE3\xCF\xD3\r\n1 0 obj\r\n<< /FDF<< /F(diplome.pdf) /Fields 2 0 R>>>>\r\n"
-                          "endobj\r\n2 0 obj\r\n[\r\n<< /T(TextBox) /V(Dupont-Ch\xE2telain H\xE9l\xE8ne)>>\r\n"
-                          "<< /T(TextBox1) /V(5/3/2024 - 9:7:3)>>\r\n]\r\nendobj\r\ntrailer\r\n<</Root 1 0 R>>\r\n"
-                          "%%EOF\r\n");
+    WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(tamsel::IDC_NOM),
+                                                window.ControlText(tamsel::IDC_PRENOM), "5/3/2024 - 9:7:3"));
     Report("job with pdftk / bare pdftk fill_form",
            Compare(rounds, [&] { tamsel::RunGenerationJob(window); },
                    [] { SpawnAndWait({"pdftk", "diplome.pdf", "fill_form", "bare.fdf", "output", "bare-out.pdf"}); }),

@@ -1,30 +1,20 @@
 #include "bench/startup.h"
 
+#include "bench/spawn.h"
+
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace {
-
-pid_t Spawn(std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
-}
 
 void Stop(pid_t pid) {
     kill(pid, SIGTERM);
@@ -92,7 +82,5 @@ double MedianStartupSeconds(const std::string& program, int rounds) {
     }
     xcb_disconnect(connection);
     Stop(server);
-    if (seconds.empty()) return -1;
-    std::sort(seconds.begin(), seconds.end());
-    return seconds[seconds.size() / 2];
+    return seconds.empty() ? -1 : Median(seconds);
 }

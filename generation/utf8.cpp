@@ -13,6 +13,25 @@ constexpr char32_t kWindows1252High[32] = {
     0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
+// One code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 // Decodes the sequence at `pos`; on success advances `pos` past it.
 bool DecodeOne(std::string_view text, std::size_t& pos, char32_t& out) {
     const auto lead = static_cast<unsigned char>(text[pos]);
@@ -68,43 +87,17 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 std::string ToDisplayUtf8(std::string_view bytes) {
     const bool utf8 = IsValidUtf8(bytes);
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 2);
-    if (utf8) {
-        for (const char c : bytes) {
-            if (c == '\0') {
-                AppendUtf8(out, kReplacement);
-            } else {
-                out += c;
-            }
-        }
-        return out;
-    }
     for (const char c : bytes) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte == 0) {
             AppendUtf8(out, kReplacement);
-        } else if (byte >= 0x80 && byte < 0xA0) {
+        } else if (utf8 || byte < 0x80) {
+            out += c;
+        } else if (byte < 0xA0) {
             AppendUtf8(out, kWindows1252High[byte - 0x80]);
         } else {
             AppendUtf8(out, byte);

@@ -18,7 +18,4 @@ bool IsValidUtf8(std::string_view text);
 // become U+FFFD so that no display cuts the text short.
 std::string ToDisplayUtf8(std::string_view bytes);
 
-// One code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t codePoint);
-
 }  // namespace tamsel
