@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""Draws Tamsel's icon, a certificate with a seal and a ribbon, as PNG files.
+"""Draws Tamsel's icon, a certificate with a seal and a ribbon.
 
 The artwork is a list of shapes in a unit square, painted in order and
 anti-aliased by supersampling, so every size comes from the same drawing and
 the files are the same byte for byte on every run.
 
-    generate_icons.py OUTPUT_DIRECTORY     writes tamsel-16.png, -32 and -48
+    generate_icons.py OUTPUT_DIRECTORY
+
+writes tamsel-16.png, -32 and -48 for the Linux desktop, and tamsel.ico for
+Windows: nine images, 48, 32 and 16 pixels in 16 colours, then in 256 colours,
+then in 24 bits per pixel, each with its one-bit transparency mask.
 """
 
 import os
@@ -94,13 +98,81 @@ def png(size, rows):
             + chunk(b"IEND", b""))
 
 
+# The 16 colours every Windows display has, in their usual order.
+VGA_PALETTE = [
+    (0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128), (0, 128, 128),
+    (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0), (255, 255, 0), (0, 0, 255),
+    (255, 0, 255), (0, 255, 255), (255, 255, 255),
+]
+# 256 colours: the 6 x 6 x 6 colour cube, then 40 greys between its steps.
+CUBE_PALETTE = ([(r * 51, g * 51, b * 51) for r in range(6) for g in range(6) for b in range(6)]
+                + [(round(i * 255 / 41),) * 3 for i in range(1, 41)])
+# (bits per pixel, palette), in the order of the images in the file.
+ICO_FORMATS = ((4, VGA_PALETTE), (8, CUBE_PALETTE), (24, None))
+OPAQUE = 128  # coverage from which a pixel belongs to the icon's shape
+
+
+def nearest(palette, colour):
+    return min(range(len(palette)),
+               key=lambda i: (sum((a - b) ** 2 for a, b in zip(palette[i], colour)), i))
+
+
+def padded(row):
+    return row + b"\0" * (-len(row) % 4)
+
+
+def ico_image(size, rows, bits, palette):
+    """One image of an icon file: header, palette, colour rows, mask rows."""
+    colour_rows = []
+    mask_rows = []
+    for row in reversed(rows):  # bitmaps are stored bottom-up
+        pixels = [row[i:i + 4] for i in range(0, len(row), 4)]
+        opaque = [p[3] >= OPAQUE for p in pixels]
+        bgr = [tuple(p[2::-1]) if o else (0, 0, 0) for p, o in zip(pixels, opaque)]
+        if bits == 24:
+            colour = b"".join(bytes(c) for c in bgr)
+        else:
+            indices = [nearest(palette, c[::-1]) if o else 0 for c, o in zip(bgr, opaque)]
+            if bits == 4:
+                colour = bytes(indices[i] << 4 | indices[i + 1] for i in range(0, size, 2))
+            else:
+                colour = bytes(indices)
+        colour_rows.append(padded(colour))
+        mask = bytearray((size + 7) // 8)
+        for x, o in enumerate(opaque):
+            if not o:
+                mask[x // 8] |= 0x80 >> (x % 8)
+        mask_rows.append(padded(bytes(mask)))
+    bitmap = b"".join(colour_rows) + b"".join(mask_rows)
+    header = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, bits, 0, len(bitmap), 0, 0, 0, 0)
+    table = b"".join(bytes((b, g, r, 0)) for r, g, b in palette or ())
+    return header + table + bitmap
+
+
+def ico(renderings):
+    images = []
+    for bits, palette in ICO_FORMATS:
+        for size in reversed(SIZES):
+            images.append((size, bits, len(palette or ()), ico_image(size, renderings[size], bits, palette)))
+    offset = 6 + 16 * len(images)
+    directory = struct.pack("<HHH", 0, 1, len(images))
+    for size, bits, colours, data in images:
+        directory += struct.pack("<BBBBHHII", size, size, colours if colours < 256 else 0, 0, 1, bits,
+                                 len(data), offset)
+        offset += len(data)
+    return directory + b"".join(data for *_, data in images)
+
+
 def main(argv):
     if len(argv) != 2:
         raise SystemExit(__doc__)
     os.makedirs(argv[1], exist_ok=True)
+    renderings = {size: render(size) for size in SIZES}
     for size in SIZES:
         with open(os.path.join(argv[1], f"tamsel-{size}.png"), "wb") as out:
-            out.write(png(size, render(size)))
+            out.write(png(size, renderings[size]))
+    with open(os.path.join(argv[1], "tamsel.ico"), "wb") as out:
+        out.write(ico(renderings))
 
 
 if __name__ == "__main__":

@@ -11,7 +11,6 @@
 namespace tamsel {
 namespace {
 
-namespace fs = std::filesystem;
 using test::FakeWindow;
 using test::ReadFile;
 using test::ScratchDirectory;
@@ -143,34 +142,6 @@ TEST(WriteFormData, EmptiesALongerExistingFile) {
     FakeWindow window("Dupont", "H\u00E9l\u00E8ne");
     WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
     EXPECT_EQ(ReadFile("tempFDF.fdf"), kWorkedExample);
-}
-
-TEST(WriteFormData, CreationFailureReadsNothingAndNamesFileAndReason) {
-    ScratchDirectory scratch;
-    fs::create_directory("tempFDF.fdf");
-    FakeWindow window("Dupont", "Marie");
-    try {
-        WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
-        FAIL() << "no exception";
-    } catch (const FormDataError& error) {
-        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
-        EXPECT_EQ(error.reason(), "un dossier porte ce nom");
-        EXPECT_STREQ(error.what(), "Impossible d’écrire le fichier « tempFDF.fdf » : un dossier porte ce nom.");
-    }
-    EXPECT_TRUE(window.reads.empty());
-}
-
-TEST(WriteFormData, FullDiskIsRaised) {
-    ScratchDirectory scratch;
-    fs::create_symlink("/dev/full", "tempFDF.fdf");
-    FakeWindow window("Dupont", "Marie");
-    try {
-        WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
-        FAIL() << "no exception";
-    } catch (const FormDataError& error) {
-        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
-        EXPECT_EQ(error.reason(), "le disque est plein");
-    }
 }
 
 }  // namespace

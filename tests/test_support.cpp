@@ -1,21 +1,27 @@
 #include "tests/test_support.h"
 
-#include <sys/stat.h>
-
-#include <cstdlib>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 
 namespace tamsel::test {
 
 namespace fs = std::filesystem;
 
 ScratchDirectory::ScratchDirectory() : previous_(fs::current_path()) {
-    std::string pattern = (fs::temp_directory_path() / "tamsel-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    fs::current_path(path_);
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = fs::temp_directory_path() / ("tamsel-test-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(path_, error)) {  // false when it already existed
+            fs::current_path(path_);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot make a scratch directory in " + fs::temp_directory_path().string());
 }
 
 ScratchDirectory::~ScratchDirectory() {
@@ -27,21 +33,6 @@ ScratchDirectory::~ScratchDirectory() {
         if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
     }
     fs::remove_all(path_, ignored);
-}
-
-PathOverride::PathOverride(const std::string& value) {
-    const char* previous = std::getenv("PATH");
-    hadPrevious_ = previous != nullptr;
-    if (hadPrevious_) previous_ = previous;
-    setenv("PATH", value.c_str(), 1);
-}
-
-PathOverride::~PathOverride() {
-    if (hadPrevious_) {
-        setenv("PATH", previous_.c_str(), 1);
-    } else {
-        unsetenv("PATH");
-    }
 }
 
 void WriteFile(const fs::path& file, std::string_view bytes) {
@@ -56,12 +47,6 @@ std::string ReadFile(const fs::path& file) {
     std::ostringstream content;
     content << in.rdbuf();
     return content.str();
-}
-
-void WriteScript(const fs::path& file, std::string_view body) {
-    WriteFile(file, "#!/bin/sh\n" + std::string(body) + "\n");
-    fs::permissions(file, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
 }
 
 FakeWindow::FakeWindow(std::string familyName, std::string firstName)

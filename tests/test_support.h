@@ -25,23 +25,8 @@ private:
     std::filesystem::path path_;
 };
 
-// Sets PATH for the object's lifetime.
-class PathOverride {
-public:
-    explicit PathOverride(const std::string& value);
-    PathOverride(const PathOverride&) = delete;
-    PathOverride& operator=(const PathOverride&) = delete;
-    ~PathOverride();
-
-private:
-    std::string previous_;
-    bool hadPrevious_;
-};
-
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& file);
-// A /bin/sh script with `body`, made executable.
-void WriteScript(const std::filesystem::path& file, std::string_view body);
 
 // The dialog as the generation sees it: fixed field texts and a record of
 // what the generation did to it, in order ("message:<text>", "ok").

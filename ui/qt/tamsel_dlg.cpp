@@ -8,12 +8,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 
 #include "generation/form_data.h"
 #include "generation/generation_job.h"
+#include "generation/message_text.h"
 #include "generation/utf8.h"
 
 namespace {
@@ -37,19 +38,6 @@ private:
     int baseX_;
     int baseY_;
 };
-
-// Past this, the beginning is shown and the whole text sits under "Détails".
-constexpr qsizetype kLongMessageCharacters = 2000;
-constexpr qsizetype kLongMessageLines = 25;
-
-QString Beginning(const QString& text) {
-    qsizetype end = std::min(text.size(), kLongMessageCharacters);
-    qsizetype lines = 0;
-    for (qsizetype i = 0; i < end; ++i) {
-        if (text[i] == '\n' && ++lines == kLongMessageLines) end = i;
-    }
-    return text.left(end) + QStringLiteral("\n…");
-}
 
 }  // namespace
 
@@ -132,12 +120,12 @@ std::string CTamselDlg::ControlText(int controlId) {
 }
 
 void CTamselDlg::ShowMessage(const std::string& text) {
-    const QString shown = QString::fromStdString(tamsel::ToDisplayUtf8(text));
+    const std::string shown = tamsel::ToDisplayUtf8(text);
     QMessageBox box(QMessageBox::Warning, ApplicationCaption(), QString(), QMessageBox::Ok, this);
     box.setTextFormat(Qt::PlainText);  // the tool's text is never read as markup
-    const bool longText = shown.size() > kLongMessageCharacters || shown.count('\n') > kLongMessageLines;
-    box.setText(longText ? Beginning(shown) : shown);
-    if (longText) box.setDetailedText(shown);
+    const std::optional<std::string> beginning = tamsel::LongMessageBeginning(shown);
+    box.setText(QString::fromStdString(beginning.value_or(shown)));
+    if (beginning) box.setDetailedText(QString::fromStdString(shown));
     box.exec();
 }
 

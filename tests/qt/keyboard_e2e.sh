@@ -1,18 +1,13 @@
 #!/bin/bash
-# Drives the real Tamsel by keyboard on a display of its own (Xvfb): types
+# Drives the real Tamsel by keyboard on the display it is given: types
 # the two names and presses Enter, then checks the form data the form filler
 # received, the removal of tempFDF.fdf and the opening of output.pdf; a
 # second run ends with Escape and must write nothing.
-#     keyboard_e2e.sh PATH_TO_TAMSEL
+#     run_on_xvfb.sh keyboard_e2e.sh PATH_TO_TAMSEL
 set -euo pipefail
 tamsel="$1"
 work="$(mktemp -d)"
-xvfb_pid=""
-cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir "$work/bin" "$work/run"
@@ -28,13 +23,7 @@ echo "$*" > viewer.log
 VIEWER
 chmod +x "$work/bin/pdftk.exe" "$work/bin/xdg-open"
 
-exec 3> "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+unset QT_QPA_PLATFORM
 # The names typed here are plain ASCII: for a letter outside the keyboard map
 # xdotool remaps a key while Tamsel runs, and Tamsel may see the new mapping
 # too late and lose the letter. Accented and non-Latin typing is covered by

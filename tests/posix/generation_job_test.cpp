@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "generation/form_data.h"
+#include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
 namespace tamsel {

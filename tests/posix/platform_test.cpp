@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
 namespace tamsel {

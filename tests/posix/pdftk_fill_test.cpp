@@ -8,6 +8,7 @@
 #include <map>
 
 #include "generation/generation_job.h"
+#include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
 namespace tamsel {

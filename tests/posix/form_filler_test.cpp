@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
 namespace tamsel {

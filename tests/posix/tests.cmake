@@ -1,0 +1,50 @@
+# Tests of the Linux build: the core with the POSIX platform layer, the real
+# pdftk, the Qt dialog and the installed program.
+
+add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS}
+  posix/form_data_system_test.cpp posix/form_filler_test.cpp posix/generation_job_test.cpp
+  posix/platform_test.cpp posix/script_support.cpp)
+target_link_libraries(tamsel_core_tests PRIVATE tamsel_test_support GTest::gtest_main)
+gtest_discover_tests(tamsel_core_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
+
+add_executable(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/script_support.cpp)
+target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_test_support GTest::gtest_main)
+target_compile_definitions(tamsel_pdftk_tests PRIVATE
+  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 120)
+
+# The committed certificate form and icons are exactly what their generators make.
+find_program(TAMSEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+set(made ${CMAKE_CURRENT_BINARY_DIR}/regenerated)
+add_test(NAME template_is_reproducible
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON} -DGENERATOR=${CMAKE_SOURCE_DIR}/res/generate_diplome.py
+    -DOUTPUT=${made}-diplome.pdf "-DPAIRS=${made}-diplome.pdf|${TAMSEL_TEMPLATE}"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
+set(icon_pairs "${made}-icons/tamsel.ico|${CMAKE_SOURCE_DIR}/res/icons/tamsel.ico")
+foreach(size 16 32 48)
+  list(APPEND icon_pairs "${made}-icons/tamsel-${size}.png|${CMAKE_SOURCE_DIR}/res/icons/tamsel-${size}.png")
+endforeach()
+add_test(NAME icons_are_reproducible
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON} -DGENERATOR=${CMAKE_SOURCE_DIR}/res/generate_icons.py
+    -DOUTPUT=${made}-icons "-DPAIRS=${icon_pairs}"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
+
+find_package(Qt6 REQUIRED COMPONENTS Test)
+add_executable(tamsel_qt_tests qt/tamsel_dlg_test.cpp)
+set_target_properties(tamsel_qt_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(tamsel_qt_tests PRIVATE tamsel_qt_dialog Qt6::Test)
+set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
+target_compile_definitions(tamsel_qt_tests PRIVATE TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}")
+add_test(NAME qt_dialog COMMAND tamsel_qt_tests)
+set_tests_properties(qt_dialog PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+
+# The real program on a display of its own, driven by keyboard.
+add_test(NAME keyboard_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_on_xvfb.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/keyboard_e2e.sh
+    $<TARGET_FILE:Tamsel>)
+set_tests_properties(keyboard_end_to_end PROPERTIES TIMEOUT 120)
+
+# What cmake --install puts in place, and the desktop start in the user's folder.
+add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/install_test.sh ${CMAKE_BINARY_DIR})
+set_tests_properties(install_layout PROPERTIES TIMEOUT 120)

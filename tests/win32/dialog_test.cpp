@@ -1,0 +1,301 @@
+// The Windows dialog, made from its real template and driven by the
+// messages a keyboard and a mouse would send, under Wine on a virtual display.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "generation/form_data.h"
+#include "ui/win32/resource.h"
+#include "ui/win32/tamsel_dlg.h"
+
+namespace {
+
+using Step = std::function<void(HWND dialog)>;
+
+struct SeenMessage {
+    std::wstring caption;
+    std::wstring text;
+    bool exclamation = false;
+    int buttons = 0;
+};
+
+// Runs a dialog modally and plays one step on it per tick of a thread timer,
+// answering every message box with OK and noting what it showed. Steps wait
+// while a message box is open.
+class DialogSession {
+public:
+    INT_PTR Run(CTamselDlg& dialog, std::vector<Step> steps) {
+        dialog_ = &dialog;
+        steps_ = std::move(steps);
+        current_ = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 15, OnTick);
+        const INT_PTR result = dialog.DoModal();
+        KillTimer(nullptr, timer);
+        current_ = nullptr;
+        return result;
+    }
+
+    std::vector<SeenMessage> messages;
+    bool outlived = false;  // still open long after its last step
+
+private:
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); }
+
+    void Tick() {
+        const HWND dialog = dialog_->m_hWnd;
+        if (dialog == nullptr) return;
+        if (const HWND box = OpenMessageBox(dialog)) {
+            messages.push_back(Inspect(box));
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        if (next_ < steps_.size()) {
+            steps_[next_++](dialog);
+        } else if (++idleTicks_ > 300) {
+            outlived = true;
+            EndDialog(dialog, 0);
+        }
+    }
+
+    static HWND OpenMessageBox(HWND dialog) {
+        std::pair<HWND, HWND> search{dialog, nullptr};
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(data);
+                if (window != found->first && GetWindow(window, GW_OWNER) == found->first && IsWindowVisible(window)) {
+                    found->second = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.second;
+    }
+
+    static SeenMessage Inspect(HWND box) {
+        SeenMessage seen;
+        wchar_t text[8192] = L"";
+        GetWindowTextW(box, text, 8192);
+        seen.caption = text;
+        GetDlgItemTextW(box, 0xFFFF, text, 8192);
+        seen.text = text;
+        const HICON exclamation = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION));
+        for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t className[32] = L"";
+            GetClassNameW(child, className, 32);
+            const std::wstring kind = className;
+            if (kind == L"Button" && IsWindowVisible(child)) ++seen.buttons;
+            if (kind == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+                seen.exclamation = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == exclamation;
+            }
+        }
+        return seen;
+    }
+
+    static inline DialogSession* current_ = nullptr;
+    CTamselDlg* dialog_ = nullptr;
+    std::vector<Step> steps_;
+    std::size_t next_ = 0;
+    int idleTicks_ = 0;
+};
+
+// A stand-in for the generation: notes the texts it reads, then acts.
+struct RecordingJob {
+    std::vector<std::pair<std::string, std::string>> runs;
+    std::function<void(tamsel::DialogWindow&)> then = [](tamsel::DialogWindow& window) { window.EndWithOk(); };
+
+    CTamselDlg::GenerationJob AsJob() {
+        return [this](tamsel::DialogWindow& window) {
+            runs.emplace_back(window.ControlText(tamsel::IDC_NOM), window.ControlText(tamsel::IDC_PRENOM));
+            then(window);
+        };
+    }
+};
+
+// What a keyboard sends to the control that has the focus.
+Step Key(UINT key) {
+    return [key](HWND) {
+        PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+        PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
+    };
+}
+Step Type(int control, std::wstring text) {
+    return [control, text](HWND dialog) {
+        SetFocus(GetDlgItem(dialog, control));
+        for (const wchar_t unit : text) PostMessageW(GetDlgItem(dialog, control), WM_CHAR, unit, 1);
+    };
+}
+Step Focus(int control) {
+    return [control](HWND dialog) { SetFocus(GetDlgItem(dialog, control)); };
+}
+Step Click(int control) {
+    return [control](HWND dialog) { PostMessageW(GetDlgItem(dialog, control), BM_CLICK, 0, 0); };
+}
+Step CloseRequest() {
+    return [](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); };
+}
+
+std::wstring Text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+struct OriginCase {
+    int width, height, cx, cy;
+    LONG x, y;
+};
+
+class MinimisedIcon : public testing::TestWithParam<OriginCase> {};
+
+TEST_P(MinimisedIcon, IsCentredWithHalvesTruncatedTowardZero) {
+    const OriginCase& c = GetParam();
+    const POINT origin = MinimisedIconOrigin(c.width, c.height, c.cx, c.cy);
+    EXPECT_EQ(origin.x, c.x);
+    EXPECT_EQ(origin.y, c.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, MinimisedIcon,
+                         testing::Values(OriginCase{40, 30, 32, 32, 4, 0},  // -1 / 2 is 0, not -1
+                                         OriginCase{40, 29, 32, 32, 4, -1},
+                                         OriginCase{32, 32, 32, 32, 0, 0},
+                                         OriginCase{160, 28, 32, 32, 64, -1},
+                                         OriginCase{0, 0, 32, 32, -15, -15}));
+
+TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
+    RecordingJob job;
+    CTamselDlg dialog(nullptr, job.AsJob());
+    const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_NE(icon, nullptr);
+    std::vector<int> tabOrder;
+    DialogSession session;
+    const INT_PTR result = session.Run(
+        dialog, {[&](HWND window) {
+                     EXPECT_EQ(Text(window), L"Génération automatique de PDF");
+                     EXPECT_EQ(GetFocus(), GetDlgItem(window, IDOK));
+                     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)), icon);
+                     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0)), icon);
+                     EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_QUERYDRAGICON, 0, 0)), icon);
+                     EXPECT_EQ(Text(GetDlgItem(window, tamsel::IDC_NOM)), L"");
+                     EXPECT_EQ(Text(GetDlgItem(window, tamsel::IDC_PRENOM)), L"");
+                     EXPECT_EQ(SendMessageW(window, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
+                 },
+                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
+                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
+                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
+                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
+                 CloseRequest()});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(tabOrder, (std::vector<int>{IDCANCEL, tamsel::IDC_NOM, tamsel::IDC_PRENOM, IDOK}));
+    EXPECT_TRUE(job.runs.empty());
+    EXPECT_EQ(dialog.m_hWnd, nullptr);
+}
+
+struct EndingCase {
+    const char* label;
+    std::vector<Step> steps;
+    INT_PTR result;
+    std::size_t runs;
+};
+
+class Ending : public testing::TestWithParam<EndingCase> {};
+
+TEST_P(Ending, GeneratesThenEndsOrEndsWithoutGenerating) {
+    const EndingCase& c = GetParam();
+    RecordingJob job;
+    CTamselDlg dialog(nullptr, job.AsJob());
+    DialogSession session;
+    EXPECT_EQ(session.Run(dialog, c.steps), c.result);
+    EXPECT_EQ(job.runs.size(), c.runs);
+    EXPECT_FALSE(session.outlived);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Ending,
+    testing::Values(EndingCase{"EnterRightAway", {Key(VK_RETURN)}, IDOK, 1},
+                    EndingCase{"EnterInTheFamilyName", {Type(tamsel::IDC_NOM, L"Dupont"), Key(VK_RETURN)}, IDOK, 1},
+                    EndingCase{"EnterInTheFirstName", {Type(tamsel::IDC_PRENOM, L"Marie"), Key(VK_RETURN)}, IDOK, 1},
+                    EndingCase{"SpaceOnGenerate", {Key(VK_SPACE)}, IDOK, 1},
+                    EndingCase{"ClickOnGenerate", {Click(IDOK)}, IDOK, 1},
+                    EndingCase{"Escape", {Type(tamsel::IDC_NOM, L"Dupont"), Key(VK_ESCAPE)}, IDCANCEL, 0},
+                    EndingCase{"ClickOnQuit", {Click(IDCANCEL)}, IDCANCEL, 0},
+                    EndingCase{"EnterOnQuit", {Focus(IDCANCEL), Key(VK_RETURN)}, IDCANCEL, 0},
+                    EndingCase{"CloseRequest", {CloseRequest()}, IDCANCEL, 0}),
+    [](const testing::TestParamInfo<EndingCase>& info) { return info.param.label; });
+
+TEST(TamselDialog, HandsTheJobTheTypedTextsExactlyInUtf8) {
+    RecordingJob job;
+    CTamselDlg dialog(nullptr, job.AsJob());
+    const std::wstring longName(300, L'é');
+    DialogSession session;
+    session.Run(dialog, {Type(tamsel::IDC_NOM, L"Wałęsa " + longName), Type(tamsel::IDC_PRENOM, L"Łukasz Ελένη 😀"),
+                         Key(VK_RETURN)});
+    ASSERT_EQ(job.runs.size(), 1u);
+    EXPECT_EQ(job.runs[0].first, "Wałęsa " + Narrow(longName));
+    EXPECT_EQ(job.runs[0].second, "Łukasz Ελένη 😀");
+}
+
+TEST(TamselDialog, AFormDataFailureIsReportedAndTheDialogStaysOpenForAnotherTry) {
+    RecordingJob job;
+    job.then = [&job](tamsel::DialogWindow& window) {
+        if (job.runs.size() == 1) throw tamsel::FormDataError("tempFDF.fdf", "le disque est plein");
+        window.EndWithOk();
+    };
+    CTamselDlg dialog(nullptr, job.AsJob());
+    DialogSession session;
+    const INT_PTR result = session.Run(dialog, {Key(VK_RETURN), Key(VK_RETURN)});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(job.runs.size(), 2u);
+    ASSERT_EQ(session.messages.size(), 1u);
+    const SeenMessage& seen = session.messages[0];
+    EXPECT_EQ(seen.caption, L"tamsel_dialog_tests") << "the executable's name without extension";
+    EXPECT_EQ(seen.text, L"Impossible d’écrire le fichier « tempFDF.fdf » : le disque est plein.");
+    EXPECT_TRUE(seen.exclamation);
+    EXPECT_EQ(seen.buttons, 1);
+}
+
+TEST(TamselDialog, ShowsAToolsTextReadablyAndOnlyTheBeginningOfAVeryLongOne) {
+    RecordingJob job;
+    job.then = [](tamsel::DialogWindow& window) {
+        window.ShowMessage("\xC9" "chec : <b>formulaire</b> introuvable\r\n");  // Windows-1252
+        window.ShowMessage(std::string(3000, 'x'));
+        window.EndWithOk();
+    };
+    CTamselDlg dialog(nullptr, job.AsJob());
+    DialogSession session;
+    EXPECT_EQ(session.Run(dialog, {Key(VK_RETURN)}), IDOK);
+    ASSERT_EQ(session.messages.size(), 2u);
+    EXPECT_EQ(session.messages[0].text, L"Échec : <b>formulaire</b> introuvable\r\n");
+    EXPECT_EQ(session.messages[1].text, std::wstring(2000, L'x') + L"\n…");
+}
+
+// The application's side of command routing.
+struct RecordingTarget : CCmdTarget {
+    bool OnCmdMsg(UINT commandId) override {
+        commands.push_back(commandId);
+        return commandId == ID_HELP;
+    }
+    std::vector<UINT> commands;
+};
+
+TEST(TamselDialog, HelpGoesToTheApplicationAndChangesNothing) {
+    RecordingTarget application;
+    RecordingJob job;
+    CTamselDlg dialog(&application, job.AsJob());
+    DialogSession session;
+    const INT_PTR result = session.Run(dialog, {Key(VK_F1), [](HWND window) {
+                                                    PostMessageW(window, WM_COMMAND, ID_HELP, 0);
+                                                },
+                                                CloseRequest()});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(application.commands, (std::vector<UINT>{ID_HELP, ID_HELP}));
+    EXPECT_TRUE(job.runs.empty());
+}
+
+}  // namespace

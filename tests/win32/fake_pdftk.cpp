@@ -1,0 +1,65 @@
+// Stands in for pdftk.exe in the Windows tests. It notes how it was started
+// in started.txt, keeps a copy of the form data in received.fdf, then obeys
+// behaviour.txt, one order a line:
+//     stdout N | stderr N   write N bytes of the test pattern there
+//     say TEXT              write TEXT and a line end on standard output
+//     certificate           write output.pdf
+#include <windows.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/win32/fakes.h"
+
+namespace {
+
+bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
+
+void Write(DWORD stream, const std::string& bytes) {
+    const HANDLE handle = GetStdHandle(stream);
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 4096));
+        if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr)) return;
+        done += written;
+    }
+}
+
+void NoteHowItStarted() {
+    STARTUPINFOA startup;
+    GetStartupInfoA(&startup);
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    std::ofstream note("started.txt", std::ios::binary);
+    note << "command " << GetCommandLineA() << "\n"
+         << "flags " << startup.dwFlags << " show " << startup.wShowWindow << "\n"
+         << "input " << (input == nullptr || input == INVALID_HANDLE_VALUE ? "none" : "present") << "\n"
+         << "output.pdf " << (Exists("output.pdf") ? "present" : "absent") << "\n";
+}
+
+}  // namespace
+
+int main() {
+    NoteHowItStarted();
+    if (Exists("tempFDF.fdf")) CopyFileA("tempFDF.fdf", "received.fdf", FALSE);
+    std::ifstream behaviour("behaviour.txt", std::ios::binary);
+    std::string line;
+    while (std::getline(behaviour, line)) {
+        std::istringstream words(line);
+        std::string order;
+        words >> order;
+        if (order == "stdout" || order == "stderr") {
+            std::size_t count = 0;
+            words >> count;
+            const bool toError = order == "stderr";
+            Write(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, tamsel::test::FakeOutput(toError, count));
+        } else if (order == "say") {
+            Write(STD_OUTPUT_HANDLE, line.substr(4) + "\r\n");
+        } else if (order == "certificate") {
+            std::ofstream("output.pdf", std::ios::binary) << "%PDF-1.4\n";
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,128 @@
+// One press of the button on Windows, with a fake pdftk.exe and a fake viewer
+// registered for .pdf files in the test's Wine prefix.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "generation/form_data.h"
+#include "generation/generation_job.h"
+#include "tests/test_support.h"
+#include "tests/win32/fakes.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FakeWindow;
+using test::ReadFile;
+using test::WriteFile;
+
+const std::string kFailed = std::string("message:") + kGenerationFailedMessage;
+
+class GenerationJob : public testing::Test {
+protected:
+    void SetUp() override { test::InstallFakeFormFiller(); }
+
+    // The viewer is started without waiting, so its note comes when it comes.
+    static std::string ViewerLog() {
+        for (int i = 0; i < 200 && !fs::exists("viewer.log"); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return fs::exists("viewer.log") ? ReadFile("viewer.log") : "";
+    }
+
+    test::ScratchDirectory scratch;
+    FakeWindow window{"Dupont", "H\u00E9l\u00E8ne \u0141ukasz"};
+};
+
+TEST_F(GenerationJob, SuccessHandsTheFormDataOverOpensTheCertificateAndRemovesTheFormData) {
+    WriteFile("behaviour.txt", "certificate");
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+
+    const std::string received = ReadFile("received.fdf");
+    const std::string stampStart = "/T(TextBox1) /V(";
+    const auto from = received.find(stampStart) + stampStart.size();
+    const std::string stamp = received.substr(from, received.find(")>>", from) - from);
+    EXPECT_EQ(received, BuildFormData("diplome.pdf", "Dupont", "H\u00E9l\u00E8ne \u0141ukasz", stamp));
+
+    const std::string viewer = ViewerLog();
+    EXPECT_NE(viewer.find("output.pdf"), std::string::npos) << viewer;
+    EXPECT_NE(viewer.find(scratch.path().filename().string()), std::string::npos) << "opened elsewhere: " << viewer;
+}
+
+TEST_F(GenerationJob, AnEarlierCertificateIsGoneBeforeTheToolRuns) {
+    WriteFile("output.pdf", "%PDF old");
+    WriteFile("behaviour.txt", "");
+    RunGenerationJob(window);
+    EXPECT_NE(ReadFile("started.txt").find("output.pdf absent"), std::string::npos);
+    EXPECT_EQ(window.events, (std::vector<std::string>{kFailed, "ok"})) << "a silent tool wrote no certificate";
+    EXPECT_FALSE(fs::exists("output.pdf"));
+}
+
+struct FailureCase {
+    const char* label;
+    const char* behaviour;
+    std::vector<std::string> events;
+    bool certificateLeft;
+};
+
+class GenerationFailure : public GenerationJob, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(GenerationFailure, ShowsTheMessagesInOrderAndOpensNothing) {
+    const FailureCase& c = GetParam();
+    WriteFile("behaviour.txt", c.behaviour);
+    window.onMessage = [](const std::string&) {
+        EXPECT_TRUE(fs::exists("tempFDF.fdf")) << "form data removed while a message is open";
+    };
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, c.events);
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+    EXPECT_EQ(fs::exists("output.pdf"), c.certificateLeft);
+    EXPECT_FALSE(fs::exists("viewer.log"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, GenerationFailure,
+    testing::Values(
+        FailureCase{"ToolReportsAnError", "say Error: Unexpected Exception in open_reader()",
+                    {"message:Error: Unexpected Exception in open_reader()\r\n", kFailed, "ok"}, false},
+        FailureCase{"ToolWarnsButWritesTheCertificate", "certificate\nsay Warning: field not found",
+                    {"message:Warning: field not found\r\n", kFailed, "ok"}, true},
+        FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+
+TEST_F(GenerationJob, AReadOnlyFormDataFileStopsTheJobWithTheDialogOpen) {
+    WriteFile("tempFDF.fdf", "old");
+    SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_READONLY);
+    WriteFile("behaviour.txt", "certificate");
+    try {
+        RunGenerationJob(window);
+        FAIL() << "no exception";
+    } catch (const FormDataError& error) {
+        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
+        EXPECT_EQ(error.reason(), "accès refusé (fichier en lecture seule ou droits insuffisants)");
+    }
+    SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_NORMAL);
+    EXPECT_TRUE(window.events.empty()) << "the job went on after the failure";
+    EXPECT_FALSE(fs::exists("started.txt"));
+    EXPECT_EQ(ReadFile("tempFDF.fdf"), "old");
+}
+
+TEST(FileIsMissing, OnlyANonexistentEntryCountsAsMissing) {
+    test::ScratchDirectory scratch;
+    WriteFile("file", "x");
+    fs::create_directory("folder");
+    EXPECT_TRUE(platform::FileIsMissing("absent"));
+    EXPECT_FALSE(platform::FileIsMissing("file"));
+    EXPECT_FALSE(platform::FileIsMissing("folder"));
+    EXPECT_FALSE(platform::FileIsMissing("absent\\inside")) << "a missing folder is another failure";
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -1,0 +1,61 @@
+// Tamsel's start-up on Windows: one static application object that runs the
+// dialog once and ends the program when the dialog ends.
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "ui/win32/tamsel_dlg.h"
+
+class CTamselApp : public CCmdTarget {
+public:
+    BOOL InitInstance();
+    int ExitInstance() { return 0; }  // no message loop ran, so nothing to report
+
+    bool OnCmdMsg(UINT commandId) override;
+
+private:
+    void OnHelp();
+
+    CTamselDlg* m_pMainWnd = nullptr;  // valid only while the dialog exists
+    std::wstring m_registryKey;
+};
+
+BOOL CTamselApp::InitInstance() {
+    INITCOMMONCONTROLSEX controls;
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
+
+    // Names the registry key under which settings would live; Tamsel keeps
+    // none and writes nothing there.
+    m_registryKey = L"Applications locales générées par AppWizard";
+
+    CTamselDlg dialog(this);
+    m_pMainWnd = &dialog;
+    dialog.DoModal();
+    m_pMainWnd = nullptr;
+    return FALSE;
+}
+
+bool CTamselApp::OnCmdMsg(UINT commandId) {
+    if (commandId != ID_HELP) return false;
+    OnHelp();
+    return true;
+}
+
+// Tamsel ships no help file: F1 is taken here so that it leads nowhere else.
+void CTamselApp::OnHelp() {}
+
+namespace {
+
+CTamselApp theApp;
+
+}  // namespace
+
+// The command line is ignored.
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    if (!theApp.InitInstance()) return theApp.ExitInstance();
+    return 0;  // never reached: InitInstance always ends the program
+}

@@ -1,0 +1,147 @@
+#include "ui/win32/tamsel_dlg.h"
+
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "generation/form_data.h"
+#include "generation/generation_job.h"
+#include "generation/message_text.h"
+#include "generation/utf8.h"
+#include "ui/win32/resource.h"
+
+std::wstring Widen(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+    std::wstring result(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, result.data(), length);
+    return result;
+}
+
+std::string Narrow(const std::wstring& utf16) {
+    if (utf16.empty()) return {};
+    const int size = static_cast<int>(utf16.size());
+    const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string result(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, result.data(), length, nullptr, nullptr);
+    return result;
+}
+
+std::wstring ApplicationCaption() {
+    std::vector<wchar_t> path(MAX_PATH);
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
+        path.resize(path.size() * 2);
+    }
+    std::wstring name(path.data(), length);
+    name.erase(0, name.find_last_of(L"\\/") + 1);
+    const std::size_t dot = name.find_last_of(L'.');
+    if (dot != std::wstring::npos && dot > 0) name.erase(dot);
+    return name;
+}
+
+POINT MinimisedIconOrigin(int width, int height, int cx, int cy) {
+    return POINT{(width - cx + 1) / 2, (height - cy + 1) / 2};
+}
+
+CTamselDlg::CTamselDlg(CCmdTarget* commandRoute, GenerationJob job)
+    : m_commandRoute(commandRoute),
+      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)),
+      // A shared icon of the system's standard size; never destroyed.
+      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+
+INT_PTR CTamselDlg::DoModal() {
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TAMSEL_DIALOG), nullptr, DialogProc,
+                           reinterpret_cast<LPARAM>(this));
+}
+
+INT_PTR CALLBACK CTamselDlg::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        SetWindowLongPtrW(window, DWLP_USER, lParam);
+        reinterpret_cast<CTamselDlg*>(lParam)->m_hWnd = window;
+    }
+    auto* dialog = reinterpret_cast<CTamselDlg*>(GetWindowLongPtrW(window, DWLP_USER));
+    if (dialog == nullptr) return FALSE;
+    const INT_PTR result = dialog->OnMessage(message, wParam, lParam);
+    if (message == WM_NCDESTROY) dialog->m_hWnd = nullptr;
+    return result;
+}
+
+INT_PTR CTamselDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnInitDialog();
+    case WM_PAINT:
+        if (!IsIconic(m_hWnd)) return FALSE;  // the dialog paints itself
+        OnPaint();
+        return TRUE;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+    case WM_HELP:  // F1
+        return m_commandRoute != nullptr && m_commandRoute->OnCmdMsg(ID_HELP);
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
+            OnGenerate();
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(m_hWnd, IDCANCEL);  // "Quitter", Escape or a close request
+            return TRUE;
+        }
+        // Commands that come from no control go on to the application.
+        return lParam == 0 && m_commandRoute != nullptr && m_commandRoute->OnCmdMsg(LOWORD(wParam));
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CTamselDlg::OnInitDialog() {
+    // The small icon is the standard-size one too; the system scales it down.
+    SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    return TRUE;  // the focus goes to the first control, "Générer le PDF"
+}
+
+void CTamselDlg::OnPaint() {
+    PAINTSTRUCT paint;
+    const HDC context = BeginPaint(m_hWnd, &paint);
+    SendMessageW(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(context), 0);
+    const int cx = GetSystemMetrics(SM_CXICON);
+    const int cy = GetSystemMetrics(SM_CYICON);
+    RECT client;
+    GetClientRect(m_hWnd, &client);
+    const POINT origin = MinimisedIconOrigin(client.right - client.left, client.bottom - client.top, cx, cy);
+    DrawIcon(context, origin.x, origin.y, m_hIcon);
+    EndPaint(m_hWnd, &paint);
+}
+
+HCURSOR CTamselDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+void CTamselDlg::OnGenerate() {
+    // A failure to write the form data leaves the dialog open for another
+    // try. Nothing may leave this function: it is called from the system.
+    try {
+        m_job(*this);
+    } catch (const tamsel::FormDataError& error) {
+        ShowMessage(error.what());
+    } catch (const std::bad_alloc&) {
+        ShowMessage("La génération a échoué : la mémoire est insuffisante.");
+    }
+}
+
+std::string CTamselDlg::ControlText(int controlId) {
+    const HWND control = GetDlgItem(m_hWnd, controlId);
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return Narrow(text);
+}
+
+void CTamselDlg::ShowMessage(const std::string& text) {
+    const std::string shown = tamsel::ToDisplayUtf8(text);
+    const std::wstring caption = ApplicationCaption();
+    MessageBoxW(m_hWnd, Widen(tamsel::LongMessageBeginning(shown).value_or(shown)).c_str(), caption.c_str(),
+                MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CTamselDlg::EndWithOk() { EndDialog(m_hWnd, IDOK); }
