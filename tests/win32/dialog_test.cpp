@@ -49,6 +49,12 @@ private:
     void Tick() {
         const HWND dialog = dialog_->m_hWnd;
         if (dialog == nullptr) return;
+        if (!active_) {
+            // Keys go to the active window; the display may hand it over late.
+            active_ = GetActiveWindow() == dialog && GetFocus() != nullptr;
+            if (!active_) SetForegroundWindow(dialog);
+            return;
+        }
         if (const HWND box = OpenMessageBox(dialog)) {
             messages.push_back(Inspect(box));
             PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -62,20 +68,17 @@ private:
         }
     }
 
+    // A visible window of this thread owned by the dialog.
     static HWND OpenMessageBox(HWND dialog) {
         std::pair<HWND, HWND> search{dialog, nullptr};
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* found = reinterpret_cast<std::pair<HWND, HWND>*>(data);
-                if (window != found->first && GetWindow(window, GW_OWNER) == found->first && IsWindowVisible(window)) {
-                    found->second = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
         return search.second;
+    }
+    static BOOL CALLBACK FindOwned(HWND window, LPARAM data) {
+        auto* search = reinterpret_cast<std::pair<HWND, HWND>*>(data);
+        if (GetWindow(window, GW_OWNER) != search->first || !IsWindowVisible(window)) return TRUE;
+        search->second = window;
+        return FALSE;
     }
 
     static SeenMessage Inspect(HWND box) {
@@ -103,6 +106,7 @@ private:
     std::vector<Step> steps_;
     std::size_t next_ = 0;
     int idleTicks_ = 0;
+    bool active_ = false;
 };
 
 // A stand-in for the generation: notes the texts it reads, then acts.
@@ -127,12 +131,9 @@ Step Key(UINT key) {
 }
 Step Type(int control, std::wstring text) {
     return [control, text](HWND dialog) {
-        SetFocus(GetDlgItem(dialog, control));
+        SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, control)), TRUE);
         for (const wchar_t unit : text) PostMessageW(GetDlgItem(dialog, control), WM_CHAR, unit, 1);
     };
-}
-Step Focus(int control) {
-    return [control](HWND dialog) { SetFocus(GetDlgItem(dialog, control)); };
 }
 Step Click(int control) {
     return [control](HWND dialog) { PostMessageW(GetDlgItem(dialog, control), BM_CLICK, 0, 0); };
@@ -225,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"ClickOnGenerate", {Click(IDOK)}, IDOK, 1},
                     EndingCase{"Escape", {Type(tamsel::IDC_NOM, L"Dupont"), Key(VK_ESCAPE)}, IDCANCEL, 0},
                     EndingCase{"ClickOnQuit", {Click(IDCANCEL)}, IDCANCEL, 0},
-                    EndingCase{"EnterOnQuit", {Focus(IDCANCEL), Key(VK_RETURN)}, IDCANCEL, 0},
+                    EndingCase{"EnterOnQuit", {Key(VK_TAB), Key(VK_RETURN)}, IDCANCEL, 0},
+                    EndingCase{"SpaceOnQuit", {Key(VK_TAB), Key(VK_SPACE)}, IDCANCEL, 0},
                     EndingCase{"CloseRequest", {CloseRequest()}, IDCANCEL, 0}),
     [](const testing::TestParamInfo<EndingCase>& info) { return info.param.label; });
 
@@ -289,9 +291,15 @@ TEST(TamselDialog, HelpGoesToTheApplicationAndChangesNothing) {
     RecordingJob job;
     CTamselDlg dialog(&application, job.AsJob());
     DialogSession session;
-    const INT_PTR result = session.Run(dialog, {Key(VK_F1), [](HWND window) {
-                                                    PostMessageW(window, WM_COMMAND, ID_HELP, 0);
+    const INT_PTR result = session.Run(dialog, {[](HWND window) {
+                                                    // What the system sends for F1.
+                                                    HELPINFO help{};
+                                                    help.cbSize = sizeof help;
+                                                    help.iContextType = HELPINFO_WINDOW;
+                                                    help.hItemHandle = GetFocus();
+                                                    SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
                                                 },
+                                                [](HWND window) { PostMessageW(window, WM_COMMAND, ID_HELP, 0); },
                                                 CloseRequest()});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(application.commands, (std::vector<UINT>{ID_HELP, ID_HELP}));

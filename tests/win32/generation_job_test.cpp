@@ -97,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
 
-TEST_F(GenerationJob, AReadOnlyFormDataFileStopsTheJobWithTheDialogOpen) {
+TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogOpen) {
     WriteFile("tempFDF.fdf", "old");
-    SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_READONLY);
+    const HANDLE held = CreateFileA("tempFDF.fdf", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
     WriteFile("behaviour.txt", "certificate");
     try {
         RunGenerationJob(window);
@@ -108,7 +109,7 @@ TEST_F(GenerationJob, AReadOnlyFormDataFileStopsTheJobWithTheDialogOpen) {
         EXPECT_EQ(error.fileName(), "tempFDF.fdf");
         EXPECT_EQ(error.reason(), "accès refusé (fichier en lecture seule ou droits insuffisants)");
     }
-    SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_NORMAL);
+    CloseHandle(held);
     EXPECT_TRUE(window.events.empty()) << "the job went on after the failure";
     EXPECT_FALSE(fs::exists("started.txt"));
     EXPECT_EQ(ReadFile("tempFDF.fdf"), "old");

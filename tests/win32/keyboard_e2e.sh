@@ -1,0 +1,64 @@
+#!/bin/bash
+# Drives Tamsel.exe by keyboard in the tests' Wine session: types the two
+# names and presses Enter, then checks the form data the fake pdftk.exe
+# received, its command line, the removal of tempFDF.fdf, the opening of
+# output.pdf and the end of the process; a second run ends with Escape and
+# must write nothing. Keeps a screenshot of the filled-in dialog.
+#     keyboard_e2e.sh SESSION_DIRECTORY TAMSEL_EXE FAKE_PDFTK_EXE SCREENSHOT_DIRECTORY
+set -euo pipefail
+session="$1" tamsel="$2" fake_pdftk="$3" screenshots="$4"
+source "$(dirname "$0")/wine_env.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir -p "$screenshots"
+cp "$tamsel" "$work/Tamsel.exe"
+cp "$fake_pdftk" "$work/pdftk.exe"
+echo certificate > "$work/behaviour.txt"
+
+# Starts Tamsel in the scratch folder, waits for its dialog, sends the keys,
+# waits for the end of the process.
+run_with_keys() {
+    # Arguments change nothing.
+    (cd "$work" && exec wine Tamsel.exe /help --nom=Autre </dev/null >/dev/null 2>&1) &
+    local pid=$!
+    local window
+    window="$(timeout 30 xdotool search --sync --name 'Génération automatique de PDF' | head -1)" ||
+        fail "the dialog did not appear"
+    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    sleep 0.3
+    "$@" "$window"
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
+    wait "$pid" || fail "Tamsel ended with status $?"
+    ! xdotool search --name 'Génération automatique de PDF' >/dev/null 2>&1 || fail "the dialog stayed open"
+}
+
+generate() {
+    # The focus starts on "Générer le PDF": Tab, Tab reaches the family name.
+    xdotool key --delay 40 Tab Tab
+    xdotool type --delay 40 'Dupont'
+    xdotool key --delay 40 Tab
+    xdotool type --delay 40 'Marie'
+    sleep 0.3
+    import -window "$window" "$screenshots/tamsel-dialog-windows.png" || fail "no screenshot"
+    xdotool key Return
+}
+run_with_keys generate
+
+[ -f "$work/received.fdf" ] || fail "the form filler was not run"
+expected="$(printf '<< /T(TextBox) /V(Dupont Marie)>>\r')"
+line8="$(sed -n 8p "$work/received.fdf")"
+[ "$line8" = "$expected" ] || fail "line 8 of the form data is '$line8'"
+[ "$(sed -n 1p "$work/started.txt")" = "command pdftk.exe diplome.pdf fill_form tempFDF.fdf output output.pdf" ] ||
+    fail "the form filler was started as: $(sed -n 1p "$work/started.txt")"
+[ ! -e "$work/tempFDF.fdf" ] || fail "tempFDF.fdf was left behind"
+for _ in $(seq 200); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done
+grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not opened"
+
+rm -f "$work/received.fdf" "$work/started.txt" "$work/output.pdf" "$work/viewer.log"
+escape() { xdotool type --delay 40 'Martin'; xdotool key Escape; }
+run_with_keys escape
+leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e pdftk.exe -e behaviour.txt || true)"
+[ -z "$leftover" ] || fail "Escape left files: $leftover"
+echo "Windows keyboard run passed"

@@ -1,0 +1,43 @@
+# Tests of the Windows build, run under Wine: the core with the Win32
+# platform layer and fake tools built for Windows, the dialog on its real
+# template, the resources of Tamsel.exe, and the program driven by keyboard.
+# They share one Wine prefix and one virtual display, made by a fixture.
+
+add_executable(fake_pdftk win32/fake_pdftk.cpp)
+add_executable(fake_viewer win32/fake_viewer.cpp)
+target_include_directories(fake_pdftk PRIVATE ${CMAKE_SOURCE_DIR})
+
+add_library(tamsel_win32_test_support STATIC win32/fakes.cpp)
+target_link_libraries(tamsel_win32_test_support PUBLIC tamsel_test_support)
+
+add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS} win32/form_filler_test.cpp win32/generation_job_test.cpp)
+target_link_libraries(tamsel_core_tests PRIVATE tamsel_win32_test_support GTest::gtest_main)
+add_dependencies(tamsel_core_tests fake_pdftk fake_viewer)
+
+add_executable(tamsel_dialog_tests win32/dialog_test.cpp $<TARGET_OBJECTS:tamsel_resources>)
+target_link_libraries(tamsel_dialog_tests PRIVATE tamsel_win32_dialog GTest::gtest_main)
+
+add_executable(tamsel_resources_tests win32/resources_test.cpp)
+target_link_libraries(tamsel_resources_tests PRIVATE GTest::gtest_main)
+add_dependencies(tamsel_resources_tests Tamsel)
+
+set(session ${CMAKE_BINARY_DIR}/wine-session)
+set(session_script ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine_session.sh)
+set(run_wine bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine_run.sh ${session})
+
+add_test(NAME wine_session_start COMMAND bash ${session_script} start ${session} $<TARGET_FILE:fake_viewer>)
+add_test(NAME wine_session_stop COMMAND bash ${session_script} stop ${session})
+set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 180)
+set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+add_test(NAME windows_core COMMAND ${run_wine} $<TARGET_FILE:tamsel_core_tests>)
+add_test(NAME windows_dialog COMMAND ${run_wine} $<TARGET_FILE:tamsel_dialog_tests>)
+add_test(NAME windows_resources COMMAND ${run_wine} $<TARGET_FILE:tamsel_resources_tests>)
+add_test(NAME windows_keyboard_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/keyboard_e2e.sh ${session} $<TARGET_FILE:Tamsel>
+    $<TARGET_FILE:fake_pdftk> ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(windows_core windows_dialog windows_resources windows_keyboard_end_to_end PROPERTIES
+  FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
+
+# No run-time DLL beyond Windows' own.
+add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)
