@@ -12,6 +12,10 @@ tamsel_require_packages() {
     echo "Installation des paquets manquants : ${missing[*]}"
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    # 32-bit packages (wine32:i386) need their architecture known first.
+    if [[ " ${missing[*]}" == *":i386"* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+        "${sudo[@]}" dpkg --add-architecture i386
+    fi
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
@@ -19,3 +23,8 @@ tamsel_require_packages() {
 # What building and testing the Linux program needs.
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev qt6-base-dev libxcb1-dev pdftk-java poppler-utils
                        python3 python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool)
+
+# What cross-building the Windows program and testing it under Wine needs.
+# Wine draws with its own fonts and the X extensions it recommends.
+TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
+                         libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386 imagemagick)

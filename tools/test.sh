@@ -1,10 +1,16 @@
 #!/bin/bash
-# Builds Tamsel and runs every test. Installs what is missing on Debian 12.
+# Builds both Tamsel programs, the Linux one and the Windows one, and runs
+# every test (the Windows ones under Wine). Installs what is missing on
+# Debian 12.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
-tamsel_require_packages "${TAMSEL_BUILD_PACKAGES[@]}"
+tamsel_require_packages "${TAMSEL_BUILD_PACKAGES[@]}" "${TAMSEL_WINDOWS_PACKAGES[@]}"
 
-cmake --preset linux
-cmake --build --preset linux
-ctest --preset linux
+status=0
+for preset in linux windows; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset"
+    ctest --preset "$preset" || status=1
+done
+exit $status

@@ -37,11 +37,11 @@ public:
         const INT_PTR result = dialog.DoModal();
         KillTimer(nullptr, timer);
         current_ = nullptr;
+        EXPECT_FALSE(outlived) << "the dialog never became active, or outlived its steps";
         return result;
     }
 
     std::vector<SeenMessage> messages;
-    bool outlived = false;  // still open long after its last step
 
 private:
     static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); }
@@ -49,10 +49,9 @@ private:
     void Tick() {
         const HWND dialog = dialog_->m_hWnd;
         if (dialog == nullptr) return;
-        if (!active_) {
-            // Keys go to the active window; the display may hand it over late.
-            active_ = GetActiveWindow() == dialog && GetFocus() != nullptr;
-            if (!active_) SetForegroundWindow(dialog);
+        if (++ticks_ > kTickLimit) {
+            outlived = true;
+            EndDialog(dialog, 0);
             return;
         }
         if (const HWND box = OpenMessageBox(dialog)) {
@@ -60,9 +59,16 @@ private:
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             return;
         }
+        // Keys go to the active window, and the display may take the focus
+        // away for a moment (the first window of a session above all); the
+        // dialog gets its focused control back when it is active again.
+        if (GetActiveWindow() != dialog || GetFocus() == nullptr) {
+            SetForegroundWindow(dialog);
+            return;
+        }
         if (next_ < steps_.size()) {
             steps_[next_++](dialog);
-        } else if (++idleTicks_ > 300) {
+        } else if (++idleTicks_ > kIdleTickLimit) {
             outlived = true;
             EndDialog(dialog, 0);
         }
@@ -101,12 +107,15 @@ private:
         return seen;
     }
 
+    static constexpr int kTickLimit = 2000;     // a session never hangs the test program
+    static constexpr int kIdleTickLimit = 300;  // the dialog should have ended by then
     static inline DialogSession* current_ = nullptr;
     CTamselDlg* dialog_ = nullptr;
     std::vector<Step> steps_;
+    bool outlived = false;
     std::size_t next_ = 0;
+    int ticks_ = 0;
     int idleTicks_ = 0;
-    bool active_ = false;
 };
 
 // A stand-in for the generation: notes the texts it reads, then acts.
@@ -214,7 +223,6 @@ TEST_P(Ending, GeneratesThenEndsOrEndsWithoutGenerating) {
     DialogSession session;
     EXPECT_EQ(session.Run(dialog, c.steps), c.result);
     EXPECT_EQ(job.runs.size(), c.runs);
-    EXPECT_FALSE(session.outlived);
 }
 
 INSTANTIATE_TEST_SUITE_P(

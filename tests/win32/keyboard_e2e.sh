@@ -1,18 +1,22 @@
 #!/bin/bash
-# Drives Tamsel.exe by keyboard in the tests' Wine session: types the two
-# names and presses Enter, then checks the form data the fake pdftk.exe
+# Unpacks the Windows package and drives its Tamsel.exe by keyboard in the
+# tests' Wine session, with a fake pdftk.exe beside it: types the two names
+# and presses Enter, then checks the form data the fake pdftk.exe
 # received, its command line, the removal of tempFDF.fdf, the opening of
 # output.pdf and the end of the process; a second run ends with Escape and
 # must write nothing. Keeps a screenshot of the filled-in dialog.
-#     keyboard_e2e.sh SESSION_DIRECTORY TAMSEL_EXE FAKE_PDFTK_EXE SCREENSHOT_DIRECTORY
+#     keyboard_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP FAKE_PDFTK_EXE SCREENSHOT_DIRECTORY
 set -euo pipefail
-session="$1" tamsel="$2" fake_pdftk="$3" screenshots="$4"
+session="$1" package="$2" fake_pdftk="$3" screenshots="$4"
 source "$(dirname "$0")/wine_env.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 mkdir -p "$screenshots"
-cp "$tamsel" "$work/Tamsel.exe"
+python3 -m zipfile -e "$package" "$work"
+[ "$(cd "$work" && ls -A | tr '\n' ' ')" = "LISEZMOI.txt Tamsel.exe diplome.pdf " ] ||
+    fail "the package holds: $(cd "$work" && ls -A | tr '\n' ' ')"
+grep -q 'pdftk.exe' "$work/LISEZMOI.txt" || fail "the note does not say where pdftk.exe goes"
 cp "$fake_pdftk" "$work/pdftk.exe"
 echo certificate > "$work/behaviour.txt"
 
@@ -23,15 +27,20 @@ run_with_keys() {
     (cd "$work" && exec wine Tamsel.exe /help --nom=Autre </dev/null >/dev/null 2>&1) &
     local pid=$!
     local window
-    window="$(timeout 30 xdotool search --sync --name 'Génération automatique de PDF' | head -1)" ||
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name 'Génération automatique de PDF' | head -1)" ||
         fail "the dialog did not appear"
-    timeout 10 xdotool windowfocus --sync "$window" 2>/dev/null || xdotool windowfocus "$window"
+    local focused=""
+    for _ in $(seq 50); do
+        xdotool windowfocus "$window" 2>/dev/null && [ "$(xdotool getwindowfocus)" = "$window" ] && focused=yes && break
+        sleep 0.1
+    done
+    [ -n "$focused" ] || fail "the dialog did not take the focus"
     sleep 0.3
     "$@" "$window"
     for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
     wait "$pid" || fail "Tamsel ended with status $?"
-    ! xdotool search --name 'Génération automatique de PDF' >/dev/null 2>&1 || fail "the dialog stayed open"
+    ! xdotool search --onlyvisible --name 'Génération automatique de PDF' >/dev/null 2>&1 || fail "the dialog stayed open"
 }
 
 generate() {
@@ -59,6 +68,6 @@ grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not 
 rm -f "$work/received.fdf" "$work/started.txt" "$work/output.pdf" "$work/viewer.log"
 escape() { xdotool type --delay 40 'Martin'; xdotool key Escape; }
 run_with_keys escape
-leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e pdftk.exe -e behaviour.txt || true)"
+leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e pdftk.exe -e behaviour.txt -e diplome.pdf -e LISEZMOI.txt || true)"
 [ -z "$leftover" ] || fail "Escape left files: $leftover"
 echo "Windows keyboard run passed"

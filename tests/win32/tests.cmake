@@ -34,10 +34,12 @@ add_test(NAME windows_core COMMAND ${run_wine} $<TARGET_FILE:tamsel_core_tests>)
 add_test(NAME windows_dialog COMMAND ${run_wine} $<TARGET_FILE:tamsel_dialog_tests>)
 add_test(NAME windows_resources COMMAND ${run_wine} $<TARGET_FILE:tamsel_resources_tests>)
 add_test(NAME windows_keyboard_end_to_end
-  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/keyboard_e2e.sh ${session} $<TARGET_FILE:Tamsel>
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/keyboard_e2e.sh ${session} ${TAMSEL_PACKAGE}
     $<TARGET_FILE:fake_pdftk> ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(windows_core windows_dialog windows_resources windows_keyboard_end_to_end PROPERTIES
   FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
+# The two that show windows take turns on the display: keys go to the active window.
+set_tests_properties(windows_dialog windows_keyboard_end_to_end PROPERTIES RESOURCE_LOCK wine_display)
 
 # No run-time DLL beyond Windows' own.
 add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)
