@@ -9,6 +9,11 @@ The output is reproducible byte for byte: no dates, no random identifiers,
 compressed with fixed settings, fonts subset with fixed options. The fonts are
 DejaVu (Bitstream Vera licence, embedding allowed), subset with fontTools.
 
+pdftk draws a filled-in value with the field's font from the form, and only a
+one-byte (simple) font works there, so the name field's font has an encoding
+of its own that spends its 255 codes on the letters of the European languages
+written in the Latin script (NameFont).
+
     generate_diplome.py OUTPUT.pdf [FONT_DIRECTORY]
 """
 
@@ -19,18 +24,48 @@ import os
 import sys
 import zlib
 
-from fontTools import subset, ttLib
+from fontTools import agl, subset, ttLib
 
 PAGE_WIDTH, PAGE_HEIGHT = 842, 595  # A4 landscape, in points
 NAVY = (0.11, 0.20, 0.42)
 GOLD = (0.72, 0.56, 0.22)
 INK = (0.15, 0.15, 0.18)
 
-# Every character that Windows-1252 can carry, so that a name typed with any of
-# them is printed in the name field.
-CP1252_TEXT = bytes(b for b in range(0x20, 0x100)
-                    if b not in (0x7F, 0x81, 0x8D, 0x8F, 0x90, 0x9D)
-                    ).decode("cp1252")
+# The characters the name field prints: the letters of every European
+# language written in the Latin script, and what else a name holds. pdftk
+# builds the field's appearance with a one-byte font, so these are at most
+# 255 (code 0 is where pdftk puts any other character); digits and a few
+# signs are all that is left of ASCII's punctuation. Romanian Ț ț (T comma
+# below) cannot be among them: the only glyph name pdftk has for them,
+# Tcommaaccent, it reads as Ţ (T cedilla), which is therefore what it names.
+NAME_CHARACTERS = "".join(
+    [chr(c) for c in range(0x41, 0x5B)] + [chr(c) for c in range(0x61, 0x7B)]
+    + list(" -'.,()\"") + [chr(c) for c in range(0x30, 0x3A)]
+    + [chr(c) for c in range(0xC0, 0x100) if c not in (0xD7, 0xF7)]            # Latin-1 letters
+    + [chr(c) for c in range(0x100, 0x180)                                      # Latin Extended-A
+       if c not in (0x114, 0x115, 0x12C, 0x12D, 0x138, 0x149, 0x14E, 0x14F, 0x17F)]
+    + list("\u0218\u0219")                                                      # Romanian Ș ș
+    + list("\u2019\u00B7"))                                                     # French ’, Catalan ·
+
+# Glyph names for the characters whose name in the Adobe Glyph List for New
+# Fonts is missing: the names pdftk knows them by.
+GLYPH_NAMES = {
+    0x0122: "Gcommaaccent", 0x0123: "gcommaaccent", 0x0136: "Kcommaaccent", 0x0137: "kcommaaccent",
+    0x013B: "Lcommaaccent", 0x013C: "lcommaaccent", 0x0145: "Ncommaaccent", 0x0146: "ncommaaccent",
+    0x0156: "Rcommaaccent", 0x0157: "rcommaaccent", 0x0162: "Tcommaaccent", 0x0163: "tcommaaccent",
+    0x0218: "Scommaaccent", 0x0219: "scommaaccent",
+    0xFB01: "fi", 0xFB02: "fl",
+}
+
+# Where pdftk starts from before it reads a font's /Differences: the standard
+# encoding. Its characters that the name field does not print are sent to
+# code 0 too, so that none of them is printed as the letter now on its code.
+STANDARD_ENCODING = (
+    list(range(0x20, 0x27)) + [0x2019] + list(range(0x28, 0x60)) + [0x2018] + list(range(0x61, 0x7F))
+    + [0xA1, 0xA2, 0xA3, 0x2044, 0xA5, 0x192, 0xA7, 0xA4, 0x27, 0x201C, 0xAB, 0x2039, 0x203A, 0xFB01,
+       0xFB02, 0x2013, 0x2020, 0x2021, 0xB7, 0xB6, 0x2022, 0x201A, 0x201E, 0x201D, 0xBB, 0x2026, 0x2030,
+       0xBF, 0x60, 0xB4, 0x2C6, 0x2DC, 0xAF, 0x2D8, 0x2D9, 0xA8, 0x2DA, 0xB8, 0x2DD, 0x2DB, 0x2C7, 0x2014,
+       0xC6, 0xAA, 0x141, 0xD8, 0x152, 0xBA, 0xE6, 0x131, 0x142, 0xF8, 0x153, 0xDF])
 
 
 def pdf_string(text):
@@ -142,17 +177,69 @@ class EmbeddedFont:
                number(os2.sTypoAscender * scale).encode(),
                number(os2.sTypoDescender * scale).encode(),
                number(getattr(os2, "sCapHeight", 700) * scale).encode(), file_ref))
+        first, widths, encoding = self.encoding_entries(doc)
+        return doc.add(
+            b"<< /Type /Font /Subtype /TrueType /BaseFont /%s /FirstChar %d /LastChar 255"
+            b" /Widths [%s] %s /FontDescriptor %d 0 R >>"
+            % (base, first, " ".join(map(number, widths)).encode(), encoding, descriptor))
+
+    def encoding_entries(self, doc):
+        """First code, widths from it to 255, and the encoding entries."""
         widths = []
         for code in range(32, 256):
             try:
                 ch = bytes([code]).decode("cp1252")
             except UnicodeDecodeError:
                 ch = None
-            widths.append(number(self.advance.get(ch, 0)))
-        return doc.add(
-            b"<< /Type /Font /Subtype /TrueType /BaseFont /%s /FirstChar 32 /LastChar 255"
-            b" /Widths [%s] /Encoding /WinAnsiEncoding /FontDescriptor %d 0 R >>"
-            % (base, " ".join(widths).encode(), descriptor))
+            widths.append(self.advance.get(ch, 0))
+        return 32, widths, b"/Encoding /WinAnsiEncoding"
+
+
+class NameFont(EmbeddedFont):
+    """The name field's font: a simple TrueType font whose /Differences give
+    each of NAME_CHARACTERS a code of its own. ASCII and Latin-1 letters keep
+    their usual codes; the other letters take the codes nothing else uses."""
+
+    def __init__(self, path):
+        super().__init__(path, NAME_CHARACTERS)
+        fixed = {ord(ch): ch for ch in NAME_CHARACTERS if ord(ch) < 0x100}
+        free = [code for code in range(1, 256) if code not in fixed]
+        others = [ch for ch in NAME_CHARACTERS if ord(ch) >= 0x100]
+        if len(others) > len(free):
+            raise SystemExit(f"{len(NAME_CHARACTERS)} name characters do not fit in 255 codes")
+        self.codes = dict(fixed)
+        self.codes.update(zip(free, others))
+
+    @staticmethod
+    def glyph_name(ch):
+        return GLYPH_NAMES.get(ord(ch)) or agl.UV2AGL[ord(ch)]
+
+    def encoding(self):
+        # A code before each name: a run of names would take consecutive codes.
+        unprinted = [cp for cp in STANDARD_ENCODING if chr(cp) not in NAME_CHARACTERS]
+        differences = [f"0 /{self.glyph_name(chr(cp))}" for cp in unprinted] + ["0 /.notdef"]
+        differences += [f"{code} /{self.glyph_name(ch)}" for code, ch in sorted(self.codes.items())]
+        return "<< /Type /Encoding /Differences [%s] >>" % " ".join(differences)
+
+    def to_unicode(self):
+        """Code to character, for text extraction; code 0 is a character the
+        field cannot print."""
+        entries = ["<00> <FFFD>"] + [f"<{code:02X}> <{ord(ch):04X}>" for code, ch in sorted(self.codes.items())]
+        chunks = [entries[i:i + 100] for i in range(0, len(entries), 100)]
+        body = "".join(f"{len(chunk)} beginbfchar\n" + "\n".join(chunk) + "\nendbfchar\n" for chunk in chunks)
+        return ("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" + body +
+                "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n").encode()
+
+    def widths(self):
+        notdef = self.source["hmtx"].metrics[".notdef"][0] * 1000 / self.units
+        return [notdef] + [self.advance.get(self.codes.get(code), 0) for code in range(1, 256)]
+
+    def encoding_entries(self, doc):
+        to_unicode = doc.add_stream(self.to_unicode())
+        return (0, self.widths(), b"/Encoding " + self.encoding().encode() + b" /ToUnicode %d 0 R" % to_unicode)
 
 
 class Page:
@@ -297,7 +384,7 @@ def build(font_dir):
         ("FTitre", font("DejaVuSerif-Bold.ttf", TITLE)),
         ("FTexte", font("DejaVuSerif.ttf", "".join(MERIT) + DATE_STAMP_SAMPLE)),
         ("FItalique", font("DejaVuSerif-Italic.ttf", static)),
-        ("FNom", font("DejaVuSerif-BoldItalic.ttf", CP1252_TEXT)),
+        ("FNom", NameFont(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"))),
     )
 
     doc = Document()

@@ -3,11 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 
 #include "generation/generation_job.h"
+#include "tests/posix/pdftk_support.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
@@ -15,36 +14,8 @@ namespace tamsel {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Capture(const std::string& command) {
-    std::string output;
-    if (std::FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-        pclose(pipe);
-    }
-    return output;
-}
-
-// Field name to value, from pdftk's dump_data_fields_utf8.
-std::map<std::string, std::string> FieldValues(const std::string& pdf) {
-    std::map<std::string, std::string> values;
-    const std::string dump = Capture("pdftk " + pdf + " dump_data_fields_utf8");
-    std::string name;
-    std::size_t start = 0;
-    while (start < dump.size()) {
-        const std::size_t end = dump.find('\n', start);
-        const std::string line = dump.substr(start, end - start);
-        start = end == std::string::npos ? dump.size() : end + 1;
-        if (line.rfind("FieldName: ", 0) == 0) {
-            name = line.substr(11);
-            values[name];
-        } else if (line.rfind("FieldValue: ", 0) == 0) {
-            values[name] = line.substr(12);
-        }
-    }
-    return values;
-}
+using test::Capture;
+using test::FieldValues;
 
 TEST(Template, OffersExactlyTheTwoTopLevelTextFields) {
     const auto fields = FieldValues(TAMSEL_TEMPLATE);

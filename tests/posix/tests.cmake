@@ -7,11 +7,17 @@ add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS}
 target_link_libraries(tamsel_core_tests PRIVATE tamsel_test_support GTest::gtest_main)
 gtest_discover_tests(tamsel_core_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
 
-add_executable(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/script_support.cpp)
+set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
+file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
+
+# The real form filled by the real pdftk: values, and the names as printed.
+add_executable(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printed_names_test.cpp posix/pdftk_support.cpp
+  posix/script_support.cpp)
 target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_test_support GTest::gtest_main)
 target_compile_definitions(tamsel_pdftk_tests PRIVATE
-  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
-gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 120)
+  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+  TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names" TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}")
+gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 900)
 
 # The committed certificate form and icons are exactly what their generators make.
 find_program(TAMSEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -33,8 +39,6 @@ find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(tamsel_qt_tests qt/tamsel_dlg_test.cpp)
 set_target_properties(tamsel_qt_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(tamsel_qt_tests PRIVATE tamsel_qt_dialog Qt6::Test)
-set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
-file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
 target_compile_definitions(tamsel_qt_tests PRIVATE TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}")
 add_test(NAME qt_dialog COMMAND tamsel_qt_tests)
 set_tests_properties(qt_dialog PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

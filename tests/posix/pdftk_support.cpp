@@ -1,0 +1,36 @@
+#include "tests/posix/pdftk_support.h"
+
+#include <cstdio>
+
+namespace tamsel::test {
+
+std::string Capture(const std::string& command) {
+    std::string output;
+    if (std::FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+        pclose(pipe);
+    }
+    return output;
+}
+
+std::map<std::string, std::string> FieldValues(const std::string& pdf) {
+    std::map<std::string, std::string> values;
+    const std::string dump = Capture("pdftk '" + pdf + "' dump_data_fields_utf8 2>/dev/null");
+    std::string name;
+    std::size_t start = 0;
+    while (start < dump.size()) {
+        const std::size_t end = dump.find('\n', start);
+        const std::string line = dump.substr(start, end - start);
+        start = end == std::string::npos ? dump.size() : end + 1;
+        if (line.rfind("FieldName: ", 0) == 0) {
+            name = line.substr(11);
+            values[name];
+        } else if (line.rfind("FieldValue: ", 0) == 0) {
+            values[name] = line.substr(12);
+        }
+    }
+    return values;
+}
+
+}  // namespace tamsel::test
