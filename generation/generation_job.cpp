@@ -1,5 +1,6 @@
 #include "generation/generation_job.h"
 
+#include <new>
 #include <string>
 
 #include "generation/form_data.h"
@@ -30,6 +31,16 @@ void RunGenerationJob(DialogWindow& dialog) {
 
     platform::DeleteFileIgnoringResult(formDataName);
     dialog.EndWithOk();
+}
+
+void RunReportingFailures(DialogWindow& dialog, const std::function<void(DialogWindow&)>& job) {
+    try {
+        job(dialog);
+    } catch (const FormDataError& error) {
+        dialog.ShowMessage(error.what());
+    } catch (const std::bad_alloc&) {
+        dialog.ShowMessage(kOutOfMemoryMessage);
+    }
 }
 
 }  // namespace tamsel

@@ -16,32 +16,44 @@ using test::ScratchDirectory;
 
 std::int64_t WorkedExampleTime() { return 1709626023; }
 
-TEST(WriteFormData, CreationFailureReadsNothingAndNamesFileAndReason) {
+struct FailureCase {
+    const char* label;
+    void (*prepare)();  // makes tempFDF.fdf unwritable
+    const char* reason;
+};
+
+class WriteFailure : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(WriteFailure, IsRaisedInFrenchWithTheFileAndTheReason) {
+    ScratchDirectory scratch;
+    GetParam().prepare();
+    FakeWindow window("Dupont", "Marie");
+    try {
+        WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
+        FAIL() << "no exception";
+    } catch (const FormDataError& error) {
+        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
+        EXPECT_EQ(error.reason(), GetParam().reason);
+        EXPECT_EQ(std::string(error.what()),
+                  std::string("Impossible d’écrire le fichier « tempFDF.fdf » : ") + GetParam().reason + ".");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WriteFailure,
+    testing::Values(FailureCase{"AFolderHasTheName", [] { fs::create_directory("tempFDF.fdf"); },
+                                "un dossier porte ce nom"},
+                    FailureCase{"TheDiskIsFull", [] { fs::create_symlink("/dev/full", "tempFDF.fdf"); },
+                                "le disque est plein"}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+
+// A file that cannot be created is known before the dialog is read.
+TEST(WriteFormData, CreationFailureReadsNothing) {
     ScratchDirectory scratch;
     fs::create_directory("tempFDF.fdf");
     FakeWindow window("Dupont", "Marie");
-    try {
-        WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
-        FAIL() << "no exception";
-    } catch (const FormDataError& error) {
-        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
-        EXPECT_EQ(error.reason(), "un dossier porte ce nom");
-        EXPECT_STREQ(error.what(), "Impossible d’écrire le fichier « tempFDF.fdf » : un dossier porte ce nom.");
-    }
+    EXPECT_THROW(WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime), FormDataError);
     EXPECT_TRUE(window.reads.empty());
-}
-
-TEST(WriteFormData, FullDiskIsRaised) {
-    ScratchDirectory scratch;
-    fs::create_symlink("/dev/full", "tempFDF.fdf");
-    FakeWindow window("Dupont", "Marie");
-    try {
-        WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
-        FAIL() << "no exception";
-    } catch (const FormDataError& error) {
-        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
-        EXPECT_EQ(error.reason(), "le disque est plein");
-    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "tests/recording_job.h"
 #include "ui/qt/tamsel_dlg.h"
 
 namespace {
@@ -42,18 +43,7 @@ private:
     QTimer timer_;
 };
 
-// A stand-in for the generation: notes the texts it reads, then acts.
-struct RecordingJob {
-    std::vector<std::pair<std::string, std::string>> runs;
-    std::function<void(tamsel::DialogWindow&)> then = [](tamsel::DialogWindow& window) { window.EndWithOk(); };
-
-    CTamselDlg::GenerationJob AsJob() {
-        return [this](tamsel::DialogWindow& window) {
-            runs.emplace_back(window.ControlText(tamsel::IDC_NOM), window.ControlText(tamsel::IDC_PRENOM));
-            then(window);
-        };
-    }
-};
+using tamsel::test::RecordingJob;
 
 // Types `text` into `widget` one character at a time, as a keyboard would.
 void Type(QWidget* widget, const QString& text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "tests/recording_job.h"
 #include "ui/win32/resource.h"
 #include "ui/win32/tamsel_dlg.h"
 
@@ -118,18 +119,7 @@ private:
     int idleTicks_ = 0;
 };
 
-// A stand-in for the generation: notes the texts it reads, then acts.
-struct RecordingJob {
-    std::vector<std::pair<std::string, std::string>> runs;
-    std::function<void(tamsel::DialogWindow&)> then = [](tamsel::DialogWindow& window) { window.EndWithOk(); };
-
-    CTamselDlg::GenerationJob AsJob() {
-        return [this](tamsel::DialogWindow& window) {
-            runs.emplace_back(window.ControlText(tamsel::IDC_NOM), window.ControlText(tamsel::IDC_PRENOM));
-            then(window);
-        };
-    }
-};
+using tamsel::test::RecordingJob;
 
 // What a keyboard sends to the control that has the focus.
 Step Key(UINT key) {

@@ -9,10 +9,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <limits>
-#include <new>
 #include <optional>
 
-#include "generation/form_data.h"
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
 #include "generation/utf8.h"
@@ -102,14 +100,7 @@ bool CTamselDlg::OnInitDialog() {
 }
 
 void CTamselDlg::OnGenerate() {
-    // A failure to write the form data leaves the dialog open for another try.
-    try {
-        m_job(*this);
-    } catch (const tamsel::FormDataError& error) {
-        ShowMessage(error.what());
-    } catch (const std::bad_alloc&) {
-        ShowMessage("La génération a échoué : la mémoire est insuffisante.");
-    }
+    tamsel::RunReportingFailures(*this, m_job);
 }
 
 std::string CTamselDlg::ControlText(int controlId) {

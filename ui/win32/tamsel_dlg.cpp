@@ -1,10 +1,8 @@
 #include "ui/win32/tamsel_dlg.h"
 
-#include <new>
 #include <optional>
 #include <vector>
 
-#include "generation/form_data.h"
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
 #include "generation/utf8.h"
@@ -119,15 +117,9 @@ void CTamselDlg::OnPaint() {
 HCURSOR CTamselDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
 void CTamselDlg::OnGenerate() {
-    // A failure to write the form data leaves the dialog open for another
-    // try. Nothing may leave this function: it is called from the system.
-    try {
-        m_job(*this);
-    } catch (const tamsel::FormDataError& error) {
-        ShowMessage(error.what());
-    } catch (const std::bad_alloc&) {
-        ShowMessage("La génération a échoué : la mémoire est insuffisante.");
-    }
+    // The failures the job raises are reported here: none may reach the
+    // system, which called this through the dialog procedure.
+    tamsel::RunReportingFailures(*this, m_job);
 }
 
 std::string CTamselDlg::ControlText(int controlId) {
