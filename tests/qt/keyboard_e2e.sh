@@ -9,6 +9,9 @@ tamsel="$1"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The dialog's title, "Génération automatique de PDF", matched by its ASCII
+# part: xdotool reads window names through the locale, which may be plain C.
+dialog_title='automatique de PDF$'
 
 mkdir "$work/bin" "$work/run"
 cat > "$work/bin/pdftk.exe" <<'TOOL'
@@ -35,7 +38,7 @@ run_with_keys() {
     (cd "$work/run" && PATH="$work/bin:$PATH" exec "$tamsel" -platform offscreen --help) &
     local pid=$!
     local window
-    window="$(timeout 20 xdotool search --sync --name 'Génération automatique de PDF' | head -1)" ||
+    window="$(timeout 20 xdotool search --sync --name "$dialog_title" | head -1)" ||
         fail "the dialog did not appear"
     timeout 10 xdotool windowfocus --sync "$window" || fail "the dialog did not take the focus"
     "$@"

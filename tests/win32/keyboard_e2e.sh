@@ -12,6 +12,9 @@ source "$(dirname "$0")/wine_env.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The dialog's title, "Génération automatique de PDF", matched by its ASCII
+# part: xdotool reads window names through the locale, which may be plain C.
+dialog_title='automatique de PDF$'
 mkdir -p "$screenshots"
 python3 -m zipfile -e "$package" "$work"
 [ "$(cd "$work" && ls -A | tr '\n' ' ')" = "LISEZMOI.txt Tamsel.exe diplome.pdf " ] ||
@@ -27,7 +30,7 @@ run_with_keys() {
     (cd "$work" && exec wine Tamsel.exe /help --nom=Autre </dev/null >/dev/null 2>&1) &
     local pid=$!
     local window
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name 'Génération automatique de PDF' | head -1)" ||
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name "$dialog_title" | head -1)" ||
         fail "the dialog did not appear"
     local focused=""
     for _ in $(seq 50); do
@@ -40,7 +43,7 @@ run_with_keys() {
     for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
     wait "$pid" || fail "Tamsel ended with status $?"
-    ! xdotool search --onlyvisible --name 'Génération automatique de PDF' >/dev/null 2>&1 || fail "the dialog stayed open"
+    ! xdotool search --onlyvisible --name "$dialog_title" >/dev/null 2>&1 || fail "the dialog stayed open"
 }
 
 generate() {
