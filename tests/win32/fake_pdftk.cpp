@@ -4,6 +4,7 @@
 //     stdout N | stderr N   write N bytes of the test pattern there
 //     say TEXT              write TEXT and a line end on standard output
 //     certificate           write output.pdf
+//     status N              end with exit status N
 #include <windows.h>
 
 #include <cstdio>
@@ -46,6 +47,7 @@ int main() {
     if (Exists("tempFDF.fdf")) CopyFileA("tempFDF.fdf", "received.fdf", FALSE);
     std::ifstream behaviour("behaviour.txt", std::ios::binary);
     std::string line;
+    int status = 0;
     while (std::getline(behaviour, line)) {
         std::istringstream words(line);
         std::string order;
@@ -59,7 +61,9 @@ int main() {
             Write(STD_OUTPUT_HANDLE, line.substr(4) + "\r\n");
         } else if (order == "certificate") {
             std::ofstream("output.pdf", std::ios::binary) << "%PDF-1.4\n";
+        } else if (order == "status") {
+            words >> status;
         }
     }
-    return 0;
+    return status;
 }
