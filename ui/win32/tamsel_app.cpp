@@ -56,6 +56,6 @@ CTamselApp theApp;
 
 // The command line is ignored.
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    if (!theApp.InitInstance()) return theApp.ExitInstance();
-    return 0;  // never reached: InitInstance always ends the program
+    theApp.InitInstance();  // always FALSE: no message loop follows the dialog
+    return theApp.ExitInstance();
 }
