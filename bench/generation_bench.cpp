@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
 
     // 1. The real form filler, through the pdftk.exe launcher.
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
-    setenv("PATH", (TAMSEL_BIN_DIR + basePath).c_str(), 1);
+    setenv("PATH", (TAMSEL_LAUNCHER_DIR + basePath).c_str(), 1);
     // The bare run fills from the same form data that the job writes.
     WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(tamsel::IDC_NOM),
                                                 window.ControlText(tamsel::IDC_PRENOM), "5/3/2024 - 9:7:3"));
