@@ -12,9 +12,10 @@ inline constexpr const char* kOutOfMemoryMessage = "La génération a échoué :
 inline constexpr const char* kAnotherGenerationMessage =
     "Une autre génération est en cours dans ce dossier. Réessayez quand elle sera terminée.";
 
-// The file whose lock keeps two generations in one working folder apart, and
+// The file whose lock keeps two generations in one working folder apart (it
+// stays there, hidden, for the next press), and
 // how long a press waits for the other one before it gives up.
-inline constexpr const char* kGenerationLockName = "tamsel.lock";
+inline constexpr const char* kGenerationLockName = ".tamsel.lock";
 inline constexpr std::chrono::seconds kGenerationLockPatience{5};
 
 // One press of "Générer le PDF": takes the working folder's generation lock,

@@ -66,7 +66,8 @@ private:
 
 // An exclusive advisory lock on a file, held while the object lives. It keeps
 // out only other holders of a FileLock on the same file, in this process or
-// another (flock; Windows: LockFileEx).
+// another (flock; Windows: LockFileEx). The file stays for the next holder;
+// on Windows it is made hidden, as a leading dot hides it elsewhere.
 class FileLock {
 public:
     // Opens `name` -- created when missing, never truncated, never through a

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/tool_output.h"
 
 extern char** environ;
 
@@ -98,7 +99,7 @@ private:
     posix_spawnattr_t attributes_{};
 };
 
-// Keeps the first kKeptToolOutput bytes and counts the rest.
+// Reads the channel into a run.
 class OutputCollector {
 public:
     explicit OutputCollector(ToolRun& run) : run_(run), buffer_(std::make_unique_for_overwrite<char[]>(kReadSize)) {}
@@ -133,18 +134,7 @@ public:
     }
 
 private:
-    void Keep(std::size_t count) {
-        std::string& output = run_.output;
-        const std::size_t kept = std::min(count, kKeptToolOutput - output.size());
-        if (kept > 0) {
-            // Growing by four keeps the copying of a long report small.
-            if (output.capacity() - output.size() < kept) {
-                output.reserve(std::min(kKeptToolOutput, 4 * (output.size() + kept)));
-            }
-            output.append(buffer_.get(), kept);
-        }
-        run_.droppedBytes += count - kept;
-    }
+    void Keep(std::size_t count) { KeepToolOutput(run_, buffer_.get(), count); }
 
     ToolRun& run_;
     std::unique_ptr<char[]> buffer_;

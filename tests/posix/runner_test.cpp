@@ -114,17 +114,17 @@ TEST(RunProgram, RunsFromSeveralThreadsEachWithItsOwnChannel) {
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         threads.emplace_back([i, &outputs] {
             for (int round = 0; round < 5; ++round) {
-                // Each tool also lists the descriptors it holds: only its own three.
-                const platform::ToolOutcome outcome =
-                    platform::RunProgram({"/bin/sh", "-c", "printf %s \"$1\"; ls /proc/$$/fd | tr '\\n' ' '", "sh",
-                                          "tool" + std::to_string(i) + " "});
+                // Each tool also lists the descriptors its shell holds: only
+                // its own three. (Without a pipeline, which would add its own.)
+                const platform::ToolOutcome outcome = platform::RunProgram(
+                    {"/bin/sh", "-c", "printf %s \"$1\"; ls /proc/$$/fd", "sh", "tool" + std::to_string(i) + " "});
                 if (outcome.run) outputs[i] += outcome.run->output + "|";
             }
         });
     }
     for (std::thread& thread : threads) thread.join();
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const std::string oneRun = "tool" + std::to_string(i) + " 0 1 2 |";
+        const std::string oneRun = "tool" + std::to_string(i) + " 0\n1\n2\n|";
         EXPECT_EQ(outputs[i], Repeated(oneRun, 5 * oneRun.size())) << "tool " << i;
     }
 }
