@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_support.h"
 #include "tests/win32/fakes.h"
 
 namespace {
@@ -41,15 +42,6 @@ void Write(DWORD stream, const std::string& bytes) {
         if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr)) return;
         done += written;
     }
-}
-
-std::string Utf8(const std::wstring& utf16) {
-    if (utf16.empty()) return {};
-    const int size = static_cast<int>(utf16.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, result.data(), length, nullptr, nullptr);
-    return result;
 }
 
 void NoteHowItStarted() {
@@ -122,7 +114,7 @@ int ObeyArguments() {
     int count = 0;
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
-    for (int i = 2; i < count; ++i) arguments.push_back(Utf8(words[i]));
+    for (int i = 2; i < count; ++i) arguments.push_back(tamsel::platform::Narrow(words[i]));
     LocalFree(words);
     int status = 0;
     for (std::size_t i = 0; i < arguments.size(); ++i) {

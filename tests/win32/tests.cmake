@@ -6,7 +6,7 @@
 add_executable(fake_pdftk win32/fake_pdftk.cpp)
 add_executable(fake_viewer win32/fake_viewer.cpp)
 target_include_directories(fake_pdftk PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(fake_pdftk PRIVATE shell32)
+target_link_libraries(fake_pdftk PRIVATE tamsel_platform)
 
 add_library(tamsel_win32_test_support STATIC win32/fakes.cpp)
 target_link_libraries(tamsel_win32_test_support PUBLIC tamsel_test_support)
@@ -40,8 +40,10 @@ add_test(NAME windows_keyboard_end_to_end
     $<TARGET_FILE:fake_pdftk> ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(windows_core windows_dialog windows_resources windows_keyboard_end_to_end PROPERTIES
   FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
-# The two that show windows take turns on the display: keys go to the active window.
-set_tests_properties(windows_dialog windows_keyboard_end_to_end PROPERTIES RESOURCE_LOCK wine_display)
+# The ones that show windows, or open documents through the shell (whose
+# viewer may take the focus), take turns on the display: keys go to the active
+# window.
+set_tests_properties(windows_core windows_dialog windows_keyboard_end_to_end PROPERTIES RESOURCE_LOCK wine_display)
 
 # No run-time DLL beyond Windows' own.
 add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)
