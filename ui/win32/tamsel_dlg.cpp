@@ -1,11 +1,9 @@
 #include "ui/win32/tamsel_dlg.h"
 
-#include <optional>
 #include <vector>
 
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
-#include "generation/utf8.h"
 #include "ui/win32/resource.h"
 
 std::wstring Widen(const std::string& utf8) {
@@ -127,10 +125,8 @@ std::string CTamselDlg::ControlText(int controlId) {
 }
 
 void CTamselDlg::ShowMessage(const std::string& text) {
-    const std::string shown = tamsel::ToDisplayUtf8(text);
     const std::wstring caption = ApplicationCaption();
-    MessageBoxW(m_hWnd, Widen(tamsel::LongMessageBeginning(shown).value_or(shown)).c_str(), caption.c_str(),
-                MB_OK | MB_ICONEXCLAMATION);
+    MessageBoxW(m_hWnd, Widen(tamsel::ReportText(text)).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CTamselDlg::EndWithOk() { EndDialog(m_hWnd, IDOK); }
