@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,11 +20,20 @@ namespace {
 
 using Step = std::function<void(HWND dialog)>;
 
+std::wstring Text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 struct SeenMessage {
     std::wstring caption;
     std::wstring text;
     bool exclamation = false;
     int buttons = 0;
+    bool scrolls = false;        // a read-only text area that wraps every line
+    bool fitsTheScreen = false;  // within the work area
+    std::wstring copied;         // the clipboard after Ctrl+C on the focused control
 };
 
 // Runs a dialog modally and plays one step on it per tick of a thread timer,
@@ -90,11 +101,17 @@ private:
 
     static SeenMessage Inspect(HWND box) {
         SeenMessage seen;
-        wchar_t text[8192] = L"";
-        GetWindowTextW(box, text, 8192);
-        seen.caption = text;
-        GetDlgItemTextW(box, 0xFFFF, text, 8192);
-        seen.text = text;
+        seen.caption = Text(box);
+        const HWND text = GetDlgItem(box, 0xFFFF);
+        seen.text = Text(text);
+        const LONG textStyle = GetWindowLongW(text, GWL_STYLE);
+        const LONG scrolling = ES_MULTILINE | ES_READONLY | WS_VSCROLL;
+        seen.scrolls = (textStyle & scrolling) == scrolling && (textStyle & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0;
+        RECT work, frame;
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        GetWindowRect(box, &frame);
+        seen.fitsTheScreen = frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                             frame.bottom <= work.bottom;
         const HICON exclamation = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION));
         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             wchar_t className[32] = L"";
@@ -105,7 +122,33 @@ private:
                 seen.exclamation = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == exclamation;
             }
         }
+        seen.copied = CopiedWithCtrlC(GetFocus());
         return seen;
+    }
+
+    // What Ctrl+C on `control` puts on the clipboard.
+    static std::wstring CopiedWithCtrlC(HWND control) {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        BYTE withControl[256];
+        std::copy(keys, keys + 256, withControl);
+        withControl[VK_CONTROL] = 0x80;
+        SetKeyboardState(withControl);
+        SendMessageW(control, WM_KEYDOWN, 'C', 1);
+        SetKeyboardState(keys);
+        std::wstring copied;
+        if (OpenClipboard(nullptr)) {
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                copied = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        return copied;
     }
 
     static constexpr int kTickLimit = 2000;     // a session never hangs the test program
@@ -139,12 +182,6 @@ Step Click(int control) {
 }
 Step CloseRequest() {
     return [](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); };
-}
-
-std::wstring Text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 struct OriginCase {
@@ -257,21 +294,87 @@ TEST(TamselDialog, AFormDataFailureIsReportedAndTheDialogStaysOpenForAnotherTry)
     EXPECT_EQ(seen.buttons, 1);
 }
 
-TEST(TamselDialog, ShowsAToolsTextReadablyAndOnlyTheBeginningOfAVeryLongOne) {
+// A report's text without line breaks: the text area may break a run it
+// cannot wrap.
+std::wstring Unbroken(const std::wstring& text) { return std::regex_replace(text, std::wregex(L"\r\n"), L""); }
+
+struct ReportCase {
+    const char* label;
+    std::string bytes;
+    std::wstring shown;
+    bool scrolls;
+};
+
+class Report : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(Report, IsAWarningWithOneOkThatFitsTheScreenAndCopiesWhole) {
+    const ReportCase& c = GetParam();
+    RecordingJob job;
+    job.then = [&c](tamsel::DialogWindow& window) {
+        window.ShowMessage(c.bytes);
+        window.EndWithOk();
+    };
+    CTamselDlg dialog(nullptr, job.AsJob());
+    DialogSession session;
+    EXPECT_EQ(session.Run(dialog, {Key(VK_RETURN)}), IDOK);
+    ASSERT_EQ(session.messages.size(), 1u);
+    const SeenMessage& seen = session.messages[0];
+    EXPECT_EQ(Unbroken(seen.text), Unbroken(c.shown));
+    EXPECT_EQ(seen.caption, L"tamsel_dialog_tests");
+    EXPECT_TRUE(seen.exclamation);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.scrolls, c.scrolls);
+    EXPECT_TRUE(seen.fitsTheScreen);
+    if (c.scrolls) {
+        EXPECT_EQ(seen.copied, c.shown);
+    }
+}
+
+std::string LineFeedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "ligne " + std::to_string(i) + "\n";
+    return text;
+}
+std::wstring Lines(int count) { return Widen(std::regex_replace(LineFeedLines(count), std::regex("\n"), "\r\n")); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Report,
+    testing::Values(ReportCase{"Windows1252",
+                               "\xC9"
+                               "chec : <b>formulaire</b> introuvable\r\n",
+                               L"Échec : <b>formulaire</b> introuvable\r\n", false},
+                    ReportCase{"ExactlyTwoKilobytesOnOneLine", std::string(2048, 'x'), std::wstring(2048, L'x'), true},
+                    ReportCase{"LineFeedsBecomeLineBreaks", LineFeedLines(3000), Lines(3000), true},
+                    ReportCase{"OneMegabyteOnOneLine", std::string(1000000, 'y'),
+                               std::wstring(64 * 1024, L'y') +
+                                   L"\r\n\r\n[…] Texte trop long : les 934\u00A0464 octets suivants ne sont pas "
+                                   L"affichés.",
+                               true}),
+    [](const testing::TestParamInfo<ReportCase>& testInfo) { return testInfo.param.label; });
+
+// Enter pressed again while the tool runs was meant for the dialog: the
+// report that follows must still be there to be read.
+TEST(TamselDialog, KeysPressedWhileTheToolRunsDoNotCloseItsReport) {
     RecordingJob job;
     job.then = [](tamsel::DialogWindow& window) {
-        window.ShowMessage(
-            "\xC9"
-            "chec : <b>formulaire</b> introuvable\r\n");  // Windows-1252
-        window.ShowMessage(std::string(3000, 'x'));
+        for (const std::string& report : {std::string("Le formulaire est introuvable."), std::string(3000, 'z')}) {
+            INPUT keys[2] = {};  // Enter, as the keyboard gives it
+            for (INPUT& key : keys) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wVk = VK_RETURN;
+            }
+            keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, keys, sizeof(INPUT));
+            window.ShowMessage(report);
+        }
         window.EndWithOk();
     };
     CTamselDlg dialog(nullptr, job.AsJob());
     DialogSession session;
     EXPECT_EQ(session.Run(dialog, {Key(VK_RETURN)}), IDOK);
     ASSERT_EQ(session.messages.size(), 2u);
-    EXPECT_EQ(session.messages[0].text, L"Échec : <b>formulaire</b> introuvable\r\n");
-    EXPECT_EQ(session.messages[1].text, std::wstring(2000, L'x') + L"\n…");
+    EXPECT_EQ(session.messages[0].text, L"Le formulaire est introuvable.");
+    EXPECT_EQ(Unbroken(session.messages[1].text), std::wstring(3000, L'z'));
 }
 
 // The application's side of command routing.

@@ -4,6 +4,7 @@
 
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
+#include "ui/win32/report_box.h"
 #include "ui/win32/resource.h"
 
 std::wstring Widen(const std::string& utf8) {
@@ -124,9 +125,6 @@ std::string CTamselDlg::ControlText(int controlId) {
     return Narrow(text);
 }
 
-void CTamselDlg::ShowMessage(const std::string& text) {
-    const std::wstring caption = ApplicationCaption();
-    MessageBoxW(m_hWnd, Widen(tamsel::ReportText(text)).c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
-}
+void CTamselDlg::ShowMessage(const std::string& text) { ShowReport(m_hWnd, tamsel::ReportText(text)); }
 
 void CTamselDlg::EndWithOk() { EndDialog(m_hWnd, IDOK); }
