@@ -13,7 +13,7 @@
 
 #include "generation/form_data.h"
 #include "tests/recording_job.h"
-#include "ui/win32/resource.h"
+#include "res/resource.h"
 #include "ui/win32/tamsel_dlg.h"
 
 namespace {
@@ -217,8 +217,8 @@ TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
                      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)), icon);
                      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0)), icon);
                      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_QUERYDRAGICON, 0, 0)), icon);
-                     EXPECT_EQ(Text(GetDlgItem(window, tamsel::IDC_NOM)), L"");
-                     EXPECT_EQ(Text(GetDlgItem(window, tamsel::IDC_PRENOM)), L"");
+                     EXPECT_EQ(Text(GetDlgItem(window, IDC_NOM)), L"");
+                     EXPECT_EQ(Text(GetDlgItem(window, IDC_PRENOM)), L"");
                      EXPECT_EQ(SendMessageW(window, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
                  },
                  Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, Key(VK_TAB),
@@ -226,7 +226,7 @@ TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
                  [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, Key(VK_TAB),
                  [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, CloseRequest()});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(tabOrder, (std::vector<int>{IDCANCEL, tamsel::IDC_NOM, tamsel::IDC_PRENOM, IDOK}));
+    EXPECT_EQ(tabOrder, (std::vector<int>{IDCANCEL, IDC_NOM, IDC_PRENOM, IDOK}));
     EXPECT_TRUE(job.runs.empty());
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
@@ -252,11 +252,11 @@ TEST_P(Ending, GeneratesThenEndsOrEndsWithoutGenerating) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Ending,
     testing::Values(EndingCase{"EnterRightAway", {Key(VK_RETURN)}, IDOK, 1},
-                    EndingCase{"EnterInTheFamilyName", {Type(tamsel::IDC_NOM, L"Dupont"), Key(VK_RETURN)}, IDOK, 1},
-                    EndingCase{"EnterInTheFirstName", {Type(tamsel::IDC_PRENOM, L"Marie"), Key(VK_RETURN)}, IDOK, 1},
+                    EndingCase{"EnterInTheFamilyName", {Type(IDC_NOM, L"Dupont"), Key(VK_RETURN)}, IDOK, 1},
+                    EndingCase{"EnterInTheFirstName", {Type(IDC_PRENOM, L"Marie"), Key(VK_RETURN)}, IDOK, 1},
                     EndingCase{"SpaceOnGenerate", {Key(VK_SPACE)}, IDOK, 1},
                     EndingCase{"ClickOnGenerate", {Click(IDOK)}, IDOK, 1},
-                    EndingCase{"Escape", {Type(tamsel::IDC_NOM, L"Dupont"), Key(VK_ESCAPE)}, IDCANCEL, 0},
+                    EndingCase{"Escape", {Type(IDC_NOM, L"Dupont"), Key(VK_ESCAPE)}, IDCANCEL, 0},
                     EndingCase{"ClickOnQuit", {Click(IDCANCEL)}, IDCANCEL, 0},
                     EndingCase{"EnterOnQuit", {Key(VK_TAB), Key(VK_RETURN)}, IDCANCEL, 0},
                     EndingCase{"SpaceOnQuit", {Key(VK_TAB), Key(VK_SPACE)}, IDCANCEL, 0},
@@ -268,7 +268,7 @@ TEST(TamselDialog, HandsTheJobTheTypedTextsExactlyInUtf8) {
     CTamselDlg dialog(nullptr, job.AsJob());
     const std::wstring longName(300, L'é');
     DialogSession session;
-    session.Run(dialog, {Type(tamsel::IDC_NOM, L"Wałęsa " + longName), Type(tamsel::IDC_PRENOM, L"Łukasz Ελένη 😀"),
+    session.Run(dialog, {Type(IDC_NOM, L"Wałęsa " + longName), Type(IDC_PRENOM, L"Łukasz Ελένη 😀"),
                          Key(VK_RETURN)});
     ASSERT_EQ(job.runs.size(), 1u);
     EXPECT_EQ(job.runs[0].first, "Wałęsa " + Narrow(longName));

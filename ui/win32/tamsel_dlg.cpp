@@ -5,7 +5,7 @@
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
 #include "ui/win32/report_box.h"
-#include "ui/win32/resource.h"
+#include "res/resource.h"
 
 std::wstring Widen(const std::string& utf8) {
     if (utf8.empty()) return {};
