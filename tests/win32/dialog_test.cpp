@@ -268,8 +268,7 @@ TEST(TamselDialog, HandsTheJobTheTypedTextsExactlyInUtf8) {
     CTamselDlg dialog(nullptr, job.AsJob());
     const std::wstring longName(300, L'é');
     DialogSession session;
-    session.Run(dialog, {Type(IDC_NOM, L"Wałęsa " + longName), Type(IDC_PRENOM, L"Łukasz Ελένη 😀"),
-                         Key(VK_RETURN)});
+    session.Run(dialog, {Type(IDC_NOM, L"Wałęsa " + longName), Type(IDC_PRENOM, L"Łukasz Ελένη 😀"), Key(VK_RETURN)});
     ASSERT_EQ(job.runs.size(), 1u);
     EXPECT_EQ(job.runs[0].first, "Wałęsa " + Narrow(longName));
     EXPECT_EQ(job.runs[0].second, "Łukasz Ελένη 😀");

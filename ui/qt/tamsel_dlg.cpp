@@ -103,9 +103,7 @@ bool CTamselDlg::OnInitDialog() {
 void CTamselDlg::OnGenerate() { tamsel::RunReportingFailures(*this, m_job); }
 
 std::string CTamselDlg::ControlText(int controlId) {
-    const QLineEdit* field = controlId == IDC_NOM      ? m_familyName
-                             : controlId == IDC_PRENOM ? m_firstName
-                                                               : nullptr;
+    const QLineEdit* field = controlId == IDC_NOM ? m_familyName : controlId == IDC_PRENOM ? m_firstName : nullptr;
     return field != nullptr ? field->text().toStdString() : std::string();
 }
 
