@@ -4,6 +4,7 @@
 //   2. the job with a no-op tool       / spawning that tool directly
 //   3. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   4. the Linux program's start-up until its dialog is shown
+//   5. the Linux report box, from a report's bytes to the box drawn
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
 #include "generation/form_data.h"
@@ -173,6 +175,9 @@ int main(int argc, char** argv) {
         std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to dialog shown",
                     startup * 1e3);
     }
+
+    // 5. Report boxes of every shape.
+    BenchReportBoxes(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);
