@@ -34,7 +34,7 @@ struct SeenMessage {
     int buttons = 0;
     bool scrolls = false;        // a read-only text area that wraps every line
     bool fitsTheScreen = false;  // within the work area
-    std::wstring copied;         // the clipboard after Ctrl+C on the focused control
+    std::wstring copied;         // the clipboard after Ctrl+C
 };
 
 // Runs a dialog modally and plays one step on it per tick of a thread timer,
@@ -67,8 +67,17 @@ private:
             EndDialog(dialog, 0);
             return;
         }
+        // A box is inspected and sent Ctrl+C on one tick, its clipboard read
+        // and the box answered on the next.
         if (const HWND box = OpenMessageBox(dialog)) {
-            messages.push_back(Inspect(box));
+            if (box != inspected_) {
+                messages.push_back(Inspect(box));
+                inspected_ = box;
+                EmptyTheClipboard();
+                PressCtrlC();
+                return;
+            }
+            messages.back().copied = ClipboardText();
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             return;
         }
@@ -123,39 +132,45 @@ private:
                 seen.exclamation = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == exclamation;
             }
         }
-        seen.copied = CopiedWithCtrlC(GetFocus());
         return seen;
     }
 
-    // What Ctrl+C on `control` puts on the clipboard.
-    static std::wstring CopiedWithCtrlC(HWND control) {
-        if (OpenClipboard(nullptr)) {
-            EmptyClipboard();
-            CloseClipboard();
+    // Ctrl+C as the keyboard gives it, to the window that has the focus.
+    static void PressCtrlC() {
+        INPUT keys[4] = {};
+        const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+        for (int i = 0; i < 4; ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wVk = codes[i];
+            keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
         }
-        BYTE keys[256];
-        GetKeyboardState(keys);
-        BYTE withControl[256];
-        std::copy(keys, keys + 256, withControl);
-        withControl[VK_CONTROL] = 0x80;
-        SetKeyboardState(withControl);
-        SendMessageW(control, WM_KEYDOWN, 'C', 1);
-        SetKeyboardState(keys);
-        std::wstring copied;
+        SendInput(4, keys, sizeof(INPUT));
+    }
+
+    static std::wstring ClipboardText() {
+        std::wstring text;
         if (OpenClipboard(nullptr)) {
             if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-                copied = static_cast<const wchar_t*>(GlobalLock(data));
+                text = static_cast<const wchar_t*>(GlobalLock(data));
                 GlobalUnlock(data);
             }
             CloseClipboard();
         }
-        return copied;
+        return text;
+    }
+
+    static void EmptyTheClipboard() {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
     }
 
     static constexpr int kTickLimit = 2000;     // a session never hangs the test program
     static constexpr int kIdleTickLimit = 300;  // the dialog should have ended by then
     static inline DialogSession* current_ = nullptr;
     CTamselDlg* dialog_ = nullptr;
+    HWND inspected_ = nullptr;
     std::vector<Step> steps_;
     bool outlived = false;
     std::size_t next_ = 0;
@@ -374,9 +389,7 @@ TEST_P(Report, IsAWarningWithOneOkThatFitsTheScreenAndCopiesWhole) {
     EXPECT_EQ(seen.buttons, 1);
     EXPECT_EQ(seen.scrolls, c.scrolls);
     EXPECT_TRUE(seen.fitsTheScreen);
-    if (c.scrolls) {
-        EXPECT_EQ(seen.copied, c.shown);
-    }
+    EXPECT_EQ(seen.copied, c.shown);
 }
 
 std::string LineFeedLines(int count) {

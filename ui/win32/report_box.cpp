@@ -1,6 +1,7 @@
 #include "ui/win32/report_box.h"
 
 #include <algorithm>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -76,23 +77,38 @@ void CopyToClipboard(HWND owner, const std::wstring& text) {
     CloseClipboard();
 }
 
-// The text area and the OK button take Ctrl+C for the whole text; the text
-// area alone would copy its selection.
-LRESULT CALLBACK CopyingControlProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    const auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_USERDATA));
-    if (message == WM_KEYDOWN && wParam == 'C' && GetKeyState(VK_CONTROL) < 0) {
-        const HWND box = GetParent(control);
-        CopyToClipboard(box, *reinterpret_cast<const std::wstring*>(GetWindowLongPtrW(box, DWLP_USER)));
-        return 0;
+// While a report is shown, Ctrl+C in its box copies the whole text: the
+// modal loop of either box hands each message to this thread's message
+// filter before the focused control sees it (the text area would copy its
+// selection only, and a message box under Wine nothing).
+class CopyShortcut {
+public:
+    explicit CopyShortcut(std::wstring text)
+        : text_(std::move(text)), hook_(SetWindowsHookExW(WH_MSGFILTER, OnMessage, nullptr, GetCurrentThreadId())) {
+        current_ = this;
     }
-    if (message == WM_CHAR && wParam == 0x03) return 0;  // the character of Ctrl+C
-    return CallWindowProcW(original, control, message, wParam, lParam);
-}
+    CopyShortcut(const CopyShortcut&) = delete;
+    CopyShortcut& operator=(const CopyShortcut&) = delete;
+    ~CopyShortcut() {
+        if (hook_ != nullptr) UnhookWindowsHookEx(hook_);
+        current_ = nullptr;
+    }
 
-void CopyWithCtrlC(HWND control) {
-    SetWindowLongPtrW(control, GWLP_USERDATA, GetWindowLongPtrW(control, GWLP_WNDPROC));
-    SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(CopyingControlProc));
-}
+private:
+    static LRESULT CALLBACK OnMessage(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* message = reinterpret_cast<const MSG*>(lParam);
+        if (code >= 0 && current_ != nullptr && message->message == WM_KEYDOWN && message->wParam == 'C' &&
+            GetKeyState(VK_CONTROL) < 0) {
+            CopyToClipboard(GetAncestor(message->hwnd, GA_ROOT), current_->text_);
+            return TRUE;  // handled: no WM_CHAR follows
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    static inline CopyShortcut* current_ = nullptr;
+    const std::wstring text_;
+    HHOOK hook_;
+};
 
 // Shrinks the box to the work area when it is larger, centres it there, and
 // lays out the icon, the text area and the button in the client area.
@@ -126,14 +142,11 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
             SetWindowTextW(box, ApplicationCaption().c_str());
             SendDlgItemMessageW(box, kIconId, STM_SETICON,
                                 reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_EXCLAMATION)), 0);
-            SetWindowLongPtrW(box, DWLP_USER, lParam);  // the whole text, for Ctrl+C
             FitAndLayOut(box);
             const HWND text = GetDlgItem(box, kTextId);
             SendMessageW(text, EM_SETLIMITTEXT, 0, 0);  // no limit
             const auto& whole = *reinterpret_cast<const std::wstring*>(lParam);
             SetWindowTextW(text, WithLongRunsBroken(whole, Columns(text)).c_str());
-            CopyWithCtrlC(text);
-            CopyWithCtrlC(GetDlgItem(box, IDOK));
             SetFocus(GetDlgItem(box, IDOK));
             return FALSE;  // the focus is set
         }
@@ -196,9 +209,11 @@ void ShowScrollingBox(HWND owner, const std::wstring& text) {
 
 void ShowReport(HWND owner, const std::string& utf8) {
     DropPendingInput();
+    const std::wstring text = Widen(utf8);
+    const CopyShortcut copy(WithCrLf(text));
     if (tamsel::FitsPlainMessageBox(utf8)) {
-        MessageBoxW(owner, Widen(utf8).c_str(), ApplicationCaption().c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(owner, text.c_str(), ApplicationCaption().c_str(), MB_OK | MB_ICONEXCLAMATION);
     } else {
-        ShowScrollingBox(owner, Widen(utf8));
+        ShowScrollingBox(owner, text);
     }
 }
