@@ -18,6 +18,12 @@ std::string Lines(std::size_t bytes) {
     return text;
 }
 
+std::string Words(std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += "formulaire ";
+    return text;
+}
+
 // Median seconds from the bytes to the box drawn, its text area laid out.
 double MedianSeconds(const std::string& bytes, int rounds) {
     std::vector<double> times;
@@ -46,6 +52,7 @@ void BenchReportBoxes(int rounds) {
     } reports[] = {{"one short line", "Erreur lors de la génération automatique du PDF"},
                    {"64 KiB of short lines", Lines(64 * 1024)},
                    {"64 KiB on one line", std::string(64 * 1024, 'x')},
+                   {"64 KiB of words on one line", Words(64 * 1024)},
                    {"1 MB on one line", std::string(1000000, 'x')},
                    {"1 MB of short lines", Lines(1000000)},
                    {"8 MB on one line", std::string(8000000, 'x')}};
