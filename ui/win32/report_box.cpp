@@ -1,8 +1,8 @@
 #include "ui/win32/report_box.h"
 
 #include <algorithm>
-#include <utility>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "generation/message_text.h"
@@ -14,6 +14,7 @@ constexpr WORD kTextId = 0xFFFF;  // the text's id, as in a message box
 constexpr WORD kIconId = 20;
 constexpr WORD kButtonClass = 0x0080, kEditClass = 0x0081, kStaticClass = 0x0082;
 
+// Keys and clicks still queued for this thread, from before the report.
 void DropPendingInput() {
     MSG message;
     while (PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {}
@@ -191,26 +192,26 @@ private:
     std::vector<WORD> words_;  // WORD-aligned storage, as the system reads it
 };
 
+// `text` has CR LF line breaks.
 void ShowScrollingBox(HWND owner, const std::wstring& text) {
-    // 320 × 200 dialog units: about a hundred columns and twenty-five lines,
-    // less where the work area is smaller.
+    // 320 × 200 dialog units: a text area of about seventy columns and twenty
+    // lines, less where the work area is smaller.
     DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 320, 200, 3);
     dialog.AddItem(WS_CHILD | WS_VISIBLE | SS_ICON, 7, 7, 21, 20, kIconId, kStaticClass);
     dialog.AddItem(
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 35,
         7, 278, 165, kTextId, kEditClass);
     dialog.AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 263, 179, 50, 14, IDOK, kButtonClass);
-    const std::wstring shown = WithCrLf(text);
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, ReportBoxProc,
-                            reinterpret_cast<LPARAM>(&shown));
+                            reinterpret_cast<LPARAM>(&text));
 }
 
 }  // namespace
 
 void ShowReport(HWND owner, const std::string& utf8) {
     DropPendingInput();
-    const std::wstring text = Widen(utf8);
-    const CopyShortcut copy(WithCrLf(text));
+    const std::wstring text = WithCrLf(Widen(utf8));
+    const CopyShortcut copy(text);
     if (tamsel::FitsPlainMessageBox(utf8)) {
         MessageBoxW(owner, text.c_str(), ApplicationCaption().c_str(), MB_OK | MB_ICONEXCLAMATION);
     } else {
