@@ -1,9 +1,10 @@
 // What the certificate prints for real names: each name of the corpus is
 // filled into the real form with the real pdftk, then the name field's text
 // is read back from the page with pdftotext, the field's value with pdftk,
-// and the appearance pdftk drew in each of the field's widgets with qpdf. The value must always be exact; the printed name must
-// be exact for every name of the European corpus, and is measured for the
-// others; every widget must place and size the name alike.
+// and the appearance pdftk drew in each of the field's widgets with qpdf.
+// The value must always be exact; the printed name must be exact for every
+// name of the European corpus, and is measured for the others; every widget
+// must place and size the name alike.
 
 #include <gtest/gtest.h>
 
@@ -219,19 +220,20 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
         if (!right) misprinted.push_back(names[i].name + " → " + fills[i].printed);
     }
     const double coverage = 100.0 * static_cast<double>(printedRight) / static_cast<double>(names.size());
-    std::cout << c.label << ": " << printedRight << " of " << names.size() << " names printed as typed ("
-              << coverage << " %), in " << perLanguage.size() << " languages\n";
+    std::cout << c.label << ": " << printedRight << " of " << names.size() << " names printed as typed (" << coverage
+              << " %), in " << perLanguage.size() << " languages\n";
     for (const auto& [language, counts] : perLanguage) {
         std::cout << "  " << language << ": " << counts.first << "/" << counts.second << "\n";
     }
     RecordProperty("printed_right", static_cast<int>(printedRight));
     RecordProperty("names", static_cast<int>(names.size()));
     if (c.mustPrintEveryName) {
-        EXPECT_EQ(printedRight, names.size()) << "misprinted:\n" << [&] {
-            std::string list;
-            for (const auto& line : misprinted) list += "  " + line + "\n";
-            return list;
-        }();
+        EXPECT_EQ(printedRight, names.size()) << "misprinted:\n"
+                                              << [&] {
+                                                     std::string list;
+                                                     for (const auto& line : misprinted) list += "  " + line + "\n";
+                                                     return list;
+                                                 }();
     }
 }
 
@@ -244,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PrintedNames,
                                          CorpusCase{"Signs", "signs.txt", true},
                                          CorpusCase{"EveryLetterAndSign", "letters.txt", true},
                                          CorpusCase{"Vietnamese", "vietnamese.txt", false}),
-                         [](const testing::TestParamInfo<CorpusCase>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<CorpusCase>& testInfo) { return testInfo.param.label; });
 
 // Characters that no name font has come out as one missing-glyph box each
 // (read back as U+FFFD), never as a letter and never as a box per widget:
