@@ -34,13 +34,15 @@ NAVY = (0.11, 0.20, 0.42)
 GOLD = (0.72, 0.56, 0.22)
 INK = (0.15, 0.15, 0.18)
 
+
 def characters(first, last, leaving_out=""):
     return "".join(chr(c) for c in range(first, last + 1) if chr(c) not in leaving_out)
 
 
 # The name field's fonts, by their key in the form's resources, with the
-# characters each prints. Each font has 255 codes for its own characters and
-# for one blank code per width of the other fonts' characters. pdftk cannot
+# characters each prints; the first also draws the box for what none prints.
+# Each font has 255 codes for its own characters and for one blank code per
+# width of the other fonts' characters. pdftk cannot
 # reach Ѐ Ѝ ѐ ѝ (it has no glyph name for them), nor Ț ț (U+021A, U+021B),
 # Δ μ Ω (U+0394, U+03BC, U+03A9): the names it has for these stand first for
 # Ţ ţ ∆ µ Ω, which the form-data writer writes instead.
