@@ -80,12 +80,12 @@ constexpr LookAlike kLookAlikes[] = {
     {"\u021B", "\u0163", "\u0163"},  // ț as ţ
 };
 
-std::string Written(std::string name) {
+std::string AsWritten(std::string name) {
     for (const LookAlike& l : kLookAlikes) name = Replaced(name, l.typed, l.written);
     return name;
 }
 
-std::string Printable(std::string name) {
+std::string AsPrinted(std::string name) {
     for (const LookAlike& l : kLookAlikes) name = Replaced(name, l.typed, l.printed);
     return name;
 }
@@ -138,7 +138,7 @@ constexpr std::string_view kNameFieldHeight = "58";
 // and reads back what was printed and stored.
 Fill FillName(const fs::path& folder, const std::string& typed) {
     // The family name is the first word; the writer joins the two with a space.
-    const std::string name = Written(typed);
+    const std::string name = AsWritten(typed);
     const std::size_t space = name.find(' ');
     const std::string family = name.substr(0, space);
     const std::string first = space == std::string::npos ? "" : name.substr(space + 1);
@@ -210,9 +210,9 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
     std::map<std::string, std::pair<int, int>> perLanguage;  // printed right, names
     std::vector<std::string> misprinted;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(fills[i].value, Written(typed[i])) << "the field's value differs from the name written";
+        EXPECT_EQ(fills[i].value, AsWritten(typed[i])) << "the field's value differs from the name written";
         ExpectWidgetsAgree(fills[i], names[i].name);
-        const bool right = fills[i].printed == Printable(names[i].name);
+        const bool right = fills[i].printed == AsPrinted(names[i].name);
         printedRight += right;
         auto& [good, total] = perLanguage[names[i].language];
         good += right;
@@ -269,7 +269,7 @@ TEST(PrintedNames, RenderingOfFilledCertificates) {
     std::string pages;
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const Fill fill = FillName(scratch.path(), names[i]);
-        ASSERT_EQ(fill.printed, Printable(names[i]));
+        ASSERT_EQ(fill.printed, AsPrinted(names[i]));
         const std::string page = "certificate-" + std::to_string(i);
         test::Capture("pdftoppm -r 50 -png -singlefile output.pdf " + page);
         pages += " " + page + ".png";
