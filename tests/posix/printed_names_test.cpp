@@ -2,9 +2,10 @@
 // filled into the real form with the real pdftk, then the name field's text
 // is read back from the page with pdftotext, the field's value with pdftk,
 // and the appearance pdftk drew in each of the field's widgets with qpdf.
-// The value must always be exact; the printed name must be exact for every
-// name of the European corpus, and is measured for the others; every widget
-// must place and size the name alike.
+// The value must always be the name as the writer cleans it; the printed
+// name must be exact for every name of the European corpus, and is measured
+// for the others; pasted names must give the stated text; every widget must
+// place and size the name alike.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/name_text.h"
+#include "generation/utf8.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/test_support.h"
 
@@ -50,6 +53,29 @@ std::vector<CorpusName> ReadCorpus(const fs::path& file) {
     return names;
 }
 
+// The text of a pasted-names line: \uXXXX, \t, \r, \n and \\ read back.
+std::string Unescaped(const std::string& text) {
+    std::u32string result;
+    const std::u32string escaped = DecodeUtf8(text);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != U'\\' || i + 1 == escaped.size()) {
+            result += escaped[i];
+            continue;
+        }
+        switch (escaped[++i]) {
+            case U't': result += U'\t'; break;
+            case U'r': result += U'\r'; break;
+            case U'n': result += U'\n'; break;
+            case U'u':
+                result += static_cast<char32_t>(std::stoul(EncodeUtf8(escaped.substr(i + 1, 4)), nullptr, 16));
+                i += 4;
+                break;
+            default: result += escaped[i]; break;
+        }
+    }
+    return EncodeUtf8(result);
+}
+
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \n\f");
     if (first == std::string::npos) return "";
@@ -63,31 +89,17 @@ std::string Replaced(std::string text, std::string_view from, std::string_view t
     return text;
 }
 
-// The letters pdftk reaches only through a look-alike that it has a glyph
-// name for: what goes into the form data instead, and what the certificate
-// shows (the form draws the Greek letters themselves at their look-alikes'
-// codes).
-struct LookAlike {
-    std::string_view typed;
-    std::string_view written;
-    std::string_view printed;
-};
-constexpr LookAlike kLookAlikes[] = {
-    {"\u0394", "\u2206", "\u0394"},  // Δ as ∆ (increment)
-    {"\u03BC", "\u00B5", "\u03BC"},  // μ as µ (micro sign)
-    {"\u03A9", "\u2126", "\u03A9"},  // Ω as Ω (ohm sign)
-    {"\u021A", "\u0162", "\u0162"},  // Ț as Ţ (T cedilla)
-    {"\u021B", "\u0163", "\u0163"},  // ț as ţ
-};
-
-std::string AsWritten(std::string name) {
-    for (const LookAlike& l : kLookAlikes) name = Replaced(name, l.typed, l.written);
-    return name;
-}
-
-std::string AsPrinted(std::string name) {
-    for (const LookAlike& l : kLookAlikes) name = Replaced(name, l.typed, l.printed);
-    return name;
+// What the certificate shows for a name as the writer holds it: the form
+// draws the Greek letters themselves under the codes of the look-alikes that
+// the writer holds them as (∆ µ Ω); Ţ ţ stay the look-alikes of Ț ț.
+std::string AsPrinted(std::string written) {
+    constexpr std::string_view kDrawnAs[][2] = {
+        {"\u2206", "\u0394"},  // ∆ (increment) as Δ
+        {"\u00B5", "\u03BC"},  // µ (micro sign) as μ
+        {"\u2126", "\u03A9"},  // Ω (ohm sign) as Ω
+    };
+    for (const auto& [held, drawn] : kDrawnAs) written = Replaced(written, held, drawn);
+    return written;
 }
 
 // How pdftk drew the value in one widget: the text matrix's origin and the
@@ -134,11 +146,9 @@ constexpr const char* kNameFieldCrop = "-x 96 -y 219 -W 650 -H 58";
 constexpr std::string_view kNameFieldWidth = "650";
 constexpr std::string_view kNameFieldHeight = "58";
 
-// Fills `typed` into the form in `folder`, its look-alikes written instead,
-// and reads back what was printed and stored.
-Fill FillName(const fs::path& folder, const std::string& typed) {
+// Fills `name` into the form in `folder` and reads back what was printed and stored.
+Fill FillName(const fs::path& folder, const std::string& name) {
     // The family name is the first word; the writer joins the two with a space.
-    const std::string name = AsWritten(typed);
     const std::size_t space = name.find(' ');
     const std::string family = name.substr(0, space);
     const std::string first = space == std::string::npos ? "" : name.substr(space + 1);
@@ -210,9 +220,10 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
     std::map<std::string, std::pair<int, int>> perLanguage;  // printed right, names
     std::vector<std::string> misprinted;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(fills[i].value, AsWritten(typed[i])) << "the field's value differs from the name written";
+        const std::string written = CleanName(names[i].name);
+        EXPECT_EQ(fills[i].value, written) << "the field's value differs from the typed name";
         ExpectWidgetsAgree(fills[i], names[i].name);
-        const bool right = fills[i].printed == AsPrinted(names[i].name);
+        const bool right = fills[i].printed == AsPrinted(written);
         printedRight += right;
         auto& [good, total] = perLanguage[names[i].language];
         good += right;
@@ -248,6 +259,25 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PrintedNames,
                                          CorpusCase{"Vietnamese", "vietnamese.txt", false}),
                          [](const testing::TestParamInfo<CorpusCase>& testInfo) { return testInfo.param.label; });
 
+TEST(PastedNames, HoldAndPrintTheTextAsItReads) {
+    std::vector<std::string> pasted;
+    std::vector<std::string> expected;
+    for (const CorpusName& line : ReadCorpus(fs::path(TAMSEL_NAMES_DIR) / "pasted.txt")) {
+        const std::size_t tab = line.name.find('\t');
+        ASSERT_NE(tab, std::string::npos) << "no tab in: " << line.name;
+        pasted.push_back(Unescaped(line.name.substr(0, tab)));
+        expected.push_back(Unescaped(line.name.substr(tab + 1)));
+    }
+    ASSERT_FALSE(pasted.empty());
+    test::ScratchDirectory scratch;
+    const std::vector<Fill> fills = FillAll(pasted, scratch.path());
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        EXPECT_EQ(fills[i].value, expected[i]) << "the field's value, for " << expected[i];
+        EXPECT_EQ(fills[i].printed, AsPrinted(expected[i])) << "the printed text";
+        ExpectWidgetsAgree(fills[i], expected[i]);
+    }
+}
+
 // Characters that no name font has come out as one missing-glyph box each
 // (read back as U+FFFD), never as a letter and never as a box per widget:
 // signs of the standard encoding that pdftk starts from (ƒ ﬁ † ‰), Cyrillic
@@ -269,7 +299,7 @@ TEST(PrintedNames, RenderingOfFilledCertificates) {
     std::string pages;
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const Fill fill = FillName(scratch.path(), names[i]);
-        ASSERT_EQ(fill.printed, AsPrinted(names[i]));
+        ASSERT_EQ(fill.printed, names[i]);
         const std::string page = "certificate-" + std::to_string(i);
         test::Capture("pdftoppm -r 50 -png -singlefile output.pdf " + page);
         pages += " " + page + ".png";
