@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "tests/posix/script_support.h"
+#include "tests/program_search_cases.h"
 #include "tests/test_support.h"
 
 namespace tamsel {
@@ -143,16 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"NotExecutable", {"./not-executable"}, platform::StartFailure::Refused}),
     [](const testing::TestParamInfo<StartCase>& testInfo) { return testInfo.param.label; });
 
-// Where a tool of a unique name lies, among the program's folder (the test
-// program's, shared with the tests running beside this one), the working
-// directory and a folder of PATH; which copy is found.
-struct SearchCase {
-    const char* label;
-    bool inProgramFolder;
-    bool inWorkingFolder;
-    bool onPath;
-    const char* found;  // "program", "working", "path" or "" for none
-};
+using test::SearchCase;
 
 class ProgramSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -184,13 +176,7 @@ TEST_P(ProgramSearch, LooksBesideTheProgramThenInTheWorkingFolderThenOnPath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch,
-                         testing::Values(SearchCase{"OnlyBesideTheProgram", true, false, false, "program"},
-                                         SearchCase{"EverywhereTheProgramsFolderFirst", true, true, true, "program"},
-                                         SearchCase{"WorkingFolderBeforePath", false, true, true, "working"},
-                                         SearchCase{"OnlyOnPath", false, false, true, "path"},
-                                         SearchCase{"Nowhere", false, false, false, ""}),
-                         [](const testing::TestParamInfo<SearchCase>& testInfo) { return testInfo.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch, testing::ValuesIn(test::ProgramSearchCases()), test::SearchCaseLabel);
 
 TEST(FindProgram, SkipsWhatCannotBeRun) {
     ScratchDirectory scratch;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "tests/program_search_cases.h"
 #include "tests/test_support.h"
 #include "tests/win32/fakes.h"
 
@@ -120,16 +121,7 @@ TEST(RunProgram, TellsAMissingProgramApart) {
     EXPECT_EQ(platform::RunCommandLine("tamsel-no-such-tool.exe a b").failure, platform::StartFailure::NotFound);
 }
 
-// Where a copy of the fake tool under a unique name lies, among the program's
-// folder (the test program's), the working directory and a folder of PATH;
-// which copy is found.
-struct SearchCase {
-    const char* label;
-    bool inProgramFolder;
-    bool inWorkingFolder;
-    bool onPath;
-    const char* found;  // "program", "working", "path" or "" for none
-};
+using test::SearchCase;
 
 class ProgramSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -163,13 +155,7 @@ TEST_P(ProgramSearch, LooksBesideTheProgramThenInTheWorkingFolderThenOnPath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch,
-                         testing::Values(SearchCase{"OnlyBesideTheProgram", true, false, false, "program"},
-                                         SearchCase{"EverywhereTheProgramsFolderFirst", true, true, true, "program"},
-                                         SearchCase{"WorkingFolderBeforePath", false, true, true, "working"},
-                                         SearchCase{"OnlyOnPath", false, false, true, "path"},
-                                         SearchCase{"Nowhere", false, false, false, ""}),
-                         [](const testing::TestParamInfo<SearchCase>& testInfo) { return testInfo.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch, testing::ValuesIn(test::ProgramSearchCases()), test::SearchCaseLabel);
 
 }  // namespace
 }  // namespace tamsel
