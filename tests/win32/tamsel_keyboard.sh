@@ -1,0 +1,36 @@
+# What the keyboard runs of the Windows package's Tamsel.exe share. Sourced
+# after wine_env.sh, with the scratch folder that holds Tamsel.exe in $work.
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The dialog's title, "Génération automatique de PDF", matched by its ASCII
+# part: xdotool reads window names through the locale, which may be plain C.
+dialog_title='automatique de PDF$'
+
+# Gives a window the keyboard, waiting for it to take it.
+focus_window() {
+    for _ in $(seq 50); do
+        xdotool windowfocus "$1" 2>/dev/null && [ "$(xdotool getwindowfocus)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Starts Tamsel in the scratch folder, waits for its dialog, runs the
+# command given with the dialog's window as its last argument, then waits
+# for the end of the process.
+run_with_keys() {
+    # Arguments change nothing.
+    (cd "$work" && exec wine Tamsel.exe /help --nom=Autre </dev/null >/dev/null 2>&1) &
+    local pid=$!
+    local window
+    window="$(timeout 30 xdotool search --sync --onlyvisible --name "$dialog_title" | head -1)" ||
+        fail "the dialog did not appear"
+    focus_window "$window" || fail "the dialog did not take the focus"
+    sleep 0.3
+    "$@" "$window"
+    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
+    wait "$pid" || fail "Tamsel ended with status $?"
+    ! xdotool search --onlyvisible --name "$dialog_title" >/dev/null 2>&1 || fail "the dialog stayed open"
+}
