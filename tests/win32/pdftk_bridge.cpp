@@ -25,11 +25,12 @@ namespace {
 // The shell's part. $1 is the temporary name, the rest pdftk's arguments,
 // never read again by the shell. The JVM announces the options it is given
 // on standard error, which would read as a failure; pdftk reads and writes
-// text in UTF-8.
+// text in UTF-8. A pdftk that hangs is stopped, and says so.
 constexpr wchar_t kScript[] =
     L"unset JAVA_TOOL_OPTIONS _JAVA_OPTIONS; export LC_ALL=C.UTF-8; base=$1; shift; echo $$ >\"$base.pid\"; "
-    L"timeout -k 5 60 pdftk \"$@\" </dev/null >\"$base.out\" 2>\"$base.err\"; "
-    L"echo $? >\"$base.tmp\"; mv \"$base.tmp\" \"$base.st\"";
+    L"timeout -k 5 60 pdftk \"$@\" </dev/null >\"$base.out\" 2>\"$base.err\"; status=$?; "
+    L"[ $status -ne 124 ] || echo 'pdftk did not end within 60 s' >>\"$base.err\"; "
+    L"echo $status >\"$base.tmp\"; mv \"$base.tmp\" \"$base.st\"";
 constexpr ULONGLONG kDeadlineMs = 90000;   // beyond the shell's own limit on pdftk
 constexpr ULONGLONG kShellStartMs = 15000;  // time for the shell to note its process id
 constexpr ULONGLONG kLivenessCheckMs = 500;

@@ -58,10 +58,12 @@ paste_text() {
     stop_clipboard
     printf '%s' "$1" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
     clipboard_pid=$!
+    local held=""
     for _ in $(seq 100); do
-        [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && break
+        [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && held=yes && break
         sleep 0.05
     done
+    [ -n "$held" ] || fail "the clipboard did not take '$1'"
     xdotool key ctrl+v
 }
 
@@ -109,13 +111,13 @@ boxes=0
 read_and_close_box() {
     boxes=$((boxes + 1))
     local box
-    box="$(timeout 30 xdotool search --sync --onlyvisible --name '^Tamsel$' | head -1)" || fail "message box $boxes did not appear"
+    box="$(wait_for_window '^Tamsel$')" || fail "message box $boxes did not appear"
     timeout 30 wine "$box_text" Tamsel </dev/null >"$work/box$boxes.txt" 2>&1 || fail "box $boxes: $(cat "$work/box$boxes.txt")"
     focus_window "$box" || fail "message box $boxes did not take the focus"
     import -window root "$screenshots/tamsel-box-$boxes-windows.png" || fail "no screenshot"
     xdotool key Return
     for _ in $(seq 100); do
-        xdotool search --onlyvisible --name '^Tamsel$' 2>/dev/null | grep -qx "$box" || return 0
+        visible_windows '^Tamsel$' | grep -qx "$box" || return 0
         sleep 0.05
     done
     fail "message box $boxes stayed open"

@@ -7,6 +7,32 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 # part: xdotool reads window names through the locale, which may be plain C.
 dialog_title='automatique de PDF$'
 
+# The visible windows whose name matches, one a line. xdotool gives up when
+# a window goes away while it looks, as Tamsel's windows do when it ends, so
+# it looks again.
+visible_windows() {
+    local output
+    for _ in $(seq 20); do
+        output="$(xdotool search --onlyvisible --name "$1" 2>&1)" || true
+        case "$output" in
+        *"X Error"*) sleep 0.05 ;;
+        *) [ -z "$output" ] || printf '%s\n' "$output"; return 0 ;;
+        esac
+    done
+    return 1
+}
+
+# The first visible window whose name matches, waited for up to 30 seconds.
+wait_for_window() {
+    local id
+    for _ in $(seq 300); do
+        id="$(visible_windows "$1" | head -1)" || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
 # Gives a window the keyboard, waiting for it to take it.
 focus_window() {
     for _ in $(seq 50); do
@@ -24,13 +50,12 @@ run_with_keys() {
     (cd "$work" && exec wine Tamsel.exe /help --nom=Autre </dev/null >/dev/null 2>&1) &
     local pid=$!
     local window
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name "$dialog_title" | head -1)" ||
-        fail "the dialog did not appear"
+    window="$(wait_for_window "$dialog_title")" || fail "the dialog did not appear"
     focus_window "$window" || fail "the dialog did not take the focus"
     sleep 0.3
     "$@" "$window"
     for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
     kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
     wait "$pid" || fail "Tamsel ended with status $?"
-    ! xdotool search --onlyvisible --name "$dialog_title" >/dev/null 2>&1 || fail "the dialog stayed open"
+    [ -z "$(visible_windows "$dialog_title")" ] || fail "the dialog stayed open"
 }
