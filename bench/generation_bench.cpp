@@ -39,9 +39,7 @@ public:
     std::size_t shown = 0;
 };
 
-void WriteFile(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary) << bytes;
-}
+void WriteFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
 
 void WriteScript(const fs::path& file, const std::string& body) {
     WriteFile(file, "#!/bin/sh\n" + body + "\n");
@@ -70,8 +68,7 @@ void CatThroughPipe(const std::vector<std::string>& argv) {
     const pid_t pid = SpawnOrExit(argv, channel[1]);
     close(channel[1]);
     static char buffer[1 << 16];
-    while (read(channel[0], buffer, sizeof buffer) > 0) {
-    }
+    while (read(channel[0], buffer, sizeof buffer) > 0) {}
     close(channel[0]);
     waitpid(pid, nullptr, 0);
 }
@@ -100,8 +97,8 @@ Pair Compare(int rounds, const std::function<void()>& measured, const std::funct
 }
 
 void Report(const char* what, Pair pair, const char* target) {
-    std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f, fastest %.3f  (target %s)\n", what,
-                pair.measured * 1e3, pair.baseline * 1e3, pair.measured / pair.baseline, pair.fastestRatio, target);
+    std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f, fastest %.3f  (target %s)\n", what, pair.measured * 1e3,
+                pair.baseline * 1e3, pair.measured / pair.baseline, pair.fastestRatio, target);
     std::fflush(stdout);
 }
 
@@ -134,16 +131,19 @@ int main(int argc, char** argv) {
     WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(tamsel::IDC_NOM),
                                                 window.ControlText(tamsel::IDC_PRENOM), "5/3/2024 - 9:7:3"));
     Report("job with pdftk / bare pdftk fill_form",
-           Compare(rounds, [&] { tamsel::RunGenerationJob(window); },
-                   [] { SpawnAndWait({"pdftk", "diplome.pdf", "fill_form", "bare.fdf", "output", "bare-out.pdf"}); }),
+           Compare(
+               rounds, [&] { tamsel::RunGenerationJob(window); },
+               [] {
+                   SpawnAndWait({"pdftk", "diplome.pdf", "fill_form", "bare.fdf", "output", "bare-out.pdf"});
+               }),
            "<= 1.03");
 
     // 2. A tool that does nothing at all.
     fs::create_symlink("/bin/true", scratch / "noop/pdftk.exe");
     setenv("PATH", ((scratch / "noop").string() + basePath).c_str(), 1);
     Report("job with a no-op tool / spawning it directly",
-           Compare(rounds * 20, [&] { tamsel::RunGenerationJob(window); },
-                   [] { SpawnAndWait(WithProgram("pdftk.exe")); }),
+           Compare(
+               rounds * 20, [&] { tamsel::RunGenerationJob(window); }, [] { SpawnAndWait(WithProgram("pdftk.exe")); }),
            "<= 1.2");
 
     // 3. A tool that writes N MiB: cat of diplome.pdf, the other words empty files.
@@ -153,9 +153,9 @@ int main(int argc, char** argv) {
     for (const int mib : {1, 4, 16, 64}) {
         std::string payload(static_cast<std::size_t>(mib) << 20, 'x');
         WriteFile("diplome.pdf", payload);
-        const Pair pair = Compare(std::max(3, rounds / 2), [&] {
-            tamsel::RunFormFiller(window, "diplome.pdf", "tempFDF.fdf", "output.pdf");
-        }, [] { CatThroughPipe(WithProgram("pdftk.exe")); });
+        const Pair pair = Compare(
+            std::max(3, rounds / 2), [&] { tamsel::RunFormFiller(window, "diplome.pdf", "tempFDF.fdf", "output.pdf"); },
+            [] { CatThroughPipe(WithProgram("pdftk.exe")); });
         char what[64];
         std::snprintf(what, sizeof what, "runner collecting %2d MiB / cat through a pipe", mib);
         Report(what, pair, mib == 64 ? "<= 2.0" : "linear");

@@ -25,8 +25,8 @@ void Stop(pid_t pid) {
 int StartDisplay(pid_t& server) {
     int channel[2];
     if (pipe(channel) != 0) return -1;
-    server = Spawn({"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"});
+    server =
+        Spawn({"Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
     close(channel[1]);
     char text[16] = {};
     pollfd ready{channel[0], POLLIN, 0};

@@ -20,9 +20,7 @@ constexpr std::string_view kCrLf = "\r\n";
 
 // Code points that Windows-1252 and the reader's PDFDocEncoding map to the
 // same single byte: ASCII and U+00A1 to U+00FF except the soft hyphen.
-bool IsSharedSingleByte(char32_t c) {
-    return c < 0x80 || (c >= 0xA1 && c <= 0xFF && c != 0xAD);
-}
+bool IsSharedSingleByte(char32_t c) { return c < 0x80 || (c >= 0xA1 && c <= 0xFF && c != 0xAD); }
 
 // Single bytes, with the literal-string delimiters escaped so that no text
 // can end the string early, and each line feed written as CR LF.
@@ -45,8 +43,7 @@ void AppendUtf16(std::string& out, const std::u32string& text) {
     const auto appendByte = [&out](unsigned byte) {
         if (byte == '(' || byte == ')' || byte == '\\' || byte == '\r' || byte == '\n') {
             const char escape[] = {'\\', static_cast<char>('0' + (byte >> 6)),
-                                   static_cast<char>('0' + ((byte >> 3) & 7)),
-                                   static_cast<char>('0' + (byte & 7))};
+                                   static_cast<char>('0' + ((byte >> 3) & 7)), static_cast<char>('0' + (byte & 7))};
             out.append(escape, sizeof escape);
         } else {
             out += static_cast<char>(byte);
@@ -119,8 +116,8 @@ FormDataError::FormDataError(std::string fileName, std::string reason)
       fileName_(std::move(fileName)),
       reason_(std::move(reason)) {}
 
-std::string BuildFormData(std::string_view templateName, std::string_view familyName,
-                          std::string_view firstName, std::string_view dateStamp) {
+std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
+                          std::string_view dateStamp) {
     std::string out;
     out.reserve(176 + templateName.size() + 2 * (familyName.size() + firstName.size()) + dateStamp.size());
     // Header, then the comment of four high bytes that marks the file as binary.
@@ -147,8 +144,7 @@ std::string FormatDateStamp(std::int64_t secondsSinceEpoch) {
     platform::CalendarTime t{0, 0, 0, -1, -1, -1};
     if (const auto local = platform::ToLocalTime(secondsSinceEpoch)) t = *local;
     char text[80];
-    std::snprintf(text, sizeof text, "%d/%d/%d - %d:%d:%d", t.day, t.month, t.year, t.hour, t.minute,
-                  t.second);
+    std::snprintf(text, sizeof text, "%d/%d/%d - %d:%d:%d", t.day, t.month, t.year, t.hour, t.minute, t.second);
     return text;
 }
 

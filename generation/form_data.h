@@ -33,8 +33,8 @@ void WriteFormData(DialogWindow& dialog, std::string templateName, std::string f
                    TimeSource now = platform::CurrentTime);
 
 // The whole content of the form-data file, byte for byte.
-std::string BuildFormData(std::string_view templateName, std::string_view familyName,
-                          std::string_view firstName, std::string_view dateStamp);
+std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
+                          std::string_view dateStamp);
 
 // "day/month/year - hour:minute:second" in local time, without leading zeros;
 // "0/0/0 - -1:-1:-1" when the time cannot be converted.

@@ -6,8 +6,7 @@
 
 namespace tamsel {
 
-bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName,
-                   std::string outputName) {
+bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName, std::string outputName) {
     // The names go in unquoted: a blank inside one splits it into two words.
     const std::string commandLine =
         "pdftk.exe " + templateName + " fill_form " + formDataName + " output " + outputName;

@@ -11,7 +11,6 @@ namespace tamsel {
 // when the tool started and wrote nothing. When it wrote anything, the whole
 // text has been shown over `owner` before false is returned; when it could not
 // be started, nothing is shown. The tool's exit status plays no part.
-bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName,
-                   std::string outputName);
+bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName, std::string outputName);
 
 }  // namespace tamsel

@@ -8,10 +8,10 @@ namespace {
 constexpr char32_t kReplacement = U'\uFFFD';
 
 // Windows-1252 bytes 0x80 to 0x9F; the five it leaves undefined become U+FFFD.
-constexpr char32_t kWindows1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+constexpr char32_t kWindows1252High[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                           0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                           0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                           0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
 
 // One code point as UTF-8.
 void AppendUtf8(std::string& out, char32_t c) {
@@ -35,7 +35,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 // Decodes the sequence at `pos`; on success advances `pos` past it.
 bool DecodeOne(std::string_view text, std::size_t& pos, char32_t& out) {
     const auto lead = static_cast<unsigned char>(text[pos]);
-    int length = 0;
+    std::size_t length = 0;
     char32_t minimum = 0;
     if (lead < 0x80) {
         out = lead;
@@ -52,7 +52,7 @@ bool DecodeOne(std::string_view text, std::size_t& pos, char32_t& out) {
         return false;
     }
     if (pos + length > text.size()) return false;
-    for (int i = 1; i < length; ++i) {
+    for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<unsigned char>(text[pos + i]);
         if ((next & 0xC0) != 0x80) return false;
         out = (out << 6) | (next & 0x3F);

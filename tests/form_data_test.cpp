@@ -49,7 +49,7 @@ struct NameCase {
     const char* label;
     std::string familyName;  // UTF-8, as the dialog hands it over
     std::string firstName;
-    std::string written;     // the bytes between "/V(" and ")>>"
+    std::string written;  // the bytes between "/V(" and ")>>"
 };
 
 class NameEncoding : public testing::TestWithParam<NameCase> {};
@@ -72,28 +72,38 @@ const std::string kBom = "\xFE\xFF";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NameEncoding,
-    testing::Values(
-        NameCase{"BothEmpty", "", "", " "},
-        NameCase{"FamilyNameOnly", "Dupont", "", "Dupont "},
-        NameCase{"FirstNameOnly", "", "Marie", " Marie"},
-        NameCase{"LatinOneAsSingleBytes", "Dupont", "H\u00E9l\u00E8ne", "Dupont H\xE9l\xE8ne"},
-        NameCase{"EdgesOfTheSingleByteRange", "\u00A1\u00AC\u00AE", "\u00FF~", "\xA1\xAC\xAE \xFF~"},
-        NameCase{"DelimitersEscaped", "O\\Brien (dit)", "Jo)", "O\\\\Brien \\(dit\\) Jo\\)"},
-        NameCase{"LineFeedBecomesCrLf", "Ligne\nsuite", "", "Ligne\r\nsuite "},
-        NameCase{"PolishAsUtf16", "Wa\u0142\u0119sa", "\u0141ukasz",
-                 kBom + std::string("\x00W\x00" "a\x01\x42\x01\x19\x00s\x00" "a\x00 \x01\x41\x00u\x00k\x00"
-                                    "a\x00s\x00z", 26)},
-        NameCase{"ApostropheAsUtf16", "N\u2019Diaye", "",
-                 kBom + std::string("\x00N\x20\x19\x00" "D\x00i\x00" "a\x00y\x00" "e\x00 ", 16)},
-        NameCase{"NoBreakSpaceAndSoftHyphenAsUtf16", "A\u00A0B", "C\u00ADD",
-                 kBom + std::string("\x00" "A\x00\xA0\x00" "B\x00 \x00" "C\x00\xAD\x00" "D", 14)},
-        NameCase{"Utf16BytesThatLookLikeSyntaxAreOctal", "\u0128\u0129\u015C", "\u010A\u010D(",
-                 kBom + std::string("\x01\\050\x01\\051\x01\\134\x00 \x01\\012\x01\\015\x00\\050", 32)},
-        NameCase{"BeyondTheBasicPlaneAsSurrogates", "Zo\u00E9", "\U0001F393",
-                 kBom + std::string("\x00Z\x00o\x00\xE9\x00 \xD8\x3C\xDF\x93", 12)},
-        NameCase{"MalformedUtf8BecomesReplacement", "\xE9t\xE9", "",
-                 kBom + std::string("\xFF\xFD\x00t\xFF\xFD\x00 ", 8)}),
-    [](const testing::TestParamInfo<NameCase>& info) { return info.param.label; });
+    testing::Values(NameCase{"BothEmpty", "", "", " "}, NameCase{"FamilyNameOnly", "Dupont", "", "Dupont "},
+                    NameCase{"FirstNameOnly", "", "Marie", " Marie"},
+                    NameCase{"LatinOneAsSingleBytes", "Dupont", "H\u00E9l\u00E8ne", "Dupont H\xE9l\xE8ne"},
+                    NameCase{"EdgesOfTheSingleByteRange", "\u00A1\u00AC\u00AE", "\u00FF~", "\xA1\xAC\xAE \xFF~"},
+                    NameCase{"DelimitersEscaped", "O\\Brien (dit)", "Jo)", "O\\\\Brien \\(dit\\) Jo\\)"},
+                    NameCase{"LineFeedBecomesCrLf", "Ligne\nsuite", "", "Ligne\r\nsuite "},
+                    NameCase{"PolishAsUtf16", "Wa\u0142\u0119sa", "\u0141ukasz",
+                             kBom + std::string("\x00W\x00"
+                                                "a\x01\x42\x01\x19\x00s\x00"
+                                                "a\x00 \x01\x41\x00u\x00k\x00"
+                                                "a\x00s\x00z",
+                                                26)},
+                    NameCase{"ApostropheAsUtf16", "N\u2019Diaye", "",
+                             kBom + std::string("\x00N\x20\x19\x00"
+                                                "D\x00i\x00"
+                                                "a\x00y\x00"
+                                                "e\x00 ",
+                                                16)},
+                    NameCase{"NoBreakSpaceAndSoftHyphenAsUtf16", "A\u00A0B", "C\u00ADD",
+                             kBom + std::string("\x00"
+                                                "A\x00\xA0\x00"
+                                                "B\x00 \x00"
+                                                "C\x00\xAD\x00"
+                                                "D",
+                                                14)},
+                    NameCase{"Utf16BytesThatLookLikeSyntaxAreOctal", "\u0128\u0129\u015C", "\u010A\u010D(",
+                             kBom + std::string("\x01\\050\x01\\051\x01\\134\x00 \x01\\012\x01\\015\x00\\050", 32)},
+                    NameCase{"BeyondTheBasicPlaneAsSurrogates", "Zo\u00E9", "\U0001F393",
+                             kBom + std::string("\x00Z\x00o\x00\xE9\x00 \xD8\x3C\xDF\x93", 12)},
+                    NameCase{"MalformedUtf8BecomesReplacement", "\xE9t\xE9", "",
+                             kBom + std::string("\xFF\xFD\x00t\xFF\xFD\x00 ", 8)}),
+    [](const testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.label; });
 
 TEST(FormData, WorkedExampleByteForByte) {
     const std::string file = BuildFormData("diplome.pdf", "Dupont", "H\u00E9l\u00E8ne", "5/3/2024 - 9:7:3");
@@ -119,14 +129,13 @@ TEST_P(DateStamp, FormatsLocalTimeWithoutLeadingZeros) {
     EXPECT_EQ(FormatDateStamp(GetParam().time), GetParam().stamp);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ParisTime, DateStamp,
-    testing::Values(StampCase{kWorkedExampleTime, "5/3/2024 - 9:7:3"},
-                    StampCase{1704063599, "31/12/2023 - 23:59:59"},
-                    StampCase{1735686000, "1/1/2025 - 0:0:0"},
-                    StampCase{1720951200, "14/7/2024 - 12:0:0"},  // summer time
-                    StampCase{std::numeric_limits<std::int64_t>::max(), "0/0/0 - -1:-1:-1"},
-                    StampCase{std::numeric_limits<std::int64_t>::min(), "0/0/0 - -1:-1:-1"}));
+INSTANTIATE_TEST_SUITE_P(ParisTime, DateStamp,
+                         testing::Values(StampCase{kWorkedExampleTime, "5/3/2024 - 9:7:3"},
+                                         StampCase{1704063599, "31/12/2023 - 23:59:59"},
+                                         StampCase{1735686000, "1/1/2025 - 0:0:0"},
+                                         StampCase{1720951200, "14/7/2024 - 12:0:0"},  // summer time
+                                         StampCase{std::numeric_limits<std::int64_t>::max(), "0/0/0 - -1:-1:-1"},
+                                         StampCase{std::numeric_limits<std::int64_t>::min(), "0/0/0 - -1:-1:-1"}));
 
 TEST(WriteFormData, WritesTheWorkedExampleFile) {
     ScratchDirectory scratch;

@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
                     LongCase{"MultiByteCharactersAreNotSplit", Repeat("\u00E9", 2001), Repeat("\u00E9", 2000) + "\n…"},
                     LongCase{"AtTheLineLimit", Lines(25), std::nullopt},
                     LongCase{"OneLineTooMany", Lines(26), Lines(24) + "ligne 25\n…"}),
-    [](const testing::TestParamInfo<LongCase>& info) { return info.param.label; });
+    [](const testing::TestParamInfo<LongCase>& testInfo) { return testInfo.param.label; });
 
 }  // namespace
 }  // namespace tamsel

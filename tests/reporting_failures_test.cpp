@@ -26,19 +26,18 @@ TEST_P(ReportingFailures, ShowsTheFrenchMessageAndLeavesTheDialogOpen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReportingFailures,
-    testing::Values(
-        FailureCase{"JobEnds", [](DialogWindow& dialog) { dialog.EndWithOk(); }, {"ok"}},
-        FailureCase{"FormDataCannotBeWritten",
-                    [](DialogWindow&) { throw FormDataError("tempFDF.fdf", "le disque est plein"); },
-                    {"message:Impossible d’écrire le fichier « tempFDF.fdf » : le disque est plein."}},
-        FailureCase{"MemoryRunsOut", [](DialogWindow&) { throw std::bad_alloc(); },
-                    {std::string("message:") + kOutOfMemoryMessage}}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+    testing::Values(FailureCase{"JobEnds", [](DialogWindow& dialog) { dialog.EndWithOk(); }, {"ok"}},
+                    FailureCase{"FormDataCannotBeWritten",
+                                [](DialogWindow&) { throw FormDataError("tempFDF.fdf", "le disque est plein"); },
+                                {"message:Impossible d’écrire le fichier « tempFDF.fdf » : le disque est plein."}},
+                    FailureCase{"MemoryRunsOut",
+                                [](DialogWindow&) { throw std::bad_alloc(); },
+                                {std::string("message:") + kOutOfMemoryMessage}}),
+    [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 TEST(ReportingFailures, LetsAnyOtherFailureThrough) {
     test::FakeWindow window;
-    EXPECT_THROW(RunReportingFailures(window, [](DialogWindow&) { throw std::logic_error("bug"); }),
-                 std::logic_error);
+    EXPECT_THROW(RunReportingFailures(window, [](DialogWindow&) { throw std::logic_error("bug"); }), std::logic_error);
     EXPECT_TRUE(window.events.empty());
 }
 

@@ -39,7 +39,7 @@ public:
     void EndWithOk() override;
 
     std::map<int, std::string> texts;
-    std::vector<int> reads;             // control ids, in the order read
+    std::vector<int> reads;  // control ids, in the order read
     std::vector<std::string> events;
     std::function<void(const std::string&)> onMessage;  // runs while the message is "open"
 };

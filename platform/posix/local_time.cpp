@@ -19,7 +19,7 @@ std::optional<CalendarTime> ToLocalTime(std::int64_t secondsSinceEpoch) {
     const long long year = static_cast<long long>(local.tm_year) + 1900;
     if (year > std::numeric_limits<int>::max()) return std::nullopt;
     return CalendarTime{local.tm_mday, local.tm_mon + 1, static_cast<int>(year),
-                        local.tm_hour, local.tm_min,   local.tm_sec};
+                        local.tm_hour, local.tm_min,     local.tm_sec};
 }
 
 }  // namespace tamsel::platform

@@ -26,8 +26,7 @@ void OpenWithDefaultViewer(const std::string& document) {
         _exit(0);
     }
     int status = 0;
-    while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {}
 }
 
 }  // namespace tamsel::platform

@@ -48,8 +48,7 @@ std::optional<std::string> RunCollectingOutput(const std::string& commandLine) {
     // CreateProcessA may write into the command line, so it gets a copy.
     std::vector<char> command(commandLine.begin(), commandLine.end());
     command.push_back('\0');
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
         return std::nullopt;
     }
     const Handle processHandle(process.hProcess);

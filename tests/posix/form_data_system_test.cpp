@@ -39,13 +39,13 @@ TEST_P(WriteFailure, IsRaisedInFrenchWithTheFileAndTheReason) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WriteFailure,
-    testing::Values(FailureCase{"AFolderHasTheName", [] { fs::create_directory("tempFDF.fdf"); },
-                                "un dossier porte ce nom"},
-                    FailureCase{"TheDiskIsFull", [] { fs::create_symlink("/dev/full", "tempFDF.fdf"); },
-                                "le disque est plein"}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, WriteFailure,
+                         testing::Values(FailureCase{"AFolderHasTheName", [] { fs::create_directory("tempFDF.fdf"); },
+                                                     "un dossier porte ce nom"},
+                                         FailureCase{"TheDiskIsFull",
+                                                     [] { fs::create_symlink("/dev/full", "tempFDF.fdf"); },
+                                                     "le disque est plein"}),
+                         [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 // A file that cannot be created is known before the dialog is read.
 TEST(WriteFormData, CreationFailureReadsNothing) {

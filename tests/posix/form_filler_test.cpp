@@ -30,7 +30,7 @@ std::string Pattern(std::size_t size) {
 // with no pdftk.exe at all when it is empty).
 struct FillerRun {
     explicit FillerRun(const std::string& toolScript, const std::string& payload = "",
-                 const std::string& templateName = "diplome.pdf") {
+                       const std::string& templateName = "diplome.pdf") {
         fs::create_directory("bin");
         if (!toolScript.empty()) WriteScript("bin/pdftk.exe", toolScript);
         if (!payload.empty()) WriteFile("payload", payload);
@@ -44,7 +44,7 @@ struct FillerRun {
 struct ToolCase {
     const char* label;
     std::string script;
-    std::string payload;                 // what the script finds in ./payload
+    std::string payload;  // what the script finds in ./payload
     bool result;
     std::optional<std::string> message;  // the one message shown, if any
 };
@@ -66,21 +66,20 @@ TEST_P(ToolOutput, IsJudgedAndShownWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolOutput,
-    testing::Values(
-        ToolCase{"Silent", "exit 0", "", true, std::nullopt},
-        ToolCase{"SilentWithFailureStatus", "exit 3", "", true, std::nullopt},
-        ToolCase{"ShortText", "printf 'Error: Failed to open form data file: \\n   tempFDF.fdf\\n'", "", false,
-                 "Error: Failed to open form data file: \n   tempFDF.fdf\n"},
-        ToolCase{"ExactlyOneChunk", "cat payload", Pattern(2048), false, Pattern(2048)},
-        ToolCase{"OneChunkAndAPart", "cat payload", Pattern(2048 + 1000), false, Pattern(2048 + 1000)},
-        ToolCase{"TenMebibytes", "cat payload", Pattern(10 << 20), false, Pattern(10 << 20)},
-        ToolCase{"BothStreamsInterleaved",
-                 "printf 'out 1\\n'; printf 'err 1\\n' >&2; printf 'out 2\\n'; printf 'err 2\\n' >&2", "", false,
-                 "out 1\nerr 1\nout 2\nerr 2\n"},
-        ToolCase{"WarningWithSuccessStatus", "printf 'Warning: font not embedded\\n'; exit 0", "", false,
-                 "Warning: font not embedded\n"},
-        ToolCase{"Missing", "", "", false, std::nullopt}),
-    [](const testing::TestParamInfo<ToolCase>& info) { return info.param.label; });
+    testing::Values(ToolCase{"Silent", "exit 0", "", true, std::nullopt},
+                    ToolCase{"SilentWithFailureStatus", "exit 3", "", true, std::nullopt},
+                    ToolCase{"ShortText", "printf 'Error: Failed to open form data file: \\n   tempFDF.fdf\\n'", "",
+                             false, "Error: Failed to open form data file: \n   tempFDF.fdf\n"},
+                    ToolCase{"ExactlyOneChunk", "cat payload", Pattern(2048), false, Pattern(2048)},
+                    ToolCase{"OneChunkAndAPart", "cat payload", Pattern(2048 + 1000), false, Pattern(2048 + 1000)},
+                    ToolCase{"TenMebibytes", "cat payload", Pattern(10 << 20), false, Pattern(10 << 20)},
+                    ToolCase{"BothStreamsInterleaved",
+                             "printf 'out 1\\n'; printf 'err 1\\n' >&2; printf 'out 2\\n'; printf 'err 2\\n' >&2", "",
+                             false, "out 1\nerr 1\nout 2\nerr 2\n"},
+                    ToolCase{"WarningWithSuccessStatus", "printf 'Warning: font not embedded\\n'; exit 0", "", false,
+                             "Warning: font not embedded\n"},
+                    ToolCase{"Missing", "", "", false, std::nullopt}),
+    [](const testing::TestParamInfo<ToolCase>& testInfo) { return testInfo.param.label; });
 
 TEST(RunFormFiller, StartsTheToolWithTheFixedWordsAndNoInput) {
     ScratchDirectory scratch;

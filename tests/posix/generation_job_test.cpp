@@ -105,14 +105,17 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderOpensNothingAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GenerationFailure,
-    testing::Values(
-        FailureCase{"ToolMissing", "", {kFailed, "ok"}, false},
-        FailureCase{"ToolReportsAnError", kFailsLoudly,
-                    {"message:Error: Unexpected Exception in open_reader()\n", kFailed, "ok"}, false},
-        FailureCase{"ToolWarnsButWritesTheCertificate", kWarnsAndWritesCertificate,
-                    {"message:Warning: field not found\n", kFailed, "ok"}, true},
-        FailureCase{"ToolSilentWithoutCertificate", kSilentWithoutCertificate, {kFailed, "ok"}, false}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+    testing::Values(FailureCase{"ToolMissing", "", {kFailed, "ok"}, false},
+                    FailureCase{"ToolReportsAnError",
+                                kFailsLoudly,
+                                {"message:Error: Unexpected Exception in open_reader()\n", kFailed, "ok"},
+                                false},
+                    FailureCase{"ToolWarnsButWritesTheCertificate",
+                                kWarnsAndWritesCertificate,
+                                {"message:Warning: field not found\n", kFailed, "ok"},
+                                true},
+                    FailureCase{"ToolSilentWithoutCertificate", kSilentWithoutCertificate, {kFailed, "ok"}, false}),
+    [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 TEST_F(GenerationJob, AnUndeletableCertificateIsOpenedWhenTheToolStaysSilent) {
     fs::create_directories("output.pdf/held");  // cannot be removed as a file
@@ -149,7 +152,8 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     close(channel[1]);
     std::string answer;
     char buffer[512];
-    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) answer.append(buffer, n);
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
     close(channel[0]);
     int status = 0;
     waitpid(child, &status, 0);

@@ -52,21 +52,16 @@ TEST_P(RealFill, TheCertificateCarriesTheNameExactly) {
     EXPECT_EQ(fields.at("TextBox1").find('/'), fields.at("TextBox1").find_first_not_of("0123456789"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, RealFill,
-    testing::Values(Name{"French", "Dupont-Châtelain", "Hélène"},
-                    Name{"Apostrophe", "N’Diaye", "Aïssatou"},
-                    Name{"Ligature", "Œuvray", "Cœur"},
-                    Name{"Caron", "Šimić", "Željko"},
-                    Name{"Polish", "Wałęsa", "Łukasz"},
-                    Name{"Romanian", "Ștefănescu", "Ionuț"},
-                    Name{"Greek", "Παπαδόπουλος", "Γιώργος"},
-                    Name{"Cyrillic", "Иванов", "Дмитрий"},
-                    Name{"Japanese", "山田", "太郎"},
-                    Name{"Parentheses", "Martin (dit Le Grand)", "Paul)"},
-                    Name{"Backslash", "C:\\Users\\", "Zoé\\"},
-                    Name{"Empty", "", ""}),
-    [](const testing::TestParamInfo<Name>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Names, RealFill,
+                         testing::Values(Name{"French", "Dupont-Châtelain", "Hélène"},
+                                         Name{"Apostrophe", "N’Diaye", "Aïssatou"}, Name{"Ligature", "Œuvray", "Cœur"},
+                                         Name{"Caron", "Šimić", "Željko"}, Name{"Polish", "Wałęsa", "Łukasz"},
+                                         Name{"Romanian", "Ștefănescu", "Ionuț"},
+                                         Name{"Greek", "Παπαδόπουλος", "Γιώργος"},
+                                         Name{"Cyrillic", "Иванов", "Дмитрий"}, Name{"Japanese", "山田", "太郎"},
+                                         Name{"Parentheses", "Martin (dit Le Grand)", "Paul)"},
+                                         Name{"Backslash", "C:\\Users\\", "Zoé\\"}, Name{"Empty", "", ""}),
+                         [](const testing::TestParamInfo<Name>& testInfo) { return testInfo.param.label; });
 
 }  // namespace
 }  // namespace tamsel

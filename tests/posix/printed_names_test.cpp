@@ -123,19 +123,20 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
         if (!right) misprinted.push_back(names[i].name + " → " + fills[i].printed);
     }
     const double coverage = 100.0 * static_cast<double>(printedRight) / static_cast<double>(names.size());
-    std::cout << c.label << ": " << printedRight << " of " << names.size() << " names printed as typed ("
-              << coverage << " %), in " << perLanguage.size() << " languages\n";
+    std::cout << c.label << ": " << printedRight << " of " << names.size() << " names printed as typed (" << coverage
+              << " %), in " << perLanguage.size() << " languages\n";
     for (const auto& [language, counts] : perLanguage) {
         std::cout << "  " << language << ": " << counts.first << "/" << counts.second << "\n";
     }
     RecordProperty("printed_right", static_cast<int>(printedRight));
     RecordProperty("names", static_cast<int>(names.size()));
     if (c.mustPrintEveryName) {
-        EXPECT_EQ(printedRight, names.size()) << "misprinted:\n" << [&] {
-            std::string list;
-            for (const auto& line : misprinted) list += "  " + line + "\n";
-            return list;
-        }();
+        EXPECT_EQ(printedRight, names.size()) << "misprinted:\n"
+                                              << [&] {
+                                                     std::string list;
+                                                     for (const auto& line : misprinted) list += "  " + line + "\n";
+                                                     return list;
+                                                 }();
     }
 }
 
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PrintedNames,
                                          CorpusCase{"Vietnamese", "vietnamese.txt", false},
                                          CorpusCase{"Greek", "greek.txt", false},
                                          CorpusCase{"Cyrillic", "cyrillic.txt", false}),
-                         [](const testing::TestParamInfo<CorpusCase>& info) { return info.param.label; });
+                         [](const testing::TestParamInfo<CorpusCase>& testInfo) { return testInfo.param.label; });
 
 // Signs of the standard encoding that the field does not print, and letters
 // beyond its 255, come out as the missing-glyph box (read back as U+FFFD),

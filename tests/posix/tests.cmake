@@ -52,3 +52,7 @@ set_tests_properties(keyboard_end_to_end PROPERTIES TIMEOUT 120)
 # What cmake --install puts in place, and the desktop start in the user's folder.
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_layout PROPERTIES TIMEOUT 120)
+
+# Every C++ file is in the style of .clang-format.
+find_program(TAMSEL_CLANG_FORMAT clang-format REQUIRED)
+add_test(NAME code_is_formatted COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_format.sh)

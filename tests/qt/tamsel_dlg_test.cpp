@@ -161,8 +161,14 @@ private slots:
             case 0: QTest::keyClick(Child<QLineEdit>(*dialog_, "IDC_NOM"), Qt::Key_Escape); break;
             case 1: dialog_->close(); break;
             case 2: QTest::mouseClick(quit, Qt::LeftButton); break;
-            case 3: quit->setFocus(); QTest::keyClick(quit, Qt::Key_Return); break;
-            case 4: quit->setFocus(); QTest::keyClick(quit, Qt::Key_Space); break;
+            case 3:
+                quit->setFocus();
+                QTest::keyClick(quit, Qt::Key_Return);
+                break;
+            case 4:
+                quit->setFocus();
+                QTest::keyClick(quit, Qt::Key_Space);
+                break;
         }
         QVERIFY(job_->runs.empty());
         QCOMPARE(dialog_->result(), int(QDialog::Rejected));
@@ -171,14 +177,14 @@ private slots:
 
     void aWriteFailureIsReportedAndTheDialogStaysOpen() {
         job_->then = [](tamsel::DialogWindow&) {
-            throw tamsel::FormDataError("tempFDF.fdf", "accès refusé (fichier en lecture seule ou droits insuffisants)");
+            throw tamsel::FormDataError("tempFDF.fdf",
+                                        "accès refusé (fichier en lecture seule ou droits insuffisants)");
         };
         MessageAnswerer answerer;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(answerer.seen.size(), 1u);
-        QCOMPARE(answerer.seen[0].text,
-                 QString("Impossible d’écrire le fichier « tempFDF.fdf » : "
-                         "accès refusé (fichier en lecture seule ou droits insuffisants)."));
+        QCOMPARE(answerer.seen[0].text, QString("Impossible d’écrire le fichier « tempFDF.fdf » : "
+                                                "accès refusé (fichier en lecture seule ou droits insuffisants)."));
         QVERIFY(dialog_->isVisible());
 
         job_->then = [](tamsel::DialogWindow& window) { window.EndWithOk(); };

@@ -125,7 +125,7 @@ using tamsel::test::RecordingJob;
 Step Key(UINT key) {
     return [key](HWND) {
         PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
-        PostMessageW(GetFocus(), WM_KEYUP, key, 0xC0000001);
+        PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
     };
 }
 Step Type(int control, std::wstring text) {
@@ -163,10 +163,8 @@ TEST_P(MinimisedIcon, IsCentredWithHalvesTruncatedTowardZero) {
 
 INSTANTIATE_TEST_SUITE_P(Table, MinimisedIcon,
                          testing::Values(OriginCase{40, 30, 32, 32, 4, 0},  // -1 / 2 is 0, not -1
-                                         OriginCase{40, 29, 32, 32, 4, -1},
-                                         OriginCase{32, 32, 32, 32, 0, 0},
-                                         OriginCase{160, 28, 32, 32, 64, -1},
-                                         OriginCase{0, 0, 32, 32, -15, -15}));
+                                         OriginCase{40, 29, 32, 32, 4, -1}, OriginCase{32, 32, 32, 32, 0, 0},
+                                         OriginCase{160, 28, 32, 32, 64, -1}, OriginCase{0, 0, 32, 32, -15, -15}));
 
 TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
     RecordingJob job;
@@ -186,11 +184,10 @@ TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
                      EXPECT_EQ(Text(GetDlgItem(window, tamsel::IDC_PRENOM)), L"");
                      EXPECT_EQ(SendMessageW(window, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
                  },
-                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
-                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
-                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
-                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); },
-                 CloseRequest()});
+                 Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, Key(VK_TAB),
+                 [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, Key(VK_TAB),
+                 [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, Key(VK_TAB),
+                 [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, CloseRequest()});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(tabOrder, (std::vector<int>{IDCANCEL, tamsel::IDC_NOM, tamsel::IDC_PRENOM, IDOK}));
     EXPECT_TRUE(job.runs.empty());
@@ -227,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndingCase{"EnterOnQuit", {Key(VK_TAB), Key(VK_RETURN)}, IDCANCEL, 0},
                     EndingCase{"SpaceOnQuit", {Key(VK_TAB), Key(VK_SPACE)}, IDCANCEL, 0},
                     EndingCase{"CloseRequest", {CloseRequest()}, IDCANCEL, 0}),
-    [](const testing::TestParamInfo<EndingCase>& info) { return info.param.label; });
+    [](const testing::TestParamInfo<EndingCase>& testInfo) { return testInfo.param.label; });
 
 TEST(TamselDialog, HandsTheJobTheTypedTextsExactlyInUtf8) {
     RecordingJob job;
@@ -263,7 +260,9 @@ TEST(TamselDialog, AFormDataFailureIsReportedAndTheDialogStaysOpenForAnotherTry)
 TEST(TamselDialog, ShowsAToolsTextReadablyAndOnlyTheBeginningOfAVeryLongOne) {
     RecordingJob job;
     job.then = [](tamsel::DialogWindow& window) {
-        window.ShowMessage("\xC9" "chec : <b>formulaire</b> introuvable\r\n");  // Windows-1252
+        window.ShowMessage(
+            "\xC9"
+            "chec : <b>formulaire</b> introuvable\r\n");  // Windows-1252
         window.ShowMessage(std::string(3000, 'x'));
         window.EndWithOk();
     };
@@ -289,16 +288,16 @@ TEST(TamselDialog, HelpGoesToTheApplicationAndChangesNothing) {
     RecordingJob job;
     CTamselDlg dialog(&application, job.AsJob());
     DialogSession session;
-    const INT_PTR result = session.Run(dialog, {[](HWND window) {
-                                                    // What the system sends for F1.
-                                                    HELPINFO help{};
-                                                    help.cbSize = sizeof help;
-                                                    help.iContextType = HELPINFO_WINDOW;
-                                                    help.hItemHandle = GetFocus();
-                                                    SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
-                                                },
-                                                [](HWND window) { PostMessageW(window, WM_COMMAND, ID_HELP, 0); },
-                                                CloseRequest()});
+    const INT_PTR result =
+        session.Run(dialog, {[](HWND window) {
+                                 // What the system sends for F1.
+                                 HELPINFO help{};
+                                 help.cbSize = sizeof help;
+                                 help.iContextType = HELPINFO_WINDOW;
+                                 help.hItemHandle = GetFocus();
+                                 SendMessageW(window, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+                             },
+                             [](HWND window) { PostMessageW(window, WM_COMMAND, ID_HELP, 0); }, CloseRequest()});
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_EQ(application.commands, (std::vector<UINT>{ID_HELP, ID_HELP}));
     EXPECT_TRUE(job.runs.empty());

@@ -12,7 +12,9 @@ namespace tamsel::test {
 inline std::string FakeOutput(bool toStandardError, std::size_t count) {
     std::string bytes(count, '\0');
     for (std::size_t i = 0; i < count; ++i) {
-        bytes[i] = i % 64 == 63 ? '\n' : toStandardError ? static_cast<char>('a' + i % 26) : static_cast<char>('0' + i % 10);
+        bytes[i] = i % 64 == 63      ? '\n'
+                   : toStandardError ? static_cast<char>('a' + i % 26)
+                                     : static_cast<char>('0' + i % 10);
     }
     return bytes;
 }

@@ -22,7 +22,7 @@ struct ToolCase {
     const char* label;
     std::optional<std::string> behaviour;  // no value: no pdftk.exe to be found
     bool result;
-    std::optional<std::string> message;    // the one message shown, if any
+    std::optional<std::string> message;  // the one message shown, if any
 };
 
 class ToolOutput : public testing::TestWithParam<ToolCase> {};
@@ -46,20 +46,19 @@ TEST_P(ToolOutput, IsJudgedAndShownWhole) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolOutput,
-    testing::Values(
-        ToolCase{"Silent", "", true, std::nullopt},
-        ToolCase{"SilentWithFailureStatus", "status 3", true, std::nullopt},
-        ToolCase{"ShortText", "say Error: Failed to open form data file:", false,
-                 "Error: Failed to open form data file:\r\n"},
-        ToolCase{"ExactlyOneRead", "stdout 2048", false, FakeOutput(false, 2048)},
-        ToolCase{"OneReadAndAPart", "stdout 3000", false, FakeOutput(false, 3000)},
-        ToolCase{"SeveralMebibytes", "stdout 5242880", false, FakeOutput(false, 5 << 20)},
-        ToolCase{"BothStreamsInTheOrderWritten", "stdout 3000\nstderr 5000\nstdout 10", false,
-                 FakeOutput(false, 3000) + FakeOutput(true, 5000) + FakeOutput(false, 10)},
-        ToolCase{"WarningAfterTheCertificate", "certificate\nsay Warning: font not embedded", false,
-                 "Warning: font not embedded\r\n"},
-        ToolCase{"Missing", std::nullopt, false, std::nullopt}),
-    [](const testing::TestParamInfo<ToolCase>& info) { return info.param.label; });
+    testing::Values(ToolCase{"Silent", "", true, std::nullopt},
+                    ToolCase{"SilentWithFailureStatus", "status 3", true, std::nullopt},
+                    ToolCase{"ShortText", "say Error: Failed to open form data file:", false,
+                             "Error: Failed to open form data file:\r\n"},
+                    ToolCase{"ExactlyOneRead", "stdout 2048", false, FakeOutput(false, 2048)},
+                    ToolCase{"OneReadAndAPart", "stdout 3000", false, FakeOutput(false, 3000)},
+                    ToolCase{"SeveralMebibytes", "stdout 5242880", false, FakeOutput(false, 5 << 20)},
+                    ToolCase{"BothStreamsInTheOrderWritten", "stdout 3000\nstderr 5000\nstdout 10", false,
+                             FakeOutput(false, 3000) + FakeOutput(true, 5000) + FakeOutput(false, 10)},
+                    ToolCase{"WarningAfterTheCertificate", "certificate\nsay Warning: font not embedded", false,
+                             "Warning: font not embedded\r\n"},
+                    ToolCase{"Missing", std::nullopt, false, std::nullopt}),
+    [](const testing::TestParamInfo<ToolCase>& testInfo) { return testInfo.param.label; });
 
 TEST(RunFormFiller, StartsTheToolHiddenWithTheFixedCommandAndNoInput) {
     ScratchDirectory scratch;

@@ -87,15 +87,18 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderAndOpensNothing) {
     EXPECT_FALSE(fs::exists("viewer.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, GenerationFailure,
-    testing::Values(
-        FailureCase{"ToolReportsAnError", "say Error: Unexpected Exception in open_reader()",
-                    {"message:Error: Unexpected Exception in open_reader()\r\n", kFailed, "ok"}, false},
-        FailureCase{"ToolWarnsButWritesTheCertificate", "certificate\nsay Warning: field not found",
-                    {"message:Warning: field not found\r\n", kFailed, "ok"}, true},
-        FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false}),
-    [](const testing::TestParamInfo<FailureCase>& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, GenerationFailure,
+                         testing::Values(FailureCase{"ToolReportsAnError",
+                                                     "say Error: Unexpected Exception in open_reader()",
+                                                     {"message:Error: Unexpected Exception in open_reader()\r\n",
+                                                      kFailed, "ok"},
+                                                     false},
+                                         FailureCase{"ToolWarnsButWritesTheCertificate",
+                                                     "certificate\nsay Warning: field not found",
+                                                     {"message:Warning: field not found\r\n", kFailed, "ok"},
+                                                     true},
+                                         FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false}),
+                         [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogOpen) {
     WriteFile("tempFDF.fdf", "old");

@@ -19,14 +19,12 @@ std::wstring TamselPath() {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"Tamsel.exe";
 }
 
-constexpr WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);     // 1036
+constexpr WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);        // 1036
 constexpr WORD kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
 
 class Resources : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        module_ = LoadLibraryExW(TamselPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    }
+    static void SetUpTestSuite() { module_ = LoadLibraryExW(TamselPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE); }
     static void TearDownTestSuite() { FreeLibrary(module_); }
     void SetUp() override { ASSERT_NE(module_, nullptr) << "cannot load Tamsel.exe"; }
 
@@ -57,7 +55,9 @@ public:
     std::uint16_t Word() { return static_cast<std::uint16_t>(Byte() | Byte() << 8); }
     std::uint32_t Dword() { return Word() | static_cast<std::uint32_t>(Word()) << 16; }
     std::int16_t Short() { return static_cast<std::int16_t>(Word()); }
-    std::uint8_t Byte() { return at_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at_++]) : (at_++, 0); }
+    std::uint8_t Byte() {
+        return at_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at_++]) : (at_++, std::uint8_t{0});
+    }
     std::u16string String() {
         std::u16string text;
         for (char16_t unit = Word(); unit != 0 && at_ <= bytes_.size(); unit = Word()) text += unit;
@@ -78,10 +78,9 @@ public:
 
 private:
     std::uint16_t Peek() const {
-        return at_ + 1 < bytes_.size()
-                   ? static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes_[at_]) |
-                                                static_cast<std::uint8_t>(bytes_[at_ + 1]) << 8)
-                   : 0;
+        return at_ + 1 < bytes_.size() ? static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes_[at_]) |
+                                                                    static_cast<std::uint8_t>(bytes_[at_ + 1]) << 8)
+                                       : 0;
     }
     std::string bytes_;
     std::size_t at_ = 0;
@@ -181,10 +180,12 @@ TEST_F(Resources, IconGroup128HasNineImagesEachWithItsMask) {
         EXPECT_EQ(header.biWidth, size);
         EXPECT_EQ(header.biHeight, 2 * size) << "colour rows and mask rows";
         EXPECT_EQ(header.biBitCount, bits);
-        const std::size_t palette = bits <= 8 ? 4u << bits : 0;
-        const std::size_t colourRow = (size * bits + 31) / 32 * 4;
-        const std::size_t maskRow = (size + 31) / 32 * 4;
-        EXPECT_EQ(image.size(), sizeof header + palette + size * (colourRow + maskRow));
+        const auto pixels = static_cast<std::size_t>(size);
+        const auto depth = static_cast<std::size_t>(bits);
+        const std::size_t palette = depth <= 8 ? std::size_t{4} << depth : 0;
+        const std::size_t colourRow = (pixels * depth + 31) / 32 * 4;
+        const std::size_t maskRow = (pixels + 31) / 32 * 4;
+        EXPECT_EQ(image.size(), sizeof header + palette + pixels * (colourRow + maskRow));
     }
 }
 
@@ -222,8 +223,8 @@ VersionBlock ParseVersionBlock(const std::string& bytes, std::size_t at) {
 std::u16string AsText(const std::string& value) {
     std::u16string text;
     for (std::size_t i = 0; i + 1 < value.size(); i += 2) {
-        const char16_t unit = static_cast<char16_t>(static_cast<std::uint8_t>(value[i]) |
-                                                    static_cast<std::uint8_t>(value[i + 1]) << 8);
+        const char16_t unit =
+            static_cast<char16_t>(static_cast<std::uint8_t>(value[i]) | static_cast<std::uint8_t>(value[i + 1]) << 8);
         if (unit == 0) break;
         text += unit;
     }
@@ -262,9 +263,9 @@ TEST_F(Resources, VersionBlockHasTheFixedPartTheFrenchStringsAndTheTranslation) 
         keys.push_back(entry.key);
         values.push_back(AsText(entry.value));
     }
-    EXPECT_EQ(keys, (std::vector<std::u16string>{u"CompanyName", u"FileDescription", u"FileVersion",
-                                                  u"InternalName", u"LegalCopyright", u"OriginalFilename",
-                                                  u"ProductName", u"ProductVersion"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::u16string>{u"CompanyName", u"FileDescription", u"FileVersion", u"InternalName",
+                                           u"LegalCopyright", u"OriginalFilename", u"ProductName", u"ProductVersion"}));
     ASSERT_EQ(values.size(), 8u);
     EXPECT_EQ(values[2], u"1.0.0.1");
     EXPECT_EQ(values[3], u"Tamsel.exe");
@@ -294,8 +295,8 @@ TEST_F(Resources, EverythingElseIsFrench) {
         std::vector<WORD> languages;
         EnumResourceLanguagesW(module_, type, MAKEINTRESOURCEW(id), NoteLanguage,
                                reinterpret_cast<LONG_PTR>(&languages));
-        EXPECT_EQ(languages, std::vector<WORD>{kFrench}) << "resource type " << reinterpret_cast<std::uintptr_t>(type)
-                                                         << " id " << id;
+        EXPECT_EQ(languages, std::vector<WORD>{kFrench})
+            << "resource type " << reinterpret_cast<std::uintptr_t>(type) << " id " << id;
     }
 }
 

@@ -39,9 +39,7 @@ private:
 
 }  // namespace
 
-QString ApplicationCaption() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+QString ApplicationCaption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
 CTamselDlg::CTamselDlg(GenerationJob job)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -99,9 +97,7 @@ bool CTamselDlg::OnInitDialog() {
     return true;
 }
 
-void CTamselDlg::OnGenerate() {
-    tamsel::RunReportingFailures(*this, m_job);
-}
+void CTamselDlg::OnGenerate() { tamsel::RunReportingFailures(*this, m_job); }
 
 std::string CTamselDlg::ControlText(int controlId) {
     const QLineEdit* field = controlId == tamsel::IDC_NOM      ? m_familyName

@@ -68,29 +68,26 @@ INT_PTR CALLBACK CTamselDlg::DialogProc(HWND window, UINT message, WPARAM wParam
 
 INT_PTR CTamselDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        return OnInitDialog();
-    case WM_PAINT:
-        if (!IsIconic(m_hWnd)) return FALSE;  // the dialog paints itself
-        OnPaint();
-        return TRUE;
-    case WM_QUERYDRAGICON:
-        return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
-    case WM_HELP:  // F1
-        return m_commandRoute != nullptr && m_commandRoute->OnCmdMsg(ID_HELP);
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-            OnGenerate();
+        case WM_INITDIALOG: return OnInitDialog();
+        case WM_PAINT:
+            if (!IsIconic(m_hWnd)) return FALSE;  // the dialog paints itself
+            OnPaint();
             return TRUE;
-        }
-        if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(m_hWnd, IDCANCEL);  // "Quitter", Escape or a close request
-            return TRUE;
-        }
-        // Commands that come from no control go on to the application.
-        return lParam == 0 && m_commandRoute != nullptr && m_commandRoute->OnCmdMsg(LOWORD(wParam));
-    default:
-        return FALSE;
+        case WM_QUERYDRAGICON: return reinterpret_cast<INT_PTR>(OnQueryDragIcon());
+        case WM_HELP:  // F1
+            return m_commandRoute != nullptr && m_commandRoute->OnCmdMsg(ID_HELP);
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
+                OnGenerate();
+                return TRUE;
+            }
+            if (LOWORD(wParam) == IDCANCEL) {
+                EndDialog(m_hWnd, IDCANCEL);  // "Quitter", Escape or a close request
+                return TRUE;
+            }
+            // Commands that come from no control go on to the application.
+            return lParam == 0 && m_commandRoute != nullptr && m_commandRoute->OnCmdMsg(LOWORD(wParam));
+        default: return FALSE;
     }
 }
 
