@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
             shown.resize(static_cast<std::size_t>(GetWindowTextW(text, shown.data(), static_cast<int>(shown.size()))));
             const std::string bytes = Utf8(shown);
             DWORD written = 0;  // as they are: the C streams would add carriage returns
-            WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+            WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                      nullptr);
             return written == bytes.size() ? 0 : 1;
         }
         Sleep(50);

@@ -31,7 +31,7 @@ constexpr wchar_t kScript[] =
     L"timeout -k 5 60 pdftk \"$@\" </dev/null >\"$base.out\" 2>\"$base.err\"; status=$?; "
     L"[ $status -ne 124 ] || echo 'pdftk did not end within 60 s' >>\"$base.err\"; "
     L"echo $status >\"$base.tmp\"; mv \"$base.tmp\" \"$base.st\"";
-constexpr ULONGLONG kDeadlineMs = 90000;   // beyond the shell's own limit on pdftk
+constexpr ULONGLONG kDeadlineMs = 90000;    // beyond the shell's own limit on pdftk
 constexpr ULONGLONG kShellStartMs = 15000;  // time for the shell to note its process id
 constexpr ULONGLONG kLivenessCheckMs = 500;
 constexpr int kBridgeFailure = 125;
@@ -44,8 +44,7 @@ public:
         const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
         if (kernel == nullptr) return;
         toDos_ = reinterpret_cast<ToDos>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_dos_file_name")));
-        toUnix_ =
-            reinterpret_cast<ToUnix>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
+        toUnix_ = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(GetProcAddress(kernel, "wine_get_unix_file_name")));
     }
     bool Available() const { return toDos_ != nullptr && toUnix_ != nullptr; }
 
@@ -102,13 +101,14 @@ std::wstring Quoted(const std::wstring& word) {
 
 // "C:\x", "C:/x", "\x" or "a\b": a name only Windows can read.
 bool IsWindowsPath(const std::wstring& word) {
-    const bool drive = word.size() >= 3 && iswalpha(word[0]) && word[1] == L':' && (word[2] == L'\\' || word[2] == L'/');
+    const bool drive =
+        word.size() >= 3 && iswalpha(word[0]) && word[1] == L':' && (word[2] == L'\\' || word[2] == L'/');
     return drive || word.find(L'\\') != std::wstring::npos;
 }
 
 std::optional<std::string> ReadFileBytes(const std::wstring& name) {
-    const HANDLE file =
-        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;
     std::string bytes;
     char buffer[4096];
