@@ -18,17 +18,6 @@ namespace {
 
 bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
 
-void Write(DWORD stream, const std::string& bytes) {
-    const HANDLE handle = GetStdHandle(stream);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 4096));
-        if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr)) return;
-        done += written;
-    }
-}
-
 void NoteHowItStarted() {
     STARTUPINFOA startup;
     GetStartupInfoA(&startup);
@@ -56,9 +45,10 @@ int main() {
             std::size_t count = 0;
             words >> count;
             const bool toError = order == "stderr";
-            Write(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, tamsel::test::FakeOutput(toError, count));
+            tamsel::test::WriteAll(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE,
+                                   tamsel::test::FakeOutput(toError, count));
         } else if (order == "say") {
-            Write(STD_OUTPUT_HANDLE, line.substr(4) + "\r\n");
+            tamsel::test::WriteAll(STD_OUTPUT_HANDLE, line.substr(4) + "\r\n");
         } else if (order == "certificate") {
             std::ofstream("output.pdf", std::ios::binary) << "%PDF-1.4\n";
         } else if (order == "status") {

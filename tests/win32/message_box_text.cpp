@@ -6,21 +6,11 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/win32/fakes.h"
+#include "ui/win32/tamsel_dlg.h"
 
 // The static control that holds a message box's text.
 constexpr int kMessageBoxTextId = 0xFFFF;
-
-std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), size, result.data(), length, nullptr, nullptr);
-    return result;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -33,11 +23,9 @@ int main(int argc, char** argv) {
         if (text != nullptr) {
             std::wstring shown(static_cast<std::size_t>(GetWindowTextLengthW(text)) + 1, L'\0');
             shown.resize(static_cast<std::size_t>(GetWindowTextW(text, shown.data(), static_cast<int>(shown.size()))));
-            const std::string bytes = Utf8(shown);
-            DWORD written = 0;  // as they are: the C streams would add carriage returns
-            WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                      nullptr);
-            return written == bytes.size() ? 0 : 1;
+            // As they are: the C streams would add carriage returns.
+            tamsel::test::WriteAll(STD_OUTPUT_HANDLE, Narrow(shown));
+            return 0;
         }
         Sleep(50);
     }

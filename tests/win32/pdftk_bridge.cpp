@@ -20,7 +20,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/fakes.h"
+#include "ui/win32/tamsel_dlg.h"
+
 namespace {
+
+using tamsel::test::WriteAll;
 
 // The shell's part. $1 is the temporary name, the rest pdftk's arguments,
 // never read again by the shell. The JVM announces the options it is given
@@ -71,15 +76,6 @@ private:
     ToUnix toUnix_ = nullptr;
 };
 
-std::wstring Widen(const std::string& text) {
-    if (text.empty()) return {};
-    const int size = static_cast<int>(text.size());
-    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), size, nullptr, 0);
-    std::wstring result(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), size, result.data(), length);
-    return result;
-}
-
 // One word of a Windows command line, read back by Wine exactly as given:
 // quoted, with the backslashes before a quote, and before the closing one,
 // doubled.
@@ -116,17 +112,6 @@ std::optional<std::string> ReadFileBytes(const std::wstring& name) {
     while (ReadFile(file, buffer, sizeof buffer, &count, nullptr) && count > 0) bytes.append(buffer, count);
     CloseHandle(file);
     return bytes;
-}
-
-void WriteAll(DWORD stream, const std::string& bytes) {
-    const HANDLE handle = GetStdHandle(stream);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 65536));
-        if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr) || written == 0) return;
-        done += written;
-    }
 }
 
 int Fail(const std::string& why) {

@@ -8,9 +8,11 @@ add_executable(fake_pdftk win32/fake_pdftk.cpp)
 add_executable(fake_viewer win32/fake_viewer.cpp)
 target_include_directories(fake_pdftk PRIVATE ${CMAKE_SOURCE_DIR})
 # The real pdftk, a Linux program, behind a Windows pdftk.exe.
+# The text conversions are the dialog's.
 add_executable(pdftk_bridge win32/pdftk_bridge.cpp)
-target_link_libraries(pdftk_bridge PRIVATE shell32)
+target_link_libraries(pdftk_bridge PRIVATE tamsel_win32_dialog shell32)
 add_executable(message_box_text win32/message_box_text.cpp)
+target_link_libraries(message_box_text PRIVATE tamsel_win32_dialog)
 
 add_library(tamsel_win32_test_support STATIC win32/fakes.cpp)
 target_link_libraries(tamsel_win32_test_support PUBLIC tamsel_test_support)
