@@ -13,6 +13,11 @@ source "$(dirname "$0")/wine_env.sh"
 # Wine hands a Linux program its arguments, and reads file names, in the
 # locale's encoding.
 export LC_ALL=C.UTF-8
+# The JVM announces these options on standard error, which Tamsel would take
+# for a failure: the bridge keeps them from pdftk, and the runs of pdftk on
+# Linux that the bridged ones are compared with do without them.
+export JAVA_TOOL_OPTIONS=-Dfile.encoding=UTF-8 _JAVA_OPTIONS=-Xss2m
+linux_pdftk() { env -u JAVA_TOOL_OPTIONS -u _JAVA_OPTIONS pdftk "$@"; }
 work="$(mktemp -d)"
 clipboard_pid=""
 stop_clipboard() {
@@ -38,7 +43,7 @@ check_bridge() {  # ARGUMENTS FOR LINUX -- ARGUMENTS FOR WINDOWS
     windows=("$@")
     local expected=0 status=0
     rm -f "$work"/expected.* "$work"/bridged.*
-    (cd "$work" && pdftk "${linux[@]}" </dev/null >expected.out 2>expected.err) || expected=$?
+    (cd "$work" && linux_pdftk "${linux[@]}" </dev/null >expected.out 2>expected.err) || expected=$?
     (cd "$work" && timeout 120 wine pdftk.exe "${windows[@]}" </dev/null >bridged.out 2>bridged.err) || status=$?
     [ "$status" = "$expected" ] || fail "the bridge ended with $status, pdftk with $expected (${linux[*]}):
 $(cat "$work/bridged.err")"
@@ -86,7 +91,7 @@ while IFS='|' read -r family first printed; do
     run_with_keys generate_with "$family" "$first"
     [ -f "$work/output.pdf" ] || fail "no output.pdf for $family $first"
     [ ! -e "$work/tempFDF.fdf" ] || fail "tempFDF.fdf was left behind"
-    value="$(pdftk "$work/output.pdf" dump_data_fields_utf8 | sed -n '/^FieldName: TextBox$/,/^---/s/^FieldValue: //p')"
+    value="$(linux_pdftk "$work/output.pdf" dump_data_fields_utf8 | sed -n '/^FieldName: TextBox$/,/^---/s/^FieldValue: //p')"
     [ "$value" = "$family $first" ] || fail "the name field holds '$value', not '$family $first'"
     if [ "$printed" = yes ]; then
         # The name field's area of the page.
@@ -104,7 +109,7 @@ NAMES
 
 # Without the form: pdftk's own error text, then Tamsel's message.
 rm -f "$work/output.pdf" "$work/viewer.log" "$work/diplome.pdf"
-(cd "$work" && pdftk diplome.pdf fill_form tempFDF.fdf output output.pdf </dev/null >pdftk.txt 2>&1) || true
+(cd "$work" && linux_pdftk diplome.pdf fill_form tempFDF.fdf output output.pdf </dev/null >pdftk.txt 2>&1) || true
 grep -q . "$work/pdftk.txt" || fail "pdftk said nothing about a missing form"
 boxes=0
 # Reads the next message box into box<N>.txt, keeps a screenshot, closes it with Enter.
