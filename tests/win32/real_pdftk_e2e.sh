@@ -6,9 +6,9 @@
 # certificate and read back on Linux, then a run without diplome.pdf, whose
 # two message boxes must show pdftk's own error text, then Tamsel's.
 # Keeps a screenshot of each filled-in dialog and of each box.
-#     real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE MESSAGE_BOX_TEXT_EXE SCREENSHOT_DIRECTORY
+#     real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE SESSION_TEXT_EXE SCREENSHOT_DIRECTORY
 set -euo pipefail
-session="$1" package="$2" bridge="$3" box_text="$4" screenshots="$5"
+session="$1" package="$2" bridge="$3" session_text="$4" screenshots="$5"
 source "$(dirname "$0")/wine_env.sh"
 # Wine hands a Linux program its arguments, and reads file names, in the
 # locale's encoding.
@@ -19,12 +19,13 @@ export LC_ALL=C.UTF-8
 export JAVA_TOOL_OPTIONS=-Dfile.encoding=UTF-8 _JAVA_OPTIONS=-Xss2m
 linux_pdftk() { env -u JAVA_TOOL_OPTIONS -u _JAVA_OPTIONS pdftk "$@"; }
 work="$(mktemp -d)"
+clipboard_seen="$(mktemp)"
 clipboard_pid=""
 stop_clipboard() {
     if [ -n "$clipboard_pid" ]; then kill "$clipboard_pid" 2>/dev/null || true; wait "$clipboard_pid" 2>/dev/null || true; fi
     clipboard_pid=""
 }
-trap 'stop_clipboard; rm -rf "$work"' EXIT
+trap 'stop_clipboard; rm -rf "$work" "$clipboard_seen"' EXIT
 source "$(dirname "$0")/tamsel_keyboard.sh"
 mkdir -p "$screenshots"
 python3 -m zipfile -e "$package" "$work"
@@ -58,17 +59,19 @@ check_bridge absent.pdf dump_data_fields -- absent.pdf dump_data_fields
 rm -rf "$folder"
 
 # Puts a text on the clipboard and pastes it into the focused edit control:
-# xdotool's typing loses accented letters.
+# xdotool's typing loses accented letters. Wine takes a moment to see a new
+# clipboard owner, the more so in a session just started.
 paste_text() {
     stop_clipboard
     printf '%s' "$1" | xclip -quiet -selection clipboard >/dev/null 2>&1 &
     clipboard_pid=$!
-    local held=""
-    for _ in $(seq 100); do
-        [ "$(xclip -o -selection clipboard 2>/dev/null)" = "$1" ] && held=yes && break
-        sleep 0.05
+    local seen=""
+    for _ in $(seq 50); do
+        timeout 10 wine "$session_text" clipboard </dev/null >"$clipboard_seen" 2>/dev/null || true
+        [ "$(cat "$clipboard_seen")" = "$1" ] && seen=yes && break
+        sleep 0.1
     done
-    [ -n "$held" ] || fail "the clipboard did not take '$1'"
+    [ -n "$seen" ] || fail "Wine did not see '$1' on the clipboard"
     xdotool key ctrl+v
 }
 
@@ -117,7 +120,7 @@ read_and_close_box() {
     boxes=$((boxes + 1))
     local box
     box="$(wait_for_window '^Tamsel$')" || fail "message box $boxes did not appear"
-    timeout 30 wine "$box_text" Tamsel </dev/null >"$work/box$boxes.txt" 2>&1 || fail "box $boxes: $(cat "$work/box$boxes.txt")"
+    timeout 30 wine "$session_text" box Tamsel </dev/null >"$work/box$boxes.txt" 2>&1 || fail "box $boxes: $(cat "$work/box$boxes.txt")"
     focus_window "$box" || fail "message box $boxes did not take the focus"
     import -window root "$screenshots/tamsel-box-$boxes-windows.png" || fail "no screenshot"
     xdotool key Return

@@ -11,8 +11,8 @@ target_include_directories(fake_pdftk PRIVATE ${CMAKE_SOURCE_DIR})
 # The text conversions are the dialog's.
 add_executable(pdftk_bridge win32/pdftk_bridge.cpp)
 target_link_libraries(pdftk_bridge PRIVATE tamsel_win32_dialog shell32)
-add_executable(message_box_text win32/message_box_text.cpp)
-target_link_libraries(message_box_text PRIVATE tamsel_win32_dialog)
+add_executable(session_text win32/session_text.cpp)
+target_link_libraries(session_text PRIVATE tamsel_win32_dialog)
 
 add_library(tamsel_win32_test_support STATIC win32/fakes.cpp)
 target_link_libraries(tamsel_win32_test_support PUBLIC tamsel_test_support)
@@ -46,7 +46,7 @@ add_test(NAME windows_keyboard_end_to_end
 # The program with Debian's pdftk behind the bridge as its pdftk.exe.
 add_test(NAME windows_real_pdftk_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/real_pdftk_e2e.sh ${session} ${TAMSEL_PACKAGE}
-    $<TARGET_FILE:pdftk_bridge> $<TARGET_FILE:message_box_text> ${CMAKE_BINARY_DIR}/screenshots)
+    $<TARGET_FILE:pdftk_bridge> $<TARGET_FILE:session_text> ${CMAKE_BINARY_DIR}/screenshots)
 set(wine_tests windows_core windows_dialog windows_resources windows_keyboard_end_to_end windows_real_pdftk_end_to_end)
 set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
 set_tests_properties(windows_real_pdftk_end_to_end PROPERTIES TIMEOUT 120)
