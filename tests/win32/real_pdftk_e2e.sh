@@ -90,6 +90,7 @@ generate_with() {  # FAMILY_NAME FIRST_NAME WINDOW
 row=0
 while IFS='|' read -r family first printed; do
     row=$((row + 1))
+    echo "names: $family $first"
     rm -f "$work/output.pdf" "$work/viewer.log"
     run_with_keys generate_with "$family" "$first"
     [ -f "$work/output.pdf" ] || fail "no output.pdf for $family $first"
@@ -111,6 +112,7 @@ Martin (née Durand)|Anne-Marie|yes
 NAMES
 
 # Without the form: pdftk's own error text, then Tamsel's message.
+echo "without diplome.pdf"
 rm -f "$work/output.pdf" "$work/viewer.log" "$work/diplome.pdf"
 (cd "$work" && linux_pdftk diplome.pdf fill_form tempFDF.fdf output output.pdf </dev/null >pdftk.txt 2>&1) || true
 grep -q . "$work/pdftk.txt" || fail "pdftk said nothing about a missing form"

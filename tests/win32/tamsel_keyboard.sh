@@ -1,7 +1,13 @@
 # What the keyboard runs of the Windows package's Tamsel.exe share. Sourced
 # after wine_env.sh, with the scratch folder that holds Tamsel.exe in $work.
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# A failure keeps a screenshot of the whole display, when the test keeps
+# screenshots in $screenshots.
+fail() {
+    [ -z "${screenshots:-}" ] || import -window root "$screenshots/failure-$(basename "$0" .sh).png" 2>/dev/null || true
+    echo "FAIL: $*" >&2
+    exit 1
+}
 
 # The dialog's title, "Génération automatique de PDF", matched by its ASCII
 # part: xdotool reads window names through the locale, which may be plain C.
@@ -33,10 +39,14 @@ wait_for_window() {
     return 1
 }
 
-# Gives a window the keyboard, waiting for it to take it.
+# Gives a window the keyboard, waiting for it to take it. Wine sends keys to
+# the window it holds active, which the X focus alone does not change when
+# another program's window was active last: a click on the title bar makes
+# it so, as it would for a user.
 focus_window() {
     for _ in $(seq 50); do
-        xdotool windowfocus "$1" 2>/dev/null && [ "$(xdotool getwindowfocus)" = "$1" ] && return 0
+        xdotool windowfocus "$1" 2>/dev/null && xdotool mousemove --window "$1" 100 8 click 1 2>/dev/null &&
+            [ "$(xdotool getwindowfocus)" = "$1" ] && return 0
         sleep 0.1
     done
     return 1
