@@ -4,6 +4,7 @@
 //   2. the job with a no-op tool       / spawning that tool directly
 //   3. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   4. the Linux program's start-up until its dialog is shown
+//   5. the Linux report box, from a report's bytes to the box drawn
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
 #include "generation/form_data.h"
@@ -33,7 +35,7 @@ using Clock = std::chrono::steady_clock;
 
 class BenchWindow : public tamsel::DialogWindow {
 public:
-    std::string ControlText(int id) override { return id == tamsel::IDC_NOM ? "Dupont-Châtelain" : "Hélène"; }
+    std::string ControlText(int id) override { return id == IDC_NOM ? "Dupont-Châtelain" : "Hélène"; }
     void ShowMessage(const std::string& text) override { shown += text.size(); }
     void EndWithOk() override {}
     std::size_t shown = 0;
@@ -128,8 +130,8 @@ int main(int argc, char** argv) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("PATH", (TAMSEL_BIN_DIR + basePath).c_str(), 1);
     // The bare run fills from the same form data that the job writes.
-    WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(tamsel::IDC_NOM),
-                                                window.ControlText(tamsel::IDC_PRENOM), "5/3/2024 - 9:7:3"));
+    WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(IDC_NOM),
+                                                window.ControlText(IDC_PRENOM), "5/3/2024 - 9:7:3"));
     Report("job with pdftk / bare pdftk fill_form",
            Compare(
                rounds, [&] { tamsel::RunGenerationJob(window); },
@@ -173,6 +175,9 @@ int main(int argc, char** argv) {
         std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to dialog shown",
                     startup * 1e3);
     }
+
+    // 5. Report boxes of every shape.
+    BenchReportBoxes(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

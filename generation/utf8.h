@@ -10,6 +10,9 @@ namespace tamsel {
 // byte string decodes.
 std::u32string DecodeUtf8(std::string_view text);
 
+// Code points as UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
+
 // True when `text` is well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
 

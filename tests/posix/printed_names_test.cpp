@@ -1,8 +1,11 @@
 // What the certificate prints for real names: each name of the corpus is
 // filled into the real form with the real pdftk, then the name field's text
-// is read back from the page with pdftotext, and the field's value with
-// pdftk. The value must always be exact; the printed name must be exact for
-// every name in the Latin-script corpus, and is measured for the others.
+// is read back from the page with pdftotext, the field's value with pdftk,
+// and the appearance pdftk drew in each of the field's widgets with qpdf.
+// The value must always be the name as the writer cleans it; the printed
+// name must be exact for every name of the European corpus, and is measured
+// for the others; pasted names must give the stated text; every widget must
+// place and size the name alike.
 
 #include <gtest/gtest.h>
 
@@ -12,11 +15,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/name_text.h"
+#include "generation/utf8.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/test_support.h"
 
@@ -46,19 +53,98 @@ std::vector<CorpusName> ReadCorpus(const fs::path& file) {
     return names;
 }
 
+// The text of a pasted-names line: \uXXXX, \t, \r, \n and \\ read back.
+std::string Unescaped(const std::string& text) {
+    std::u32string result;
+    const std::u32string escaped = DecodeUtf8(text);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != U'\\' || i + 1 == escaped.size()) {
+            result += escaped[i];
+            continue;
+        }
+        switch (escaped[++i]) {
+            case U't': result += U'\t'; break;
+            case U'r': result += U'\r'; break;
+            case U'n': result += U'\n'; break;
+            case U'u':
+                result += static_cast<char32_t>(std::stoul(EncodeUtf8(escaped.substr(i + 1, 4)), nullptr, 16));
+                i += 4;
+                break;
+            default: result += escaped[i]; break;
+        }
+    }
+    return EncodeUtf8(result);
+}
+
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \n\f");
     if (first == std::string::npos) return "";
     return text.substr(first, text.find_last_not_of(" \n\f") - first + 1);
 }
 
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// What the certificate shows for a name as the writer holds it: the form
+// draws the Greek letters themselves under the codes of the look-alikes that
+// the writer holds them as (∆ µ Ω); Ţ ţ stay the look-alikes of Ț ț.
+std::string AsPrinted(std::string written) {
+    constexpr std::string_view kDrawnAs[][2] = {
+        {"\u2206", "\u0394"},  // ∆ (increment) as Δ
+        {"\u00B5", "\u03BC"},  // µ (micro sign) as μ
+        {"\u2126", "\u03A9"},  // Ω (ohm sign) as Ω
+    };
+    for (const auto& [held, drawn] : kDrawnAs) written = Replaced(written, held, drawn);
+    return written;
+}
+
+// How pdftk drew the value in one widget: the text matrix's origin and the
+// font, as written in the appearance stream ("x y Tm /font size Tf").
+struct WidgetText {
+    std::string origin;
+    std::string font;
+    std::string size;
+};
+
+// The appearances of the widgets `width` by `height` points in a PDF with
+// uncompressed streams, in the order they are in the file; only the
+// operators before the text string are read.
+std::vector<WidgetText> WidgetTexts(const std::string& pdf, std::string_view width, std::string_view height) {
+    const std::string clip = "/Tx BMC q 0 0 " + std::string(width) + " " + std::string(height) + " re W n";
+    std::vector<WidgetText> texts;
+    for (std::size_t at = 0; (at = pdf.find(clip, at)) != std::string::npos; at += clip.size()) {
+        std::istringstream ops(pdf.substr(at + clip.size(), pdf.find("EMC", at) - at - clip.size()));
+        std::vector<std::string> operands;
+        WidgetText text;
+        for (std::string token; ops >> token && token.front() != '(';) {
+            if (token == "Tm" && operands.size() >= 2) {
+                text.origin = operands[operands.size() - 2] + " " + operands.back();
+            } else if (token == "Tf" && operands.size() >= 2) {
+                text.font = operands[operands.size() - 2];
+                text.size = operands.back();
+            }
+            operands.push_back(token);
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 struct Fill {
     std::string printed;
     std::string value;
+    std::vector<WidgetText> widgets;
 };
 
-// The name field's rectangle on the page, in points from the top left corner.
+// The name field's rectangle on the page, in points from the top left corner,
+// and its size.
 constexpr const char* kNameFieldCrop = "-x 96 -y 219 -W 650 -H 58";
+constexpr std::string_view kNameFieldWidth = "650";
+constexpr std::string_view kNameFieldHeight = "58";
 
 // Fills `name` into the form in `folder` and reads back what was printed and stored.
 Fill FillName(const fs::path& folder, const std::string& name) {
@@ -67,19 +153,22 @@ Fill FillName(const fs::path& folder, const std::string& name) {
     const std::string family = name.substr(0, space);
     const std::string first = space == std::string::npos ? "" : name.substr(space + 1);
     test::WriteFile(folder / "tempFDF.fdf", BuildFormData("diplome.pdf", family, first, "1/1/2025 - 0:0:0"));
-    const std::string pdf = (folder / "output.pdf").string();
+    const fs::path pdf = folder / "output.pdf";
     fs::remove(pdf);
     test::Capture(std::string("pdftk ") + TAMSEL_TEMPLATE + " fill_form '" + (folder / "tempFDF.fdf").string() +
-                  "' output '" + pdf + "' 2>&1");
+                  "' output '" + pdf.string() + "' 2>&1");
     Fill fill;
-    fill.printed = Trimmed(test::Capture(std::string("pdftotext ") + kNameFieldCrop + " '" + pdf + "' - 2>/dev/null"));
-    const auto values = test::FieldValues(pdf);
+    fill.printed =
+        Trimmed(test::Capture(std::string("pdftotext ") + kNameFieldCrop + " '" + pdf.string() + "' - 2>/dev/null"));
+    const auto values = test::FieldValues(pdf.string());
     if (values.count("TextBox")) fill.value = values.at("TextBox");
+    const std::string uncompressed = test::Capture("qpdf --qdf --object-streams=disable '" + pdf.string() + "' -");
+    fill.widgets = WidgetTexts(uncompressed, kNameFieldWidth, kNameFieldHeight);
     return fill;
 }
 
 // Fills every name, several at a time: each fill starts a Java machine.
-std::vector<Fill> FillAll(const std::vector<CorpusName>& names, const fs::path& work) {
+std::vector<Fill> FillAll(const std::vector<std::string>& names, const fs::path& work) {
     std::vector<Fill> fills(names.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
@@ -88,11 +177,26 @@ std::vector<Fill> FillAll(const std::vector<CorpusName>& names, const fs::path& 
         workers.emplace_back([&, w] {
             const fs::path folder = work / ("worker" + std::to_string(w));
             fs::create_directories(folder);
-            for (std::size_t i; (i = next++) < names.size();) fills[i] = FillName(folder, names[i].name);
+            for (std::size_t i; (i = next++) < names.size();) fills[i] = FillName(folder, names[i]);
         });
     }
     for (auto& worker : workers) worker.join();
     return fills;
+}
+
+// Every widget of the name field drew the name with a font of its own, at the
+// same place and size: otherwise the letters of one font would not fall
+// between the blanks that the others leave for them.
+void ExpectWidgetsAgree(const Fill& fill, const std::string& name) {
+    ASSERT_GE(fill.widgets.size(), 2u) << name;
+    for (const WidgetText& widget : fill.widgets) {
+        EXPECT_EQ(widget.origin, fill.widgets[0].origin) << name;
+        EXPECT_EQ(widget.size, fill.widgets[0].size) << name;
+        EXPECT_FALSE(widget.origin.empty() || widget.size.empty()) << name;
+    }
+    for (std::size_t i = 1; i < fill.widgets.size(); ++i) {
+        EXPECT_NE(fill.widgets[i].font, fill.widgets[i - 1].font) << name;
+    }
 }
 
 struct CorpusCase {
@@ -107,15 +211,19 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
     const CorpusCase& c = GetParam();
     const std::vector<CorpusName> names = ReadCorpus(fs::path(TAMSEL_NAMES_DIR) / c.file);
     ASSERT_FALSE(names.empty()) << c.file;
+    std::vector<std::string> typed;
+    for (const CorpusName& name : names) typed.push_back(name.name);
     test::ScratchDirectory scratch;
-    const std::vector<Fill> fills = FillAll(names, scratch.path());
+    const std::vector<Fill> fills = FillAll(typed, scratch.path());
 
     std::size_t printedRight = 0;
     std::map<std::string, std::pair<int, int>> perLanguage;  // printed right, names
     std::vector<std::string> misprinted;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(fills[i].value, names[i].name) << "the field's value differs from the typed name";
-        const bool right = fills[i].printed == names[i].name;
+        const std::string written = CleanName(names[i].name);
+        EXPECT_EQ(fills[i].value, written) << "the field's value differs from the typed name";
+        ExpectWidgetsAgree(fills[i], names[i].name);
+        const bool right = fills[i].printed == AsPrinted(written);
         printedRight += right;
         auto& [good, total] = perLanguage[names[i].language];
         good += right;
@@ -142,30 +250,64 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PrintedNames,
                          testing::Values(CorpusCase{"LatinScript", "latin.txt", true},
-                                         CorpusCase{"RomanianWithTCommaBelow", "latin-t-comma.txt", false},
-                                         CorpusCase{"Vietnamese", "vietnamese.txt", false},
-                                         CorpusCase{"Greek", "greek.txt", false},
-                                         CorpusCase{"Cyrillic", "cyrillic.txt", false}),
+                                         CorpusCase{"RomanianWithTCommaBelow", "latin-t-comma.txt", true},
+                                         CorpusCase{"Greek", "greek.txt", true},
+                                         CorpusCase{"Cyrillic", "cyrillic.txt", true},
+                                         CorpusCase{"MixedScripts", "mixed.txt", true},
+                                         CorpusCase{"Signs", "signs.txt", true},
+                                         CorpusCase{"EveryLetterAndSign", "letters.txt", true},
+                                         CorpusCase{"Vietnamese", "vietnamese.txt", false}),
                          [](const testing::TestParamInfo<CorpusCase>& testInfo) { return testInfo.param.label; });
 
-// Signs of the standard encoding that the field does not print, and letters
-// beyond its 255, come out as the missing-glyph box (read back as U+FFFD),
-// never as the letter that now has their code.
-TEST(PrintedNames, ACharacterTheFieldCannotPrintShowsAsABoxNotAsAnotherLetter) {
+TEST(PastedNames, HoldAndPrintTheTextAsItReads) {
+    std::vector<std::string> pasted;
+    std::vector<std::string> expected;
+    for (const CorpusName& line : ReadCorpus(fs::path(TAMSEL_NAMES_DIR) / "pasted.txt")) {
+        const std::size_t tab = line.name.find('\t');
+        ASSERT_NE(tab, std::string::npos) << "no tab in: " << line.name;
+        pasted.push_back(Unescaped(line.name.substr(0, tab)));
+        expected.push_back(Unescaped(line.name.substr(tab + 1)));
+    }
+    ASSERT_FALSE(pasted.empty());
     test::ScratchDirectory scratch;
-    const Fill fill = FillName(scratch.path(), "Jean!Paul #€«»–@ﬁ‘ƒ Ελ");
-    EXPECT_EQ(fill.printed, "Jean\uFFFDPaul \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD");
-    EXPECT_EQ(fill.value, "Jean!Paul #€«»–@ﬁ‘ƒ Ελ");
+    const std::vector<Fill> fills = FillAll(pasted, scratch.path());
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        EXPECT_EQ(fills[i].value, expected[i]) << "the field's value, for " << expected[i];
+        EXPECT_EQ(fills[i].printed, AsPrinted(expected[i])) << "the printed text";
+        ExpectWidgetsAgree(fills[i], expected[i]);
+    }
 }
 
-// A filled certificate as an image, for anyone to look at.
-TEST(PrintedNames, RenderingOfAFilledCertificate) {
+// Characters that no name font has come out as one missing-glyph box each
+// (read back as U+FFFD), never as a letter and never as a box per widget:
+// signs of the standard encoding that pdftk starts from (ƒ ﬁ † ‰), Cyrillic
+// letters pdftk has no glyph name for (Ѐ Ѝ ѐ ѝ), and the rest of Unicode.
+TEST(PrintedNames, ACharacterNoFontHasShowsAsOneBoxNotAsAnotherLetter) {
+    const std::string name = "Jean€Paul ƒﬁ†‰ Ѐ Ѝ ѐ ѝ 中 ờ Ă";
     test::ScratchDirectory scratch;
-    const Fill fill = FillName(scratch.path(), "Wałęsa Łukasz");
-    ASSERT_EQ(fill.printed, "Wałęsa Łukasz");
-    const std::string image = std::string(TAMSEL_SCREENSHOT_DIR) + "/certificate";
-    test::Capture("pdftoppm -r 60 -png -singlefile output.pdf '" + image + "'");
-    EXPECT_TRUE(fs::exists(image + ".png"));
+    const Fill fill = FillName(scratch.path(), name);
+    EXPECT_EQ(fill.printed, "Jean\uFFFDPaul \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD \uFFFD \uFFFD \uFFFD \uFFFD Ă");
+    EXPECT_EQ(fill.value, name);
+    ExpectWidgetsAgree(fill, name);
+}
+
+// Filled certificates as an image, for anyone to look at: a Latin, a Greek
+// and a Cyrillic name, one above the other.
+TEST(PrintedNames, RenderingOfFilledCertificates) {
+    test::ScratchDirectory scratch;
+    const std::string names[] = {"Wałęsa Łukasz", "Παπαδόπουλος Δήμητρα", "Шевченко Тарас"};
+    std::string pages;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const Fill fill = FillName(scratch.path(), names[i]);
+        ASSERT_EQ(fill.printed, names[i]);
+        const std::string page = "certificate-" + std::to_string(i);
+        test::Capture("pdftoppm -r 50 -png -singlefile output.pdf " + page);
+        pages += " " + page + ".png";
+    }
+    const std::string image = std::string(TAMSEL_SCREENSHOT_DIR) + "/certificate.png";
+    fs::remove(image);
+    test::Capture("convert" + pages + " -background white -splice 0x8 -append -chop 0x8 '" + image + "'");
+    EXPECT_TRUE(fs::exists(image));
 }
 
 }  // namespace

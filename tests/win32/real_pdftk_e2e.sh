@@ -114,8 +114,10 @@ NAMES
 # Without the form: pdftk's own error text, then Tamsel's message.
 echo "without diplome.pdf"
 rm -f "$work/output.pdf" "$work/viewer.log" "$work/diplome.pdf"
-(cd "$work" && linux_pdftk diplome.pdf fill_form tempFDF.fdf output output.pdf </dev/null >pdftk.txt 2>&1) || true
-grep -q . "$work/pdftk.txt" || fail "pdftk said nothing about a missing form"
+(cd "$work" && linux_pdftk diplome.pdf fill_form tempFDF.fdf output output.pdf </dev/null >said.txt 2>&1) || true
+grep -q . "$work/said.txt" || fail "pdftk said nothing about a missing form"
+# The box shows the text with its line breaks as CR LF.
+sed 's/$/\r/' "$work/said.txt" > "$work/pdftk.txt"
 boxes=0
 # Reads the next message box into box<N>.txt, keeps a screenshot, closes it with Enter.
 read_and_close_box() {

@@ -6,14 +6,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
+#include <QValidator>
+#include <algorithm>
 #include <limits>
-#include <optional>
 
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
-#include "generation/utf8.h"
+#include "ui/qt/report_box.h"
 
 namespace {
 
@@ -37,13 +38,34 @@ private:
     int baseY_;
 };
 
+// A field keeps only the first line of what is pasted or dropped into it, as
+// the single-line edit of Windows does: the text up to the first line feed,
+// without a carriage return just before it; a lone carriage return stays.
+// Called with the field's new text and the cursor after the insertion: the
+// field never holds a line feed, so every one came with the insertion.
+class FirstLineOfAnInsertion : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override {
+        const qsizetype lineFeed = text.indexOf(u'\n');
+        if (lineFeed < 0) return Acceptable;
+        const qsizetype end = lineFeed > 0 && text[lineFeed - 1] == u'\r' ? lineFeed - 1 : lineFeed;
+        const qsizetype rest = std::max<qsizetype>(cursor, text.lastIndexOf(u'\n') + 1);
+        text = text.left(end) + text.mid(rest);
+        cursor = static_cast<int>(end);
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
 QString ApplicationCaption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
-CTamselDlg::CTamselDlg(GenerationJob job)
+CTamselDlg::CTamselDlg(GenerationJob job, CCmdTarget* commandRoute)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)) {
+      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)),
+      m_commandRoute(commandRoute) {
     setWindowTitle(QStringLiteral("Génération automatique de PDF"));
 
     // Created in tab order: the two buttons, then the two fields.
@@ -59,10 +81,12 @@ CTamselDlg::CTamselDlg(GenerationJob job)
     m_familyName->setGeometry(units.Rect(67, 29, 133, 13));
     m_familyName->setObjectName(QStringLiteral("IDC_NOM"));
     m_familyName->setMaxLength(std::numeric_limits<int>::max());
+    m_familyName->setValidator(new FirstLineOfAnInsertion(m_familyName));
     m_firstName = new QLineEdit(this);
     m_firstName->setGeometry(units.Rect(67, 53, 133, 13));
     m_firstName->setObjectName(QStringLiteral("IDC_PRENOM"));
     m_firstName->setMaxLength(std::numeric_limits<int>::max());
+    m_firstName->setValidator(new FirstLineOfAnInsertion(m_firstName));
     const auto label = [&](const char* text, QRect where) {
         auto* widget = new QLabel(QString::fromUtf8(text), this);
         widget->setGeometry(where);
@@ -77,6 +101,9 @@ CTamselDlg::CTamselDlg(GenerationJob job)
 
     connect(m_generate, &QPushButton::clicked, this, [this] { OnGenerate(); });
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, [this] {
+        if (m_commandRoute != nullptr) m_commandRoute->OnCmdMsg(ID_HELP);
+    });
 }
 
 int CTamselDlg::DoModal() { return exec(); }
@@ -100,20 +127,10 @@ bool CTamselDlg::OnInitDialog() {
 void CTamselDlg::OnGenerate() { tamsel::RunReportingFailures(*this, m_job); }
 
 std::string CTamselDlg::ControlText(int controlId) {
-    const QLineEdit* field = controlId == tamsel::IDC_NOM      ? m_familyName
-                             : controlId == tamsel::IDC_PRENOM ? m_firstName
-                                                               : nullptr;
+    const QLineEdit* field = controlId == IDC_NOM ? m_familyName : controlId == IDC_PRENOM ? m_firstName : nullptr;
     return field != nullptr ? field->text().toStdString() : std::string();
 }
 
-void CTamselDlg::ShowMessage(const std::string& text) {
-    const std::string shown = tamsel::ToDisplayUtf8(text);
-    QMessageBox box(QMessageBox::Warning, ApplicationCaption(), QString(), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);  // the tool's text is never read as markup
-    const std::optional<std::string> beginning = tamsel::LongMessageBeginning(shown);
-    box.setText(QString::fromStdString(beginning.value_or(shown)));
-    if (beginning) box.setDetailedText(QString::fromStdString(shown));
-    box.exec();
-}
+void CTamselDlg::ShowMessage(const std::string& text) { ShowReport(this, tamsel::ReportText(text)); }
 
 void CTamselDlg::EndWithOk() { accept(); }
