@@ -1,10 +1,16 @@
 # What the keyboard runs of the Windows package's Tamsel.exe share. Sourced
 # after wine_env.sh, with the scratch folder that holds Tamsel.exe in $work.
 
-# A failure keeps a screenshot of the whole display, when the test keeps
-# screenshots in $screenshots.
+# A failure keeps a screenshot of the whole display as it first was, when
+# the test keeps screenshots in $screenshots.
+failure_screenshot_taken=""
+keep_failure_screenshot() {
+    [ -z "$failure_screenshot_taken" ] && [ -n "${screenshots:-}" ] || return 0
+    failure_screenshot_taken=yes
+    import -window root "$screenshots/failure-$(basename "$0" .sh).png" 2>/dev/null || true
+}
 fail() {
-    [ -z "${screenshots:-}" ] || import -window root "$screenshots/failure-$(basename "$0" .sh).png" 2>/dev/null || true
+    keep_failure_screenshot
     echo "FAIL: $*" >&2
     exit 1
 }
@@ -65,7 +71,7 @@ run_with_keys() {
     sleep 0.3
     "$@" "$window"
     for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
+    kill -0 "$pid" 2>/dev/null && { keep_failure_screenshot; kill "$pid"; fail "Tamsel did not end"; }
     wait "$pid" || fail "Tamsel ended with status $?"
     [ -z "$(visible_windows "$dialog_title")" ] || fail "the dialog stayed open"
 }

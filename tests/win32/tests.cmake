@@ -50,8 +50,9 @@ add_test(NAME windows_real_pdftk_end_to_end
 set(wine_tests windows_core windows_dialog windows_resources windows_keyboard_end_to_end windows_real_pdftk_end_to_end)
 set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
 set_tests_properties(windows_real_pdftk_end_to_end PROPERTIES TIMEOUT 120)
-# The ones that show windows take turns on the display: keys go to the active window.
-set_tests_properties(windows_dialog windows_keyboard_end_to_end windows_real_pdftk_end_to_end PROPERTIES
+# The ones that show windows take turns on the display: keys go to the active
+# window, and the programs the core tests start take the activation away.
+set_tests_properties(windows_core windows_dialog windows_keyboard_end_to_end windows_real_pdftk_end_to_end PROPERTIES
   RESOURCE_LOCK wine_display)
 
 # No run-time DLL beyond Windows' own.
