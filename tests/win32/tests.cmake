@@ -7,8 +7,9 @@
 add_executable(fake_pdftk win32/fake_pdftk.cpp)
 add_executable(fake_viewer win32/fake_viewer.cpp)
 target_include_directories(fake_pdftk PRIVATE ${CMAKE_SOURCE_DIR})
-# The real pdftk, a Linux program, behind a Windows pdftk.exe.
-# The text conversions are the dialog's.
+# The real pdftk, a Linux program, behind a Windows pdftk.exe; and a reader of
+# the texts Windows programs see (a message box, the clipboard). Both use the
+# dialog's text conversions.
 add_executable(pdftk_bridge win32/pdftk_bridge.cpp)
 target_link_libraries(pdftk_bridge PRIVATE tamsel_win32_dialog shell32)
 add_executable(session_text win32/session_text.cpp)
