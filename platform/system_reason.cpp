@@ -1,5 +1,5 @@
 #include <cerrno>
-#include <system_error>
+#include <string>
 
 #include "platform/platform.h"
 
@@ -22,8 +22,10 @@ std::string DescribeSystemError(int errorNumber) {
         case ETXTBSY: return "le fichier est utilisé par un autre programme";
         case EEXIST: return "un autre programme vient de créer un fichier de ce nom";
         case ELOOP: return "le nom désigne un lien symbolique";
+        case EFBIG: return "le fichier est trop grand";
         case 0: return "raison inconnue";
-        default: return std::generic_category().message(errorNumber);
+        // The C library words the rest in English: the number is what a helper can look up.
+        default: return "erreur du système n° " + std::to_string(errorNumber);
     }
 }
 
