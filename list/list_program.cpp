@@ -1,0 +1,90 @@
+#include "list/list_program.h"
+
+#include <cerrno>
+
+#include "generation/system_reason.h"
+#include "list/list_options.h"
+#include "list/list_reader.h"
+#include "platform/folders.h"
+
+namespace tamsel {
+namespace {
+
+constexpr const char* kFormFiller = "pdftk.exe";
+
+std::string Quoted(const std::string& name) { return "« " + name + " »"; }
+
+// Why the program cannot start on the rows; empty when it can.
+std::string CheckForm(const std::string& formName) {
+    std::string start;
+    const int error = platform::ReadWholeFile(formName, 1024, start);
+    if (error != 0 && error != EFBIG) {
+        return "impossible de lire le modèle " + Quoted(formName) + " : " + DescribeSystemError(error) + ".";
+    }
+    if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
+    return {};
+}
+
+}  // namespace
+
+int RunListProgram(const std::vector<std::string>& arguments, const ListServices& services) {
+    const auto refuse = [&](const std::string& why) {
+        services.errors("tamsel-liste : " + why + "\n");
+        return kNothingMade;
+    };
+    const ParsedCommandLine command = ParseListCommandLine(arguments, services.processors);
+    switch (command.action) {
+        case ParsedCommandLine::Action::ShowHelp: services.output(ListUsage()); return kAllMade;
+        case ParsedCommandLine::Action::ShowVersion:
+            services.output("tamsel-liste " TAMSEL_VERSION "\n");
+            return kAllMade;
+        case ParsedCommandLine::Action::Refuse: return refuse(command.error + "\nPour l’aide : tamsel-liste --help");
+        case ParsedCommandLine::Action::Run: break;
+    }
+    const ListOptions& options = command.options;
+
+    const std::optional<std::string> formFiller = services.findProgram(kFormFiller);
+    if (!formFiller) {
+        return refuse(
+            "le programme de remplissage pdftk.exe est introuvable : il doit être à côté de "
+            "tamsel-liste, dans le dossier de travail ou dans le chemin de recherche (PATH).");
+    }
+    if (const std::string problem = CheckForm(options.formName); !problem.empty()) return refuse(problem);
+
+    const std::string listLabel = options.listName == "-" ? "l’entrée standard" : Quoted(options.listName);
+    std::string bytes;
+    const int readError = platform::ReadWholeFile(options.listName, kLargestList, bytes);
+    if (readError == EFBIG)
+        return refuse("la liste " + listLabel + " dépasse 16 Mio : ce n’est pas une liste de noms.");
+    if (readError != 0)
+        return refuse("impossible de lire la liste " + listLabel + " : " + DescribeSystemError(readError) + ".");
+    const ListContent list = ReadList(bytes);
+    bytes = std::string();
+    if (list.rows.empty() && list.badRows.empty()) return refuse("la liste " + listLabel + " ne contient aucun nom.");
+
+    if (const int error = platform::MakeFolders(options.outputFolder); error != 0) {
+        return refuse("impossible de créer le dossier " + Quoted(options.outputFolder) + " : " +
+                      DescribeSystemError(error) + ".");
+    }
+
+    ListJob job;
+    job.formFiller = *formFiller;
+    job.formName = options.formName;
+    job.outputFolder = options.outputFolder;
+    job.mergedName = options.mergedName;
+    job.dateText = options.dateText;
+    job.editable = options.editable;
+    job.jobs = options.jobs;
+
+    ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());
+    for (const BadRow& row : list.badRows) progress.BadRow(row);
+    const ListResult result = MakeCertificates(job, list.rows, services.run, *services.cancel, progress, services.now);
+    progress.Finish();
+    services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
+
+    if (result.made == 0) return kNothingMade;
+    const bool everyRowMade = result.made == list.rows.size() && list.badRows.empty();
+    return everyRowMade && !result.interrupted && !result.mergeProblem ? kAllMade : kSomeFailed;
+}
+
+}  // namespace tamsel
