@@ -61,8 +61,7 @@ std::string CertificateFileStem(const ListRow& row) {
     }
     while (!stem.empty() && (stem.back() == '.' || stem.back() == ' ')) stem.pop_back();
     if (stem.empty()) return "diplome-" + std::to_string(row.line);
-    if (IsReservedOnWindows(stem)) stem.insert(0, "_");
-    return stem;
+    return IsReservedOnWindows(stem) ? "_" + stem : stem;
 }
 
 std::string CertificateNames::Assign(const ListRow& row) {

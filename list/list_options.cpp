@@ -107,7 +107,7 @@ ParsedCommandLine ParseListCommandLine(const std::vector<std::string>& arguments
             if (isLong ? candidate.longName == name : candidate.shortName == name[0]) found = &candidate;
         }
         if (found == nullptr) return Refused("option inconnue : " + Quoted(argument) + ".");
-        spelling = isLong ? "--" + std::string(name) : "-" + std::string(name);
+        spelling = std::string(isLong ? "--" : "-").append(name);
         if (isLong && body.size() > name.size()) attached = std::string(body.substr(name.size() + 1));
         if (!isLong && body.size() > 1) attached = std::string(body.substr(1));
         if (!found->takesValue && attached) return Refused("l’option " + spelling + " ne prend pas de valeur.");

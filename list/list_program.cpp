@@ -14,12 +14,17 @@ constexpr const char* kFormFiller = "pdftk.exe";
 
 std::string Quoted(const std::string& name) { return "« " + name + " »"; }
 
+// Why a file could not be read: nothing of that name is a missing file here, not a missing folder.
+std::string ReadingReason(int error) {
+    return error == ENOENT ? "le fichier n’existe pas" : DescribeSystemError(error);
+}
+
 // Why the program cannot start on the rows; empty when it can.
 std::string CheckForm(const std::string& formName) {
     std::string start;
     const int error = platform::ReadWholeFile(formName, 1024, start);
     if (error != 0 && error != EFBIG) {
-        return "impossible de lire le modèle " + Quoted(formName) + " : " + DescribeSystemError(error) + ".";
+        return "impossible de lire le modèle " + Quoted(formName) + " : " + ReadingReason(error) + ".";
     }
     if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
     return {};
@@ -57,7 +62,7 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     if (readError == EFBIG)
         return refuse("la liste " + listLabel + " dépasse 16 Mio : ce n’est pas une liste de noms.");
     if (readError != 0)
-        return refuse("impossible de lire la liste " + listLabel + " : " + DescribeSystemError(readError) + ".");
+        return refuse("impossible de lire la liste " + listLabel + " : " + ReadingReason(readError) + ".");
     const ListContent list = ReadList(bytes);
     bytes = std::string();
     if (list.rows.empty() && list.badRows.empty()) return refuse("la liste " + listLabel + " ne contient aucun nom.");

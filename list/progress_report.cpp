@@ -30,7 +30,7 @@ std::string CutToWidth(std::string_view utf8, std::size_t width) {
 std::string TimeLeft(double seconds) {
     const auto total = static_cast<long long>(seconds + 0.5);
     if (total < 60) return std::to_string(total) + " s";
-    const std::string twoDigits = (total % 60 < 10 ? "0" : "") + std::to_string(total % 60);
+    const std::string twoDigits = std::string(total % 60 < 10 ? "0" : "").append(std::to_string(total % 60));
     if (total < 3600) return std::to_string(total / 60) + " min " + twoDigits + " s";
     const long long minutes = total / 60 % 60;
     return std::to_string(total / 3600) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
@@ -94,7 +94,7 @@ void ProgressReport::MergeStarted(std::size_t certificates) {
 
 void ProgressReport::Finish() {
     if (!terminal_ || shownWidth_ == 0) return;
-    write_("\r" + std::string(shownWidth_, ' ') + "\r");
+    write_(std::string("\r").append(shownWidth_, ' ').append("\r"));
     shownWidth_ = 0;
 }
 

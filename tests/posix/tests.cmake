@@ -7,6 +7,10 @@ add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS}
 target_link_libraries(tamsel_core_tests PRIVATE tamsel_test_support GTest::gtest_main)
 gtest_discover_tests(tamsel_core_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
 
+add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
+target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
+gtest_discover_tests(tamsel_list_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
+
 set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
 

@@ -43,3 +43,9 @@ set_tests_properties(windows_dialog windows_keyboard_end_to_end PROPERTIES RESOU
 
 # No run-time DLL beyond Windows' own.
 add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)
+
+# The list engine and tamsel-liste's core on the Windows platform layer.
+add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
+target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
+add_test(NAME windows_list COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_tests>)
+set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
