@@ -122,6 +122,9 @@ private:
             } catch (const std::bad_alloc&) {
                 outcome.state = RowOutcome::State::Failed;
                 outcome.problem = "la mémoire est insuffisante";
+            } catch (const std::exception& error) {  // one row's trouble must not end the others
+                outcome.state = RowOutcome::State::Failed;
+                outcome.problem = error.what();
             }
             Tell([&] { progress_.RowFinished(rows_[i], outcome); });
         }
