@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "generation/name_text.h"
 #include "generation/system_reason.h"
 #include "generation/utf8.h"
 #include "platform/platform.h"
@@ -128,10 +129,7 @@ std::string BuildFormData(std::string_view templateName, std::string_view family
     out += ") /Fields 2 0 R>>>>\r\nendobj\r\n";
     // Object 2, the fields: the full name, then the date stamp.
     out += "2 0 obj\r\n[\r\n<< /T(TextBox) /V(";
-    std::string fullName;
-    fullName.reserve(familyName.size() + 1 + firstName.size());
-    fullName.append(familyName).append(" ").append(firstName);
-    AppendLiteral(out, fullName);
+    AppendLiteral(out, CleanName(familyName) + " " + CleanName(firstName));
     out += ")>>\r\n<< /T(TextBox1) /V(";
     AppendLiteral(out, dateStamp);
     out += ")>>\r\n]\r\nendobj\r\n";

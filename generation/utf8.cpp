@@ -90,6 +90,13 @@ std::u32string DecodeUtf8(std::string_view text) {
     return result;
 }
 
+std::string EncodeUtf8(std::u32string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char32_t c : text) AppendUtf8(result, c);
+    return result;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t codePoint = 0;

@@ -17,6 +17,9 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // NUL; the five bytes the code page leaves undefined become U+FFFD.
 std::string Windows1252ToUtf8(std::string_view bytes);
 
+// Code points as UTF-8.
+std::string EncodeUtf8(std::u32string_view text);
+
 // True when `text` is well-formed UTF-8 throughout.
 bool IsValidUtf8(std::string_view text);
 

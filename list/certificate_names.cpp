@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "generation/name_text.h"
 #include "generation/utf8.h"
 
 namespace tamsel {
@@ -49,9 +50,11 @@ bool IsReservedOnWindows(std::string_view stem) {
 }  // namespace
 
 std::string CertificateFileStem(const ListRow& row) {
-    std::string name = row.familyName;
-    if (!name.empty() && !row.firstName.empty()) name += ' ';
-    name += row.firstName;
+    // The names as the form receives them, so that the file is named as the certificate reads.
+    std::string name = CleanName(row.familyName);
+    const std::string firstName = CleanName(row.firstName);
+    if (!name.empty() && !firstName.empty()) name += ' ';
+    name += firstName;
 
     std::string stem;
     std::size_t characters = 0;

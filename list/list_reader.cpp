@@ -224,10 +224,7 @@ std::string DecodeListText(std::string_view bytes) {
     if (marked) bytes.remove_prefix(3);
     if (IsValidUtf8(bytes)) return std::string(bytes);
     if (!marked) return Windows1252ToUtf8(bytes);
-    std::string out;  // marked as UTF-8 but not quite: the broken bytes become U+FFFD
-    out.reserve(bytes.size());
-    for (const char32_t c : DecodeUtf8(bytes)) AppendUtf8(out, c);
-    return out;
+    return EncodeUtf8(DecodeUtf8(bytes));  // marked as UTF-8 but not quite: the broken bytes become U+FFFD
 }
 
 ListContent ReadList(std::string_view bytes) {

@@ -51,4 +51,10 @@ std::int64_t CurrentTime();
 // cannot be converted.
 std::optional<CalendarTime> ToLocalTime(std::int64_t secondsSinceEpoch);
 
+// --- Unicode text ---
+
+// `utf8`, well-formed UTF-8, in Unicode normalisation form C (composed), by
+// the system's own Unicode library; the text unchanged if that library fails.
+std::string ComposeUnicode(const std::string& utf8);
+
 }  // namespace tamsel::platform

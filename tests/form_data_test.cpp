@@ -70,6 +70,12 @@ TEST_P(NameEncoding, WritesTheFullNameAsExpected) {
 
 const std::string kBom = "\xFE\xFF";
 
+// A UTF-16BE string with its byte-order mark, from the bytes of a literal (NUL bytes included).
+template <std::size_t N>
+std::string Utf16(const char (&bytes)[N]) {
+    return kBom + std::string(bytes, N - 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, NameEncoding,
     testing::Values(NameCase{"BothEmpty", "", "", " "}, NameCase{"FamilyNameOnly", "Dupont", "", "Dupont "},
@@ -77,7 +83,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"LatinOneAsSingleBytes", "Dupont", "H\u00E9l\u00E8ne", "Dupont H\xE9l\xE8ne"},
                     NameCase{"EdgesOfTheSingleByteRange", "\u00A1\u00AC\u00AE", "\u00FF~", "\xA1\xAC\xAE \xFF~"},
                     NameCase{"DelimitersEscaped", "O\\Brien (dit)", "Jo)", "O\\\\Brien \\(dit\\) Jo\\)"},
-                    NameCase{"LineFeedBecomesCrLf", "Ligne\nsuite", "", "Ligne\r\nsuite "},
                     NameCase{"PolishAsUtf16", "Wa\u0142\u0119sa", "\u0141ukasz",
                              kBom + std::string("\x00W\x00"
                                                 "a\x01\x42\x01\x19\x00s\x00"
@@ -90,19 +95,43 @@ INSTANTIATE_TEST_SUITE_P(
                                                 "a\x00y\x00"
                                                 "e\x00 ",
                                                 16)},
-                    NameCase{"NoBreakSpaceAndSoftHyphenAsUtf16", "A\u00A0B", "C\u00ADD",
-                             kBom + std::string("\x00"
-                                                "A\x00\xA0\x00"
-                                                "B\x00 \x00"
-                                                "C\x00\xAD\x00"
-                                                "D",
-                                                14)},
                     NameCase{"Utf16BytesThatLookLikeSyntaxAreOctal", "\u0128\u0129\u015C", "\u010A\u010D(",
                              kBom + std::string("\x01\\050\x01\\051\x01\\134\x00 \x01\\012\x01\\015\x00\\050", 32)},
                     NameCase{"BeyondTheBasicPlaneAsSurrogates", "Zo\u00E9", "\U0001F393",
                              kBom + std::string("\x00Z\x00o\x00\xE9\x00 \xD8\x3C\xDF\x93", 12)},
                     NameCase{"MalformedUtf8BecomesReplacement", "\xE9t\xE9", "",
                              kBom + std::string("\xFF\xFD\x00t\xFF\xFD\x00 ", 8)}),
+    [](const testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.label; });
+
+// What a paste brings along, and the only changes made to it.
+INSTANTIATE_TEST_SUITE_P(
+    Pasted, NameEncoding,
+    testing::Values(
+        NameCase{"DecomposedAccentsComposed", "Rene\u0301e", "A\u030Ame\u0301lie",
+                 "Ren\xE9"
+                 "e \xC5m\xE9"
+                 "lie"},
+        NameCase{"DecomposedBeyondLatinOneComposedAsUtf16", "Wa\u0142e\u0328sa", "\u0141ukasz",
+                 Utf16("\x00W\x00"
+                       "a\x01\x42\x01\x19\x00s\x00"
+                       "a\x00 \x01\x41\x00u\x00k\x00"
+                       "a\x00s\x00z")},
+        NameCase{"GreekStaysUtf16WithItsAccentComposed", "\u0395\u03BB\u03B5\u0301\u03BD\u03B7", "",
+                 Utf16("\x03\x95\x03\xBB\x03\xAD\x03\xBD\x03\xB7\x00 ")},
+        NameCase{"NulAndOtherControlsRemoved", std::string("Dup\0ont\x01\x1F\x7F", 10), "Jean\u0080\u009F",
+                 "Dupont Jean"},
+        NameCase{"InvisiblesRemoved", "\uFEFFDu\u00ADpont", "Ma\u200Bri\u200Ce\u200D\u2060", "Dupont Marie"},
+        NameCase{"SoftHyphenBetweenLetterAndAccentRemovedFirst", "Jose\u00AD\u0301", "Zoe\u200D\u0308",
+                 "Jos\xE9 Zo\xEB"},
+        NameCase{"NothingButInvisibles", "\u200B\u00AD", "\uFEFF", " "},
+        NameCase{"SpacingVariantsBecomePlainSpaces", "M.\u00A0Dupont", "Anne\u202FMarie\u2007X\tY",
+                 "M. Dupont Anne Marie X Y"},
+        NameCase{"NonBreakingHyphenBecomesHyphen", "Marie\u2011Claire", "", "Marie-Claire "},
+        NameCase{"EachLineEndBecomesOneSpace", "Ligne\r\nsuite\nfin", "a\rb\u0085c\v\fd", "Ligne suite fin a b c  d"},
+        NameCase{"LookAlikesForLettersTheFontsHoldElsewhere", "\u0394\u03A9\u2126\u03BC", "\u021A\u021B\u0163",
+                 Utf16("\x22\x06\x21\x26\x21\x26\x00\xB5\x00 \x01\x62\x01\x63\x01\x63")},
+        NameCase{"VisibleSignsAsTyped", "\u00AB\u2013\u2014\u00BB", "&/!:?;",
+                 Utf16("\x00\xAB\x20\x13\x20\x14\x00\xBB\x00 \x00&\x00/\x00!\x00:\x00?\x00;")}),
     [](const testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.label; });
 
 TEST(FormData, WorkedExampleByteForByte) {
@@ -116,6 +145,28 @@ TEST(FormData, SizeGrowsByOneBytePerCharacterOfAHundredKilobyteName) {
     const std::string file = BuildFormData("diplome.pdf", longName, "Marie", "1/1/2025 - 0:0:0");
     EXPECT_EQ(file.size(), 199u + longName.size() + 5);
     EXPECT_EQ(NameLine(file), longName + " Marie");
+}
+
+TEST(FormData, ALongDecomposedNameIsComposedWhole) {
+    std::string decomposed;
+    std::string composed;
+    for (int i = 0; i < 20000; ++i) decomposed += "e\u0301", composed += "\xE9";
+    EXPECT_EQ(NameLine(BuildFormData("diplome.pdf", decomposed, "", "1/1/2025 - 0:0:0")), composed + " ");
+}
+
+// Only the two names are cleaned: the template name and the date stamp are written as given.
+TEST(FormData, TheTemplateNameAndTheDateStampAreWrittenAsGiven) {
+    const std::string file = BuildFormData("a\u00A0b.pdf", "", "", "1\u00AD2");
+    EXPECT_NE(file.find("/F(" + Utf16("\x00"
+                                      "a\x00\xA0\x00"
+                                      "b\x00.\x00p\x00"
+                                      "d\x00"
+                                      "f)")),
+              std::string::npos);
+    EXPECT_NE(file.find("/V(" + Utf16("\x00"
+                                      "1\x00\xAD\x00"
+                                      "2)")),
+              std::string::npos);
 }
 
 struct StampCase {

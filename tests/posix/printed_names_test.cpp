@@ -1,8 +1,9 @@
 // What the certificate prints for real names: each name of the corpus is
 // filled into the real form with the real pdftk, then the name field's text
 // is read back from the page with pdftotext, and the field's value with
-// pdftk. The value must always be exact; the printed name must be exact for
-// every name in the Latin-script corpus, and is measured for the others.
+// pdftk. The value must always be the name as the writer cleans it; the
+// printed name must be exact for every name in the Latin-script corpus, and
+// is measured for the others. Pasted names must give the stated text.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/name_text.h"
+#include "generation/utf8.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/test_support.h"
 
@@ -28,22 +31,50 @@ namespace fs = std::filesystem;
 struct CorpusName {
     std::string language;
     std::string name;
+    std::string part;  // the latest "[[part]]" header, if any
 };
 
-// A corpus file: a name a line under "[language]" headers; "#" starts a comment.
+// A corpus file: a name a line under "[language]" headers, which may be
+// gathered in "[[part]]"s; "#" starts a comment.
 std::vector<CorpusName> ReadCorpus(const fs::path& file) {
     std::ifstream in(file);
     std::vector<CorpusName> names;
     std::string language;
+    std::string part;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
+        if (line.size() > 4 && line.rfind("[[", 0) == 0 && line.substr(line.size() - 2) == "]]") {
+            part = line.substr(2, line.size() - 4);
+        } else if (line.front() == '[' && line.back() == ']') {
             language = line.substr(1, line.size() - 2);
         } else {
-            names.push_back({language, line});
+            names.push_back({language, line, part});
         }
     }
     return names;
+}
+
+// The text of a pasted-names line: \uXXXX, \t, \r, \n and \\ read back.
+std::string Unescaped(const std::string& text) {
+    std::u32string result;
+    const std::u32string escaped = DecodeUtf8(text);
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        if (escaped[i] != U'\\' || i + 1 == escaped.size()) {
+            result += escaped[i];
+            continue;
+        }
+        switch (escaped[++i]) {
+            case U't': result += U'\t'; break;
+            case U'r': result += U'\r'; break;
+            case U'n': result += U'\n'; break;
+            case U'u':
+                result += static_cast<char32_t>(std::stoul(EncodeUtf8(escaped.substr(i + 1, 4)), nullptr, 16));
+                i += 4;
+                break;
+            default: result += escaped[i]; break;
+        }
+    }
+    return EncodeUtf8(result);
 }
 
 std::string Trimmed(const std::string& text) {
@@ -79,7 +110,7 @@ Fill FillName(const fs::path& folder, const std::string& name) {
 }
 
 // Fills every name, several at a time: each fill starts a Java machine.
-std::vector<Fill> FillAll(const std::vector<CorpusName>& names, const fs::path& work) {
+std::vector<Fill> FillAll(const std::vector<std::string>& names, const fs::path& work) {
     std::vector<Fill> fills(names.size());
     std::atomic<std::size_t> next{0};
     std::vector<std::thread> workers;
@@ -88,7 +119,7 @@ std::vector<Fill> FillAll(const std::vector<CorpusName>& names, const fs::path& 
         workers.emplace_back([&, w] {
             const fs::path folder = work / ("worker" + std::to_string(w));
             fs::create_directories(folder);
-            for (std::size_t i; (i = next++) < names.size();) fills[i] = FillName(folder, names[i].name);
+            for (std::size_t i; (i = next++) < names.size();) fills[i] = FillName(folder, names[i]);
         });
     }
     for (auto& worker : workers) worker.join();
@@ -107,15 +138,19 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
     const CorpusCase& c = GetParam();
     const std::vector<CorpusName> names = ReadCorpus(fs::path(TAMSEL_NAMES_DIR) / c.file);
     ASSERT_FALSE(names.empty()) << c.file;
+    std::vector<std::string> typed;
+    for (const CorpusName& name : names) typed.push_back(name.name);
     test::ScratchDirectory scratch;
-    const std::vector<Fill> fills = FillAll(names, scratch.path());
+    const std::vector<Fill> fills = FillAll(typed, scratch.path());
 
     std::size_t printedRight = 0;
     std::map<std::string, std::pair<int, int>> perLanguage;  // printed right, names
     std::vector<std::string> misprinted;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        EXPECT_EQ(fills[i].value, names[i].name) << "the field's value differs from the typed name";
-        const bool right = fills[i].printed == names[i].name;
+        // The letters the form holds under a look-alike's code are stored, and print, as the look-alike.
+        const std::string written = CleanName(names[i].name);
+        EXPECT_EQ(fills[i].value, written) << "the field's value differs from the typed name";
+        const bool right = fills[i].printed == written;
         printedRight += right;
         auto& [good, total] = perLanguage[names[i].language];
         good += right;
@@ -142,11 +177,44 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, PrintedNames,
                          testing::Values(CorpusCase{"LatinScript", "latin.txt", true},
-                                         CorpusCase{"RomanianWithTCommaBelow", "latin-t-comma.txt", false},
+                                         CorpusCase{"RomanianWithTCommaBelow", "latin-t-comma.txt", true},
                                          CorpusCase{"Vietnamese", "vietnamese.txt", false},
                                          CorpusCase{"Greek", "greek.txt", false},
                                          CorpusCase{"Cyrillic", "cyrillic.txt", false}),
                          [](const testing::TestParamInfo<CorpusCase>& testInfo) { return testInfo.param.label; });
+
+// The part of the pasted names whose signs the name fonts do not hold yet:
+// their values are checked, their printed texts are only shown.
+constexpr const char* kWaitingForTheFonts = "printed once the name fonts hold their signs";
+
+TEST(PastedNames, HoldAndPrintTheTextAsItReads) {
+    std::vector<std::string> pasted;
+    std::vector<std::string> expected;
+    std::vector<bool> waiting;
+    for (const CorpusName& line : ReadCorpus(fs::path(TAMSEL_NAMES_DIR) / "pasted.txt")) {
+        const std::size_t tab = line.name.find('\t');
+        ASSERT_NE(tab, std::string::npos) << "no tab in: " << line.name;
+        ASSERT_TRUE(line.part.empty() || line.part == kWaitingForTheFonts) << "unknown part: " << line.part;
+        pasted.push_back(Unescaped(line.name.substr(0, tab)));
+        expected.push_back(Unescaped(line.name.substr(tab + 1)));
+        waiting.push_back(!line.part.empty());
+    }
+    ASSERT_FALSE(pasted.empty());
+    test::ScratchDirectory scratch;
+    const std::vector<Fill> fills = FillAll(pasted, scratch.path());
+
+    std::string notYetChecked;
+    for (std::size_t i = 0; i < pasted.size(); ++i) {
+        EXPECT_EQ(fills[i].value, expected[i]) << "the field's value, for " << expected[i];
+        if (!waiting[i]) {
+            EXPECT_EQ(fills[i].printed, expected[i]) << "the printed text";
+        } else {
+            notYetChecked += "  " + expected[i] + " → " + fills[i].printed + "\n";
+        }
+    }
+    if (!notYetChecked.empty())
+        std::cout << "Printed, not yet checked (" << kWaitingForTheFonts << "):\n" << notYetChecked;
+}
 
 // Signs of the standard encoding that the field does not print, and letters
 // beyond its 255, come out as the missing-glyph box (read back as U+FFFD),

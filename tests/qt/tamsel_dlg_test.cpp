@@ -2,8 +2,10 @@
 // messages it shows and how it ends.
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -143,6 +145,60 @@ private slots:
         Child<QLineEdit>(*dialog_, "IDC_NOM")->setText(name);  // as pasted
         QTest::keyClick(Child<QLineEdit>(*dialog_, "IDC_NOM"), Qt::Key_Enter);
         QCOMPARE(QString::fromStdString(job_->runs.at(0).first), name);
+    }
+
+    // As the Windows edit: the first line of a pasted text, however it is pasted.
+    void aPasteKeepsTheFirstLine_data() {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("way");
+        QTest::newRow("CR LF, Ctrl+V") << "p\r\nsuite\r\nfin"
+                                       << "Dupont" << 0;
+        QTest::newRow("LF, Ctrl+V") << "p\nsuite"
+                                    << "Dupont" << 0;
+        QTest::newRow("CR LF, Shift+Insert") << "p\r\nsuite"
+                                             << "Dupont" << 1;
+        QTest::newRow("LF, the context menu's paste") << "p\nsuite"
+                                                      << "Dupont" << 2;
+        QTest::newRow("a line break first") << "\r\np"
+                                            << "Duont" << 0;
+        QTest::newRow("a lone CR stays") << "p\rq"
+                                         << "Dup\rqont" << 0;
+        QTest::newRow("one line") << "p\u00A0"
+                                  << "Dup\u00A0ont" << 0;
+    }
+    void aPasteKeepsTheFirstLine() {
+        QFETCH(QString, pasted);
+        QFETCH(QString, kept);
+        QFETCH(int, way);
+        auto* field = Child<QLineEdit>(*dialog_, "IDC_NOM");
+        field->setFocus();
+        Type(field, "Duont");
+        field->setCursorPosition(2);
+        QGuiApplication::clipboard()->setText(pasted);
+        switch (way) {
+            case 0: QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier); break;
+            case 1: QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier); break;
+            case 2: field->paste(); break;  // what the context menu's action calls
+        }
+        QCOMPARE(field->text(), kept);
+        QCOMPARE(field->cursorPosition(), kept.size() - 3);
+        Type(field, "!");
+        QCOMPARE(field->text(), kept.left(kept.size() - 3) + "!ont");
+    }
+
+    void aDroppedTextKeepsItsFirstLineToo() {
+        auto* field = Child<QLineEdit>(*dialog_, "IDC_PRENOM");
+        QMimeData dropped;
+        dropped.setText("Marie\r\nClaire");
+        const QPoint where = field->rect().center();
+        QDragEnterEvent enter(where, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDragMoveEvent move(where, Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &move);
+        QDropEvent drop(QPointF(where), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        QCOMPARE(field->text(), QString("Marie"));
     }
 
     void everyOtherWayOutQuitsWithoutGenerating_data() {

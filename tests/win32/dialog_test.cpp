@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -141,6 +142,25 @@ Step CloseRequest() {
     return [](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); };
 }
 
+// Puts `text` on the clipboard, puts the caret of `control` after its first
+// two characters and pastes there: with the message, or with the character
+// that Ctrl+V makes.
+Step PasteAfterTwoCharacters(int control, std::wstring text, bool withCtrlV) {
+    return [=](HWND dialog) {
+        ASSERT_TRUE(OpenClipboard(dialog));
+        EmptyClipboard();
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+        GlobalUnlock(memory);
+        SetClipboardData(CF_UNICODETEXT, memory);
+        CloseClipboard();
+        const HWND field = GetDlgItem(dialog, control);
+        SendMessageW(field, EM_SETSEL, 2, 2);
+        PostMessageW(field, withCtrlV ? WM_CHAR : WM_PASTE, withCtrlV ? 0x16 : 0, 0);
+    };
+}
+
 std::wstring Text(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
@@ -237,6 +257,36 @@ TEST(TamselDialog, HandsTheJobTheTypedTextsExactlyInUtf8) {
     EXPECT_EQ(job.runs[0].first, "Wałęsa " + Narrow(longName));
     EXPECT_EQ(job.runs[0].second, "Łukasz Ελένη 😀");
 }
+
+struct PasteCase {
+    const char* label;
+    std::wstring pasted;
+    bool withCtrlV;
+    std::string kept;
+};
+
+class Paste : public testing::TestWithParam<PasteCase> {};
+
+// The edit keeps the first line of a pasted text; the Linux fields are held to the same.
+TEST_P(Paste, KeepsTheFirstLineOfThePastedText) {
+    const PasteCase& c = GetParam();
+    RecordingJob job;
+    CTamselDlg dialog(nullptr, job.AsJob());
+    DialogSession session;
+    session.Run(dialog, {Type(tamsel::IDC_NOM, L"Duont"),
+                         PasteAfterTwoCharacters(tamsel::IDC_NOM, c.pasted, c.withCtrlV), Key(VK_RETURN)});
+    ASSERT_EQ(job.runs.size(), 1u);
+    EXPECT_EQ(job.runs[0].first, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Paste,
+                         testing::Values(PasteCase{"CrLf", L"p\r\nsuite\r\nfin", false, "Dupont"},
+                                         PasteCase{"CrLfWithCtrlV", L"p\r\nsuite", true, "Dupont"},
+                                         PasteCase{"LineFeed", L"p\nsuite", false, "Dupont"},
+                                         PasteCase{"LineBreakFirst", L"\r\np", true, "Duont"},
+                                         PasteCase{"LoneCarriageReturnStays", L"p\rq", false, "Dup\rqont"},
+                                         PasteCase{"OneLine", L"p\u00A0", true, "Dup\u00A0ont"}),
+                         [](const testing::TestParamInfo<PasteCase>& testInfo) { return testInfo.param.label; });
 
 TEST(TamselDialog, AFormDataFailureIsReportedAndTheDialogStaysOpenForAnotherTry) {
     RecordingJob job;

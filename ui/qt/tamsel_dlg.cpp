@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QValidator>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -37,6 +39,26 @@ private:
     int baseY_;
 };
 
+// A field keeps only the first line of what is pasted or dropped into it, as
+// the single-line edit of Windows does: the text up to the first line feed,
+// without a carriage return just before it; a lone carriage return stays.
+// Called with the field's new text and the cursor after the insertion: the
+// field never holds a line feed, so every one came with the insertion.
+class FirstLineOfAnInsertion : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override {
+        const qsizetype lineFeed = text.indexOf(u'\n');
+        if (lineFeed < 0) return Acceptable;
+        const qsizetype end = lineFeed > 0 && text[lineFeed - 1] == u'\r' ? lineFeed - 1 : lineFeed;
+        const qsizetype rest = std::max<qsizetype>(cursor, text.lastIndexOf(u'\n') + 1);
+        text = text.left(end) + text.mid(rest);
+        cursor = static_cast<int>(end);
+        return Acceptable;
+    }
+};
+
 }  // namespace
 
 QString ApplicationCaption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
@@ -59,10 +81,12 @@ CTamselDlg::CTamselDlg(GenerationJob job)
     m_familyName->setGeometry(units.Rect(67, 29, 133, 13));
     m_familyName->setObjectName(QStringLiteral("IDC_NOM"));
     m_familyName->setMaxLength(std::numeric_limits<int>::max());
+    m_familyName->setValidator(new FirstLineOfAnInsertion(m_familyName));
     m_firstName = new QLineEdit(this);
     m_firstName->setGeometry(units.Rect(67, 53, 133, 13));
     m_firstName->setObjectName(QStringLiteral("IDC_PRENOM"));
     m_firstName->setMaxLength(std::numeric_limits<int>::max());
+    m_firstName->setValidator(new FirstLineOfAnInsertion(m_firstName));
     const auto label = [&](const char* text, QRect where) {
         auto* widget = new QLabel(QString::fromUtf8(text), this);
         widget->setGeometry(where);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tamsel {
+
+// A family name or first name, typed or pasted (UTF-8 of any quality), as it
+// goes into the form: letters and visible signs exactly as given, composed
+// (Unicode NFC), with only these changes:
+// - controls (C0, DEL, C1, NUL included) and the invisible U+00AD, U+FEFF,
+//   U+200B to U+200D and U+2060 are removed;
+// - a line end (CR LF, LF, CR, VT, FF, NEL) and the spacing variants tab,
+//   U+00A0, U+2007 and U+202F become one plain space;
+// - the non-breaking hyphen U+2011 becomes "-";
+// - letters that the form's fonts hold under another code become that code:
+//   Δ → ∆ (U+2206), μ → µ (U+00B5), Ω → Ω (U+2126), Ț → Ţ, ț → ţ (cedilla).
+// Bytes that are not UTF-8 become U+FFFD.
+std::string CleanName(std::string_view typed);
+
+}  // namespace tamsel
