@@ -31,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"any_script", {3, "Łukasz-Żółć", "Ἀθηνᾶ 王"}, "Łukasz-Żółć Ἀθηνᾶ 王.pdf"},
                     NameCase{
                         "characters_windows_refuses", {3, "a\\b/c:d*e?f\"g<h>i|j", "k"}, "a_b_c_d_e_f_g_h_i_j k.pdf"},
-                    NameCase{"control_characters", {3, "Du\tpont\nMartin", "J\x7F\u0085"}, "Du_pont_Martin J__.pdf"},
+                    NameCase{"named_as_the_form_reads_it",
+                             {3, "Du\tpont\nMartin\u200B",
+                              "J\x7F"
+                              "e\u0301"},
+                             "Du pont Martin J\u00E9.pdf"},
                     NameCase{"trailing_dots_and_blanks", {3, "Dupont", "J. . ."}, "Dupont J.pdf"},
                     NameCase{"inner_dots_stay", {3, "St. Martin", "J.-P."}, "St. Martin J.-P.pdf"},
                     NameCase{"reserved_device", {3, "CON", ""}, "_CON.pdf"},
