@@ -2,8 +2,9 @@
 // side in one run, and prints the ratios:
 //   1. the job with the real pdftk     / a bare "pdftk ... fill_form ..."
 //   2. the job with a no-op tool       / spawning that tool directly
-//   3. the runner collecting N MiB     / cat of the same bytes through a pipe
-//   4. the Linux program's start-up until its dialog is shown
+//   3. the runner draining a tool that prints without end: its memory, flat
+//   4. the runner collecting N MiB     / cat of the same bytes through a pipe
+//   5. the Linux program's start-up until its dialog is shown
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/spawn.h"
@@ -25,6 +28,7 @@
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/generation_job.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -102,6 +106,44 @@ void Report(const char* what, Pair pair, const char* target) {
     std::fflush(stdout);
 }
 
+// The program's resident memory now, in KiB.
+long ResidentKibibytes() {
+    long pages = 0;
+    long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(statm);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Runs `yes` for `seconds`, then cancels it; prints how much it read and how
+// far the resident memory rose above what it was before, sampled meanwhile.
+void MeasureEndlessOutput(double seconds) {
+    const long before = ResidentKibibytes();
+    std::atomic<bool> cancel = false;
+    std::atomic<long> highest = before;
+    std::thread sampler([&] {
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        while (Clock::now() < end) {
+            highest = std::max(highest.load(), ResidentKibibytes());
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        cancel = true;
+    });
+    const tamsel::platform::ToolOutcome outcome = tamsel::platform::RunProgram({"yes"}, &cancel);
+    sampler.join();
+    if (!outcome.run) {
+        std::printf("%-46s cannot be measured here (no yes)\n", "runner draining yes");
+        return;
+    }
+    const double mib = static_cast<double>(outcome.run->output.size() + outcome.run->droppedBytes) / (1 << 20);
+    std::printf("%-46s %9.0f MiB read in %.1f s, memory +%ld KiB  (target: flat, <= %zu KiB kept + buffers)\n",
+                "runner draining yes, then cancelled", mib, seconds, highest.load() - before,
+                tamsel::platform::kKeptToolOutput / 1024);
+    std::fflush(stdout);
+}
+
 const std::vector<std::string> kToolWords = {"diplome.pdf", "fill_form", "tempFDF.fdf", "output", "output.pdf"};
 
 std::vector<std::string> WithProgram(const std::string& program) {
@@ -126,7 +168,7 @@ int main(int argc, char** argv) {
 
     // 1. The real form filler, through the pdftk.exe launcher.
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
-    setenv("PATH", (TAMSEL_BIN_DIR + basePath).c_str(), 1);
+    setenv("PATH", (TAMSEL_LAUNCHER_DIR + basePath).c_str(), 1);
     // The bare run fills from the same form data that the job writes.
     WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(tamsel::IDC_NOM),
                                                 window.ControlText(tamsel::IDC_PRENOM), "5/3/2024 - 9:7:3"));
@@ -146,7 +188,10 @@ int main(int argc, char** argv) {
                rounds * 20, [&] { tamsel::RunGenerationJob(window); }, [] { SpawnAndWait(WithProgram("pdftk.exe")); }),
            "<= 1.2");
 
-    // 3. A tool that writes N MiB: cat of diplome.pdf, the other words empty files.
+    // 3. A tool that prints without end.
+    MeasureEndlessOutput(2.0);
+
+    // 4. A tool that writes N MiB: cat of diplome.pdf, the other words empty files.
     fs::remove(scratch / "noop/pdftk.exe");
     fs::create_symlink("/bin/cat", scratch / "noop/pdftk.exe");
     for (const auto& word : kToolWords) WriteFile(word, "");
@@ -162,7 +207,7 @@ int main(int argc, char** argv) {
         std::printf("%-46s %9.3f ms/MiB\n", "", pair.measured * 1e3 / mib);
     }
 
-    // 4. Start-up of the real program, in a folder with the certificate form.
+    // 5. Start-up of the real program, in a folder with the certificate form.
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
     fs::permissions(scratch, fs::perms::owner_all);

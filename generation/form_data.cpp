@@ -5,12 +5,10 @@
 
 #include "generation/form_data.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <utility>
 
 #include "generation/name_text.h"
-#include "generation/system_reason.h"
 #include "generation/utf8.h"
 #include "platform/platform.h"
 
@@ -77,37 +75,33 @@ void AppendLiteral(std::string& out, std::string_view utf8) {
     }
 }
 
-// The form-data file on disk: created (or emptied) on construction, written
-// with one unbuffered write, closed explicitly so that a failure is seen.
+// Runs `step`, turning a refusal of the system into the writer's own error.
+template <typename Step>
+auto ReportingAsFormDataError(const std::string& name, Step step) {
+    try {
+        return step();
+    } catch (const platform::FileError& error) {
+        throw FormDataError(name, error.reason());
+    }
+}
+
+// The form-data file on disk: a new file made on construction, written with
+// one unbuffered write, closed explicitly so that a failure is seen.
 class FormDataFile {
 public:
-    explicit FormDataFile(const std::string& name) : name_(name), file_(std::fopen(name.c_str(), "wb")) {
-        if (file_ == nullptr) Fail(errno);
-        std::setvbuf(file_, nullptr, _IONBF, 0);
-    }
-    FormDataFile(const FormDataFile&) = delete;
-    FormDataFile& operator=(const FormDataFile&) = delete;
-    ~FormDataFile() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
+    explicit FormDataFile(const std::string& name)
+        : name_(name), file_(ReportingAsFormDataError(name, [&name] { return platform::NewFile(name); })) {}
 
     void Write(const std::string& bytes) {
-        errno = 0;
-        if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) Fail(errno);
+        ReportingAsFormDataError(name_, [this, &bytes] { file_.Write(bytes); });
     }
-
     void Close() {
-        std::FILE* file = file_;
-        file_ = nullptr;
-        errno = 0;
-        if (std::fclose(file) != 0) Fail(errno);
+        ReportingAsFormDataError(name_, [this] { file_.Close(); });
     }
 
 private:
-    [[noreturn]] void Fail(int error) const { throw FormDataError(name_, DescribeSystemError(error)); }
-
     std::string name_;
-    std::FILE* file_;
+    platform::NewFile file_;
 };
 
 }  // namespace
@@ -144,6 +138,12 @@ std::string FormatDateStamp(std::int64_t secondsSinceEpoch) {
     char text[80];
     std::snprintf(text, sizeof text, "%d/%d/%d - %d:%d:%d", t.day, t.month, t.year, t.hour, t.minute, t.second);
     return text;
+}
+
+void WriteFormDataFile(const std::string& formDataName, const std::string& bytes) {
+    FormDataFile file(formDataName);
+    file.Write(bytes);
+    file.Close();
 }
 
 void WriteFormData(DialogWindow& dialog, std::string templateName, std::string formDataName, TimeSource now) {

@@ -10,7 +10,8 @@
 
 namespace tamsel {
 
-// Raised when the form-data file cannot be created, written or closed.
+// Raised when a file the generation writes (the form data, or the lock that
+// keeps two generations apart) cannot be created, written or closed.
 // what() is a French sentence for the user, naming the file and the reason.
 class FormDataError : public std::runtime_error {
 public:
@@ -27,10 +28,15 @@ using TimeSource = std::int64_t (*)();
 
 // Writes the form-data file `formDataName` for the form `templateName`, with
 // the dialog's family name and first name and the date stamp of `now()`.
-// The file is created (or emptied) before anything else is done; returns only
-// once it has been written completely and closed; throws FormDataError.
+// The file is made new (as platform::NewFile makes it) before anything else
+// is done; returns only once it has been written completely and closed;
+// throws FormDataError.
 void WriteFormData(DialogWindow& dialog, std::string templateName, std::string formDataName,
                    TimeSource now = platform::CurrentTime);
+
+// Writes `bytes` (from BuildFormData) to the new file `formDataName`, made as
+// platform::NewFile makes it; throws FormDataError.
+void WriteFormDataFile(const std::string& formDataName, const std::string& bytes);
 
 // The whole content of the form-data file, byte for byte.
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,

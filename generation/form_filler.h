@@ -8,9 +8,15 @@ namespace tamsel {
 
 // Runs the form filler pdftk.exe once to merge `formDataName` into
 // `templateName`, writing `outputName`, and waits for its end. True exactly
-// when the tool started and wrote nothing. When it wrote anything, the whole
-// text has been shown over `owner` before false is returned; when it could not
-// be started, nothing is shown. The tool's exit status plays no part.
+// when the tool started, wrote nothing and was not ended by a crash. When it
+// wrote anything, the beginning of its text has been shown over `owner`
+// before false is returned; when it could not be found, a message saying
+// where it was looked for; when the system refused to start it, nothing is
+// shown. The tool's exit status plays no part.
 bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName, std::string outputName);
+
+// Says in French that no program `programName` was found, and where it was
+// looked for.
+std::string ProgramNotFoundMessage(const std::string& programName);
 
 }  // namespace tamsel

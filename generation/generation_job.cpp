@@ -1,6 +1,7 @@
 #include "generation/generation_job.h"
 
 #include <new>
+#include <optional>
 #include <string>
 
 #include "generation/form_data.h"
@@ -14,6 +15,19 @@ void RunGenerationJob(DialogWindow& dialog) {
     const std::string formDataName = "tempFDF.fdf";
     const std::string templateName = "diplome.pdf";
     const std::string outputName = "output.pdf";
+
+    // The lock is held for the whole press: two programs started in one
+    // folder would otherwise remove, write and open each other's files.
+    std::optional<platform::FileLock> lock;
+    try {
+        lock = platform::FileLock::Acquire(kGenerationLockName, kGenerationLockPatience);
+    } catch (const platform::FileError& error) {
+        throw FormDataError(kGenerationLockName, error.reason());
+    }
+    if (!lock) {
+        dialog.ShowMessage(kAnotherGenerationMessage);
+        return;
+    }
 
     // A certificate left by an earlier run must not pass for this run's.
     if (!platform::FileIsMissing(outputName)) platform::DeleteFileIgnoringResult(outputName);

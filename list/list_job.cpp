@@ -4,10 +4,9 @@
 #include <new>
 #include <thread>
 
-#include "generation/system_reason.h"
 #include "list/certificate_names.h"
-#include "list/form_data_file.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
 
 namespace tamsel {
 namespace {
@@ -25,7 +24,7 @@ private:
     std::atomic<unsigned long> count_{0};
 };
 
-// A temporary file, removed when it goes out of scope unless kept.
+// A temporary file, removed when it goes out of scope unless renamed.
 class Temporary {
 public:
     explicit Temporary(std::string name) : name_(std::move(name)) {}
@@ -33,25 +32,24 @@ public:
     Temporary& operator=(const Temporary&) = delete;
     Temporary(Temporary&& other) noexcept : name_(std::move(other.name_)) { other.name_.clear(); }
     ~Temporary() {
-        if (!name_.empty()) static_cast<void>(platform::RemoveFile(name_));
+        if (!name_.empty()) platform::DeleteFileIgnoringResult(name_);
     }
     const std::string& name() const { return name_; }
-    // Renames the file to `target`; it is no longer removed once that worked.
-    int MoveTo(const std::string& target) {
-        const int error = platform::RenameReplacing(name_, target);
-        if (error == 0) name_.clear();
-        return error;
+
+    // Gives the file the name `target`; the problem, or empty.
+    std::string MoveTo(const std::string& target) {
+        try {
+            platform::RenameReplacing(name_, target);
+        } catch (const platform::FileError& error) {
+            return "impossible de nommer le fichier « " + target + " » : " + error.reason();
+        }
+        name_.clear();
+        return {};
     }
 
 private:
     std::string name_;
 };
-
-std::string Rename(Temporary& file, const std::string& target) {
-    const int error = file.MoveTo(target);
-    return error == 0 ? std::string()
-                      : "impossible de nommer le fichier « " + target + " » : " + DescribeSystemError(error);
-}
 
 const char* const kNothingWritten = "l’outil de remplissage n’a écrit aucun fichier";
 
@@ -152,7 +150,7 @@ private:
             return;
         }
         if (outcome.problem.empty())
-            outcome.problem = Rename(certificate, InFolder(job_.outputFolder, outcome.fileName));
+            outcome.problem = certificate.MoveTo(InFolder(job_.outputFolder, outcome.fileName));
         if (outcome.problem.empty()) outcome.state = RowOutcome::State::Made;
     }
 
@@ -189,9 +187,9 @@ private:
                              flat.name(), cancel_, cancelled);
             if (cancelled) return "interrompu";
             if (!problem.empty()) return problem;
-            return Rename(flat, target);
+            return flat.MoveTo(target);
         }
-        return Rename(level.front(), target);
+        return level.front().MoveTo(target);
     }
 
     static std::vector<std::vector<std::string>> Batches(const std::vector<std::string>& files) {

@@ -1,11 +1,10 @@
 #include "list/list_program.h"
 
-#include <cerrno>
-
-#include "generation/system_reason.h"
+#include "generation/form_filler.h"
 #include "list/list_options.h"
 #include "list/list_reader.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
 
 namespace tamsel {
 namespace {
@@ -14,17 +13,13 @@ constexpr const char* kFormFiller = "pdftk.exe";
 
 std::string Quoted(const std::string& name) { return "« " + name + " »"; }
 
-// Why a file could not be read: nothing of that name is a missing file here, not a missing folder.
-std::string ReadingReason(int error) {
-    return error == ENOENT ? "le fichier n’existe pas" : DescribeSystemError(error);
-}
-
 // Why the program cannot start on the rows; empty when it can.
 std::string CheckForm(const std::string& formName) {
     std::string start;
-    const int error = platform::ReadWholeFile(formName, 1024, start);
-    if (error != 0 && error != EFBIG) {
-        return "impossible de lire le modèle " + Quoted(formName) + " : " + ReadingReason(error) + ".";
+    try {
+        start = platform::ReadFileStart(formName, 1024).bytes;
+    } catch (const platform::FileError& error) {
+        return "impossible de lire le modèle " + Quoted(formName) + " : " + error.reason() + ".";
     }
     if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
     return {};
@@ -50,26 +45,26 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
 
     const std::optional<std::string> formFiller = services.findProgram(kFormFiller);
     if (!formFiller) {
-        return refuse(
-            "le programme de remplissage pdftk.exe est introuvable : il doit être à côté de "
-            "tamsel-liste, dans le dossier de travail ou dans le chemin de recherche (PATH).");
+        return refuse(ProgramNotFoundMessage(kFormFiller));
     }
     if (const std::string problem = CheckForm(options.formName); !problem.empty()) return refuse(problem);
 
     const std::string listLabel = options.listName == "-" ? "l’entrée standard" : Quoted(options.listName);
-    std::string bytes;
-    const int readError = platform::ReadWholeFile(options.listName, kLargestList, bytes);
-    if (readError == EFBIG)
-        return refuse("la liste " + listLabel + " dépasse 16 Mio : ce n’est pas une liste de noms.");
-    if (readError != 0)
-        return refuse("impossible de lire la liste " + listLabel + " : " + ReadingReason(readError) + ".");
-    const ListContent list = ReadList(bytes);
-    bytes = std::string();
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(options.listName, kLargestList);
+    } catch (const platform::FileError& error) {
+        return refuse("impossible de lire la liste " + listLabel + " : " + error.reason() + ".");
+    }
+    if (!bytes.whole) return refuse("la liste " + listLabel + " dépasse 16 Mio : ce n’est pas une liste de noms.");
+    const ListContent list = ReadList(bytes.bytes);
+    bytes = {};
     if (list.rows.empty() && list.badRows.empty()) return refuse("la liste " + listLabel + " ne contient aucun nom.");
 
-    if (const int error = platform::MakeFolders(options.outputFolder); error != 0) {
-        return refuse("impossible de créer le dossier " + Quoted(options.outputFolder) + " : " +
-                      DescribeSystemError(error) + ".");
+    try {
+        platform::MakeFolders(options.outputFolder);
+    } catch (const platform::FileError& error) {
+        return refuse("impossible de créer le dossier " + Quoted(options.outputFolder) + " : " + error.reason() + ".");
     }
 
     ListJob job;

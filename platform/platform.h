@@ -1,11 +1,18 @@
 #pragma once
 
 // The operating-system services the generation relies on. Each function has
-// one implementation per system, under posix/ and win32/.
+// one implementation per system, under posix/ and win32/. Every name taken or
+// returned is UTF-8; the Windows side converts to UTF-16 and uses the W API.
 
+#include <atomic>
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tamsel::platform {
 
@@ -18,14 +25,121 @@ bool FileIsMissing(const std::string& name);
 // Removes the file if it can; whether that worked is deliberately not reported.
 void DeleteFileIgnoringResult(const std::string& name);
 
+// A file operation the system refused. what() is the reason, a short French
+// phrase for the user such as "le disque est plein".
+class FileError : public std::runtime_error {
+public:
+    explicit FileError(const std::string& reason) : std::runtime_error(reason) {}
+    std::string reason() const { return what(); }
+};
+
+// The reason behind an errno value, as a short French phrase. Both systems
+// word their failures with it, so one failure reads the same on each.
+std::string DescribeSystemError(int errorNumber);
+
+// The reason given when a name that must be a plain file is something else.
+inline constexpr const char* kNotARegularFileReason = "le nom ne désigne pas un fichier ordinaire";
+
+// A new regular file opened for writing, created exclusively, never through
+// what had that name before: whatever has the name (a file, a symbolic or
+// hard link, a named pipe) is removed first -- the link itself, never its
+// target -- then the file is made with O_CREAT|O_EXCL|O_NOFOLLOW (Windows:
+// DeleteFileW, then CreateFileW with CREATE_NEW). A folder of that name is
+// left alone. Every failure is a FileError.
+class NewFile {
+public:
+    explicit NewFile(const std::string& name);
+    NewFile(NewFile&& other) noexcept;
+    NewFile& operator=(NewFile&& other) noexcept;
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile();  // closes a file still open, ignoring any failure
+
+    // Writes all of `bytes`, unbuffered.
+    void Write(std::string_view bytes);
+    // Closes the file; a failure the system reports only now is a FileError.
+    void Close();
+
+private:
+    std::intptr_t handle_;  // a descriptor (POSIX) or a HANDLE (Windows); -1 when closed
+};
+
+// An exclusive advisory lock on a file, held while the object lives. It keeps
+// out only other holders of a FileLock on the same file, in this process or
+// another (flock; Windows: LockFileEx). The file stays for the next holder;
+// on Windows it is made hidden, as a leading dot hides it elsewhere.
+class FileLock {
+public:
+    // Opens `name` -- created when missing, never truncated, never through a
+    // link, a regular file only -- and waits at most `patience` for the lock.
+    // No value when another holder kept it all that time; a FileError when the
+    // file cannot be opened so.
+    static std::optional<FileLock> Acquire(const std::string& name, std::chrono::milliseconds patience);
+
+    FileLock(FileLock&& other) noexcept;
+    FileLock& operator=(FileLock&& other) noexcept;
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    ~FileLock();
+
+private:
+    explicit FileLock(std::intptr_t handle) : handle_(handle) {}
+    std::intptr_t handle_;
+};
+
 // --- Processes ---
 
-// Starts the program named by the first word of `commandLine`, with the other
-// words as its arguments, without a window and without standard input, its
-// standard output and standard error joined into one channel. Collects every
-// byte of that channel while the program runs and returns once it has ended.
-// No value when the channel could not be made or the program did not start.
-std::optional<std::string> RunCollectingOutput(const std::string& commandLine);
+// At most this much of a tool's output is kept; what follows is read (so the
+// tool never blocks) and counted.
+inline constexpr std::size_t kKeptToolOutput = std::size_t{1} << 20;
+
+// A tool that was started and has ended.
+struct ToolRun {
+    std::string output;              // the first kKeptToolOutput bytes of stdout and stderr joined, as written
+    std::uint64_t droppedBytes = 0;  // bytes read past that and not kept
+    bool crashed = false;            // ended by a signal (POSIX) or a Windows exception status (0xC0000000 and up)
+    bool cancelled = false;          // ended by the runner because *cancel became true
+    std::uint32_t exitCode = 0;      // exit status, signal number or exception code
+};
+
+enum class StartFailure {
+    NoChannel,  // the output channel could not be made
+    NotFound,   // no program of that name where FindProgram looks
+    Refused,    // found, but the system would not start it
+};
+
+// Exactly one of the two is set.
+struct ToolOutcome {
+    std::optional<ToolRun> run;
+    std::optional<StartFailure> failure;
+};
+
+// Both runners start the tool without a window and without standard input, in
+// the working directory, with the program's environment, its standard output
+// and standard error joined into one channel. They return once the tool
+// itself has ended and what it wrote before ending has been read, even when a
+// process it started still holds the channel. Safe to call from several
+// threads at once: a tool inherits no other run's channel.
+
+// The dialog's way: the fixed command line; the first word names the program
+// (Windows: the text is handed to the system as is; elsewhere it is split on
+// blanks and the program found as FindProgram finds it).
+ToolOutcome RunCommandLine(const std::string& commandLine);
+
+// The list's way: words[0] is the program, found as FindProgram finds it (or a
+// path), the other words its arguments, each passed intact (Windows: quoted
+// the standard way for CreateProcessW). When `cancel` is given it is watched;
+// once it is true the tool is ended and the run returns with `cancelled` set.
+ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<bool>* cancel = nullptr);
+
+// Where a program named without a folder is found: the running program's own
+// folder, then the working directory, then each folder of PATH (the order
+// Windows uses). No value when it is nowhere.
+std::optional<std::string> FindProgram(const std::string& name);
+// The folder that holds the running program, and the working directory (for
+// messages); empty when the system does not say.
+std::string ProgramFolder();
+std::string WorkingFolder();
 
 // --- Viewer ---
 

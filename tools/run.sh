@@ -14,8 +14,9 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exit 1
 fi
 bin="$PWD/build/linux/bin"
+launcher="$PWD/build/linux/launcher"
 workdir="$PWD/build/linux/run"
 mkdir -p "$workdir"
 cp res/diplome.pdf "$workdir/"
 cd "$workdir"
-PATH="$bin:$PATH" exec "$bin/Tamsel"
+PATH="$launcher:$PATH" exec "$bin/Tamsel"

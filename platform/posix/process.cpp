@@ -2,15 +2,21 @@
 #define _GNU_SOURCE  // F_SETPIPE_SZ
 #endif
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <memory>
-#include <vector>
 
 #include "platform/platform.h"
+#include "platform/tool_output.h"
 
 extern char** environ;
 
@@ -18,6 +24,10 @@ namespace tamsel::platform {
 namespace {
 
 constexpr std::size_t kReadSize = 1 << 18;
+
+// How long the runner sleeps at most between two looks at the tool's end and
+// at the cancel flag, when the channel stays quiet.
+constexpr int kWatchMilliseconds = 20;
 
 std::vector<std::string> SplitOnBlanks(const std::string& commandLine) {
     std::vector<std::string> words;
@@ -34,82 +44,230 @@ std::vector<std::string> SplitOnBlanks(const std::string& commandLine) {
     return words;
 }
 
-// File actions of the child: standard input from /dev/null, standard output
-// and standard error both onto the channel's write end.
-class ChildChannels {
+bool IsExecutableFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
 public:
-    explicit ChildChannels(int writeEnd) {
+    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { Close(); }
+    int get() const { return descriptor_; }
+    void Close() {
+        if (descriptor_ >= 0) close(descriptor_);
+        descriptor_ = -1;
+    }
+
+private:
+    int descriptor_;
+};
+
+// File actions and attributes of the child: standard input from /dev/null,
+// standard output and standard error both onto the channel's write end, no
+// other descriptor, and a
+// process group of its own, so that a cancelled run ends whatever the tool
+// started too.
+class ChildSetup {
+public:
+    explicit ChildSetup(int writeEnd) {
         posix_spawn_file_actions_init(&actions_);
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_adddup2(&actions_, writeEnd, STDOUT_FILENO);
         posix_spawn_file_actions_adddup2(&actions_, writeEnd, STDERR_FILENO);
+        // Nothing else of the program's, even a descriptor someone forgot to
+        // mark close-on-exec, reaches the tool.
+        posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+        posix_spawnattr_init(&attributes_);
+        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes_, 0);
     }
-    ChildChannels(const ChildChannels&) = delete;
-    ChildChannels& operator=(const ChildChannels&) = delete;
-    ~ChildChannels() { posix_spawn_file_actions_destroy(&actions_); }
-    const posix_spawn_file_actions_t* get() const { return &actions_; }
+    ChildSetup(const ChildSetup&) = delete;
+    ChildSetup& operator=(const ChildSetup&) = delete;
+    ~ChildSetup() {
+        posix_spawnattr_destroy(&attributes_);
+        posix_spawn_file_actions_destroy(&actions_);
+    }
+    const posix_spawn_file_actions_t* actions() const { return &actions_; }
+    const posix_spawnattr_t* attributes() const { return &attributes_; }
 
 private:
     posix_spawn_file_actions_t actions_{};
+    posix_spawnattr_t attributes_{};
 };
 
-void WaitForEnd(pid_t child) {
-    int status = 0;
+// Reads the channel into a run.
+class OutputCollector {
+public:
+    explicit OutputCollector(ToolRun& run) : run_(run), buffer_(std::make_unique_for_overwrite<char[]>(kReadSize)) {}
+
+    // One read of what the channel holds; false once the channel has ended
+    // (every writer let go) or failed.
+    bool ReadOnce(int readEnd) {
+        for (;;) {
+            const ssize_t count = read(readEnd, buffer_.get(), kReadSize);
+            if (count > 0) {
+                Keep(static_cast<std::size_t>(count));
+                return true;
+            }
+            if (count < 0 && errno == EINTR) continue;
+            return count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+        }
+    }
+
+    // Reads the bytes that are in the channel now, and no more: a process
+    // left behind by the tool may go on writing for ever.
+    void ReadWaiting(int readEnd) {
+        int waiting = 0;
+        if (ioctl(readEnd, FIONREAD, &waiting) != 0) return;
+        std::size_t left = static_cast<std::size_t>(waiting);
+        while (left > 0) {
+            const ssize_t count = read(readEnd, buffer_.get(), std::min(left, kReadSize));
+            if (count < 0 && errno == EINTR) continue;
+            if (count <= 0) return;
+            Keep(static_cast<std::size_t>(count));
+            left -= static_cast<std::size_t>(count);
+        }
+    }
+
+private:
+    void Keep(std::size_t count) { KeepToolOutput(run_, buffer_.get(), count); }
+
+    ToolRun& run_;
+    std::unique_ptr<char[]> buffer_;
+};
+
+void NoteEnd(ToolRun& run, int status) {
+    if (WIFSIGNALED(status)) {
+        run.crashed = true;
+        run.exitCode = static_cast<std::uint32_t>(WTERMSIG(status));
+    } else if (WIFEXITED(status)) {
+        run.exitCode = static_cast<std::uint32_t>(WEXITSTATUS(status));
+    }
+}
+
+// True once the child has ended; its status is then in `status`.
+bool HasEnded(pid_t child, int& status) {
+    for (;;) {
+        const pid_t result = waitpid(child, &status, WNOHANG);
+        if (result == child) return true;
+        if (result < 0 && errno == EINTR) continue;
+        return result < 0;  // ECHILD: reaped elsewhere, nothing more to wait for
+    }
+}
+
+void WaitForEnd(pid_t child, int& status) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
 }
 
-}  // namespace
-
-std::optional<std::string> RunCollectingOutput(const std::string& commandLine) {
-    std::vector<std::string> words = SplitOnBlanks(commandLine);
-    if (words.empty()) return std::nullopt;
+ToolOutcome RunResolved(const std::string& program, std::vector<std::string> words, const std::atomic<bool>* cancel) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    // Both ends close on exec, so neither the tool nor any later child keeps
-    // a copy that would hold the channel open.
+    // Both ends close on exec, so no other tool, started at the same time by
+    // another thread, keeps a copy that would hold the channel open. The read
+    // end does not block: after the tool's end it is only emptied.
     int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) return std::nullopt;
-    const int readEnd = channel[0];
-    const int writeEnd = channel[1];
+    if (pipe2(channel, O_CLOEXEC) != 0) return {std::nullopt, StartFailure::NoChannel};
+    const Descriptor readEnd(channel[0]);
+    Descriptor writeEnd(channel[1]);
+    if (fcntl(readEnd.get(), F_SETFL, O_NONBLOCK) != 0) return {std::nullopt, StartFailure::NoChannel};
     // A larger channel means fewer wake-ups when the tool talks a lot; the
     // default size is kept when the system refuses.
-    static_cast<void>(fcntl(writeEnd, F_SETPIPE_SZ, 1 << 20));
+    static_cast<void>(fcntl(writeEnd.get(), F_SETPIPE_SZ, 1 << 20));
 
     pid_t child = 0;
     int spawnError = 0;
     {
-        const ChildChannels actions(writeEnd);
-        spawnError = posix_spawnp(&child, argv[0], actions.get(), nullptr, argv.data(), environ);
+        const ChildSetup setup(writeEnd.get());
+        spawnError = posix_spawn(&child, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
     }
-    close(writeEnd);
-    if (spawnError != 0) {
-        close(readEnd);
-        return std::nullopt;
-    }
+    writeEnd.Close();
+    if (spawnError != 0) return {std::nullopt, spawnError == ENOENT ? StartFailure::NotFound : StartFailure::Refused};
 
-    // Read while the tool runs, so that it never blocks on a full channel;
-    // the channel ends when the tool (and anything it started) has let go.
-    std::string output;
-    const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
+    // Read while the tool runs, so that it never blocks on a full channel.
+    // The channel's end is not the tool's: a process the tool left behind may
+    // hold it for ever, so the tool's end is watched beside it.
+    ToolRun run;
+    OutputCollector collector(run);
+    int status = 0;
+    bool channelOpen = true;
     for (;;) {
-        const ssize_t count = read(readEnd, buffer.get(), kReadSize);
-        if (count > 0) {
-            // Growing by four keeps the copying of a long report small.
-            if (output.capacity() - output.size() < static_cast<std::size_t>(count)) {
-                output.reserve(4 * (output.size() + static_cast<std::size_t>(count)));
-            }
-            output.append(buffer.get(), static_cast<std::size_t>(count));
-        } else if (count < 0 && errno == EINTR) {
-            continue;
-        } else {
+        if (HasEnded(child, status)) break;
+        if (cancel != nullptr && cancel->load()) {
+            kill(-child, SIGKILL);
+            WaitForEnd(child, status);
+            run.cancelled = true;
             break;
         }
+        if (channelOpen) {
+            pollfd ready{readEnd.get(), POLLIN, 0};
+            if (poll(&ready, 1, kWatchMilliseconds) > 0) channelOpen = collector.ReadOnce(readEnd.get());
+        } else if (cancel == nullptr) {
+            // Every writer let go: the tool ends now, or has closed its
+            // output and goes on, which nothing but its end can follow.
+            WaitForEnd(child, status);
+            break;
+        } else {
+            poll(nullptr, 0, kWatchMilliseconds);
+        }
     }
-    close(readEnd);
-    WaitForEnd(child);
-    return output;
+    // What the tool wrote before it ended is in the channel by now.
+    if (channelOpen) collector.ReadWaiting(readEnd.get());
+    if (!run.cancelled) NoteEnd(run, status);
+    return {run, std::nullopt};
+}
+
+}  // namespace
+
+ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<bool>* cancel) {
+    if (words.empty()) return {std::nullopt, StartFailure::NotFound};
+    const bool hasFolder = words[0].find('/') != std::string::npos;
+    const std::optional<std::string> program = hasFolder ? words[0] : FindProgram(words[0]);
+    if (!program) return {std::nullopt, StartFailure::NotFound};
+    return RunResolved(*program, words, cancel);
+}
+
+ToolOutcome RunCommandLine(const std::string& commandLine) { return RunProgram(SplitOnBlanks(commandLine)); }
+
+std::optional<std::string> FindProgram(const std::string& name) {
+    std::vector<std::string> folders;
+    if (std::string folder = ProgramFolder(); !folder.empty()) folders.push_back(std::move(folder));
+    if (std::string folder = WorkingFolder(); !folder.empty()) folders.push_back(std::move(folder));
+    if (const char* path = std::getenv("PATH")) {
+        std::string folder;
+        for (const char* c = path;; ++c) {
+            if (*c == ':' || *c == '\0') {
+                if (!folder.empty()) folders.push_back(folder);  // an empty entry is the working directory, seen above
+                folder.clear();
+                if (*c == '\0') break;
+            } else {
+                folder += *c;
+            }
+        }
+    }
+    for (const std::string& folder : folders) {
+        std::string candidate = folder + "/" + name;
+        if (IsExecutableFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::string ProgramFolder() {
+    std::string self(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", self.data(), self.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= self.size()) return "";
+    self.resize(static_cast<std::size_t>(length));
+    return self.substr(0, self.find_last_of('/'));
+}
+
+std::string WorkingFolder() {
+    const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
+    return folder ? std::string(folder.get()) : std::string();
 }
 
 }  // namespace tamsel::platform

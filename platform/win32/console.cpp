@@ -1,8 +1,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "platform/console.h"
-#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_support.h"
 
 namespace tamsel::platform {
 namespace {
@@ -36,7 +38,7 @@ std::vector<std::string> ProgramArguments(int, char**) {
     int count = 0;
     LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     if (words == nullptr) return arguments;
-    for (int i = 1; i < count; ++i) arguments.push_back(Narrow(words[i]));
+    for (int i = 1; i < count; ++i) arguments.push_back(Narrow(std::wstring(words[i])));
     LocalFree(words);
     return arguments;
 }
@@ -46,9 +48,14 @@ bool IsTerminal(Stream stream) { return IsConsole(StreamHandle(stream)); }
 void WriteText(Stream stream, std::string_view utf8) {
     const HANDLE handle = StreamHandle(stream);
     if (IsConsole(handle)) {
-        const std::wstring wide = Widen(utf8);
-        DWORD written = 0;
-        WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        // In pieces: a console takes only so much at once.
+        const std::wstring wide = Widen(std::string(utf8));
+        for (std::size_t done = 0; done < wide.size();) {
+            DWORD written = 0;
+            const auto piece = static_cast<DWORD>(std::min<std::size_t>(wide.size() - done, 8192));
+            if (!WriteConsoleW(handle, wide.data() + done, piece, &written, nullptr) || written == 0) return;
+            done += written;
+        }
         return;
     }
     while (!utf8.empty()) {

@@ -1,13 +1,122 @@
 #include <windows.h>
 
+#include <cerrno>
+#include <thread>
+#include <utility>
+
 #include "platform/platform.h"
+#include "platform/win32/win32_support.h"
 
 namespace tamsel::platform {
+namespace {
 
-bool FileIsMissing(const std::string& name) {
-    return GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+constexpr std::intptr_t kClosed = -1;  // INVALID_HANDLE_VALUE
+
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+std::intptr_t AsStored(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+
+void CloseStored(std::intptr_t& handle) {
+    if (handle != kClosed) CloseHandle(AsHandle(handle));
+    handle = kClosed;
 }
 
-void DeleteFileIgnoringResult(const std::string& name) { DeleteFileA(name.c_str()); }
+[[noreturn]] void Fail(DWORD error, const std::wstring& name = L"") {
+    throw FileError(DescribeWindowsError(error, name));
+}
+
+// How often a waiting lock is tried again.
+constexpr std::chrono::milliseconds kLockRetry{25};
+
+}  // namespace
+
+bool FileIsMissing(const std::string& name) {
+    return GetFileAttributesW(Widen(name).c_str()) == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND;
+}
+
+void DeleteFileIgnoringResult(const std::string& name) { DeleteFileW(Widen(name).c_str()); }
+
+NewFile::NewFile(const std::string& name) : handle_(kClosed) {
+    const std::wstring wide = Widen(name);
+    // Another program may put something under the name between the removal
+    // and the creation; the exclusive creation then refuses it, and the pair
+    // is tried again a few times before that counts as a failure.
+    for (int attempt = 0;; ++attempt) {
+        if (!DeleteFileW(wide.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) Fail(GetLastError(), wide);
+        const HANDLE file =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            handle_ = AsStored(file);
+            return;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS || attempt == 3) Fail(error, wide);
+    }
+}
+
+NewFile::NewFile(NewFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+NewFile& NewFile::operator=(NewFile&& other) noexcept {
+    if (this != &other) {
+        CloseStored(handle_);
+        handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+}
+
+NewFile::~NewFile() { CloseStored(handle_); }
+
+void NewFile::Write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
+        DWORD written = 0;
+        if (!WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, nullptr)) Fail(GetLastError());
+        bytes.remove_prefix(written);
+    }
+}
+
+void NewFile::Close() {
+    const HANDLE file = AsHandle(std::exchange(handle_, kClosed));
+    if (!CloseHandle(file)) Fail(GetLastError());
+}
+
+std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::milliseconds patience) {
+    const std::wstring wide = Widen(name);
+    // Shared with every other holder, never truncated; a link is opened as
+    // itself and then refused.
+    const HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail(GetLastError(), wide);
+    FileLock lock(AsStored(file));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information)) Fail(GetLastError());
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) throw FileError(DescribeSystemError(ELOOP));
+    if (GetFileType(file) != FILE_TYPE_DISK || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw FileError(kNotARegularFileReason);
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        OVERLAPPED where{};
+        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) return lock;
+        const DWORD error = GetLastError();
+        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) Fail(error);
+        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
+        std::this_thread::sleep_for(kLockRetry);
+    }
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        CloseStored(handle_);
+        handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+}
+
+// Closing the handle releases the lock.
+FileLock::~FileLock() { CloseStored(handle_); }
 
 }  // namespace tamsel::platform

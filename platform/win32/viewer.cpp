@@ -2,11 +2,12 @@
 #include <shellapi.h>
 
 #include "platform/platform.h"
+#include "platform/win32/win32_support.h"
 
 namespace tamsel::platform {
 
 void OpenWithDefaultViewer(const std::string& document) {
-    ShellExecuteA(nullptr, "open", document.c_str(), "", "", SW_SHOWNORMAL);
+    ShellExecuteW(nullptr, L"open", Widen(document).c_str(), L"", L"", SW_SHOWNORMAL);
 }
 
 }  // namespace tamsel::platform

@@ -44,7 +44,7 @@ std::vector<ListRow> Rows(std::size_t count) {
 class ListEngine : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(platform::MakeFolders(folder), 0);
+        platform::MakeFolders(folder);
         job.formFiller = "pdftk.exe";
         job.formName = "diplome.pdf";
         job.outputFolder = folder;
@@ -131,7 +131,7 @@ TEST_F(ListEngine, AFailedRowLeavesNoFileAndTheOthersAreMade) {
 }
 
 TEST_F(ListEngine, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
-    ASSERT_EQ(platform::MakeFolders("impression"), 0);
+    platform::MakeFolders("impression");
     job.mergedName = "impression/tous.pdf";
     filler.saysInstead["Nom2 Prenom"] = "Error";
     const ListResult result = Make(Rows(6));
@@ -156,7 +156,7 @@ TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattene
 // 2,000 rows under a long folder name: no command line may pass what Windows allows.
 TEST_F(ListEngine, AMergeOfThousandsIsDoneInBatchesThatFitACommandLine) {
     job.outputFolder = std::string(100, 'd') + "/" + std::string(100, 'e');
-    ASSERT_EQ(platform::MakeFolders(job.outputFolder), 0);
+    platform::MakeFolders(job.outputFolder);
     job.mergedName = "tous.pdf";
     job.jobs = 8;
     std::vector<ListRow> rows;

@@ -128,7 +128,7 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
         {"form filler missing",
          {"classe.csv"},
          [](ListProgram& t) { t.toolPresent = false; },
-         "le programme de remplissage pdftk.exe est introuvable"},
+         "Le programme « pdftk.exe » est introuvable."},
         {"form missing",
          {"-f", "autre.pdf", "classe.csv"},
          nullptr,
@@ -153,7 +153,7 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
         {"output folder is a file",
          {"-o", "fichier", "classe.csv"},
          [](ListProgram&) { WriteFile("fichier", ""); },
-         "impossible de créer le dossier « fichier »"},
+         "impossible de créer le dossier « fichier » : un fichier porte ce nom"},
     };
     for (const StopCase& c : cases) {
         test::ScratchDirectory inner;

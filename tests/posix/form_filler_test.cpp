@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/platform.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
@@ -72,14 +73,30 @@ INSTANTIATE_TEST_SUITE_P(
                              false, "Error: Failed to open form data file: \n   tempFDF.fdf\n"},
                     ToolCase{"ExactlyOneChunk", "cat payload", Pattern(2048), false, Pattern(2048)},
                     ToolCase{"OneChunkAndAPart", "cat payload", Pattern(2048 + 1000), false, Pattern(2048 + 1000)},
-                    ToolCase{"TenMebibytes", "cat payload", Pattern(10 << 20), false, Pattern(10 << 20)},
+                    ToolCase{"TenMebibytesShownByTheirKeptBeginning", "cat payload", Pattern(10 << 20), false,
+                             Pattern(10 << 20).substr(0, platform::kKeptToolOutput)},
                     ToolCase{"BothStreamsInterleaved",
                              "printf 'out 1\\n'; printf 'err 1\\n' >&2; printf 'out 2\\n'; printf 'err 2\\n' >&2", "",
                              false, "out 1\nerr 1\nout 2\nerr 2\n"},
                     ToolCase{"WarningWithSuccessStatus", "printf 'Warning: font not embedded\\n'; exit 0", "", false,
                              "Warning: font not embedded\n"},
-                    ToolCase{"Missing", "", "", false, std::nullopt}),
+                    ToolCase{"SilentButCrashed", "kill -SEGV $$", "", false, std::nullopt},
+                    ToolCase{"TalksThenCrashes", "echo 'Exception in thread main'; kill -KILL $$", "", false,
+                             "Exception in thread main\n"},
+                    ToolCase{"SilentLeavingASleepingHelper", "(sleep 30 &); exit 0", "", true, std::nullopt}),
     [](const testing::TestParamInfo<ToolCase>& testInfo) { return testInfo.param.label; });
+
+TEST(RunFormFiller, AMissingToolIsNamedWithWhereItWasLookedFor) {
+    ScratchDirectory scratch;
+    const FillerRun run("");
+    EXPECT_FALSE(run.result);
+    ASSERT_EQ(run.window.events.size(), 1u);
+    const std::string& message = run.window.events[0];
+    EXPECT_TRUE(message.starts_with("message:Le programme « pdftk.exe » est introuvable.")) << message;
+    EXPECT_NE(message.find("(" + platform::ProgramFolder() + ")"), std::string::npos) << message;
+    EXPECT_NE(message.find("(" + fs::current_path().string() + ")"), std::string::npos) << message;
+    EXPECT_NE(message.find("PATH"), std::string::npos) << message;
+}
 
 TEST(RunFormFiller, StartsTheToolWithTheFixedWordsAndNoInput) {
     ScratchDirectory scratch;

@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "generation/form_data.h"
+#include "generation/form_filler.h"
+#include "platform/platform.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
@@ -23,6 +25,9 @@ using test::WriteFile;
 using test::WriteScript;
 
 const std::string kFailed = std::string("message:") + kGenerationFailedMessage;
+// Stands for the message that names the missing tool and where it was looked
+// for, which depends on the test's working folder.
+const std::string kNotFound = "message:<pdftk.exe not found>";
 
 // Fake form fillers. Each notes what it found when it ran.
 const char* const kWritesCertificate =
@@ -31,6 +36,8 @@ const char* const kWarnsAndWritesCertificate =
     "touch ran; printf '%%PDF new' > output.pdf; echo 'Warning: field not found' >&2";
 const char* const kFailsLoudly = "touch ran; echo 'Error: Unexpected Exception in open_reader()'; exit 1";
 const char* const kSilentWithoutCertificate = "touch ran; exit 0";
+const char* const kCrashesAfterHalfACertificate = "touch ran; printf '%%PDF-1.4 half' > output.pdf; kill -KILL $$";
+const char* const kWritesCertificateLeavingAHelper = "printf '%%PDF new' > output.pdf; (sleep 30 &)";
 
 // A working directory with a fake pdftk.exe (unless `tool` is empty) and a
 // fake xdg-open that notes the folder it was started in and its arguments.
@@ -97,7 +104,11 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderOpensNothingAndEnds) {
         EXPECT_TRUE(fs::exists("tempFDF.fdf")) << "form data removed while a message is open";
     };
     RunGenerationJob(window);
-    EXPECT_EQ(window.events, c.events);
+    std::vector<std::string> expected = c.events;
+    for (std::string& event : expected) {
+        if (event == kNotFound) event = "message:" + ProgramNotFoundMessage("pdftk.exe");
+    }
+    EXPECT_EQ(window.events, expected);
     EXPECT_FALSE(fs::exists("tempFDF.fdf"));
     EXPECT_EQ(fs::exists("output.pdf"), c.certificateLeft);
     EXPECT_FALSE(fs::exists("viewer.log"));
@@ -105,7 +116,7 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderOpensNothingAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GenerationFailure,
-    testing::Values(FailureCase{"ToolMissing", "", {kFailed, "ok"}, false},
+    testing::Values(FailureCase{"ToolMissing", "", {kNotFound, kFailed, "ok"}, false},
                     FailureCase{"ToolReportsAnError",
                                 kFailsLoudly,
                                 {"message:Error: Unexpected Exception in open_reader()\n", kFailed, "ok"},
@@ -114,8 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
                                 kWarnsAndWritesCertificate,
                                 {"message:Warning: field not found\n", kFailed, "ok"},
                                 true},
-                    FailureCase{"ToolSilentWithoutCertificate", kSilentWithoutCertificate, {kFailed, "ok"}, false}),
+                    FailureCase{"ToolSilentWithoutCertificate", kSilentWithoutCertificate, {kFailed, "ok"}, false},
+                    FailureCase{
+                        "ToolCrashesAfterHalfACertificate", kCrashesAfterHalfACertificate, {kFailed, "ok"}, true}),
     [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
+
+TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {
+    UseTool(kWritesCertificateLeavingAHelper);
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(ViewerLog(), scratch.path().string() + " output.pdf\n");
+}
 
 TEST_F(GenerationJob, AnUndeletableCertificateIsOpenedWhenTheToolStaysSilent) {
     fs::create_directories("output.pdf/held");  // cannot be removed as a file
@@ -139,7 +159,6 @@ std::string RunExpectingFormDataError(FakeWindow& window) {
 // in a child process under the "nobody" account, its answer sent back.
 std::string RunUnprivileged(const std::function<std::string()>& body) {
     if (geteuid() != 0) return body();
-    fs::permissions(".", fs::perms::all);
     int channel[2];
     if (pipe(channel) != 0) return "pipe failed";
     const pid_t child = fork();
@@ -160,26 +179,61 @@ std::string RunUnprivileged(const std::function<std::string()>& body) {
     return answer;
 }
 
-TEST_F(GenerationJob, AReadOnlyFormDataFileStopsTheJobWithTheDialogOpen) {
+TEST_F(GenerationJob, AFolderWithoutTheRightToWriteStopsTheJobWithTheDialogOpen) {
     WriteFile("output.pdf", "%PDF old");
     WriteFile("tempFDF.fdf", "old form data");
-    fs::permissions("tempFDF.fdf", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     UseTool(kFailsLoudly);
+    fs::permissions(".", fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
     EXPECT_EQ(RunUnprivileged([this] { return RunExpectingFormDataError(window); }),
-              "Impossible d’écrire le fichier « tempFDF.fdf » : "
-              "accès refusé (fichier en lecture seule ou droits insuffisants).");
+              std::string("Impossible d’écrire le fichier « ") + kGenerationLockName +
+                  " » : accès refusé (fichier en lecture seule ou droits insuffisants).");
+    fs::permissions(".", fs::perms::owner_all, fs::perm_options::add);
     EXPECT_FALSE(fs::exists("ran"));
-    EXPECT_FALSE(fs::exists("output.pdf"));
+    EXPECT_EQ(ReadFile("output.pdf"), "%PDF old");
     EXPECT_EQ(ReadFile("tempFDF.fdf"), "old form data");
 }
 
 TEST_F(GenerationJob, AFullDiskStopsTheJobWithTheDialogOpen) {
-    fs::create_symlink("/dev/full", "tempFDF.fdf");
+    const test::SmallFileSystem disk("disk");
+    if (!disk.mounted()) GTEST_SKIP() << disk.why();
+    disk.Fill();
     UseTool(kFailsLoudly);
+    fs::current_path("disk");
     EXPECT_EQ(RunExpectingFormDataError(window),
               "Impossible d’écrire le fichier « tempFDF.fdf » : le disque est plein.");
-    EXPECT_FALSE(fs::exists("ran"));
-    EXPECT_TRUE(fs::is_symlink("tempFDF.fdf"));
+    EXPECT_FALSE(fs::exists("../ran"));
+}
+
+// Two presses at once in one folder, as two programs started there would
+// make: each tool notes whether another one was running beside it, and the
+// form data it was given.
+TEST_F(GenerationJob, TwoPressesInOneFolderTakeTurns) {
+    UseTool(
+        "mkdir running 2>/dev/null || touch overlapped; cat tempFDF.fdf >> seen.fdf; sleep 0.3; cp tempFDF.fdf "
+        "output.pdf; rmdir running");
+    FakeWindow second{"Martin", "Paul"};
+    std::thread other([&second] { RunGenerationJob(second); });
+    RunGenerationJob(window);
+    other.join();
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(second.events, (std::vector<std::string>{"ok"}));
+    EXPECT_FALSE(fs::exists("overlapped")) << "the two tools ran at the same time";
+    const std::string seen = ReadFile("seen.fdf");
+    EXPECT_NE(seen.find("/V(Dupont Marie)"), std::string::npos);
+    EXPECT_NE(seen.find("/V(Martin Paul)"), std::string::npos);
+}
+
+TEST_F(GenerationJob, APressThatFindsTheFolderBusyForTooLongSaysSoAndStaysOpen) {
+    WriteFile("output.pdf", "%PDF of the other press");
+    UseTool(kWritesCertificate);
+    const auto held = platform::FileLock::Acquire(kGenerationLockName, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held);
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, (std::vector<std::string>{std::string("message:") + kAnotherGenerationMessage}));
+    EXPECT_EQ(ReadFile("output.pdf"), "%PDF of the other press");
+    EXPECT_FALSE(fs::exists("seen.fdf")) << "the tool ran";
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST_P(RealFill, TheCertificateCarriesTheNameExactly) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf");
     fs::create_directory("viewer");
     test::WriteScript("viewer/xdg-open", "echo \"$*\" > viewer.log");
-    test::PathOverride path(std::string(TAMSEL_BIN_DIR) + ":" + (scratch.path() / "viewer").string() +
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":" + (scratch.path() / "viewer").string() +
                             ":/usr/bin:/bin");
     test::FakeWindow window(name.familyName, name.firstName);
 

@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -28,6 +29,51 @@ TEST(FileIsMissing, OnlyANonexistentEntryCountsAsMissing) {
     EXPECT_FALSE(platform::FileIsMissing("dangling"));
     EXPECT_FALSE(platform::FileIsMissing("file/inside")) << "not a folder is another failure than missing";
 }
+
+TEST(FileLock, KeepsOutASecondHolderUntilReleasedAndLeavesTheFileAsItWas) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("lock", "left by someone");
+    {
+        const auto first = platform::FileLock::Acquire("lock", std::chrono::milliseconds(0));
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(100)));
+    }
+    EXPECT_TRUE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(0)));
+    EXPECT_EQ(test::ReadFile("lock"), "left by someone");
+}
+
+struct LockRefusal {
+    const char* label;
+    void (*prepare)();  // puts something that is no plain file under the name "lock"
+    const char* reason;
+};
+
+class LockFileRefusal : public testing::TestWithParam<LockRefusal> {};
+
+TEST_P(LockFileRefusal, IsAFileErrorAndTouchesNothing) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("precious", "kept");
+    GetParam().prepare();
+    try {
+        platform::FileLock::Acquire("lock", std::chrono::milliseconds(0));
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.reason(), GetParam().reason);
+    }
+    EXPECT_EQ(test::ReadFile("precious"), "kept");
+    EXPECT_FALSE(fs::exists("created"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LockFileRefusal,
+                         testing::Values(LockRefusal{"ALinkToAFile", [] { fs::create_symlink("precious", "lock"); },
+                                                     "le nom désigne un lien symbolique"},
+                                         LockRefusal{"ADanglingLink", [] { fs::create_symlink("created", "lock"); },
+                                                     "le nom désigne un lien symbolique"},
+                                         LockRefusal{"ANamedPipe", [] { ASSERT_EQ(mkfifo("lock", 0644), 0); },
+                                                     platform::kNotARegularFileReason},
+                                         LockRefusal{"AFolder", [] { fs::create_directory("lock"); },
+                                                     "un dossier porte ce nom"}),
+                         [](const testing::TestParamInfo<LockRefusal>& testInfo) { return testInfo.param.label; });
 
 TEST(OpenWithDefaultViewer, ReturnsAtOnceAndLeavesNoChildBehind) {
     test::ScratchDirectory scratch;

@@ -3,7 +3,7 @@
 
 add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS}
   posix/form_data_system_test.cpp posix/form_filler_test.cpp posix/generation_job_test.cpp
-  posix/platform_test.cpp posix/script_support.cpp)
+  posix/platform_test.cpp posix/runner_test.cpp posix/script_support.cpp)
 target_link_libraries(tamsel_core_tests PRIVATE tamsel_test_support GTest::gtest_main)
 gtest_discover_tests(tamsel_core_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
 
@@ -19,7 +19,7 @@ add_executable(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printed_names_
   posix/script_support.cpp)
 target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_test_support GTest::gtest_main)
 target_compile_definitions(tamsel_pdftk_tests PRIVATE
-  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
+  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
   TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names" TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}")
 gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 900)
 

@@ -67,7 +67,7 @@ line8="$(sed -n 8p "$work/run/seen.fdf")"
 for _ in $(seq 100); do [ -f "$work/run/viewer.log" ] && break; sleep 0.05; done
 [ "$(cat "$work/run/viewer.log" 2>/dev/null)" = "output.pdf" ] || fail "output.pdf was not opened"
 
-rm -f "$work/run/"*
+rm -f "$work/run/"* "$work/run/.tamsel.lock"
 escape() { xdotool type --delay 30 'Martin'; xdotool key Escape; }
 run_with_keys escape
 [ -z "$(ls -A "$work/run")" ] || fail "Escape left files: $(ls "$work/run")"

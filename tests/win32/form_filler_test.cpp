@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generation/form_filler.h"
+#include "platform/platform.h"
 #include "tests/test_support.h"
 #include "tests/win32/fakes.h"
 
@@ -52,13 +53,28 @@ INSTANTIATE_TEST_SUITE_P(
                              "Error: Failed to open form data file:\r\n"},
                     ToolCase{"ExactlyOneRead", "stdout 2048", false, FakeOutput(false, 2048)},
                     ToolCase{"OneReadAndAPart", "stdout 3000", false, FakeOutput(false, 3000)},
-                    ToolCase{"SeveralMebibytes", "stdout 5242880", false, FakeOutput(false, 5 << 20)},
+                    ToolCase{"SeveralMebibytesShownByTheirKeptBeginning", "stdout 5242880", false,
+                             FakeOutput(false, platform::kKeptToolOutput)},
                     ToolCase{"BothStreamsInTheOrderWritten", "stdout 3000\nstderr 5000\nstdout 10", false,
                              FakeOutput(false, 3000) + FakeOutput(true, 5000) + FakeOutput(false, 10)},
                     ToolCase{"WarningAfterTheCertificate", "certificate\nsay Warning: font not embedded", false,
                              "Warning: font not embedded\r\n"},
-                    ToolCase{"Missing", std::nullopt, false, std::nullopt}),
+                    ToolCase{"SilentButCrashed", "crash", false, std::nullopt},
+                    ToolCase{"TalksThenCrashes", "say Exception in thread main\ncrash", false,
+                             "Exception in thread main\r\n"},
+                    ToolCase{"SilentLeavingASleepingHelper", "helper", true, std::nullopt}),
     [](const testing::TestParamInfo<ToolCase>& testInfo) { return testInfo.param.label; });
+
+TEST(RunFormFiller, AMissingToolIsNamedWithWhereItWasLookedFor) {
+    ScratchDirectory scratch;
+    FakeWindow window;
+    EXPECT_FALSE(RunFormFiller(window, "diplome.pdf", "tempFDF.fdf", "output.pdf"));
+    ASSERT_EQ(window.events.size(), 1u);
+    const std::string& message = window.events[0];
+    EXPECT_TRUE(message.starts_with("message:Le programme « pdftk.exe » est introuvable.")) << message;
+    EXPECT_NE(message.find(platform::ProgramFolder()), std::string::npos) << message;
+    EXPECT_NE(message.find(platform::WorkingFolder()), std::string::npos) << message;
+}
 
 TEST(RunFormFiller, StartsTheToolHiddenWithTheFixedCommandAndNoInput) {
     ScratchDirectory scratch;

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "generation/form_data.h"
+#include "generation/form_filler.h"
+#include "platform/platform.h"
 #include "generation/generation_job.h"
 #include "tests/test_support.h"
 #include "tests/win32/fakes.h"
@@ -87,18 +89,19 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderAndOpensNothing) {
     EXPECT_FALSE(fs::exists("viewer.log"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, GenerationFailure,
-                         testing::Values(FailureCase{"ToolReportsAnError",
-                                                     "say Error: Unexpected Exception in open_reader()",
-                                                     {"message:Error: Unexpected Exception in open_reader()\r\n",
-                                                      kFailed, "ok"},
-                                                     false},
-                                         FailureCase{"ToolWarnsButWritesTheCertificate",
-                                                     "certificate\nsay Warning: field not found",
-                                                     {"message:Warning: field not found\r\n", kFailed, "ok"},
-                                                     true},
-                                         FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false}),
-                         [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
+INSTANTIATE_TEST_SUITE_P(
+    Table, GenerationFailure,
+    testing::Values(FailureCase{"ToolReportsAnError",
+                                "say Error: Unexpected Exception in open_reader()",
+                                {"message:Error: Unexpected Exception in open_reader()\r\n", kFailed, "ok"},
+                                false},
+                    FailureCase{"ToolWarnsButWritesTheCertificate",
+                                "certificate\nsay Warning: field not found",
+                                {"message:Warning: field not found\r\n", kFailed, "ok"},
+                                true},
+                    FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false},
+                    FailureCase{"ToolCrashesAfterHalfACertificate", "half-certificate\ncrash", {kFailed, "ok"}, true}),
+    [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogOpen) {
     WriteFile("tempFDF.fdf", "old");
@@ -110,12 +113,50 @@ TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogO
         FAIL() << "no exception";
     } catch (const FormDataError& error) {
         EXPECT_EQ(error.fileName(), "tempFDF.fdf");
-        EXPECT_EQ(error.reason(), "accès refusé (fichier en lecture seule ou droits insuffisants)");
+        EXPECT_EQ(error.reason(), "le fichier est utilisé par un autre programme");
     }
     CloseHandle(held);
     EXPECT_TRUE(window.events.empty()) << "the job went on after the failure";
     EXPECT_FALSE(fs::exists("started.txt"));
     EXPECT_EQ(ReadFile("tempFDF.fdf"), "old");
+}
+
+TEST_F(GenerationJob, AMissingToolIsNamedBeforeTheFailure) {
+    fs::remove("pdftk.exe");
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events,
+              (std::vector<std::string>{"message:" + ProgramNotFoundMessage("pdftk.exe"), kFailed, "ok"}));
+}
+
+TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {
+    WriteFile("behaviour.txt", "certificate\nhelper");
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
+    EXPECT_NE(ViewerLog().find("output.pdf"), std::string::npos);
+}
+
+// Two presses at once in one folder, as two programs started there would
+// make: each tool notes whether another one was running beside it.
+TEST_F(GenerationJob, TwoPressesInOneFolderTakeTurns) {
+    WriteFile("behaviour.txt", "enter\ncertificate\nsleep 300\nleave");
+    FakeWindow second{"Martin", "Paul"};
+    std::thread other([&second] { RunGenerationJob(second); });
+    RunGenerationJob(window);
+    other.join();
+    EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
+    EXPECT_EQ(second.events, (std::vector<std::string>{"ok"}));
+    EXPECT_FALSE(fs::exists("overlapped")) << "the two tools ran at the same time";
+}
+
+TEST_F(GenerationJob, APressThatFindsTheFolderBusyForTooLongSaysSoAndStaysOpen) {
+    WriteFile("output.pdf", "%PDF of the other press");
+    WriteFile("behaviour.txt", "certificate");
+    const auto held = platform::FileLock::Acquire(kGenerationLockName, std::chrono::milliseconds(0));
+    ASSERT_TRUE(held);
+    RunGenerationJob(window);
+    EXPECT_EQ(window.events, (std::vector<std::string>{std::string("message:") + kAnotherGenerationMessage}));
+    EXPECT_EQ(ReadFile("output.pdf"), "%PDF of the other press");
+    EXPECT_FALSE(fs::exists("started.txt")) << "the tool ran";
 }
 
 TEST(FileIsMissing, OnlyANonexistentEntryCountsAsMissing) {

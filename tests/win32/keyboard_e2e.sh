@@ -68,7 +68,7 @@ line8="$(sed -n 8p "$work/received.fdf")"
 for _ in $(seq 200); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done
 grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not opened"
 
-rm -f "$work/received.fdf" "$work/started.txt" "$work/output.pdf" "$work/viewer.log"
+rm -f "$work/received.fdf" "$work/started.txt" "$work/output.pdf" "$work/viewer.log" "$work/.tamsel.lock"
 escape() { xdotool type --delay 40 'Martin'; xdotool key Escape; }
 run_with_keys escape
 leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e pdftk.exe -e behaviour.txt -e diplome.pdf -e LISEZMOI.txt || true)"

@@ -6,11 +6,13 @@
 add_executable(fake_pdftk win32/fake_pdftk.cpp)
 add_executable(fake_viewer win32/fake_viewer.cpp)
 target_include_directories(fake_pdftk PRIVATE ${CMAKE_SOURCE_DIR})
+target_link_libraries(fake_pdftk PRIVATE shell32)
 
 add_library(tamsel_win32_test_support STATIC win32/fakes.cpp)
 target_link_libraries(tamsel_win32_test_support PUBLIC tamsel_test_support)
 
-add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS} win32/form_filler_test.cpp win32/generation_job_test.cpp)
+add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS} win32/form_filler_test.cpp win32/generation_job_test.cpp
+  win32/form_data_system_test.cpp win32/platform_test.cpp win32/runner_test.cpp)
 target_link_libraries(tamsel_core_tests PRIVATE tamsel_win32_test_support GTest::gtest_main)
 add_dependencies(tamsel_core_tests fake_pdftk fake_viewer)
 

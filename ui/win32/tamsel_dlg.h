@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generation/dialog_window.h"
+#include "platform/win32/win32_support.h"
 
 // The standard help command (F1).
 inline constexpr UINT ID_HELP = 0xE146;
@@ -62,5 +63,5 @@ POINT MinimisedIconOrigin(int width, int height, int cx, int cy);
 std::wstring ApplicationCaption();
 
 // UTF-8 to UTF-16 and back, for the wide Windows API.
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& utf16);
+using tamsel::platform::Narrow;
+using tamsel::platform::Widen;

@@ -1,9 +1,9 @@
-#include "generation/system_reason.h"
-
 #include <cerrno>
 #include <system_error>
 
-namespace tamsel {
+#include "platform/platform.h"
+
+namespace tamsel::platform {
 
 std::string DescribeSystemError(int errorNumber) {
     switch (errorNumber) {
@@ -20,9 +20,11 @@ std::string DescribeSystemError(int errorNumber) {
         case EIO: return "erreur d’entrée-sortie du disque";
         case EBUSY:
         case ETXTBSY: return "le fichier est utilisé par un autre programme";
+        case EEXIST: return "un autre programme vient de créer un fichier de ce nom";
+        case ELOOP: return "le nom désigne un lien symbolique";
         case 0: return "raison inconnue";
         default: return std::generic_category().message(errorNumber);
     }
 }
 
-}  // namespace tamsel
+}  // namespace tamsel::platform

@@ -1,0 +1,40 @@
+#pragma once
+
+// What the Windows side of the platform layer shares, and the Windows
+// front-end with it: text conversion, handle ownership and failure reasons.
+
+#include <windows.h>
+
+#include <string>
+
+namespace tamsel::platform {
+
+// UTF-8 to UTF-16 and back, for the wide Windows API.
+std::wstring Widen(const std::string& utf8);
+std::string Narrow(const std::wstring& utf16);
+
+// The reason behind a Windows error code, worded as DescribeSystemError
+// words the matching errno value, so that one failure reads the same on both
+// systems. `name` is the file concerned: access to a folder is refused where
+// POSIX says "is a directory", and the folder is told apart by looking.
+std::string DescribeWindowsError(DWORD error, const std::wstring& name = L"");
+
+// Closes a kernel handle when it goes out of scope.
+class Handle {
+public:
+    explicit Handle(HANDLE handle = nullptr) : handle_(handle) {}
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Close(); }
+    HANDLE get() const { return handle_; }
+    HANDLE* out() { return &handle_; }
+    void Close() {
+        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+        handle_ = nullptr;
+    }
+
+private:
+    HANDLE handle_;
+};
+
+}  // namespace tamsel::platform
