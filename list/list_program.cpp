@@ -61,10 +61,17 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     bytes = {};
     if (list.rows.empty() && list.badRows.empty()) return refuse("la liste " + listLabel + " ne contient aucun nom.");
 
-    try {
-        platform::MakeFolders(options.outputFolder);
-    } catch (const platform::FileError& error) {
-        return refuse("impossible de créer le dossier " + Quoted(options.outputFolder) + " : " + error.reason() + ".");
+    std::vector<std::string> folders = {options.outputFolder};
+    if (options.mergedName) {
+        const std::size_t slash = options.mergedName->find_last_of("/\\");
+        if (slash != std::string::npos && slash > 0) folders.push_back(options.mergedName->substr(0, slash));
+    }
+    for (const std::string& folder : folders) {
+        try {
+            platform::MakeFolders(folder);
+        } catch (const platform::FileError& error) {
+            return refuse("impossible de créer le dossier " + Quoted(folder) + " : " + error.reason() + ".");
+        }
     }
 
     ListJob job;
