@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 dialog_title='automatique de PDF$'
 mkdir -p "$screenshots"
 python3 -m zipfile -e "$package" "$work"
-[ "$(cd "$work" && ls -A | tr '\n' ' ')" = "LISEZMOI.txt Tamsel.exe diplome.pdf " ] ||
+[ "$(cd "$work" && ls -A | tr '\n' ' ')" = "LISEZMOI.txt Tamsel.exe diplome.pdf tamsel-liste.exe " ] ||
     fail "the package holds: $(cd "$work" && ls -A | tr '\n' ' ')"
 grep -q 'pdftk.exe' "$work/LISEZMOI.txt" || fail "the note does not say where pdftk.exe goes"
 cp "$fake_pdftk" "$work/pdftk.exe"
