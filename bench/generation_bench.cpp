@@ -5,6 +5,8 @@
 //   3. the runner draining a tool that prints without end: its memory, flat
 //   4. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   5. the Linux program's start-up until its dialog is shown
+//   6. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
+//      its own time and memory on long lists with a tool that takes no time
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -23,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/list_bench.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
 #include "generation/form_data.h"
@@ -218,6 +221,9 @@ int main(int argc, char** argv) {
         std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to dialog shown",
                     startup * 1e3);
     }
+
+    // 6. The list program.
+    MeasureListProgram(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

@@ -71,6 +71,6 @@ grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not 
 rm -f "$work/received.fdf" "$work/started.txt" "$work/output.pdf" "$work/viewer.log" "$work/.tamsel.lock"
 escape() { xdotool type --delay 40 'Martin'; xdotool key Escape; }
 run_with_keys escape
-leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e pdftk.exe -e behaviour.txt -e diplome.pdf -e LISEZMOI.txt || true)"
+leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e tamsel-liste.exe -e pdftk.exe -e behaviour.txt -e diplome.pdf -e LISEZMOI.txt || true)"
 [ -z "$leftover" ] || fail "Escape left files: $leftover"
 echo "Windows keyboard run passed"
