@@ -1,7 +1,6 @@
 #include "bench/list_bench.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -22,12 +21,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-struct Run {
-    double seconds;
-    long peakKib;  // the program's, or its largest child's if larger
-};
-
-Run RunAndMeasure(const std::vector<std::string>& argv) {
+// Runs `argv` with its output thrown away; the wall-clock seconds.
+double Seconds(const std::vector<std::string>& argv) {
     const auto start = Clock::now();
     const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
     const pid_t pid = Spawn(argv, null);
@@ -36,10 +31,18 @@ Run RunAndMeasure(const std::vector<std::string>& argv) {
         std::fprintf(stderr, "cannot start %s\n", argv[0].c_str());
         std::exit(1);
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    return {std::chrono::duration<double>(Clock::now() - start).count(), usage.ru_maxrss};
+    waitpid(pid, nullptr, 0);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The peak memory of `argv` in KiB, measured by /usr/bin/time: a child
+// spawned straight from this large process would count its memory too.
+long PeakKib(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", "peak.txt"});
+    Seconds(argv);
+    long kib = 0;
+    std::ifstream("peak.txt") >> kib;
+    return kib;
 }
 
 void WriteList(const fs::path& file, std::size_t rows) {
@@ -71,10 +74,10 @@ void MeasureListProgram(int rounds) {
         "seq 0 47 | xargs -P " + j + " -I{} pdftk diplome.pdf fill_form bare/{}.fdf output bare/{}.pdf flatten"};
     std::vector<double> measured, baseline;
     const int pairs = std::max(3, rounds / 5);
-    RunAndMeasure(list);  // warm the caches
+    Seconds(list);  // warm the caches
     for (int i = 0; i < pairs; ++i) {
-        measured.push_back(RunAndMeasure(list).seconds);
-        baseline.push_back(RunAndMeasure(bare).seconds);
+        measured.push_back(Seconds(list));
+        baseline.push_back(Seconds(bare));
     }
     const double ratio = Median(measured) / Median(baseline);
     const double fastest =
@@ -92,14 +95,14 @@ void MeasureListProgram(int rounds) {
     double perRow500 = 0;
     for (const std::size_t rows : {std::size_t{500}, std::size_t{2000}}) {
         WriteList("liste.csv", rows);
+        const std::vector<std::string> run = {TAMSEL_LIST_PROGRAM, "-o", "out", "-m", "tous.pdf", "liste.csv"};
         std::vector<double> times;
-        long peak = 0;
         for (int i = 0; i < 3; ++i) {
             fs::remove_all("out");
-            const Run run = RunAndMeasure({TAMSEL_LIST_PROGRAM, "-o", "out", "-m", "tous.pdf", "liste.csv"});
-            times.push_back(run.seconds);
-            peak = std::max(peak, run.peakKib);
+            times.push_back(Seconds(run));
         }
+        fs::remove_all("out");
+        const long peak = PeakKib(run);
         const double perRow = Median(times) / static_cast<double>(rows);
         if (rows == 500) perRow500 = perRow;
         std::printf("%-46s %9.3f ms  %6.3f ms/row  peak %5.1f MB  (target <= 64 MB%s)\n",
