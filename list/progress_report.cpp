@@ -99,7 +99,7 @@ void ProgressReport::Finish() {
 }
 
 void ProgressReport::Redraw(bool now) {
-    if (!terminal_) return;
+    if (!terminal_ || total_ == 0) return;
     const Clock::time_point moment = Clock::now();
     if (!now && moment - lastRedraw_ < redrawPause_) return;
     lastRedraw_ = moment;

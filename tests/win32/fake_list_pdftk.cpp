@@ -13,16 +13,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "platform/win32/win32_support.h"
 
-std::string Utf8(const std::wstring& utf16) {
-    if (utf16.empty()) return {};
-    const int size = static_cast<int>(utf16.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, result.data(), length, nullptr, nullptr);
-    return result;
-}
+namespace {
 
 std::string Read(const std::wstring& name) {
     std::ifstream in(name.c_str(), std::ios::binary);
@@ -58,8 +51,8 @@ int main() {
             return 1;
         }
         const bool flatten = n == 6 && words[5] == L"flatten";
-        Write(words[4],
-              "%PDF-fake\nform=" + Utf8(words[0]) + "\nflatten=" + (flatten ? "yes" : "no") + "\nname=" + name + "\n");
+        Write(words[4], "%PDF-fake\nform=" + tamsel::platform::Narrow(words[0]) +
+                            "\nflatten=" + (flatten ? "yes" : "no") + "\nname=" + name + "\n");
         return 0;
     }
     if (n >= 4 && words[n - 3] == L"cat" && words[n - 2] == L"output") {

@@ -54,6 +54,7 @@ set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 
 
 # tamsel-liste.exe from the package, with a fake pdftk.exe that reads its words as a real tool does.
 add_executable(fake_list_pdftk win32/fake_list_pdftk.cpp)
+target_link_libraries(fake_list_pdftk PRIVATE tamsel_platform)
 add_test(NAME windows_list_program
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_e2e.sh ${session} ${TAMSEL_PACKAGE} $<TARGET_FILE:fake_list_pdftk>)
 set_tests_properties(windows_list_program PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
