@@ -50,7 +50,9 @@ add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imp
 add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
 target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
 add_test(NAME windows_list COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_tests>)
-set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
+# Its thousands of files keep Wine busy: not while keys are being typed.
+set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}"
+  RESOURCE_LOCK wine_display)
 
 # tamsel-liste.exe from the package, with a fake pdftk.exe that reads its words as a real tool does.
 add_executable(fake_list_pdftk win32/fake_list_pdftk.cpp)
