@@ -5,7 +5,8 @@
 //   3. the runner draining a tool that prints without end: its memory, flat
 //   4. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   5. the Linux program's start-up until its dialog is shown
-//   6. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
+//   6. the Linux report box, from a report's bytes to the box drawn
+//   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
 // Each pair is run alternately and compared by medians and by fastest runs.
 
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "bench/list_bench.h"
+#include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
 #include "generation/form_data.h"
@@ -40,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 
 class BenchWindow : public tamsel::DialogWindow {
 public:
-    std::string ControlText(int id) override { return id == tamsel::IDC_NOM ? "Dupont-Châtelain" : "Hélène"; }
+    std::string ControlText(int id) override { return id == IDC_NOM ? "Dupont-Châtelain" : "Hélène"; }
     void ShowMessage(const std::string& text) override { shown += text.size(); }
     void EndWithOk() override {}
     std::size_t shown = 0;
@@ -173,8 +175,8 @@ int main(int argc, char** argv) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("PATH", (TAMSEL_LAUNCHER_DIR + basePath).c_str(), 1);
     // The bare run fills from the same form data that the job writes.
-    WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(tamsel::IDC_NOM),
-                                                window.ControlText(tamsel::IDC_PRENOM), "5/3/2024 - 9:7:3"));
+    WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(IDC_NOM),
+                                                window.ControlText(IDC_PRENOM), "5/3/2024 - 9:7:3"));
     Report("job with pdftk / bare pdftk fill_form",
            Compare(
                rounds, [&] { tamsel::RunGenerationJob(window); },
@@ -222,7 +224,10 @@ int main(int argc, char** argv) {
                     startup * 1e3);
     }
 
-    // 6. The list program.
+    // 6. Report boxes of every shape.
+    BenchReportBoxes(rounds);
+
+    // 7. The list program.
     MeasureListProgram(rounds);
 
     fs::current_path(fs::temp_directory_path());

@@ -2,11 +2,11 @@
 
 #include <string>
 
-namespace tamsel {
+// IDC_NOM and IDC_PRENOM, the ids of the main dialog's two edit controls,
+// read by the form-data writer.
+#include "res/resource.h"
 
-// Ids of the main dialog's two edit controls, read by the form-data writer.
-inline constexpr int IDC_NOM = 1000;     // family name
-inline constexpr int IDC_PRENOM = 1001;  // first name
+namespace tamsel {
 
 // What a generation needs of the dialog that started it. Each front-end
 // implements it over its own toolkit; the tests implement it too.

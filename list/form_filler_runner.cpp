@@ -4,6 +4,30 @@
 #include "generation/utf8.h"
 
 namespace tamsel {
+namespace {
+
+// A report's beginning that a summary line can hold: at most what a plain
+// message box shows, followed by "…" when there was more. Kept short because
+// a long list may have every row fail.
+std::string SummaryText(std::string_view bytes) {
+    const std::string text = ReportText(bytes);
+    if (FitsPlainMessageBox(text)) return text;
+    std::string beginning;
+    std::size_t lines = 0;
+    std::size_t characters = 0;
+    for (const char32_t c : DecodeUtf8(text)) {
+        if (c == U'\n') {
+            if (++lines == kPlainBoxLines) break;
+            characters = 0;
+        } else if (++characters > kPlainBoxLineCharacters) {
+            continue;
+        }
+        AppendUtf8(beginning, c);
+    }
+    return beginning + "\n…";
+}
+
+}  // namespace
 
 ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
     ToolResult result;
@@ -21,8 +45,7 @@ ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
     }
     const platform::ToolRun& run = *outcome.run;
     result.cancelled = run.cancelled;
-    const std::string said = ToDisplayUtf8(run.output);
-    result.text = LongMessageBeginning(said).value_or(said);
+    result.text = SummaryText(run.output);
     if (run.crashed && result.text.empty()) {
         result.text = "l’outil de remplissage s’est arrêté brutalement (code " + std::to_string(run.exitCode) + ")";
     }

@@ -10,9 +10,11 @@ compressed with fixed settings, fonts subset with fixed options. The fonts are
 DejaVu (Bitstream Vera licence, embedding allowed), subset with fontTools.
 
 pdftk draws a filled-in value with the field's font from the form, and only a
-one-byte (simple) font works there, so the name field's font has an encoding
-of its own that spends its 255 codes on the letters of the European languages
-written in the Latin script (NameFont).
+one-byte (simple) font works there: 255 codes, fewer than the letters of
+Europe's names. So the name field has one widget per name font (NAME_FONTS),
+all at the same place: pdftk draws the whole name in each widget with that
+widget's font, and each font draws its own letters and leaves blank the
+letters of the others, at their widths (NameFont).
 
     generate_diplome.py OUTPUT.pdf [FONT_DIRECTORY]
 """
@@ -25,37 +27,55 @@ import sys
 import zlib
 
 from fontTools import agl, subset, ttLib
+from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 
 PAGE_WIDTH, PAGE_HEIGHT = 842, 595  # A4 landscape, in points
 NAVY = (0.11, 0.20, 0.42)
 GOLD = (0.72, 0.56, 0.22)
 INK = (0.15, 0.15, 0.18)
 
-# The characters the name field prints: the letters of every European
-# language written in the Latin script, and what else a name holds. pdftk
-# builds the field's appearance with a one-byte font, so these are at most
-# 255 (code 0 is where pdftk puts any other character); digits and a few
-# signs are all that is left of ASCII's punctuation. Romanian Ț ț (T comma
-# below) cannot be among them: the only glyph name pdftk has for them,
-# Tcommaaccent, it reads as Ţ (T cedilla), which is therefore what it names.
-NAME_CHARACTERS = "".join(
-    [chr(c) for c in range(0x41, 0x5B)] + [chr(c) for c in range(0x61, 0x7B)]
-    + list(" -'.,()\"") + [chr(c) for c in range(0x30, 0x3A)]
-    + [chr(c) for c in range(0xC0, 0x100) if c not in (0xD7, 0xF7)]            # Latin-1 letters
-    + [chr(c) for c in range(0x100, 0x180)                                      # Latin Extended-A
-       if c not in (0x114, 0x115, 0x12C, 0x12D, 0x138, 0x149, 0x14E, 0x14F, 0x17F)]
-    + list("\u0218\u0219")                                                      # Romanian Ș ș
-    + list("\u2019\u00B7"))                                                     # French ’, Catalan ·
+
+def characters(first, last, leaving_out=""):
+    return "".join(chr(c) for c in range(first, last + 1) if chr(c) not in leaving_out)
+
+
+# The name field's fonts, by their key in the form's resources, with the
+# characters each prints; the first also draws the box for what none prints.
+# Each font has 255 codes for its own characters and for one blank code per
+# width of the other fonts' characters. pdftk cannot
+# reach Ѐ Ѝ ѐ ѝ (it has no glyph name for them), nor Ț ț (U+021A, U+021B),
+# Δ μ Ω (U+0394, U+03BC, U+03A9): the names it has for these stand first for
+# Ţ ţ ∆ µ Ω, which the form-data writer writes instead.
+NAME_FONTS = {
+    "FNomLatin": characters(0x21, 0x7E) + characters(0xC0, 0xFF, "×÷") + "ªº",
+    "FNomLatinEtendu": characters(0x100, 0x17F) + "\u0218\u0219" + "«»‘’‚“”„‹›–—·ʼ",
+    "FNomGrecCyrillique": characters(0x386, 0x3CE, "\u0387\u038B\u038D\u03A2\u0394\u03A9\u03BC")
+                          + "\u2206\u00B5\u2126"
+                          + characters(0x401, 0x45F, "\u040D\u0450\u045D") + "Ґґ",
+}
+
+# What the Greek font draws, and text extraction reads, at the codes pdftk
+# gives those three signs: the Greek letters the writer wrote them for.
+DRAWN_AS = {"\u2206": "\u0394", "\u00B5": "\u03BC", "\u2126": "\u03A9"}
+
+# Widths of the name's characters are rounded to this many thousandths of an
+# em, so that few blank codes stand for every width.
+WIDTH_STEP = 5
 
 # Glyph names for the characters whose name in the Adobe Glyph List for New
-# Fonts is missing: the names pdftk knows them by.
+# Fonts is missing: the names pdftk knows them by. The Cyrillic letters go by
+# their AFII numbers, in order of the Russian, then of the other alphabets.
 GLYPH_NAMES = {
     0x0122: "Gcommaaccent", 0x0123: "gcommaaccent", 0x0136: "Kcommaaccent", 0x0137: "kcommaaccent",
     0x013B: "Lcommaaccent", 0x013C: "lcommaaccent", 0x0145: "Ncommaaccent", 0x0146: "ncommaaccent",
     0x0156: "Rcommaaccent", 0x0157: "rcommaaccent", 0x0162: "Tcommaaccent", 0x0163: "tcommaaccent",
-    0x0218: "Scommaaccent", 0x0219: "scommaaccent",
+    0x0218: "Scommaaccent", 0x0219: "scommaaccent", 0x02BC: "afii57929",
     0xFB01: "fi", 0xFB02: "fl",
 }
+for letters, first_number in (("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", 10017), ("ҐЂЃЄЅІЇЈЉЊЋЌЎ", 10050),
+                              ("абвгдеёжзийклмнопрстуфхцчшщъыьэюя", 10065), ("ґђѓєѕіїјљњћќў", 10098),
+                              ("Џ", 10145), ("џ", 10193)):
+    GLYPH_NAMES.update((ord(ch), f"afii{first_number + i}") for i, ch in enumerate(letters))
 
 # Where pdftk starts from before it reads a font's /Differences: the standard
 # encoding. Its characters that the name field does not print are sent to
@@ -125,6 +145,8 @@ class Document:
 class EmbeddedFont:
     """A simple TrueType font in WinAnsiEncoding, subset to the given text."""
 
+    FLAGS = 32  # non-symbolic
+
     def __init__(self, path, text):
         self.path = path
         self.text = "".join(sorted(set(text) | {" "}))
@@ -143,7 +165,7 @@ class EmbeddedFont:
     def width(self, text, size):
         return sum(self.advance[ch] for ch in text) * size / 1000
 
-    def _subset_bytes(self):
+    def _subset(self):
         options = subset.Options()
         options.name_IDs = ["*"]
         options.notdef_outline = True
@@ -155,12 +177,15 @@ class EmbeddedFont:
         subsetter = subset.Subsetter(options)
         subsetter.populate(text=self.text)
         subsetter.subset(font)
+        return font
+
+    def font_program(self):
         buffer = io.BytesIO()
-        font.save(buffer)
+        self._subset().save(buffer)
         return buffer.getvalue()
 
     def embed(self, doc):
-        data = self._subset_bytes()
+        data = self.font_program()
         tag = "".join(chr(65 + b % 26) for b in hashlib.sha256(data).digest()[:6])
         base = f"{tag}+{self.name}".encode()
         head = self.source["head"]
@@ -173,7 +198,7 @@ class EmbeddedFont:
             b"<< /Type /FontDescriptor /FontName /%s /Flags %d /FontBBox [%s]"
             b" /ItalicAngle %s /Ascent %s /Descent %s /CapHeight %s /StemV 80"
             b" /FontFile2 %d 0 R >>"
-            % (base, 32 | (64 if italic else 0), bbox.encode(), number(italic).encode(),
+            % (base, self.FLAGS | (64 if italic else 0), bbox.encode(), number(italic).encode(),
                number(os2.sTypoAscender * scale).encode(),
                number(os2.sTypoDescender * scale).encode(),
                number(getattr(os2, "sCapHeight", 700) * scale).encode(), file_ref))
@@ -195,36 +220,52 @@ class EmbeddedFont:
         return 32, widths, b"/Encoding /WinAnsiEncoding"
 
 
+def glyph_name(ch):
+    """The glyph name by which pdftk finds `ch`."""
+    return GLYPH_NAMES.get(ord(ch)) or agl.UV2AGL[ord(ch)]
+
+
 class NameFont(EmbeddedFont):
-    """The name field's font: a simple TrueType font whose /Differences give
-    each of NAME_CHARACTERS a code of its own. ASCII and Latin-1 letters keep
-    their usual codes; the other letters take the codes nothing else uses."""
+    """One of the name field's fonts. pdftk gives each character of the name
+    the code that the font's /Differences name it on, code 0 when none does:
+    codes 1 and up are the font's own characters, then one blank code per
+    width for the characters of the other fonts and the space, so that every
+    widget measures, centres and sizes the whole name alike. The widths are
+    the one table `widths` of every font. Code 0, and every code left over
+    (255 among them, where pdftk puts U+0000), draws the missing-glyph box in
+    the font that `draws_box`, and is blank in the others: one box, not one
+    per widget.
 
-    def __init__(self, path):
-        super().__init__(path, NAME_CHARACTERS)
-        fixed = {ord(ch): ch for ch in NAME_CHARACTERS if ord(ch) < 0x100}
-        free = [code for code in range(1, 256) if code not in fixed]
-        others = [ch for ch in NAME_CHARACTERS if ord(ch) >= 0x100]
-        if len(others) > len(free):
-            raise SystemExit(f"{len(NAME_CHARACTERS)} name characters do not fit in 255 codes")
-        self.codes = dict(fixed)
-        self.codes.update(zip(free, others))
+    The font is symbolic: viewers draw code c with the glyph that its
+    (3,0) cmap gives to 0xF000 + c, whatever the glyph names say."""
 
-    @staticmethod
-    def glyph_name(ch):
-        return GLYPH_NAMES.get(ord(ch)) or agl.UV2AGL[ord(ch)]
+    FLAGS = 4 | 2  # symbolic, serif
+
+    def __init__(self, path, own, printed, widths, draws_box):
+        super().__init__(path, [DRAWN_AS.get(ch, ch) for ch in own])
+        self.widths = widths
+        self.codes = {ch: code for code, ch in enumerate(own, start=1)}
+        blank_widths = sorted({widths[ch] for ch in printed + " " if ch not in self.codes})
+        if len(own) + len(blank_widths) > 254:
+            raise SystemExit(f"{len(own)} characters and {len(blank_widths)} blank widths do not fit in 254 codes")
+        blank_codes = {width: code for code, width in enumerate(blank_widths, start=len(own) + 1)}
+        self.codes.update((ch, blank_codes[widths[ch]]) for ch in printed + " " if ch not in self.codes)
+        # What each code draws: a character, a blank, or the box (None).
+        self.drawn = dict.fromkeys(range(256), None if draws_box else " ")
+        self.drawn.update((code, " ") for code in blank_codes.values())
+        self.drawn.update((self.codes[ch], DRAWN_AS.get(ch, ch)) for ch in own)
 
     def encoding(self):
         # A code before each name: a run of names would take consecutive codes.
-        unprinted = [cp for cp in STANDARD_ENCODING if chr(cp) not in NAME_CHARACTERS]
-        differences = [f"0 /{self.glyph_name(chr(cp))}" for cp in unprinted] + ["0 /.notdef"]
-        differences += [f"{code} /{self.glyph_name(ch)}" for code, ch in sorted(self.codes.items())]
+        unprinted = [cp for cp in STANDARD_ENCODING if chr(cp) not in self.codes]
+        differences = [f"0 /{glyph_name(chr(cp))}" for cp in unprinted]
+        differences += [f"{code} /{glyph_name(ch)}" for ch, code in sorted(self.codes.items(), key=lambda i: i[1])]
         return "<< /Type /Encoding /Differences [%s] >>" % " ".join(differences)
 
     def to_unicode(self):
-        """Code to character, for text extraction; code 0 is a character the
-        field cannot print."""
-        entries = ["<00> <FFFD>"] + [f"<{code:02X}> <{ord(ch):04X}>" for code, ch in sorted(self.codes.items())]
+        """Code to character, for text extraction: blanks are spaces, and the
+        box is U+FFFD."""
+        entries = [f"<{code:02X}> <{ord(ch or chr(0xFFFD)):04X}>" for code, ch in self.drawn.items()]
         chunks = [entries[i:i + 100] for i in range(0, len(entries), 100)]
         body = "".join(f"{len(chunk)} beginbfchar\n" + "\n".join(chunk) + "\nendbfchar\n" for chunk in chunks)
         return ("/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
@@ -233,13 +274,41 @@ class NameFont(EmbeddedFont):
                 "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n" + body +
                 "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n").encode()
 
-    def widths(self):
-        notdef = self.source["hmtx"].metrics[".notdef"][0] * 1000 / self.units
-        return [notdef] + [self.advance.get(self.codes.get(code), 0) for code in range(1, 256)]
+    def font_program(self):
+        font = self._subset()
+        glyphs = font.getBestCmap()
+        symbol = CmapSubtable.newSubtable(4)
+        symbol.platformID, symbol.platEncID, symbol.language = 3, 0, 0
+        symbol.cmap = {0xF000 + code: glyphs[ord(ch)] for code, ch in self.drawn.items() if ch}
+        font["cmap"].tables = [symbol]
+        buffer = io.BytesIO()
+        font.save(buffer)
+        return buffer.getvalue()
 
     def encoding_entries(self, doc):
+        widths = [self.widths[None]] * 256
+        for ch, code in self.codes.items():
+            widths[code] = self.widths[ch]
         to_unicode = doc.add_stream(self.to_unicode())
-        return (0, self.widths(), b"/Encoding " + self.encoding().encode() + b" /ToUnicode %d 0 R" % to_unicode)
+        return (0, widths, b"/Encoding " + self.encoding().encode() + b" /ToUnicode %d 0 R" % to_unicode)
+
+
+def name_fonts(path):
+    """The name field's fonts, by key, with their one width table (None is
+    the missing-glyph box)."""
+    source = ttLib.TTFont(path)
+    cmap = source.getBestCmap()
+    metrics = source["hmtx"].metrics
+    scale = 1000 / source["head"].unitsPerEm
+
+    def rounded(glyph):
+        return WIDTH_STEP * round(metrics[glyph][0] * scale / WIDTH_STEP)
+
+    printed = "".join(NAME_FONTS.values())
+    widths = {ch: rounded(cmap[ord(DRAWN_AS.get(ch, ch))]) for ch in printed + " "}
+    widths[None] = rounded(".notdef")
+    return {key: NameFont(path, own, printed, widths, draws_box=index == 0)
+            for index, (key, own) in enumerate(NAME_FONTS.items())}
 
 
 class Page:
@@ -310,7 +379,7 @@ DATE_FIELD = (96, 128, 320, 148)     # x1, y1, x2, y2 of "TextBox1"
 
 def draw_page(page, fonts):
     centre = PAGE_WIDTH / 2
-    title, serif, italic, _ = fonts
+    title, serif, italic = fonts
 
     page.stroke_colour(NAVY)
     page.rectangle(22, 22, PAGE_WIDTH - 44, PAGE_HEIGHT - 44, 3)
@@ -367,12 +436,10 @@ def draw_page(page, fonts):
     page.diamond(centre, 150, 5)
 
 
-def text_field(doc, page_ref, name, rect, appearance, quadding):
-    return doc.add(
-        b"<< /Type /Annot /Subtype /Widget /FT /Tx /T %s /F 4 /P %d 0 R"
-        b" /Rect [%s] /DA %s /Q %d /MK << >> >>"
-        % (pdf_string(name), page_ref, " ".join(map(number, rect)).encode(),
-           pdf_string(appearance), quadding))
+def widget(rect, page_ref, appearance):
+    """A widget annotation's entries: printed, with no border or background."""
+    return (b"/Type /Annot /Subtype /Widget /F 4 /P %d 0 R /Rect [%s] /DA %s /MK << >>"
+            % (page_ref, " ".join(map(number, rect)).encode(), pdf_string(appearance)))
 
 
 def build(font_dir):
@@ -384,14 +451,14 @@ def build(font_dir):
         ("FTitre", font("DejaVuSerif-Bold.ttf", TITLE)),
         ("FTexte", font("DejaVuSerif.ttf", "".join(MERIT) + DATE_STAMP_SAMPLE)),
         ("FItalique", font("DejaVuSerif-Italic.ttf", static)),
-        ("FNom", NameFont(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"))),
     )
+    name_font_set = name_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"))
 
     doc = Document()
     catalog = doc.reserve()
     pages = doc.reserve()
     page = doc.reserve()
-    font_refs = {key: f.embed(doc) for key, f in fonts}
+    font_refs = {key: f.embed(doc) for key, f in fonts + tuple(name_font_set.items())}
     font_dict = b"<< " + b" ".join(b"/%s %d 0 R" % (key.encode(), ref)
                                    for key, ref in font_refs.items()) + b" >>"
 
@@ -399,12 +466,20 @@ def build(font_dir):
     draw_page(drawing, fonts)
     contents = doc.add_stream(drawing.content())
 
-    name_field = text_field(doc, page, "TextBox", NAME_FIELD, "/FNom 0 Tf 0.11 0.2 0.42 rg", 1)
-    date_field = text_field(doc, page, "TextBox1", DATE_FIELD, "/FTexte 13 Tf 0.15 0.15 0.18 rg", 0)
+    # The name: one field, so one value, shown by one widget per name font.
+    name_field = doc.reserve()
+    name_widgets = [doc.add(b"<< %s /Parent %d 0 R >>"
+                            % (widget(NAME_FIELD, page, f"/{key} 0 Tf 0.11 0.2 0.42 rg"), name_field))
+                    for key in name_font_set]
+    doc.set(name_field, b"<< /FT /Tx /T (TextBox) /Q 1 /Kids [%s] >>"
+            % " ".join(f"{ref} 0 R" for ref in name_widgets).encode())
+    date_field = doc.add(b"<< %s /FT /Tx /T (TextBox1) /Q 0 >>"
+                         % widget(DATE_FIELD, page, "/FTexte 13 Tf 0.15 0.15 0.18 rg"))
 
+    annotations = " ".join(f"{ref} 0 R" for ref in name_widgets + [date_field]).encode()
     doc.set(page, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d %d]"
-                  b" /Resources << /Font %s >> /Contents %d 0 R /Annots [%d 0 R %d 0 R] >>"
-            % (pages, PAGE_WIDTH, PAGE_HEIGHT, font_dict, contents, name_field, date_field))
+                  b" /Resources << /Font %s >> /Contents %d 0 R /Annots [%s] >>"
+            % (pages, PAGE_WIDTH, PAGE_HEIGHT, font_dict, contents, annotations))
     doc.set(pages, b"<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
     info = doc.add(b"<< /Title (Dipl\\364me) /Producer (Tamsel) >>")
     doc.set(catalog, b"<< /Type /Catalog /Pages %d 0 R /Lang (fr-FR)"

@@ -1,9 +1,11 @@
 // What the certificate prints for real names: each name of the corpus is
 // filled into the real form with the real pdftk, then the name field's text
-// is read back from the page with pdftotext, and the field's value with
-// pdftk. The value must always be the name as the writer cleans it; the
-// printed name must be exact for every name in the Latin-script corpus, and
-// is measured for the others. Pasted names must give the stated text.
+// is read back from the page with pdftotext, the field's value with pdftk,
+// and the appearance pdftk drew in each of the field's widgets with qpdf.
+// The value must always be the name as the writer cleans it; the printed
+// name must be exact for every name of the European corpus, and is measured
+// for the others; pasted names must give the stated text; every widget must
+// place and size the name alike.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,9 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -31,24 +35,19 @@ namespace fs = std::filesystem;
 struct CorpusName {
     std::string language;
     std::string name;
-    std::string part;  // the latest "[[part]]" header, if any
 };
 
-// A corpus file: a name a line under "[language]" headers, which may be
-// gathered in "[[part]]"s; "#" starts a comment.
+// A corpus file: a name a line under "[language]" headers; "#" starts a comment.
 std::vector<CorpusName> ReadCorpus(const fs::path& file) {
     std::ifstream in(file);
     std::vector<CorpusName> names;
     std::string language;
-    std::string part;
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
-        if (line.size() > 4 && line.rfind("[[", 0) == 0 && line.substr(line.size() - 2) == "]]") {
-            part = line.substr(2, line.size() - 4);
-        } else if (line.front() == '[' && line.back() == ']') {
+        if (line.front() == '[' && line.back() == ']') {
             language = line.substr(1, line.size() - 2);
         } else {
-            names.push_back({language, line, part});
+            names.push_back({language, line});
         }
     }
     return names;
@@ -83,13 +82,69 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \n\f") - first + 1);
 }
 
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// What the certificate shows for a name as the writer holds it: the form
+// draws the Greek letters themselves under the codes of the look-alikes that
+// the writer holds them as (∆ µ Ω); Ţ ţ stay the look-alikes of Ț ț.
+std::string AsPrinted(std::string written) {
+    constexpr std::string_view kDrawnAs[][2] = {
+        {"\u2206", "\u0394"},  // ∆ (increment) as Δ
+        {"\u00B5", "\u03BC"},  // µ (micro sign) as μ
+        {"\u2126", "\u03A9"},  // Ω (ohm sign) as Ω
+    };
+    for (const auto& [held, drawn] : kDrawnAs) written = Replaced(written, held, drawn);
+    return written;
+}
+
+// How pdftk drew the value in one widget: the text matrix's origin and the
+// font, as written in the appearance stream ("x y Tm /font size Tf").
+struct WidgetText {
+    std::string origin;
+    std::string font;
+    std::string size;
+};
+
+// The appearances of the widgets `width` by `height` points in a PDF with
+// uncompressed streams, in the order they are in the file; only the
+// operators before the text string are read.
+std::vector<WidgetText> WidgetTexts(const std::string& pdf, std::string_view width, std::string_view height) {
+    const std::string clip = "/Tx BMC q 0 0 " + std::string(width) + " " + std::string(height) + " re W n";
+    std::vector<WidgetText> texts;
+    for (std::size_t at = 0; (at = pdf.find(clip, at)) != std::string::npos; at += clip.size()) {
+        std::istringstream ops(pdf.substr(at + clip.size(), pdf.find("EMC", at) - at - clip.size()));
+        std::vector<std::string> operands;
+        WidgetText text;
+        for (std::string token; ops >> token && token.front() != '(';) {
+            if (token == "Tm" && operands.size() >= 2) {
+                text.origin = operands[operands.size() - 2] + " " + operands.back();
+            } else if (token == "Tf" && operands.size() >= 2) {
+                text.font = operands[operands.size() - 2];
+                text.size = operands.back();
+            }
+            operands.push_back(token);
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 struct Fill {
     std::string printed;
     std::string value;
+    std::vector<WidgetText> widgets;
 };
 
-// The name field's rectangle on the page, in points from the top left corner.
+// The name field's rectangle on the page, in points from the top left corner,
+// and its size.
 constexpr const char* kNameFieldCrop = "-x 96 -y 219 -W 650 -H 58";
+constexpr std::string_view kNameFieldWidth = "650";
+constexpr std::string_view kNameFieldHeight = "58";
 
 // Fills `name` into the form in `folder` and reads back what was printed and stored.
 Fill FillName(const fs::path& folder, const std::string& name) {
@@ -98,14 +153,17 @@ Fill FillName(const fs::path& folder, const std::string& name) {
     const std::string family = name.substr(0, space);
     const std::string first = space == std::string::npos ? "" : name.substr(space + 1);
     test::WriteFile(folder / "tempFDF.fdf", BuildFormData("diplome.pdf", family, first, "1/1/2025 - 0:0:0"));
-    const std::string pdf = (folder / "output.pdf").string();
+    const fs::path pdf = folder / "output.pdf";
     fs::remove(pdf);
     test::Capture(std::string("pdftk ") + TAMSEL_TEMPLATE + " fill_form '" + (folder / "tempFDF.fdf").string() +
-                  "' output '" + pdf + "' 2>&1");
+                  "' output '" + pdf.string() + "' 2>&1");
     Fill fill;
-    fill.printed = Trimmed(test::Capture(std::string("pdftotext ") + kNameFieldCrop + " '" + pdf + "' - 2>/dev/null"));
-    const auto values = test::FieldValues(pdf);
+    fill.printed =
+        Trimmed(test::Capture(std::string("pdftotext ") + kNameFieldCrop + " '" + pdf.string() + "' - 2>/dev/null"));
+    const auto values = test::FieldValues(pdf.string());
     if (values.count("TextBox")) fill.value = values.at("TextBox");
+    const std::string uncompressed = test::Capture("qpdf --qdf --object-streams=disable '" + pdf.string() + "' -");
+    fill.widgets = WidgetTexts(uncompressed, kNameFieldWidth, kNameFieldHeight);
     return fill;
 }
 
@@ -124,6 +182,21 @@ std::vector<Fill> FillAll(const std::vector<std::string>& names, const fs::path&
     }
     for (auto& worker : workers) worker.join();
     return fills;
+}
+
+// Every widget of the name field drew the name with a font of its own, at the
+// same place and size: otherwise the letters of one font would not fall
+// between the blanks that the others leave for them.
+void ExpectWidgetsAgree(const Fill& fill, const std::string& name) {
+    ASSERT_GE(fill.widgets.size(), 2u) << name;
+    for (const WidgetText& widget : fill.widgets) {
+        EXPECT_EQ(widget.origin, fill.widgets[0].origin) << name;
+        EXPECT_EQ(widget.size, fill.widgets[0].size) << name;
+        EXPECT_FALSE(widget.origin.empty() || widget.size.empty()) << name;
+    }
+    for (std::size_t i = 1; i < fill.widgets.size(); ++i) {
+        EXPECT_NE(fill.widgets[i].font, fill.widgets[i - 1].font) << name;
+    }
 }
 
 struct CorpusCase {
@@ -147,10 +220,10 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
     std::map<std::string, std::pair<int, int>> perLanguage;  // printed right, names
     std::vector<std::string> misprinted;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        // The letters the form holds under a look-alike's code are stored, and print, as the look-alike.
         const std::string written = CleanName(names[i].name);
         EXPECT_EQ(fills[i].value, written) << "the field's value differs from the typed name";
-        const bool right = fills[i].printed == written;
+        ExpectWidgetsAgree(fills[i], names[i].name);
+        const bool right = fills[i].printed == AsPrinted(written);
         printedRight += right;
         auto& [good, total] = perLanguage[names[i].language];
         good += right;
@@ -178,62 +251,63 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
 INSTANTIATE_TEST_SUITE_P(Corpus, PrintedNames,
                          testing::Values(CorpusCase{"LatinScript", "latin.txt", true},
                                          CorpusCase{"RomanianWithTCommaBelow", "latin-t-comma.txt", true},
-                                         CorpusCase{"Vietnamese", "vietnamese.txt", false},
-                                         CorpusCase{"Greek", "greek.txt", false},
-                                         CorpusCase{"Cyrillic", "cyrillic.txt", false}),
+                                         CorpusCase{"Greek", "greek.txt", true},
+                                         CorpusCase{"Cyrillic", "cyrillic.txt", true},
+                                         CorpusCase{"MixedScripts", "mixed.txt", true},
+                                         CorpusCase{"Signs", "signs.txt", true},
+                                         CorpusCase{"EveryLetterAndSign", "letters.txt", true},
+                                         CorpusCase{"Vietnamese", "vietnamese.txt", false}),
                          [](const testing::TestParamInfo<CorpusCase>& testInfo) { return testInfo.param.label; });
-
-// The part of the pasted names whose signs the name fonts do not hold yet:
-// their values are checked, their printed texts are only shown.
-constexpr const char* kWaitingForTheFonts = "printed once the name fonts hold their signs";
 
 TEST(PastedNames, HoldAndPrintTheTextAsItReads) {
     std::vector<std::string> pasted;
     std::vector<std::string> expected;
-    std::vector<bool> waiting;
     for (const CorpusName& line : ReadCorpus(fs::path(TAMSEL_NAMES_DIR) / "pasted.txt")) {
         const std::size_t tab = line.name.find('\t');
         ASSERT_NE(tab, std::string::npos) << "no tab in: " << line.name;
-        ASSERT_TRUE(line.part.empty() || line.part == kWaitingForTheFonts) << "unknown part: " << line.part;
         pasted.push_back(Unescaped(line.name.substr(0, tab)));
         expected.push_back(Unescaped(line.name.substr(tab + 1)));
-        waiting.push_back(!line.part.empty());
     }
     ASSERT_FALSE(pasted.empty());
     test::ScratchDirectory scratch;
     const std::vector<Fill> fills = FillAll(pasted, scratch.path());
-
-    std::string notYetChecked;
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         EXPECT_EQ(fills[i].value, expected[i]) << "the field's value, for " << expected[i];
-        if (!waiting[i]) {
-            EXPECT_EQ(fills[i].printed, expected[i]) << "the printed text";
-        } else {
-            notYetChecked += "  " + expected[i] + " → " + fills[i].printed + "\n";
-        }
+        EXPECT_EQ(fills[i].printed, AsPrinted(expected[i])) << "the printed text";
+        ExpectWidgetsAgree(fills[i], expected[i]);
     }
-    if (!notYetChecked.empty())
-        std::cout << "Printed, not yet checked (" << kWaitingForTheFonts << "):\n" << notYetChecked;
 }
 
-// Signs of the standard encoding that the field does not print, and letters
-// beyond its 255, come out as the missing-glyph box (read back as U+FFFD),
-// never as the letter that now has their code.
-TEST(PrintedNames, ACharacterTheFieldCannotPrintShowsAsABoxNotAsAnotherLetter) {
+// Characters that no name font has come out as one missing-glyph box each
+// (read back as U+FFFD), never as a letter and never as a box per widget:
+// signs of the standard encoding that pdftk starts from (ƒ ﬁ † ‰), Cyrillic
+// letters pdftk has no glyph name for (Ѐ Ѝ ѐ ѝ), and the rest of Unicode.
+TEST(PrintedNames, ACharacterNoFontHasShowsAsOneBoxNotAsAnotherLetter) {
+    const std::string name = "Jean€Paul ƒﬁ†‰ Ѐ Ѝ ѐ ѝ 中 ờ Ă";
     test::ScratchDirectory scratch;
-    const Fill fill = FillName(scratch.path(), "Jean!Paul #€«»–@ﬁ‘ƒ Ελ");
-    EXPECT_EQ(fill.printed, "Jean\uFFFDPaul \uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD \uFFFD\uFFFD");
-    EXPECT_EQ(fill.value, "Jean!Paul #€«»–@ﬁ‘ƒ Ελ");
+    const Fill fill = FillName(scratch.path(), name);
+    EXPECT_EQ(fill.printed, "Jean\uFFFDPaul \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD \uFFFD \uFFFD \uFFFD \uFFFD Ă");
+    EXPECT_EQ(fill.value, name);
+    ExpectWidgetsAgree(fill, name);
 }
 
-// A filled certificate as an image, for anyone to look at.
-TEST(PrintedNames, RenderingOfAFilledCertificate) {
+// Filled certificates as an image, for anyone to look at: a Latin, a Greek
+// and a Cyrillic name, one above the other.
+TEST(PrintedNames, RenderingOfFilledCertificates) {
     test::ScratchDirectory scratch;
-    const Fill fill = FillName(scratch.path(), "Wałęsa Łukasz");
-    ASSERT_EQ(fill.printed, "Wałęsa Łukasz");
-    const std::string image = std::string(TAMSEL_SCREENSHOT_DIR) + "/certificate";
-    test::Capture("pdftoppm -r 60 -png -singlefile output.pdf '" + image + "'");
-    EXPECT_TRUE(fs::exists(image + ".png"));
+    const std::string names[] = {"Wałęsa Łukasz", "Παπαδόπουλος Δήμητρα", "Шевченко Тарас"};
+    std::string pages;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        const Fill fill = FillName(scratch.path(), names[i]);
+        ASSERT_EQ(fill.printed, names[i]);
+        const std::string page = "certificate-" + std::to_string(i);
+        test::Capture("pdftoppm -r 50 -png -singlefile output.pdf " + page);
+        pages += " " + page + ".png";
+    }
+    const std::string image = std::string(TAMSEL_SCREENSHOT_DIR) + "/certificate.png";
+    fs::remove(image);
+    test::Capture("convert" + pages + " -background white -splice 0x8 -append -chop 0x8 '" + image + "'");
+    EXPECT_TRUE(fs::exists(image));
 }
 
 }  // namespace

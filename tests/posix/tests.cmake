@@ -47,7 +47,9 @@ set_target_properties(tamsel_qt_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(tamsel_qt_tests PRIVATE tamsel_qt_dialog Qt6::Test)
 target_compile_definitions(tamsel_qt_tests PRIVATE TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}")
 add_test(NAME qt_dialog COMMAND tamsel_qt_tests)
-set_tests_properties(qt_dialog PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+# An English locale: the dialog's texts, Qt's own included, must be French all the same.
+set_tests_properties(qt_dialog PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8"
+  TIMEOUT 120)
 
 # The real program on a display of its own, driven by keyboard.
 add_test(NAME keyboard_end_to_end

@@ -3,39 +3,72 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
-#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QtTest>
 #include <vector>
 
 #include "generation/form_data.h"
 #include "tests/recording_job.h"
+#include "ui/qt/french.h"
+#include "ui/qt/report_box.h"
 #include "ui/qt/tamsel_dlg.h"
 
 namespace {
 
 struct SeenMessage {
     QString caption;
-    QString text;
-    QString details;
-    QMessageBox::Icon icon;
+    QString text;  // as shown: the label's or the text area's
+    bool warningIcon;
+    bool scrolls;  // in a read-only text area that wraps every line
+    bool fitsTheScreen;
     int buttons;
+    QString copied;  // the clipboard after Ctrl+C
 };
 
-// Answers every message box that opens with OK, noting what it showed.
+bool HasWarningIcon(QDialog& box) {
+    const auto* icon = box.findChild<QLabel*>(QStringLiteral("icon"));
+    if (icon == nullptr) return false;
+    const QImage expected =
+        box.style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(icon->pixmap().size()).toImage();
+    return icon->pixmap().toImage() == expected;
+}
+
+// Answers every report box that opens with OK, noting what it showed and
+// what Ctrl+C copied from the widget that has the focus.
 class MessageAnswerer {
 public:
     MessageAnswerer() {
         QObject::connect(&timer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
-            seen.push_back({box->windowTitle(), box->text(), box->detailedText(), box->icon(),
-                            static_cast<int>(box->buttons().size())});
-            box->button(QMessageBox::Ok)->click();
+            auto* box = dynamic_cast<ReportBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isActiveWindow()) return;
+            SeenMessage message;
+            message.caption = box->windowTitle();
+            const auto* area = box->findChild<QPlainTextEdit*>();
+            message.scrolls = area != nullptr && area->isReadOnly() &&
+                              area->lineWrapMode() == QPlainTextEdit::WidgetWidth &&
+                              area->wordWrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+            const auto labels = box->findChildren<QLabel*>();
+            // The raw text: toPlainText() turns no-break spaces into spaces.
+            message.text = area != nullptr      ? area->document()->toRawText().replace(QChar::ParagraphSeparator, '\n')
+                           : labels.size() == 2 ? labels[1]->text()
+                                                : QString();
+            message.warningIcon = HasWarningIcon(*box);
+            message.fitsTheScreen = box->screen()->availableGeometry().contains(box->frameGeometry());
+            message.buttons = static_cast<int>(box->findChild<QDialogButtonBox*>()->buttons().size());
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+            message.copied = QGuiApplication::clipboard()->text();
+            seen.push_back(message);
+            box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
         timer_.start(5);
     }
@@ -63,6 +96,8 @@ class TamselDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { UseFrenchForQtTexts(*qApp); }
+
     void init() {
         job_ = std::make_unique<RecordingJob>();
         dialog_ = std::make_unique<CTamselDlg>(job_->AsJob());
@@ -249,38 +284,95 @@ private slots:
         QCOMPARE(dialog_->result(), int(QDialog::Accepted));
     }
 
-    void messagesAreWarningsWithOneOkAndTheProgramsNameAsCaption_data() {
+    void reportsAreWarningsWithOneOkAndTheProgramsNameAsCaption_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("scrolls");
         QTest::newRow("UTF-8") << QByteArray("Erreur lors de la génération automatique du PDF")
-                               << "Erreur lors de la génération automatique du PDF";
+                               << "Erreur lors de la génération automatique du PDF" << false;
         QTest::newRow("Windows-1252") << QByteArray("Fichier introuvable : r\xE9sum\xE9\x92s.pdf")
-                                      << "Fichier introuvable : résumé’s.pdf";
-        QTest::newRow("markup stays text") << QByteArray("<b>Error</b> &amp;") << "<b>Error</b> &amp;";
+                                      << "Fichier introuvable : résumé’s.pdf" << false;
+        QTest::newRow("markup stays text") << QByteArray("<b>Error</b> &amp;") << "<b>Error</b> &amp;" << false;
+        QByteArray lines;
+        for (int i = 0; lines.size() < 64 * 1024 - 12; ++i) lines += "ligne " + QByteArray::number(i) + "\n";
+        QTest::newRow("64 KiB of lines, whole") << lines << QString::fromUtf8(lines) << true;
+        const QByteArray longLine(64 * 1024, 'x');
+        QTest::newRow("64 KiB on one line, whole") << longLine << QString::fromUtf8(longLine) << true;
+        QTest::newRow("1 MB on one line, its beginning")
+            << QByteArray(1000000, 'y')
+            << QString(64 * 1024, u'y') +
+                   "\n\n[…] Texte trop long : les 934\u00A0464 octets suivants ne sont pas "
+                   "affichés."
+            << true;
     }
-    void messagesAreWarningsWithOneOkAndTheProgramsNameAsCaption() {
+    void reportsAreWarningsWithOneOkAndTheProgramsNameAsCaption() {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, shown);
+        QFETCH(bool, scrolls);
         job_->then = [&bytes](tamsel::DialogWindow& window) { window.ShowMessage(bytes.toStdString()); };
         MessageAnswerer answerer;
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(answerer.seen.size(), 1u);
-        QCOMPARE(answerer.seen[0].text, shown);
-        QCOMPARE(answerer.seen[0].caption, QString("tamsel_qt_tests"));
-        QCOMPARE(answerer.seen[0].icon, QMessageBox::Warning);
-        QCOMPARE(answerer.seen[0].buttons, 1);
+        const SeenMessage& seen = answerer.seen[0];
+        QCOMPARE(seen.text, shown);
+        QCOMPARE(seen.copied, shown);
+        QCOMPARE(seen.caption, QString("tamsel_qt_tests"));
+        QVERIFY(seen.warningIcon);
+        QCOMPARE(seen.buttons, 1);
+        QCOMPARE(seen.scrolls, scrolls);
+        QVERIFY(seen.fitsTheScreen);
     }
 
-    void aVeryLongToolReportKeepsEveryByteUnderDetails() {
-        QString report;
-        for (int i = 0; i < 20000; ++i) report += QString("ligne %1\n").arg(i);
-        job_->then = [&report](tamsel::DialogWindow& window) { window.ShowMessage(report.toStdString()); };
-        MessageAnswerer answerer;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(answerer.seen.size(), 1u);
-        QVERIFY(answerer.seen[0].text.startsWith("ligne 0\nligne 1\n"));
-        QVERIFY(answerer.seen[0].text.size() < 2100);
-        QCOMPARE(answerer.seen[0].details, report);
+    void ctrlCInTheTextAreaCopiesTheWholeTextNotTheSelection() {
+        const QString report = QString("Erreur à la ligne 1\n").repeated(40);
+        ReportBox box(dialog_.get(), report);
+        box.show();
+        auto* area = box.findChild<QPlainTextEdit*>();
+        area->setFocus();
+        area->moveCursor(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        QVERIFY(area->textCursor().hasSelection());
+        QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), report);
+    }
+
+    void qtsOwnTextsAreFrench() {
+        auto* field = Child<QLineEdit>(*dialog_, "IDC_NOM");
+        QStringList texts;
+        QTimer::singleShot(0, [&texts] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator()) texts << action->text().section('\t', 0, 0).remove('&');
+            }
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &event);
+        QTRY_VERIFY(!texts.isEmpty());
+        QCOMPARE(texts,
+                 (QStringList{"Annuler", "Rétablir", "Couper", "Copier", "Coller", "Supprimer", "Tout sélectionner"}));
+        QCOMPARE(QDialogButtonBox(QDialogButtonBox::Cancel).button(QDialogButtonBox::Cancel)->text().remove('&'),
+                 QString("Annuler"));
+    }
+
+    void f1GoesToTheApplicationsHelpAndChangesNothing() {
+        struct RecordingApplication : CAppCommands {
+            bool OnCmdMsg(unsigned commandId) override {
+                commands.push_back(commandId);
+                return CAppCommands::OnCmdMsg(commandId);
+            }
+            std::vector<unsigned> commands;
+        } application;
+        CTamselDlg dialog(job_->AsJob(), &application);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        QTest::keyClick(dialog.findChild<QLineEdit*>("IDC_NOM"), Qt::Key_F1);
+        QCOMPARE(application.commands, (std::vector<unsigned>{ID_HELP, ID_HELP}));
+        QVERIFY(application.CAppCommands::OnCmdMsg(ID_HELP));
+        QVERIFY(!application.CAppCommands::OnCmdMsg(1));  // IDOK is the dialog's own
+        QVERIFY(job_->runs.empty());
+        QVERIFY(dialog.isVisible());
     }
 
     void screenshot() {

@@ -4,26 +4,37 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "generation/form_data.h"
 #include "tests/recording_job.h"
-#include "ui/win32/resource.h"
+#include "res/resource.h"
 #include "ui/win32/tamsel_dlg.h"
 
 namespace {
 
 using Step = std::function<void(HWND dialog)>;
 
+std::wstring Text(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 struct SeenMessage {
     std::wstring caption;
     std::wstring text;
     bool exclamation = false;
     int buttons = 0;
+    bool scrolls = false;        // a read-only text area that wraps every line
+    bool fitsTheScreen = false;  // within the work area
+    std::wstring copied;         // the clipboard after Ctrl+C
 };
 
 // Runs a dialog modally and plays one step on it per tick of a thread timer,
@@ -56,8 +67,17 @@ private:
             EndDialog(dialog, 0);
             return;
         }
+        // A box is inspected and sent Ctrl+C on one tick, its clipboard read
+        // and the box answered on the next.
         if (const HWND box = OpenMessageBox(dialog)) {
-            messages.push_back(Inspect(box));
+            if (box != inspected_) {
+                messages.push_back(Inspect(box));
+                inspected_ = box;
+                EmptyTheClipboard();
+                PressCtrlC();
+                return;
+            }
+            messages.back().copied = ClipboardText();
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             return;
         }
@@ -91,11 +111,17 @@ private:
 
     static SeenMessage Inspect(HWND box) {
         SeenMessage seen;
-        wchar_t text[8192] = L"";
-        GetWindowTextW(box, text, 8192);
-        seen.caption = text;
-        GetDlgItemTextW(box, 0xFFFF, text, 8192);
-        seen.text = text;
+        seen.caption = Text(box);
+        const HWND text = GetDlgItem(box, 0xFFFF);
+        seen.text = Text(text);
+        const LONG textStyle = GetWindowLongW(text, GWL_STYLE);
+        const LONG scrolling = ES_MULTILINE | ES_READONLY | WS_VSCROLL;
+        seen.scrolls = (textStyle & scrolling) == scrolling && (textStyle & (ES_AUTOHSCROLL | WS_HSCROLL)) == 0;
+        RECT work, frame;
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        GetWindowRect(box, &frame);
+        seen.fitsTheScreen = frame.left >= work.left && frame.top >= work.top && frame.right <= work.right &&
+                             frame.bottom <= work.bottom;
         const HICON exclamation = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_EXCLAMATION));
         for (HWND child = GetWindow(box, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
             wchar_t className[32] = L"";
@@ -109,10 +135,42 @@ private:
         return seen;
     }
 
+    // Ctrl+C as the keyboard gives it, to the window that has the focus.
+    static void PressCtrlC() {
+        INPUT keys[4] = {};
+        const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
+        for (int i = 0; i < 4; ++i) {
+            keys[i].type = INPUT_KEYBOARD;
+            keys[i].ki.wVk = codes[i];
+            keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+        }
+        SendInput(4, keys, sizeof(INPUT));
+    }
+
+    static std::wstring ClipboardText() {
+        std::wstring text;
+        if (OpenClipboard(nullptr)) {
+            if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                text = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        return text;
+    }
+
+    static void EmptyTheClipboard() {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+    }
+
     static constexpr int kTickLimit = 2000;     // a session never hangs the test program
     static constexpr int kIdleTickLimit = 300;  // the dialog should have ended by then
     static inline DialogSession* current_ = nullptr;
     CTamselDlg* dialog_ = nullptr;
+    HWND inspected_ = nullptr;
     std::vector<Step> steps_;
     bool outlived = false;
     std::size_t next_ = 0;
@@ -161,12 +219,6 @@ Step PasteAfterTwoCharacters(int control, std::wstring text, bool withCtrlV) {
     };
 }
 
-std::wstring Text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 struct OriginCase {
     int width, height, cx, cy;
     LONG x, y;
@@ -200,8 +252,8 @@ TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
                      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)), icon);
                      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0)), icon);
                      EXPECT_EQ(reinterpret_cast<HICON>(SendMessageW(window, WM_QUERYDRAGICON, 0, 0)), icon);
-                     EXPECT_EQ(Text(GetDlgItem(window, tamsel::IDC_NOM)), L"");
-                     EXPECT_EQ(Text(GetDlgItem(window, tamsel::IDC_PRENOM)), L"");
+                     EXPECT_EQ(Text(GetDlgItem(window, IDC_NOM)), L"");
+                     EXPECT_EQ(Text(GetDlgItem(window, IDC_PRENOM)), L"");
                      EXPECT_EQ(SendMessageW(window, DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
                  },
                  Key(VK_TAB), [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, Key(VK_TAB),
@@ -209,7 +261,7 @@ TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
                  [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, Key(VK_TAB),
                  [&](HWND) { tabOrder.push_back(GetDlgCtrlID(GetFocus())); }, CloseRequest()});
     EXPECT_EQ(result, IDCANCEL);
-    EXPECT_EQ(tabOrder, (std::vector<int>{IDCANCEL, tamsel::IDC_NOM, tamsel::IDC_PRENOM, IDOK}));
+    EXPECT_EQ(tabOrder, (std::vector<int>{IDCANCEL, IDC_NOM, IDC_PRENOM, IDOK}));
     EXPECT_TRUE(job.runs.empty());
     EXPECT_EQ(dialog.m_hWnd, nullptr);
 }
@@ -235,11 +287,11 @@ TEST_P(Ending, GeneratesThenEndsOrEndsWithoutGenerating) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, Ending,
     testing::Values(EndingCase{"EnterRightAway", {Key(VK_RETURN)}, IDOK, 1},
-                    EndingCase{"EnterInTheFamilyName", {Type(tamsel::IDC_NOM, L"Dupont"), Key(VK_RETURN)}, IDOK, 1},
-                    EndingCase{"EnterInTheFirstName", {Type(tamsel::IDC_PRENOM, L"Marie"), Key(VK_RETURN)}, IDOK, 1},
+                    EndingCase{"EnterInTheFamilyName", {Type(IDC_NOM, L"Dupont"), Key(VK_RETURN)}, IDOK, 1},
+                    EndingCase{"EnterInTheFirstName", {Type(IDC_PRENOM, L"Marie"), Key(VK_RETURN)}, IDOK, 1},
                     EndingCase{"SpaceOnGenerate", {Key(VK_SPACE)}, IDOK, 1},
                     EndingCase{"ClickOnGenerate", {Click(IDOK)}, IDOK, 1},
-                    EndingCase{"Escape", {Type(tamsel::IDC_NOM, L"Dupont"), Key(VK_ESCAPE)}, IDCANCEL, 0},
+                    EndingCase{"Escape", {Type(IDC_NOM, L"Dupont"), Key(VK_ESCAPE)}, IDCANCEL, 0},
                     EndingCase{"ClickOnQuit", {Click(IDCANCEL)}, IDCANCEL, 0},
                     EndingCase{"EnterOnQuit", {Key(VK_TAB), Key(VK_RETURN)}, IDCANCEL, 0},
                     EndingCase{"SpaceOnQuit", {Key(VK_TAB), Key(VK_SPACE)}, IDCANCEL, 0},
@@ -251,8 +303,7 @@ TEST(TamselDialog, HandsTheJobTheTypedTextsExactlyInUtf8) {
     CTamselDlg dialog(nullptr, job.AsJob());
     const std::wstring longName(300, L'é');
     DialogSession session;
-    session.Run(dialog, {Type(tamsel::IDC_NOM, L"Wałęsa " + longName), Type(tamsel::IDC_PRENOM, L"Łukasz Ελένη 😀"),
-                         Key(VK_RETURN)});
+    session.Run(dialog, {Type(IDC_NOM, L"Wałęsa " + longName), Type(IDC_PRENOM, L"Łukasz Ελένη 😀"), Key(VK_RETURN)});
     ASSERT_EQ(job.runs.size(), 1u);
     EXPECT_EQ(job.runs[0].first, "Wałęsa " + Narrow(longName));
     EXPECT_EQ(job.runs[0].second, "Łukasz Ελένη 😀");
@@ -273,8 +324,8 @@ TEST_P(Paste, KeepsTheFirstLineOfThePastedText) {
     RecordingJob job;
     CTamselDlg dialog(nullptr, job.AsJob());
     DialogSession session;
-    session.Run(dialog, {Type(tamsel::IDC_NOM, L"Duont"),
-                         PasteAfterTwoCharacters(tamsel::IDC_NOM, c.pasted, c.withCtrlV), Key(VK_RETURN)});
+    session.Run(dialog,
+                {Type(IDC_NOM, L"Duont"), PasteAfterTwoCharacters(IDC_NOM, c.pasted, c.withCtrlV), Key(VK_RETURN)});
     ASSERT_EQ(job.runs.size(), 1u);
     EXPECT_EQ(job.runs[0].first, c.kept);
 }
@@ -307,21 +358,85 @@ TEST(TamselDialog, AFormDataFailureIsReportedAndTheDialogStaysOpenForAnotherTry)
     EXPECT_EQ(seen.buttons, 1);
 }
 
-TEST(TamselDialog, ShowsAToolsTextReadablyAndOnlyTheBeginningOfAVeryLongOne) {
+// A report's text without line breaks: the text area may break a run it
+// cannot wrap.
+std::wstring Unbroken(const std::wstring& text) { return std::regex_replace(text, std::wregex(L"\r\n"), L""); }
+
+struct ReportCase {
+    const char* label;
+    std::string bytes;
+    std::wstring shown;
+    bool scrolls;
+};
+
+class Report : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(Report, IsAWarningWithOneOkThatFitsTheScreenAndCopiesWhole) {
+    const ReportCase& c = GetParam();
+    RecordingJob job;
+    job.then = [&c](tamsel::DialogWindow& window) {
+        window.ShowMessage(c.bytes);
+        window.EndWithOk();
+    };
+    CTamselDlg dialog(nullptr, job.AsJob());
+    DialogSession session;
+    EXPECT_EQ(session.Run(dialog, {Key(VK_RETURN)}), IDOK);
+    ASSERT_EQ(session.messages.size(), 1u);
+    const SeenMessage& seen = session.messages[0];
+    EXPECT_EQ(Unbroken(seen.text), Unbroken(c.shown));
+    EXPECT_EQ(seen.caption, L"tamsel_dialog_tests");
+    EXPECT_TRUE(seen.exclamation);
+    EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.scrolls, c.scrolls);
+    EXPECT_TRUE(seen.fitsTheScreen);
+    EXPECT_EQ(seen.copied, c.shown);
+}
+
+std::string LineFeedLines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "ligne " + std::to_string(i) + "\n";
+    return text;
+}
+std::wstring Lines(int count) { return Widen(std::regex_replace(LineFeedLines(count), std::regex("\n"), "\r\n")); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Report,
+    testing::Values(ReportCase{"Windows1252",
+                               "\xC9"
+                               "chec : <b>formulaire</b> introuvable\r\n",
+                               L"Échec : <b>formulaire</b> introuvable\r\n", false},
+                    ReportCase{"ExactlyTwoKilobytesOnOneLine", std::string(2048, 'x'), std::wstring(2048, L'x'), true},
+                    ReportCase{"LineFeedsBecomeLineBreaks", LineFeedLines(3000), Lines(3000), true},
+                    ReportCase{"OneMegabyteOnOneLine", std::string(1000000, 'y'),
+                               std::wstring(64 * 1024, L'y') +
+                                   L"\r\n\r\n[…] Texte trop long : les 934\u00A0464 octets suivants ne sont pas "
+                                   L"affichés.",
+                               true}),
+    [](const testing::TestParamInfo<ReportCase>& testInfo) { return testInfo.param.label; });
+
+// Enter pressed again while the tool runs was meant for the dialog: the
+// report that follows must still be there to be read.
+TEST(TamselDialog, KeysPressedWhileTheToolRunsDoNotCloseItsReport) {
     RecordingJob job;
     job.then = [](tamsel::DialogWindow& window) {
-        window.ShowMessage(
-            "\xC9"
-            "chec : <b>formulaire</b> introuvable\r\n");  // Windows-1252
-        window.ShowMessage(std::string(3000, 'x'));
+        for (const std::string& report : {std::string("Le formulaire est introuvable."), std::string(3000, 'z')}) {
+            INPUT keys[2] = {};  // Enter, as the keyboard gives it
+            for (INPUT& key : keys) {
+                key.type = INPUT_KEYBOARD;
+                key.ki.wVk = VK_RETURN;
+            }
+            keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+            SendInput(2, keys, sizeof(INPUT));
+            window.ShowMessage(report);
+        }
         window.EndWithOk();
     };
     CTamselDlg dialog(nullptr, job.AsJob());
     DialogSession session;
     EXPECT_EQ(session.Run(dialog, {Key(VK_RETURN)}), IDOK);
     ASSERT_EQ(session.messages.size(), 2u);
-    EXPECT_EQ(session.messages[0].text, L"Échec : <b>formulaire</b> introuvable\r\n");
-    EXPECT_EQ(session.messages[1].text, std::wstring(2000, L'x') + L"\n…");
+    EXPECT_EQ(session.messages[0].text, L"Le formulaire est introuvable.");
+    EXPECT_EQ(Unbroken(session.messages[1].text), std::wstring(3000, L'z'));
 }
 
 // The application's side of command routing.

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ui/command_target.h"
+#include "ui/qt/french.h"
 #include "ui/qt/tamsel_dlg.h"
 
-class CTamselApp {
+class CTamselApp : public CAppCommands {
 public:
     bool InitInstance();
 
@@ -18,7 +20,7 @@ private:
 bool CTamselApp::InitInstance() {
     // Names where settings would live; the program keeps none.
     QCoreApplication::setOrganizationName(QStringLiteral("Applications locales générées par AppWizard"));
-    CTamselDlg dialog;
+    CTamselDlg dialog(nullptr, this);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     m_pMainWnd = nullptr;
@@ -49,6 +51,7 @@ int main(int, char** argv) {
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};
     QApplication application(qtArgc, qtArgv);
+    UseFrenchForQtTexts(application);
     CTamselApp app;
     app.InitInstance();
     return 0;

@@ -6,16 +6,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
-#include <optional>
 
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
-#include "generation/utf8.h"
+#include "ui/qt/report_box.h"
 
 namespace {
 
@@ -63,9 +62,10 @@ public:
 
 QString ApplicationCaption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
-CTamselDlg::CTamselDlg(GenerationJob job)
+CTamselDlg::CTamselDlg(GenerationJob job, CCmdTarget* commandRoute)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)) {
+      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)),
+      m_commandRoute(commandRoute) {
     setWindowTitle(QStringLiteral("Génération automatique de PDF"));
 
     // Created in tab order: the two buttons, then the two fields.
@@ -101,6 +101,9 @@ CTamselDlg::CTamselDlg(GenerationJob job)
 
     connect(m_generate, &QPushButton::clicked, this, [this] { OnGenerate(); });
     connect(m_quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, [this] {
+        if (m_commandRoute != nullptr) m_commandRoute->OnCmdMsg(ID_HELP);
+    });
 }
 
 int CTamselDlg::DoModal() { return exec(); }
@@ -124,20 +127,10 @@ bool CTamselDlg::OnInitDialog() {
 void CTamselDlg::OnGenerate() { tamsel::RunReportingFailures(*this, m_job); }
 
 std::string CTamselDlg::ControlText(int controlId) {
-    const QLineEdit* field = controlId == tamsel::IDC_NOM      ? m_familyName
-                             : controlId == tamsel::IDC_PRENOM ? m_firstName
-                                                               : nullptr;
+    const QLineEdit* field = controlId == IDC_NOM ? m_familyName : controlId == IDC_PRENOM ? m_firstName : nullptr;
     return field != nullptr ? field->text().toStdString() : std::string();
 }
 
-void CTamselDlg::ShowMessage(const std::string& text) {
-    const std::string shown = tamsel::ToDisplayUtf8(text);
-    QMessageBox box(QMessageBox::Warning, ApplicationCaption(), QString(), QMessageBox::Ok, this);
-    box.setTextFormat(Qt::PlainText);  // the tool's text is never read as markup
-    const std::optional<std::string> beginning = tamsel::LongMessageBeginning(shown);
-    box.setText(QString::fromStdString(beginning.value_or(shown)));
-    if (beginning) box.setDetailedText(QString::fromStdString(shown));
-    box.exec();
-}
+void CTamselDlg::ShowMessage(const std::string& text) { ShowReport(this, tamsel::ReportText(text)); }
 
 void CTamselDlg::EndWithOk() { accept(); }

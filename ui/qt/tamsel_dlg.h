@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "generation/dialog_window.h"
+#include "ui/command_target.h"
 
 class QLineEdit;
 class QPushButton;
@@ -14,7 +15,8 @@ class CTamselDlg : public QDialog, public tamsel::DialogWindow {
 public:
     using GenerationJob = std::function<void(tamsel::DialogWindow&)>;
 
-    explicit CTamselDlg(GenerationJob job = nullptr);
+    // F1 goes to `commandRoute`, the application, when there is one.
+    explicit CTamselDlg(GenerationJob job = nullptr, CCmdTarget* commandRoute = nullptr);
 
     // Runs the dialog modally: QDialog::Accepted after a generation,
     // QDialog::Rejected when it was closed any other way.
@@ -33,6 +35,7 @@ private:
     void OnGenerate();
 
     GenerationJob m_job;
+    CCmdTarget* m_commandRoute;
     QPushButton* m_generate;
     QPushButton* m_quit;
     QLineEdit* m_familyName;

@@ -8,16 +8,12 @@
 
 #include "ui/win32/tamsel_dlg.h"
 
-class CTamselApp : public CCmdTarget {
+class CTamselApp : public CAppCommands {
 public:
     BOOL InitInstance();
     int ExitInstance() { return 0; }  // no message loop ran, so nothing to report
 
-    bool OnCmdMsg(UINT commandId) override;
-
 private:
-    void OnHelp();
-
     CTamselDlg* m_pMainWnd = nullptr;  // valid only while the dialog exists
     std::wstring m_registryKey;
 };
@@ -38,15 +34,6 @@ BOOL CTamselApp::InitInstance() {
     m_pMainWnd = nullptr;
     return FALSE;
 }
-
-bool CTamselApp::OnCmdMsg(UINT commandId) {
-    if (commandId != ID_HELP) return false;
-    OnHelp();
-    return true;
-}
-
-// Tamsel ships no help file: F1 is taken here so that it leads nowhere else.
-void CTamselApp::OnHelp() {}
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "ui/win32/tamsel_dlg.h"
 
-#include <optional>
 #include <vector>
 
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
-#include "generation/utf8.h"
-#include "ui/win32/resource.h"
+#include "ui/win32/report_box.h"
+#include "res/resource.h"
 
 std::wstring ApplicationCaption() {
     std::vector<wchar_t> path(MAX_PATH);
@@ -108,11 +107,6 @@ std::string CTamselDlg::ControlText(int controlId) {
     return Narrow(text);
 }
 
-void CTamselDlg::ShowMessage(const std::string& text) {
-    const std::string shown = tamsel::ToDisplayUtf8(text);
-    const std::wstring caption = ApplicationCaption();
-    MessageBoxW(m_hWnd, Widen(tamsel::LongMessageBeginning(shown).value_or(shown)).c_str(), caption.c_str(),
-                MB_OK | MB_ICONEXCLAMATION);
-}
+void CTamselDlg::ShowMessage(const std::string& text) { ShowReport(m_hWnd, tamsel::ReportText(text)); }
 
 void CTamselDlg::EndWithOk() { EndDialog(m_hWnd, IDOK); }

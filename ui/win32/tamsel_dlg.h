@@ -7,17 +7,7 @@
 
 #include "generation/dialog_window.h"
 #include "platform/win32/win32_support.h"
-
-// The standard help command (F1).
-inline constexpr UINT ID_HELP = 0xE146;
-
-// Where a dialog sends the commands it does not handle itself.
-class CCmdTarget {
-public:
-    virtual ~CCmdTarget() = default;
-    // True when the command was handled.
-    virtual bool OnCmdMsg(UINT commandId) = 0;
-};
+#include "ui/command_target.h"
 
 // Tamsel's only window, made from dialog template 102: the family name, the
 // first name, "Générer le PDF" (the default button) and "Quitter". One
