@@ -1,5 +1,7 @@
 #include "tests/test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -63,5 +65,14 @@ void FakeWindow::ShowMessage(const std::string& text) {
 }
 
 void FakeWindow::EndWithOk() { events.push_back("ok"); }
+
+void ExpectRun(const platform::ToolRun& run, const ExpectedRun& expected) {
+    EXPECT_TRUE(run.output == expected.output)
+        << "kept " << run.output.size() << " bytes, expected " << expected.output.size();
+    EXPECT_EQ(run.droppedBytes, expected.droppedBytes);
+    EXPECT_EQ(run.crashed, expected.crashed);
+    EXPECT_EQ(run.exitCode, expected.exitCode);
+    EXPECT_FALSE(run.cancelled);
+}
 
 }  // namespace tamsel::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generation/dialog_window.h"
+#include "platform/platform.h"
 
 namespace tamsel::test {
 
@@ -43,5 +44,16 @@ public:
     std::vector<std::string> events;
     std::function<void(const std::string&)> onMessage;  // runs while the message is "open"
 };
+
+// What a tool's run should have given, checked by ExpectRun.
+struct ExpectedRun {
+    std::string output;
+    std::uint64_t droppedBytes = 0;
+    bool crashed = false;
+    std::uint32_t exitCode = 0;
+};
+
+// Checks every field of a run that ended by itself (not cancelled).
+void ExpectRun(const platform::ToolRun& run, const ExpectedRun& expected);
 
 }  // namespace tamsel::test

@@ -26,6 +26,7 @@ TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-
                        fonts-dejavu-extra xvfb xdotool imagemagick)
 
 # What cross-building the Windows program and testing it under Wine needs.
-# Wine draws with its own fonts and the X extensions it recommends.
+# Wine draws with its own fonts and the X extensions it recommends; the tests
+# paste names through the clipboard (xclip).
 TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
-                         libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386 imagemagick)
+                         libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386 imagemagick xclip)

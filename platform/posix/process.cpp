@@ -199,7 +199,10 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     for (;;) {
         if (HasEnded(child, status)) break;
         if (cancel != nullptr && cancel->load()) {
+            // The group takes what the tool started; the tool itself is
+            // named too, should it have left the group.
             kill(-child, SIGKILL);
+            kill(child, SIGKILL);
             WaitForEnd(child, status);
             run.cancelled = true;
             break;

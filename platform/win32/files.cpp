@@ -24,6 +24,25 @@ void CloseStored(std::intptr_t& handle) {
     throw FileError(DescribeWindowsError(error, name));
 }
 
+// A read-only mark keeps DeleteFileW from removing a file that POSIX would
+// remove all the same; it is taken off for the removal, and put back when
+// the file still cannot go. False, with the last error of the removal, then.
+bool DeleteReadOnly(const std::wstring& name) {
+    const DWORD refusal = GetLastError();
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (refusal != ERROR_ACCESS_DENIED || attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != FILE_ATTRIBUTE_READONLY) {
+        SetLastError(refusal);
+        return false;
+    }
+    SetFileAttributesW(name.c_str(), attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
+    if (DeleteFileW(name.c_str())) return true;
+    const DWORD error = GetLastError();
+    SetFileAttributesW(name.c_str(), attributes);
+    SetLastError(error);
+    return false;
+}
+
 // How often a waiting lock is tried again.
 constexpr std::chrono::milliseconds kLockRetry{25};
 
@@ -41,7 +60,9 @@ NewFile::NewFile(const std::string& name) : handle_(kClosed) {
     // and the creation; the exclusive creation then refuses it, and the pair
     // is tried again a few times before that counts as a failure.
     for (int attempt = 0;; ++attempt) {
-        if (!DeleteFileW(wide.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) Fail(GetLastError(), wide);
+        if (!DeleteFileW(wide.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND && !DeleteReadOnly(wide)) {
+            Fail(GetLastError(), wide);
+        }
         const HANDLE file =
             CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {

@@ -210,12 +210,7 @@ std::optional<std::string> FindProgram(const std::string& name) {
 }
 
 std::string ProgramFolder() {
-    std::vector<wchar_t> self(MAX_PATH);
-    DWORD length = 0;
-    while ((length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()))) == self.size()) {
-        self.resize(self.size() * 2);
-    }
-    std::wstring path(self.data(), length);
+    const std::wstring path = ProgramPath();
     const std::size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? "" : Narrow(path.substr(0, slash));
 }

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_support.h"
 
 #include <cerrno>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -58,6 +59,15 @@ std::string Narrow(const std::wstring& utf16) {
     std::string result(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, result.data(), length, nullptr, nullptr);
     return result;
+}
+
+std::wstring ProgramPath() {
+    std::vector<wchar_t> path(MAX_PATH);
+    DWORD length = 0;
+    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
+        path.resize(path.size() * 2);
+    }
+    return std::wstring(path.data(), length);
 }
 
 std::string DescribeWindowsError(DWORD error, const std::wstring& name) {

@@ -13,6 +13,9 @@ namespace tamsel::platform {
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);
 
+// The full name of the running program's file.
+std::wstring ProgramPath();
+
 // The reason behind a Windows error code, worded as DescribeSystemError
 // words the matching errno value, so that one failure reads the same on both
 // systems. `name` is the file concerned: access to a folder is refused where

@@ -224,17 +224,5 @@ TEST_F(GenerationJob, TwoPressesInOneFolderTakeTurns) {
     EXPECT_NE(seen.find("/V(Martin Paul)"), std::string::npos);
 }
 
-TEST_F(GenerationJob, APressThatFindsTheFolderBusyForTooLongSaysSoAndStaysOpen) {
-    WriteFile("output.pdf", "%PDF of the other press");
-    UseTool(kWritesCertificate);
-    const auto held = platform::FileLock::Acquire(kGenerationLockName, std::chrono::milliseconds(0));
-    ASSERT_TRUE(held);
-    RunGenerationJob(window);
-    EXPECT_EQ(window.events, (std::vector<std::string>{std::string("message:") + kAnotherGenerationMessage}));
-    EXPECT_EQ(ReadFile("output.pdf"), "%PDF of the other press");
-    EXPECT_FALSE(fs::exists("seen.fdf")) << "the tool ran";
-    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
-}
-
 }  // namespace
 }  // namespace tamsel

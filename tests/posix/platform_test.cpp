@@ -30,18 +30,6 @@ TEST(FileIsMissing, OnlyANonexistentEntryCountsAsMissing) {
     EXPECT_FALSE(platform::FileIsMissing("file/inside")) << "not a folder is another failure than missing";
 }
 
-TEST(FileLock, KeepsOutASecondHolderUntilReleasedAndLeavesTheFileAsItWas) {
-    test::ScratchDirectory scratch;
-    test::WriteFile("lock", "left by someone");
-    {
-        const auto first = platform::FileLock::Acquire("lock", std::chrono::milliseconds(0));
-        ASSERT_TRUE(first);
-        EXPECT_FALSE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(100)));
-    }
-    EXPECT_TRUE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(0)));
-    EXPECT_EQ(test::ReadFile("lock"), "left by someone");
-}
-
 struct LockRefusal {
     const char* label;
     void (*prepare)();  // puts something that is no plain file under the name "lock"
@@ -70,9 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LockFileRefusal,
                                          LockRefusal{"ADanglingLink", [] { fs::create_symlink("created", "lock"); },
                                                      "le nom désigne un lien symbolique"},
                                          LockRefusal{"ANamedPipe", [] { ASSERT_EQ(mkfifo("lock", 0644), 0); },
-                                                     platform::kNotARegularFileReason},
-                                         LockRefusal{"AFolder", [] { fs::create_directory("lock"); },
-                                                     "un dossier porte ce nom"}),
+                                                     platform::kNotARegularFileReason}),
                          [](const testing::TestParamInfo<LockRefusal>& testInfo) { return testInfo.param.label; });
 
 TEST(OpenWithDefaultViewer, ReturnsAtOnceAndLeavesNoChildBehind) {

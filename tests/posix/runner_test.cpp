@@ -11,6 +11,7 @@
 
 #include "platform/platform.h"
 #include "tests/posix/script_support.h"
+#include "tests/program_search_cases.h"
 #include "tests/test_support.h"
 
 namespace tamsel {
@@ -36,10 +37,7 @@ std::string Repeated(const std::string& unit, std::size_t size) {
 struct EndCase {
     const char* label;
     const char* script;
-    std::string output;
-    std::uint64_t droppedBytes;
-    bool crashed;
-    std::uint32_t exitCode;
+    test::ExpectedRun expected;
 };
 
 class ToolEnd : public testing::TestWithParam<EndCase> {};
@@ -47,28 +45,21 @@ class ToolEnd : public testing::TestWithParam<EndCase> {};
 // A case that the runner gets wrong either fails here or, when the runner
 // waits for the wrong process, runs into the test's time limit.
 TEST_P(ToolEnd, IsToldByTheToolItself) {
-    const EndCase& c = GetParam();
     ScratchDirectory scratch;
-    const platform::ToolRun run = RunShell(c.script);
-    EXPECT_TRUE(run.output == c.output) << "kept " << run.output.size() << " bytes, expected " << c.output.size();
-    EXPECT_EQ(run.droppedBytes, c.droppedBytes);
-    EXPECT_EQ(run.crashed, c.crashed);
-    EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_FALSE(run.cancelled);
+    test::ExpectRun(RunShell(GetParam().script), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolEnd,
-    testing::Values(EndCase{"Silent", "exit 0", "", 0, false, 0},
-                    EndCase{"FailureStatus", "echo no; exit 3", "no\n", 0, false, 3},
-                    EndCase{"ExactlyTheKeptSize", "head -c 1048576 /dev/zero | tr '\\0' y",
-                            std::string(kKeptToolOutput, 'y'), 0, false, 0},
-                    EndCase{"PrintsWithoutEnd", "yes | head -c 50000000", Repeated("y\n", kKeptToolOutput),
-                            50000000 - kKeptToolOutput, false, 0},
-                    EndCase{"LeavesASleepingHelper", "echo before; (sleep 30 &); echo after", "before\nafter\n", 0,
-                            false, 0},
-                    EndCase{"KillsItselfAfterWriting", "printf 'half'; kill -KILL $$", "half", 0, true, 9},
-                    EndCase{"EndedByATermination", "kill -TERM $$", "", 0, true, 15}),
+    testing::Values(
+        EndCase{"Silent", "exit 0", {""}}, EndCase{"FailureStatus", "echo no; exit 3", {"no\n", 0, false, 3}},
+        EndCase{"ExactlyTheKeptSize", "head -c 1048576 /dev/zero | tr '\\0' y", {std::string(kKeptToolOutput, 'y')}},
+        EndCase{"PrintsWithoutEnd",
+                "yes | head -c 50000000",
+                {Repeated("y\n", kKeptToolOutput), 50000000 - kKeptToolOutput}},
+        EndCase{"LeavesASleepingHelper", "echo before; (sleep 30 &); echo after", {"before\nafter\n"}},
+        EndCase{"KillsItselfAfterWriting", "printf 'half'; kill -KILL $$", {"half", 0, true, 9}},
+        EndCase{"EndedByATermination", "kill -TERM $$", {"", 0, true, 15}}),
     [](const testing::TestParamInfo<EndCase>& testInfo) { return testInfo.param.label; });
 
 // The helper talks for as long as the channel lets it: the run must end with
@@ -153,16 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StartCase{"NotExecutable", {"./not-executable"}, platform::StartFailure::Refused}),
     [](const testing::TestParamInfo<StartCase>& testInfo) { return testInfo.param.label; });
 
-// Where a tool of a unique name lies, among the program's folder (the test
-// program's, shared with the tests running beside this one), the working
-// directory and a folder of PATH; which copy is found.
-struct SearchCase {
-    const char* label;
-    bool inProgramFolder;
-    bool inWorkingFolder;
-    bool onPath;
-    const char* found;  // "program", "working", "path" or "" for none
-};
+using test::SearchCase;
 
 class ProgramSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -194,13 +176,7 @@ TEST_P(ProgramSearch, LooksBesideTheProgramThenInTheWorkingFolderThenOnPath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch,
-                         testing::Values(SearchCase{"OnlyBesideTheProgram", true, false, false, "program"},
-                                         SearchCase{"EverywhereTheProgramsFolderFirst", true, true, true, "program"},
-                                         SearchCase{"WorkingFolderBeforePath", false, true, true, "working"},
-                                         SearchCase{"OnlyOnPath", false, false, true, "path"},
-                                         SearchCase{"Nowhere", false, false, false, ""}),
-                         [](const testing::TestParamInfo<SearchCase>& testInfo) { return testInfo.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch, testing::ValuesIn(test::ProgramSearchCases()), test::SearchCaseLabel);
 
 TEST(FindProgram, SkipsWhatCannotBeRun) {
     ScratchDirectory scratch;

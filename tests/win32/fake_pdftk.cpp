@@ -22,35 +22,15 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_support.h"
 #include "tests/win32/fakes.h"
 
 namespace {
 
 bool Exists(const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; }
-
-void Write(DWORD stream, const std::string& bytes) {
-    const HANDLE handle = GetStdHandle(stream);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 4096));
-        if (!WriteFile(handle, bytes.data() + done, chunk, &written, nullptr)) return;
-        done += written;
-    }
-}
-
-std::string Utf8(const std::wstring& utf16) {
-    if (utf16.empty()) return {};
-    const int size = static_cast<int>(utf16.size());
-    const int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
-    std::string result(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, result.data(), length, nullptr, nullptr);
-    return result;
-}
 
 void NoteHowItStarted() {
     STARTUPINFOA startup;
@@ -85,9 +65,10 @@ void LeaveHelper() {
 int Obey(const std::string& order, const std::string& value, int status) {
     if (order == "stdout" || order == "stderr") {
         const bool toError = order == "stderr";
-        Write(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, tamsel::test::FakeOutput(toError, std::stoul(value)));
+        tamsel::test::WriteAll(toError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE,
+                               tamsel::test::FakeOutput(toError, std::stoul(value)));
     } else if (order == "say") {
-        Write(STD_OUTPUT_HANDLE, value + "\r\n");
+        tamsel::test::WriteAll(STD_OUTPUT_HANDLE, value + "\r\n");
     } else if (order == "certificate") {
         std::ofstream("output.pdf", std::ios::binary) << "%PDF-1.4\n%%EOF\n";
     } else if (order == "half-certificate") {
@@ -108,7 +89,7 @@ int Obey(const std::string& order, const std::string& value, int status) {
         RemoveDirectoryA("running");
     } else if (order == "flood") {
         const std::string line(4096, 'y');
-        for (;;) Write(STD_OUTPUT_HANDLE, line);
+        for (;;) tamsel::test::WriteAll(STD_OUTPUT_HANDLE, line);
     }
     return status;
 }
@@ -122,7 +103,7 @@ int ObeyArguments() {
     int count = 0;
     wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::string> arguments;
-    for (int i = 2; i < count; ++i) arguments.push_back(Utf8(words[i]));
+    for (int i = 2; i < count; ++i) arguments.push_back(tamsel::platform::Narrow(words[i]));
     LocalFree(words);
     int status = 0;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -130,7 +111,7 @@ int ObeyArguments() {
         if (order == "arguments") {
             std::string shown;
             for (++i; i < arguments.size(); ++i) shown += "[" + arguments[i] + "]";
-            Write(STD_OUTPUT_HANDLE, shown);
+            tamsel::test::WriteAll(STD_OUTPUT_HANDLE, shown);
             break;
         }
         const std::string value = TakesAValue(order) && i + 1 < arguments.size() ? arguments[++i] : "";

@@ -28,6 +28,16 @@ TEST(WriteFormDataFile, ReplacesALongerOldFileByANewOne) {
     EXPECT_EQ(ReadFile("tempFDF.fdf"), kFormData);
 }
 
+// As on Linux, where a read-only file in a writable folder can be removed.
+TEST(WriteFormDataFile, ReplacesAReadOnlyOldFileByANewWritableOne) {
+    ScratchDirectory scratch;
+    WriteFile("tempFDF.fdf", "old");
+    SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_READONLY);
+    WriteFormDataFile("tempFDF.fdf", kFormData);
+    EXPECT_EQ(ReadFile("tempFDF.fdf"), kFormData);
+    EXPECT_EQ(GetFileAttributesA("tempFDF.fdf") & FILE_ATTRIBUTE_READONLY, 0u);
+}
+
 struct FailureCase {
     const char* label;
     // Makes tempFDF.fdf unwritable; returns what undoes that, if anything.
@@ -70,17 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WriteFailure,
                                                              EXPECT_EQ(ReadFile("tempFDF.fdf"), "old");
                                                          });
                                                      },
-                                                     "le fichier est utilisé par un autre programme"},
-                                         FailureCase{"AReadOnlyFile",
-                                                     [] {
-                                                         WriteFile("tempFDF.fdf", "old");
-                                                         SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_READONLY);
-                                                         return std::function<void()>([] {
-                                                             SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_NORMAL);
-                                                             EXPECT_EQ(ReadFile("tempFDF.fdf"), "old");
-                                                         });
-                                                     },
-                                                     "accès refusé (fichier en lecture seule ou droits insuffisants)"}),
+                                                     "le fichier est utilisé par un autre programme"}),
                          [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 }  // namespace

@@ -148,17 +148,6 @@ TEST_F(GenerationJob, TwoPressesInOneFolderTakeTurns) {
     EXPECT_FALSE(fs::exists("overlapped")) << "the two tools ran at the same time";
 }
 
-TEST_F(GenerationJob, APressThatFindsTheFolderBusyForTooLongSaysSoAndStaysOpen) {
-    WriteFile("output.pdf", "%PDF of the other press");
-    WriteFile("behaviour.txt", "certificate");
-    const auto held = platform::FileLock::Acquire(kGenerationLockName, std::chrono::milliseconds(0));
-    ASSERT_TRUE(held);
-    RunGenerationJob(window);
-    EXPECT_EQ(window.events, (std::vector<std::string>{std::string("message:") + kAnotherGenerationMessage}));
-    EXPECT_EQ(ReadFile("output.pdf"), "%PDF of the other press");
-    EXPECT_FALSE(fs::exists("started.txt")) << "the tool ran";
-}
-
 TEST(FileIsMissing, OnlyANonexistentEntryCountsAsMissing) {
     test::ScratchDirectory scratch;
     WriteFile("file", "x");

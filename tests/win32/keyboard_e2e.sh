@@ -11,10 +11,7 @@ session="$1" package="$2" fake_pdftk="$3" screenshots="$4"
 source "$(dirname "$0")/wine_env.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# The dialog's title, "Génération automatique de PDF", matched by its ASCII
-# part: xdotool reads window names through the locale, which may be plain C.
-dialog_title='automatique de PDF$'
+source "$(dirname "$0")/tamsel_keyboard.sh"
 mkdir -p "$screenshots"
 python3 -m zipfile -e "$package" "$work"
 [ "$(cd "$work" && ls -A | tr '\n' ' ')" = "LISEZMOI.txt Tamsel.exe diplome.pdf tamsel-liste.exe " ] ||
@@ -22,29 +19,6 @@ python3 -m zipfile -e "$package" "$work"
 grep -q 'pdftk.exe' "$work/LISEZMOI.txt" || fail "the note does not say where pdftk.exe goes"
 cp "$fake_pdftk" "$work/pdftk.exe"
 echo certificate > "$work/behaviour.txt"
-
-# Starts Tamsel in the scratch folder, waits for its dialog, sends the keys,
-# waits for the end of the process.
-run_with_keys() {
-    # Arguments change nothing.
-    (cd "$work" && exec wine Tamsel.exe /help --nom=Autre </dev/null >/dev/null 2>&1) &
-    local pid=$!
-    local window
-    window="$(timeout 30 xdotool search --sync --onlyvisible --name "$dialog_title" | head -1)" ||
-        fail "the dialog did not appear"
-    local focused=""
-    for _ in $(seq 50); do
-        xdotool windowfocus "$window" 2>/dev/null && [ "$(xdotool getwindowfocus)" = "$window" ] && focused=yes && break
-        sleep 0.1
-    done
-    [ -n "$focused" ] || fail "the dialog did not take the focus"
-    sleep 0.3
-    "$@" "$window"
-    for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
-    kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Tamsel did not end"; }
-    wait "$pid" || fail "Tamsel ended with status $?"
-    ! xdotool search --onlyvisible --name "$dialog_title" >/dev/null 2>&1 || fail "the dialog stayed open"
-}
 
 generate() {
     # The focus starts on "Générer le PDF": Tab, Tab reaches the family name.

@@ -1,10 +1,9 @@
-// The Windows file lock that keeps two generations in one folder apart.
+// What the Windows file lock adds to the portable one.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <chrono>
-#include <filesystem>
 
 #include "platform/platform.h"
 #include "tests/test_support.h"
@@ -12,36 +11,10 @@
 namespace tamsel {
 namespace {
 
-namespace fs = std::filesystem;
-
-TEST(FileLock, KeepsOutASecondHolderUntilReleasedAndLeavesTheFileAsItWas) {
-    test::ScratchDirectory scratch;
-    test::WriteFile("lock", "left by someone");
-    {
-        const auto first = platform::FileLock::Acquire("lock", std::chrono::milliseconds(0));
-        ASSERT_TRUE(first);
-        EXPECT_FALSE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(100)));
-    }
-    EXPECT_TRUE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(0)));
-    EXPECT_EQ(test::ReadFile("lock"), "left by someone");
-}
-
 TEST(FileLock, MakesItsFileHidden) {
     test::ScratchDirectory scratch;
     ASSERT_TRUE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(0)));
     EXPECT_NE(GetFileAttributesA("lock") & FILE_ATTRIBUTE_HIDDEN, 0u);
-}
-
-TEST(FileLock, RefusesAFolderOfTheName) {
-    test::ScratchDirectory scratch;
-    fs::create_directory("lock");
-    try {
-        platform::FileLock::Acquire("lock", std::chrono::milliseconds(0));
-        ADD_FAILURE() << "no exception";
-    } catch (const platform::FileError& error) {
-        EXPECT_EQ(error.reason(), "un dossier porte ce nom");
-    }
-    EXPECT_TRUE(fs::is_directory("lock"));
 }
 
 }  // namespace

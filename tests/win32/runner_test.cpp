@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "tests/program_search_cases.h"
 #include "tests/test_support.h"
 #include "tests/win32/fakes.h"
 
@@ -36,10 +37,7 @@ platform::ToolRun RunFake(std::vector<std::string> orders, const std::atomic<boo
 struct EndCase {
     const char* label;
     std::vector<std::string> orders;
-    std::string output;
-    std::uint64_t droppedBytes;
-    bool crashed;
-    std::uint32_t exitCode;
+    test::ExpectedRun expected;
 };
 
 class ToolEnd : public testing::TestWithParam<EndCase> {};
@@ -47,31 +45,19 @@ class ToolEnd : public testing::TestWithParam<EndCase> {};
 // A case that the runner gets wrong either fails here or, when the runner
 // waits for the wrong process, runs into the test's time limit.
 TEST_P(ToolEnd, IsToldByTheToolItself) {
-    const EndCase& c = GetParam();
     ScratchDirectory scratch;
-    const platform::ToolRun run = RunFake(c.orders);
-    EXPECT_TRUE(run.output == c.output) << "kept " << run.output.size() << " bytes, expected " << c.output.size();
-    EXPECT_EQ(run.droppedBytes, c.droppedBytes);
-    EXPECT_EQ(run.crashed, c.crashed);
-    EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_FALSE(run.cancelled);
+    test::ExpectRun(RunFake(GetParam().orders), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolEnd,
     testing::Values(
-        EndCase{"Silent", {}, "", 0, false, 0},
-        EndCase{"FailureStatus", {"say", "no", "status", "3"}, "no\r\n", 0, false, 3},
-        EndCase{"ExactlyTheKeptSize", {"stdout", "1048576"}, FakeOutput(false, kKeptToolOutput), 0, false, 0},
-        EndCase{"PrintsFarMore",
-                {"stdout", "20000000"},
-                FakeOutput(false, kKeptToolOutput),
-                20000000 - kKeptToolOutput,
-                false,
-                0},
+        EndCase{"Silent", {}, {""}}, EndCase{"FailureStatus", {"say", "no", "status", "3"}, {"no\r\n", 0, false, 3}},
+        EndCase{"ExactlyTheKeptSize", {"stdout", "1048576"}, {FakeOutput(false, kKeptToolOutput)}},
         EndCase{
-            "LeavesASleepingHelper", {"say", "before", "helper", "say", "after"}, "before\r\nafter\r\n", 0, false, 0},
-        EndCase{"CrashesAfterWriting", {"say", "half", "crash"}, "half\r\n", 0, true, 0xC0000005}),
+            "PrintsFarMore", {"stdout", "20000000"}, {FakeOutput(false, kKeptToolOutput), 20000000 - kKeptToolOutput}},
+        EndCase{"LeavesASleepingHelper", {"say", "before", "helper", "say", "after"}, {"before\r\nafter\r\n"}},
+        EndCase{"CrashesAfterWriting", {"say", "half", "crash"}, {"half\r\n", 0, true, 0xC0000005}}),
     [](const testing::TestParamInfo<EndCase>& testInfo) { return testInfo.param.label; });
 
 TEST(RunProgram, PassesEveryArgumentIntact) {
@@ -135,16 +121,7 @@ TEST(RunProgram, TellsAMissingProgramApart) {
     EXPECT_EQ(platform::RunCommandLine("tamsel-no-such-tool.exe a b").failure, platform::StartFailure::NotFound);
 }
 
-// Where a copy of the fake tool under a unique name lies, among the program's
-// folder (the test program's), the working directory and a folder of PATH;
-// which copy is found.
-struct SearchCase {
-    const char* label;
-    bool inProgramFolder;
-    bool inWorkingFolder;
-    bool onPath;
-    const char* found;  // "program", "working", "path" or "" for none
-};
+using test::SearchCase;
 
 class ProgramSearch : public testing::TestWithParam<SearchCase> {};
 
@@ -178,13 +155,7 @@ TEST_P(ProgramSearch, LooksBesideTheProgramThenInTheWorkingFolderThenOnPath) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch,
-                         testing::Values(SearchCase{"OnlyBesideTheProgram", true, false, false, "program"},
-                                         SearchCase{"EverywhereTheProgramsFolderFirst", true, true, true, "program"},
-                                         SearchCase{"WorkingFolderBeforePath", false, true, true, "working"},
-                                         SearchCase{"OnlyOnPath", false, false, true, "path"},
-                                         SearchCase{"Nowhere", false, false, false, ""}),
-                         [](const testing::TestParamInfo<SearchCase>& testInfo) { return testInfo.param.label; });
+INSTANTIATE_TEST_SUITE_P(Table, ProgramSearch, testing::ValuesIn(test::ProgramSearchCases()), test::SearchCaseLabel);
 
 }  // namespace
 }  // namespace tamsel

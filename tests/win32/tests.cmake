@@ -1,12 +1,20 @@
 # Tests of the Windows build, run under Wine: the core with the Win32
 # platform layer and fake tools built for Windows, the dialog on its real
-# template, the resources of Tamsel.exe, and the program driven by keyboard.
+# template, the resources of Tamsel.exe, and the program driven by keyboard,
+# with a fake pdftk.exe and with the real pdftk behind a bridge.
 # They share one Wine prefix and one virtual display, made by a fixture.
 
 add_executable(fake_pdftk win32/fake_pdftk.cpp)
 add_executable(fake_viewer win32/fake_viewer.cpp)
 target_include_directories(fake_pdftk PRIVATE ${CMAKE_SOURCE_DIR})
-target_link_libraries(fake_pdftk PRIVATE shell32)
+target_link_libraries(fake_pdftk PRIVATE tamsel_platform)
+# The real pdftk, a Linux program, behind a Windows pdftk.exe; and a reader of
+# the texts Windows programs see (a message box, the clipboard). Both use the
+# dialog's text conversions.
+add_executable(pdftk_bridge win32/pdftk_bridge.cpp)
+target_link_libraries(pdftk_bridge PRIVATE tamsel_win32_dialog shell32)
+add_executable(session_text win32/session_text.cpp)
+target_link_libraries(session_text PRIVATE tamsel_win32_dialog)
 
 add_library(tamsel_win32_test_support STATIC win32/fakes.cpp)
 target_link_libraries(tamsel_win32_test_support PUBLIC tamsel_test_support)
@@ -38,10 +46,17 @@ add_test(NAME windows_resources COMMAND ${run_wine} $<TARGET_FILE:tamsel_resourc
 add_test(NAME windows_keyboard_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/keyboard_e2e.sh ${session} ${TAMSEL_PACKAGE}
     $<TARGET_FILE:fake_pdftk> ${CMAKE_BINARY_DIR}/screenshots)
-set_tests_properties(windows_core windows_dialog windows_resources windows_keyboard_end_to_end PROPERTIES
-  FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
-# The two that show windows take turns on the display: keys go to the active window.
-set_tests_properties(windows_dialog windows_keyboard_end_to_end PROPERTIES RESOURCE_LOCK wine_display)
+# The program with Debian's pdftk behind the bridge as its pdftk.exe.
+add_test(NAME windows_real_pdftk_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/real_pdftk_e2e.sh ${session} ${TAMSEL_PACKAGE}
+    $<TARGET_FILE:pdftk_bridge> $<TARGET_FILE:session_text> ${CMAKE_BINARY_DIR}/screenshots)
+set(wine_tests windows_core windows_dialog windows_resources windows_keyboard_end_to_end windows_real_pdftk_end_to_end)
+set_tests_properties(${wine_tests} PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
+set_tests_properties(windows_real_pdftk_end_to_end PROPERTIES TIMEOUT 120)
+# The ones that show windows take turns on the display: keys go to the active
+# window, and the programs the core tests start take the activation away.
+set_tests_properties(windows_core windows_dialog windows_keyboard_end_to_end windows_real_pdftk_end_to_end PROPERTIES
+  RESOURCE_LOCK wine_display)
 
 # No run-time DLL beyond Windows' own.
 add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)

@@ -1,19 +1,12 @@
 #include "ui/win32/tamsel_dlg.h"
 
-#include <vector>
-
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
 #include "ui/win32/report_box.h"
 #include "res/resource.h"
 
 std::wstring ApplicationCaption() {
-    std::vector<wchar_t> path(MAX_PATH);
-    DWORD length = 0;
-    while ((length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()))) == path.size()) {
-        path.resize(path.size() * 2);
-    }
-    std::wstring name(path.data(), length);
+    std::wstring name = tamsel::platform::ProgramPath();
     name.erase(0, name.find_last_of(L"\\/") + 1);
     const std::size_t dot = name.find_last_of(L'.');
     if (dot != std::wstring::npos && dot > 0) name.erase(dot);

@@ -1,0 +1,42 @@
+// The platform layer's file lock, the same on every system.
+
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileLock, KeepsOutASecondHolderUntilReleasedAndLeavesTheFileAsItWas) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("lock", "left by someone");
+    {
+        const auto first = platform::FileLock::Acquire("lock", std::chrono::milliseconds(0));
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(100)));
+    }
+    EXPECT_TRUE(platform::FileLock::Acquire("lock", std::chrono::milliseconds(0)));
+    EXPECT_EQ(test::ReadFile("lock"), "left by someone");
+}
+
+TEST(FileLock, RefusesAFolderOfTheName) {
+    test::ScratchDirectory scratch;
+    fs::create_directories("lock/kept");
+    try {
+        platform::FileLock::Acquire("lock", std::chrono::milliseconds(0));
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.reason(), "un dossier porte ce nom");
+    }
+    EXPECT_TRUE(fs::is_directory("lock/kept"));
+}
+
+}  // namespace
+}  // namespace tamsel
