@@ -1,10 +1,10 @@
 #!/bin/bash
 # Unpacks the Windows package and runs its tamsel-liste.exe in the tests'
-# Wine session on a Windows-1252 class list, with a fake pdftk.exe beside it
-# that tells which words reached it: names with blanks, accents and
-# apostrophes must arrive intact, the certificates be named by the rules, the
-# merged file hold them in list order, a failed row be reported, no temporary
-# file stay; without pdftk.exe nothing is made.
+# Wine session on a Windows-1252 class list (a file, then standard input),
+# with a fake pdftk.exe beside it that tells which words reached it: names
+# with blanks, accents and apostrophes must arrive intact, the certificates be
+# named by the rules, the merged file hold them in list order, a failed row be
+# reported, no temporary file stay; without pdftk.exe nothing is made.
 #     list_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP FAKE_PDFTK_EXE
 set -euo pipefail
 session="$1" package="$2" fake_pdftk="$3"
@@ -44,6 +44,10 @@ grep -q '^  ligne 3, Echec Paul : Error: fake failure for Echec Paul' "$work/out
 run --editable -o Modifiables -m tous.pdf liste.csv || status=$?
 grep -qx 'flatten=no' "$work/Modifiables/Dupont Hélène.pdf" || fail "the fields were flattened"
 [ "$(tail -1 "$work/tous.pdf")" = "merged flat" ] || fail "the merged file was not flattened"
+
+# The list from standard input.
+(cd "$work" && wine tamsel-liste.exe -o Entree - <liste.csv >out.txt 2>err.txt) || status=$?
+[ -f "$work/Entree/O'Brien Seán.pdf" ] || fail "from standard input: $(cat "$work/out.txt" "$work/err.txt")"
 
 # No form filler: nothing is made, and the reason is given.
 rm "$work/pdftk.exe"
