@@ -6,6 +6,8 @@
 //   4. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   5. the Linux program's start-up until its dialog is shown
 //   6. the Linux report box, from a report's bytes to the box drawn
+//   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
+//      its own time and memory on long lists with a tool that takes no time
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/list_bench.h"
 #include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
@@ -223,6 +226,9 @@ int main(int argc, char** argv) {
 
     // 6. Report boxes of every shape.
     BenchReportBoxes(rounds);
+
+    // 7. The list program.
+    MeasureListProgram(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

@@ -10,6 +10,13 @@ namespace tamsel {
 // byte string decodes.
 std::u32string DecodeUtf8(std::string_view text);
 
+// One code point appended to `out` as UTF-8.
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Windows-1252 bytes (what a French Windows system writes) as UTF-8. NUL stays
+// NUL; the five bytes the code page leaves undefined become U+FFFD.
+std::string Windows1252ToUtf8(std::string_view bytes);
+
 // Code points as UTF-8.
 std::string EncodeUtf8(std::u32string_view text);
 

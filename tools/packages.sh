@@ -21,7 +21,7 @@ tamsel_require_packages() {
 }
 
 # What building and testing the Linux program needs.
-TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ clang-format libgtest-dev qt6-base-dev qt6-translations-l10n libxcb1-dev
+TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-translations-l10n libxcb1-dev
                        libutf8proc-dev pdftk-java poppler-utils qpdf python3 python3-fonttools fonts-dejavu-core
                        fonts-dejavu-extra xvfb xdotool imagemagick)
 

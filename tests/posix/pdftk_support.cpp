@@ -14,9 +14,15 @@ std::string Capture(const std::string& command) {
     return output;
 }
 
+std::string ShellQuoted(const std::string& word) {
+    std::string quoted = "'";
+    for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::map<std::string, std::string> FieldValues(const std::string& pdf) {
     std::map<std::string, std::string> values;
-    const std::string dump = Capture("pdftk '" + pdf + "' dump_data_fields_utf8 2>/dev/null");
+    const std::string dump = Capture("pdftk " + ShellQuoted(pdf) + " dump_data_fields_utf8 2>/dev/null");
     std::string name;
     std::size_t start = 0;
     while (start < dump.size()) {

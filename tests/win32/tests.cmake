@@ -60,3 +60,18 @@ set_tests_properties(windows_core windows_dialog windows_keyboard_end_to_end win
 
 # No run-time DLL beyond Windows' own.
 add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)
+
+# The list engine and tamsel-liste's core on the Windows platform layer.
+add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
+target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
+add_test(NAME windows_list COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_tests>)
+# Its thousands of files keep Wine busy: not while keys are being typed.
+set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}"
+  RESOURCE_LOCK wine_display)
+
+# tamsel-liste.exe from the package, with a fake pdftk.exe that reads its words as a real tool does.
+add_executable(fake_list_pdftk win32/fake_list_pdftk.cpp)
+target_link_libraries(fake_list_pdftk PRIVATE tamsel_platform)
+add_test(NAME windows_list_program
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_e2e.sh ${session} ${TAMSEL_PACKAGE} $<TARGET_FILE:fake_list_pdftk>)
+set_tests_properties(windows_list_program PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)

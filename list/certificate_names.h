@@ -1,0 +1,35 @@
+#pragma once
+
+// The file names of a list's certificates: one per row, named after the
+// person, valid on Windows as well as on Linux, never two alike.
+
+#include <cstddef>
+#include <string>
+#include <unordered_set>
+
+#include "list/list_reader.h"
+
+namespace tamsel {
+
+// A longer name is cut: with the folder it must stay within what Windows and
+// the form filler accept in a path.
+inline constexpr std::size_t kLongestFileStem = 120;
+
+// "<Nom> <Prénom>" (or the one name given) made fit for a file name: the
+// characters Windows refuses become "_", trailing dots and blanks are dropped,
+// a name Windows reserves for a device gets a "_" in front, and an empty
+// result becomes "diplome-<line>". Without the ".pdf".
+std::string CertificateFileStem(const ListRow& row);
+
+// Hands out the names of one list's certificates in list order: the stem
+// with ".pdf", then " (2).pdf", " (3).pdf" … for names already handed out,
+// whatever their letter case (Windows does not tell "Dupont" from "DUPONT").
+class CertificateNames {
+public:
+    std::string Assign(const ListRow& row);
+
+private:
+    std::unordered_set<std::string> taken_;  // folded names
+};
+
+}  // namespace tamsel

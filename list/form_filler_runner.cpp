@@ -1,0 +1,62 @@
+#include "list/form_filler_runner.h"
+
+#include "generation/message_text.h"
+#include "generation/utf8.h"
+
+namespace tamsel {
+namespace {
+
+// A report's beginning that a summary line can hold: at most what a plain
+// message box shows, followed by "…" when there was more. Kept short because
+// a long list may have every row fail.
+std::string SummaryText(std::string_view bytes) {
+    const std::string text = ReportText(bytes);
+    if (FitsPlainMessageBox(text)) return text;
+    std::string beginning;
+    std::size_t lines = 0;
+    std::size_t characters = 0;
+    for (const char32_t c : DecodeUtf8(text)) {
+        if (c == U'\n') {
+            if (++lines == kPlainBoxLines) break;
+            characters = 0;
+        } else if (++characters > kPlainBoxLineCharacters) {
+            continue;
+        }
+        AppendUtf8(beginning, c);
+    }
+    return beginning + "\n…";
+}
+
+}  // namespace
+
+ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
+    ToolResult result;
+    if (!outcome.run) {
+        switch (outcome.failure.value_or(platform::StartFailure::Refused)) {
+            case platform::StartFailure::NoChannel:
+                result.text = "le canal de sortie de l’outil de remplissage n’a pas pu être créé";
+                break;
+            case platform::StartFailure::NotFound: result.text = "l’outil de remplissage est introuvable"; break;
+            case platform::StartFailure::Refused:
+                result.text = "le système a refusé de lancer l’outil de remplissage";
+                break;
+        }
+        return result;
+    }
+    const platform::ToolRun& run = *outcome.run;
+    result.cancelled = run.cancelled;
+    result.text = SummaryText(run.output);
+    if (run.crashed && result.text.empty()) {
+        result.text = "l’outil de remplissage s’est arrêté brutalement (code " + std::to_string(run.exitCode) + ")";
+    }
+    result.succeeded = !run.cancelled && !run.crashed && run.output.empty();
+    return result;
+}
+
+ToolRunner FormFillerRunner() {
+    return [](const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
+        return ReadToolOutcome(platform::RunProgram(words, &cancel));
+    };
+}
+
+}  // namespace tamsel

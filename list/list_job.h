@@ -1,0 +1,81 @@
+#pragma once
+
+// The list engine: one certificate per row, made by the form filler in
+// parallel, each under its own name only once complete, and optionally one
+// PDF of them all to print.
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generation/form_data.h"
+#include "list/list_reader.h"
+
+namespace tamsel {
+
+// How one run of the form filler ended, as the list sees it.
+struct ToolResult {
+    bool succeeded = false;  // it ran and reported no problem
+    bool cancelled = false;  // it was ended because the list was interrupted
+    std::string text;        // otherwise what went wrong, for the user (UTF-8, short enough to show)
+};
+
+// Runs the form filler with `words` (words[0] is the program) and waits for
+// its end; once `cancel` is true it ends the tool. Called from several threads.
+using ToolRunner = std::function<ToolResult(const std::vector<std::string>& words, const std::atomic<bool>& cancel)>;
+
+struct ListJob {
+    std::string formFiller;  // the program, as found
+    std::string formName;
+    std::string outputFolder;  // exists
+    std::optional<std::string> mergedName;
+    std::optional<std::string> dateText;  // instead of the date stamp
+    bool editable = false;
+    unsigned jobs = 1;
+};
+
+struct RowOutcome {
+    enum class State { NotStarted, Made, Failed, Cancelled };
+    State state = State::NotStarted;
+    std::string fileName;  // in the output folder
+    std::string problem;   // when failed
+};
+
+// What the engine tells while it works. Calls come from the worker threads,
+// one at a time.
+class ListProgress {
+public:
+    virtual ~ListProgress() = default;
+    virtual void RowStarted(const ListRow& row, const std::string& fileName) = 0;
+    virtual void RowFinished(const ListRow& row, const RowOutcome& outcome) = 0;
+    virtual void MergeStarted(std::size_t certificates) = 0;
+};
+
+struct ListResult {
+    std::vector<RowOutcome> rows;  // in list order
+    std::size_t made = 0;
+    bool interrupted = false;
+    bool merged = false;                      // the merged file is in place
+    std::optional<std::string> mergeProblem;  // why it is not, when it was asked for
+};
+
+// Makes the certificates of `rows`. Once `cancel` is true no fill starts,
+// the running ones are ended, and only complete certificates remain: no
+// form-data or temporary file is left behind, whatever happens.
+ListResult MakeCertificates(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run,
+                            const std::atomic<bool>& cancel, ListProgress& progress,
+                            TimeSource now = platform::CurrentTime);
+
+// The longest command line a batch of the merge may need; Windows allows
+// 32,767 characters, with room left for the program's path.
+inline constexpr std::size_t kLongestMergeCommand = 30000;
+// pdftk keeps every input open: a batch holds at most this many.
+inline constexpr std::size_t kMostFilesPerMerge = 200;
+
+// `folder`/`name`, or `name` alone for the folder ".".
+std::string InFolder(const std::string& folder, const std::string& name);
+
+}  // namespace tamsel

@@ -1,0 +1,177 @@
+#include "list/list_options.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace tamsel {
+namespace {
+
+enum class Option { OutputFolder, Merged, Form, Date, Jobs, Editable, Help, Version };
+
+struct OptionName {
+    char shortName;  // 0: none
+    std::string_view longName;
+    Option option;
+    bool takesValue;
+};
+
+constexpr OptionName kOptions[] = {
+    {'o', "output-dir", Option::OutputFolder, true},
+    {'m', "merged", Option::Merged, true},
+    {'f', "form", Option::Form, true},
+    {'d', "date", Option::Date, true},
+    {'j', "jobs", Option::Jobs, true},
+    {0, "editable", Option::Editable, false},
+    {'h', "help", Option::Help, false},
+    {0, "version", Option::Version, false},
+};
+
+std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
+
+std::optional<unsigned> JobCount(const std::string& text) {
+    if (text.empty() || text.size() > 3) return std::nullopt;
+    unsigned value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (value < 1 || value > kMostJobs) return std::nullopt;
+    return value;
+}
+
+ParsedCommandLine Refused(std::string error) {
+    ParsedCommandLine parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+// Sets one option; the French complaint when its value is not acceptable.
+std::optional<std::string> Apply(ListOptions& options, Option option, const std::string& spelling,
+                                 const std::string& value) {
+    switch (option) {
+        case Option::OutputFolder:
+            if (value.empty()) return "le dossier des diplômes (" + spelling + ") ne peut pas être vide.";
+            options.outputFolder = value;
+            break;
+        case Option::Merged:
+            if (value.empty()) return "le fichier à imprimer (" + spelling + ") ne peut pas être vide.";
+            options.mergedName = value;
+            break;
+        case Option::Form:
+            if (value.empty()) return "le modèle (" + spelling + ") ne peut pas être vide.";
+            options.formName = value;
+            break;
+        case Option::Date: options.dateText = value; break;
+        case Option::Jobs:
+            if (const std::optional<unsigned> jobs = JobCount(value)) {
+                options.jobs = *jobs;
+            } else {
+                return Quoted(value) + " n’est pas un nombre de remplissages simultanés valable (" + spelling +
+                       " attend un nombre de 1 à " + std::to_string(kMostJobs) + ").";
+            }
+            break;
+        case Option::Editable: options.editable = true; break;
+        case Option::Help:
+        case Option::Version: break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommandLine ParseListCommandLine(const std::vector<std::string>& arguments, unsigned processors) {
+    ParsedCommandLine parsed;
+    parsed.options.jobs = std::clamp(processors, 1u, kMostJobsByDefault);
+    std::vector<std::string> lists;
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            lists.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name", "--name=value", "-x", "-xvalue"
+        const OptionName* found = nullptr;
+        std::string spelling;
+        std::optional<std::string> attached;
+        const bool isLong = argument.starts_with("--");
+        const std::string_view body = std::string_view(argument).substr(isLong ? 2 : 1);
+        const std::string_view name = isLong ? body.substr(0, body.find('=')) : body.substr(0, 1);
+        for (const OptionName& candidate : kOptions) {
+            if (isLong ? candidate.longName == name : candidate.shortName == name[0]) found = &candidate;
+        }
+        if (found == nullptr) return Refused("option inconnue : " + Quoted(argument) + ".");
+        spelling = std::string(isLong ? "--" : "-").append(name);
+        if (isLong && body.size() > name.size()) attached = std::string(body.substr(name.size() + 1));
+        if (!isLong && body.size() > 1) attached = std::string(body.substr(1));
+        if (!found->takesValue && attached) return Refused("l’option " + spelling + " ne prend pas de valeur.");
+        std::string value;
+        if (found->takesValue) {
+            if (attached) {
+                value = *attached;
+            } else if (i + 1 < arguments.size()) {
+                value = arguments[++i];
+            } else {
+                return Refused("l’option " + spelling + " attend une valeur.");
+            }
+        }
+        help = help || found->option == Option::Help;
+        version = version || found->option == Option::Version;
+        if (std::optional<std::string> complaint = Apply(parsed.options, found->option, spelling, value)) {
+            return Refused(std::move(*complaint));
+        }
+    }
+    if (help)
+        parsed.action = ParsedCommandLine::Action::ShowHelp;
+    else if (version)
+        parsed.action = ParsedCommandLine::Action::ShowVersion;
+    else if (lists.empty())
+        return Refused("il manque la liste (un fichier, ou « - » pour l’entrée standard).");
+    else if (lists.size() > 1)
+        return Refused("une seule liste à la fois : " + Quoted(lists[0]) + ", " + Quoted(lists[1]) + "…");
+    else {
+        parsed.action = ParsedCommandLine::Action::Run;
+        parsed.options.listName = lists[0];
+    }
+    return parsed;
+}
+
+std::string ListUsage() {
+    return "Utilisation : tamsel-liste [options] LISTE\n"
+           "\n"
+           "Fait un diplôme PDF par ligne de LISTE, une liste enregistrée par un tableur\n"
+           "(CSV ou texte : le nom, puis le prénom, séparés par « ; », « , » ou une\n"
+           "tabulation ; une ligne d’en-tête Nom / Prénom est reconnue). Avec « - »,\n"
+           "la liste est lue sur l’entrée standard.\n"
+           "\n"
+           "Options :\n"
+           "  -o, --output-dir DOSSIER   dossier des diplômes (par défaut : « Diplômes »,\n"
+           "                             dans le dossier de travail ; créé s’il manque)\n"
+           "  -m, --merged FICHIER       écrit aussi tous les diplômes, dans l’ordre de la\n"
+           "                             liste, une page chacun, dans un seul PDF à imprimer\n"
+           "  -f, --form MODELE          le modèle du diplôme (par défaut : diplome.pdf,\n"
+           "                             dans le dossier de travail)\n"
+           "  -d, --date TEXTE           texte du champ de la date, au lieu de la date et\n"
+           "                             de l’heure du remplissage\n"
+           "  -j, --jobs N               remplissages simultanés (par défaut : le nombre de\n"
+           "                             processeurs, au plus 8)\n"
+           "      --editable             garde les champs modifiables (par défaut, ils sont\n"
+           "                             aplatis : le nom ne peut plus être changé)\n"
+           "  -h, --help                 affiche cette aide\n"
+           "      --version              affiche la version\n"
+           "\n"
+           "Chaque diplôme s’appelle « Nom Prénom.pdf ». Le programme pdftk.exe doit se\n"
+           "trouver à côté de tamsel-liste, dans le dossier de travail ou dans le chemin\n"
+           "de recherche (PATH).\n"
+           "\n"
+           "Code de sortie : 0 si tous les diplômes sont faits, 1 si certaines lignes ont\n"
+           "échoué, 2 si rien n’a été fait.\n";
+}
+
+}  // namespace tamsel

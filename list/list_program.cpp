@@ -1,0 +1,97 @@
+#include "list/list_program.h"
+
+#include "generation/form_filler.h"
+#include "list/list_options.h"
+#include "list/list_reader.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+namespace {
+
+constexpr const char* kFormFiller = "pdftk.exe";
+
+std::string Quoted(const std::string& name) { return "« " + name + " »"; }
+
+// Why the program cannot start on the rows; empty when it can.
+std::string CheckForm(const std::string& formName) {
+    std::string start;
+    try {
+        start = platform::ReadFileStart(formName, 1024).bytes;
+    } catch (const platform::FileError& error) {
+        return "impossible de lire le modèle " + Quoted(formName) + " : " + error.reason() + ".";
+    }
+    if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
+    return {};
+}
+
+}  // namespace
+
+int RunListProgram(const std::vector<std::string>& arguments, const ListServices& services) {
+    const auto refuse = [&](const std::string& why) {
+        services.errors("tamsel-liste : " + why + "\n");
+        return kNothingMade;
+    };
+    const ParsedCommandLine command = ParseListCommandLine(arguments, services.processors);
+    switch (command.action) {
+        case ParsedCommandLine::Action::ShowHelp: services.output(ListUsage()); return kAllMade;
+        case ParsedCommandLine::Action::ShowVersion:
+            services.output("tamsel-liste " TAMSEL_VERSION "\n");
+            return kAllMade;
+        case ParsedCommandLine::Action::Refuse: return refuse(command.error + "\nPour l’aide : tamsel-liste --help");
+        case ParsedCommandLine::Action::Run: break;
+    }
+    const ListOptions& options = command.options;
+
+    const std::optional<std::string> formFiller = services.findProgram(kFormFiller);
+    if (!formFiller) {
+        return refuse(ProgramNotFoundMessage(kFormFiller));
+    }
+    if (const std::string problem = CheckForm(options.formName); !problem.empty()) return refuse(problem);
+
+    const std::string listLabel = options.listName == "-" ? "l’entrée standard" : Quoted(options.listName);
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(options.listName, kLargestList);
+    } catch (const platform::FileError& error) {
+        return refuse("impossible de lire la liste " + listLabel + " : " + error.reason() + ".");
+    }
+    if (!bytes.whole) return refuse("la liste " + listLabel + " dépasse 16 Mio : ce n’est pas une liste de noms.");
+    const ListContent list = ReadList(bytes.bytes);
+    bytes = {};
+    if (list.rows.empty() && list.badRows.empty()) return refuse("la liste " + listLabel + " ne contient aucun nom.");
+
+    std::vector<std::string> folders = {options.outputFolder};
+    if (options.mergedName) {
+        const std::size_t slash = options.mergedName->find_last_of("/\\");
+        if (slash != std::string::npos && slash > 0) folders.push_back(options.mergedName->substr(0, slash));
+    }
+    for (const std::string& folder : folders) {
+        try {
+            platform::MakeFolders(folder);
+        } catch (const platform::FileError& error) {
+            return refuse("impossible de créer le dossier " + Quoted(folder) + " : " + error.reason() + ".");
+        }
+    }
+
+    ListJob job;
+    job.formFiller = *formFiller;
+    job.formName = options.formName;
+    job.outputFolder = options.outputFolder;
+    job.mergedName = options.mergedName;
+    job.dateText = options.dateText;
+    job.editable = options.editable;
+    job.jobs = options.jobs;
+
+    ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());
+    for (const BadRow& row : list.badRows) progress.BadRow(row);
+    const ListResult result = MakeCertificates(job, list.rows, services.run, *services.cancel, progress, services.now);
+    progress.Finish();
+    services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
+
+    if (result.made == 0) return kNothingMade;
+    const bool everyRowMade = result.made == list.rows.size() && list.badRows.empty();
+    return everyRowMade && !result.interrupted && !result.mergeProblem ? kAllMade : kSomeFailed;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,38 @@
+#pragma once
+
+// tamsel-liste from its arguments to its exit status, over the services it
+// is given: the real ones in the program, fakes in the tests.
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "generation/form_data.h"
+#include "list/list_job.h"
+#include "list/progress_report.h"
+
+namespace tamsel {
+
+inline constexpr int kAllMade = 0;
+inline constexpr int kSomeFailed = 1;
+inline constexpr int kNothingMade = 2;
+
+// A list longer than this is surely not a list of names.
+inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
+
+struct ListServices {
+    TextSink output;
+    TextSink errors;
+    bool outputIsTerminal = false;
+    unsigned processors = 1;
+    std::function<std::optional<std::string>(const std::string&)> findProgram;
+    ToolRunner run;
+    const std::atomic<bool>* cancel = nullptr;
+    TimeSource now = platform::CurrentTime;
+};
+
+int RunListProgram(const std::vector<std::string>& arguments, const ListServices& services);
+
+}  // namespace tamsel

@@ -1,0 +1,45 @@
+#pragma once
+
+// Reads the lists that spreadsheets and address books write: the encoding,
+// the separator and the columns are found from the text itself.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamsel {
+
+// Longer cells are refused: no name is that long, and it keeps a stray quote
+// from turning the rest of a file into one name.
+inline constexpr std::size_t kLongestCell = 1000;
+
+struct ListRow {
+    std::size_t line;  // where the row starts in the file, from 1
+    std::string familyName;
+    std::string firstName;
+};
+
+struct BadRow {
+    std::size_t line;
+    std::string reason;  // French, for the user
+};
+
+struct ListContent {
+    std::vector<ListRow> rows;
+    std::vector<BadRow> badRows;
+};
+
+// The rows of a whole list file, its bytes as read. UTF-8 with or without a
+// byte-order mark, UTF-16 with one, anything else read as Windows-1252.
+// Separators `;`, `,` or tab, whichever the first line uses most; quoted
+// cells with "" for a quote; CR LF, LF or CR line ends. A first row that
+// names its columns (Nom, Prénom, Last name, …) says where the names are;
+// otherwise the first column is the family name and the second the first
+// name. Blank rows are skipped; cells lose their surrounding blanks.
+ListContent ReadList(std::string_view bytes);
+
+// The list's text as UTF-8, its byte-order mark dropped.
+std::string DecodeListText(std::string_view bytes);
+
+}  // namespace tamsel

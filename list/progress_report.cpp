@@ -1,0 +1,170 @@
+#include "list/progress_report.h"
+
+#include <algorithm>
+#include <map>
+
+#include "generation/utf8.h"
+
+namespace tamsel {
+namespace {
+
+constexpr std::size_t kLineWidth = 79;  // a console is 80 wide; the last column would wrap
+
+std::size_t Width(std::string_view utf8) {
+    std::size_t count = 0;
+    for (const char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return count;
+}
+
+std::string CutToWidth(std::string_view utf8, std::size_t width) {
+    if (Width(utf8) <= width) return std::string(utf8);
+    std::string out;
+    std::size_t count = 0;
+    for (const char32_t c : DecodeUtf8(utf8)) {
+        if (++count >= width) break;
+        AppendUtf8(out, c);
+    }
+    return out + "…";
+}
+
+std::string TimeLeft(double seconds) {
+    const auto total = static_cast<long long>(seconds + 0.5);
+    if (total < 60) return std::to_string(total) + " s";
+    const std::string twoDigits = std::string(total % 60 < 10 ? "0" : "").append(std::to_string(total % 60));
+    if (total < 3600) return std::to_string(total / 60) + " min " + twoDigits + " s";
+    const long long minutes = total / 60 % 60;
+    return std::to_string(total / 3600) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
+}
+
+// The text's lines without their ends, blank ones at the end dropped.
+std::vector<std::string> Lines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (const char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else if (c != '\r')
+            lines.back() += c;
+    }
+    while (!lines.empty() && lines.back().find_first_not_of(' ') == std::string::npos) lines.pop_back();
+    return lines;
+}
+
+std::string FirstLine(std::string_view text) {
+    const std::vector<std::string> lines = Lines(text);
+    return lines.empty() ? std::string() : lines.front() + (lines.size() > 1 ? " …" : "");
+}
+
+std::string Counted(std::size_t count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count > 1 ? plural : singular);
+}
+
+}  // namespace
+
+std::string RowName(const ListRow& row) {
+    if (row.familyName.empty() || row.firstName.empty()) return row.familyName + row.firstName;
+    return row.familyName + " " + row.firstName;
+}
+
+ProgressReport::ProgressReport(TextSink write, bool terminal, std::size_t total, std::chrono::milliseconds redrawPause)
+    : write_(std::move(write)), terminal_(terminal), total_(total), redrawPause_(redrawPause) {}
+
+void ProgressReport::BadRow(const tamsel::BadRow& row) {
+    ShowLine("Ligne " + std::to_string(row.line) + " ignorée : " + row.reason + ".");
+}
+
+void ProgressReport::RowStarted(const ListRow& row, const std::string&) {
+    current_ = RowName(row);
+    Redraw(false);
+}
+
+void ProgressReport::RowFinished(const ListRow& row, const RowOutcome& outcome) {
+    ++done_;
+    if (outcome.state == RowOutcome::State::Failed) {
+        ShowLine("Échec à la ligne " + std::to_string(row.line) + " (" + RowName(row) +
+                 ") : " + FirstLine(outcome.problem));
+    }
+    Redraw(done_ == total_);
+}
+
+void ProgressReport::MergeStarted(std::size_t certificates) {
+    if (!terminal_) return;
+    current_.clear();
+    ShowLine("Assemblage du fichier à imprimer (" + Counted(certificates, "diplôme", "diplômes") + ")…");
+}
+
+void ProgressReport::Finish() {
+    if (!terminal_ || shownWidth_ == 0) return;
+    write_(std::string("\r").append(shownWidth_, ' ').append("\r"));
+    shownWidth_ = 0;
+}
+
+void ProgressReport::Redraw(bool now) {
+    if (!terminal_ || total_ == 0) return;
+    const Clock::time_point moment = Clock::now();
+    if (!now && moment - lastRedraw_ < redrawPause_) return;
+    lastRedraw_ = moment;
+    std::string line = std::to_string(done_) + "/" + std::to_string(total_);
+    if (done_ > 0 && done_ < total_) {
+        const double elapsed = std::chrono::duration<double>(moment - start_).count();
+        line += "  encore " + TimeLeft(elapsed * static_cast<double>(total_ - done_) / static_cast<double>(done_));
+    }
+    if (!current_.empty() && done_ < total_) {
+        const std::size_t room = kLineWidth - std::min(kLineWidth, Width(line) + 2);
+        line += "  " + CutToWidth(current_, room);
+    }
+    const std::size_t width = Width(line);
+    write_("\r" + line + std::string(shownWidth_ > width ? shownWidth_ - width : 0, ' '));
+    shownWidth_ = width;
+}
+
+void ProgressReport::ShowLine(const std::string& line) {
+    Finish();
+    write_(line + "\n");
+    Redraw(true);
+}
+
+std::string ListSummary(const ListContent& list, const ListResult& result, const std::string& outputFolder,
+                        const std::optional<std::string>& mergedName) {
+    const std::size_t total = list.rows.size() + list.badRows.size();
+    std::string text = std::to_string(result.made) + (result.made > 1 ? " diplômes faits" : " diplôme fait") + " sur " +
+                       std::to_string(total) + ", dans le dossier « " + outputFolder + " ».\n";
+    if (mergedName && result.merged) {
+        text += "Tous les diplômes faits sont dans « " + *mergedName + " », à imprimer (" +
+                Counted(result.made, "page", "pages") + ").\n";
+    } else if (mergedName && result.mergeProblem && !result.interrupted) {
+        text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(*result.mergeProblem) +
+                "\n";
+    }
+    if (result.interrupted) {
+        std::size_t notMade = 0;
+        for (const RowOutcome& row : result.rows) {
+            notMade += row.state == RowOutcome::State::NotStarted || row.state == RowOutcome::State::Cancelled;
+        }
+        text += "Interrompu : " + Counted(notMade, "ligne n’a", "lignes n’ont") + " pas été faite" +
+                (notMade > 1 ? "s" : "") + (mergedName ? ", et le fichier à imprimer non plus" : "") + ".\n";
+    }
+
+    std::map<std::size_t, std::string> failures;  // by line
+    for (const BadRow& row : list.badRows)
+        failures[row.line] = "  ligne " + std::to_string(row.line) + " : " + row.reason + "\n";
+    for (std::size_t i = 0; i < list.rows.size(); ++i) {
+        if (result.rows[i].state != RowOutcome::State::Failed) continue;
+        const ListRow& row = list.rows[i];
+        std::string entry = "  ligne " + std::to_string(row.line) + ", " + RowName(row) + " :";
+        const std::vector<std::string> lines = Lines(result.rows[i].problem);
+        if (lines.size() == 1) {
+            entry += " " + lines.front() + "\n";
+        } else {
+            entry += "\n";
+            for (const std::string& line : lines) entry += "      " + line + "\n";
+        }
+        failures[row.line] = std::move(entry);
+    }
+    if (!failures.empty()) {
+        text += Counted(failures.size(), "ligne en échec :\n", "lignes en échec :\n");
+        for (const auto& [line, entry] : failures) text += entry;
+    }
+    return text;
+}
+
+}  // namespace tamsel

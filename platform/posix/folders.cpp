@@ -1,0 +1,85 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/folders.h"
+#include "platform/platform.h"
+
+namespace tamsel::platform {
+namespace {
+
+[[noreturn]] void Fail(int error) { throw FileError(DescribeSystemError(error)); }
+
+FileStart ReadAll(int fd, std::size_t limit) {
+    FileStart start;
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) Fail(errno);
+        if (count == 0) return start;
+        const auto size = static_cast<std::size_t>(count);
+        if (start.bytes.size() + size > limit) {
+            start.bytes.append(buffer, limit - start.bytes.size());
+            start.whole = false;
+            return start;
+        }
+        start.bytes.append(buffer, size);
+    }
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() { close(fd_); }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+void MakeFolders(const std::string& folder) {
+    // Each parent in turn; what goes wrong on the way shows in the last step.
+    for (std::size_t slash = folder.find('/', 1); slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+        static_cast<void>(mkdir(folder.substr(0, slash).c_str(), 0777));
+    }
+    if (mkdir(folder.c_str(), 0777) == 0) return;
+    const int error = errno;
+    struct stat info {};
+    if (error != EEXIST) Fail(error);
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) throw FileError("un fichier porte ce nom");
+}
+
+void RenameReplacing(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) Fail(errno);
+}
+
+bool IsNonEmptyFile(const std::string& name) {
+    struct stat info {};
+    return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
+}
+
+FileStart ReadFileStart(const std::string& name, std::size_t limit) {
+    if (name == "-") return ReadAll(STDIN_FILENO, limit);
+    const Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        if (errno == ENOENT) throw FileError(kMissingFileReason);
+        Fail(errno);
+    }
+    struct stat info {};
+    if (fstat(file.get(), &info) != 0) Fail(errno);
+    if (S_ISDIR(info.st_mode)) Fail(EISDIR);
+    return ReadAll(file.get(), limit);
+}
+
+unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
+
+}  // namespace tamsel::platform

@@ -1,0 +1,95 @@
+#include "tests/list/fake_form_filler.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/test_support.h"
+
+namespace tamsel::test {
+
+namespace fs = std::filesystem;
+
+fs::path Utf8Path(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
+
+ToolRunner FakeFormFiller::Runner() {
+    return
+        [this](const std::vector<std::string>& words, const std::atomic<bool>& cancel) { return Run(words, cancel); };
+}
+
+ToolResult FakeFormFiller::Run(const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        calls.push_back(words);
+        mostAtOnce = std::max(mostAtOnce, ++running_);
+    }
+    ToolResult result;
+    if (words.size() > 3 && words[2] == "fill_form") {
+        result = Fill(words, cancel);
+    } else if (words.size() > 3 && words[words.size() - 3] == "cat") {
+        std::string merged;
+        for (std::size_t i = 1; i + 3 < words.size(); ++i) merged += ReadFile(Utf8Path(words[i])) + "\n";
+        WriteFile(Utf8Path(words.back()), merged);
+        result.succeeded = true;
+    } else if (words.size() == 5 && words[4] == "flatten") {
+        WriteFile(Utf8Path(words[3]), ReadFile(Utf8Path(words[1])) + "|merged flat");
+        result.succeeded = true;
+    } else {
+        result.text = "fake form filler: unknown words";
+    }
+    const std::lock_guard<std::mutex> lock(mutex_);
+    --running_;
+    return result;
+}
+
+ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
+    const std::string data = ReadFile(Utf8Path(words[3]));
+    const std::string name = FieldValue(data, "TextBox");
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        formData[name] = data;
+    }
+    ToolResult result;
+    if (name == interruptAt) {
+        WriteFile(Utf8Path(words[5]), "half");
+        interrupt->store(true);
+        while (!cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        result.cancelled = true;
+        return result;
+    }
+    // Long enough for the fills to overlap.
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (const auto says = saysInstead.find(name); says != saysInstead.end()) {
+        result.text = says->second;
+        return result;
+    }
+    if (silentWithoutFile.count(name) > 0) {
+        result.succeeded = true;
+        return result;
+    }
+    const bool flatten = words.size() == 7 && words[6] == "flatten";
+    WriteFile(Utf8Path(words[5]), name + (flatten ? "|flattened" : "|editable"));
+    result.succeeded = true;
+    return result;
+}
+
+std::string FieldValue(const std::string& formData, const std::string& field) {
+    const std::string start = "/T(" + field + ") /V(";
+    const std::size_t from = formData.find(start);
+    if (from == std::string::npos) return {};
+    const std::size_t begin = from + start.size();
+    return formData.substr(begin, formData.find(")>>", begin) - begin);
+}
+
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Utf8Path(folder))) {
+        const std::u8string name = entry.path().filename().u8string();
+        names.emplace_back(name.begin(), name.end());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace tamsel::test

@@ -1,0 +1,52 @@
+#pragma once
+
+// An in-process stand-in for the form filler, for the list engine's tests.
+// A fill writes "<value of TextBox>|<flattened or editable>" as the
+// certificate; a merge writes its inputs one after the other, each followed by
+// a line end; a flattening copies its input and adds "|merged flat".
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "list/list_job.h"
+
+namespace tamsel::test {
+
+class FakeFormFiller {
+public:
+    ToolRunner Runner();
+
+    // Orders by full name ("Dupont Jean"): what the tool answers instead of filling.
+    std::map<std::string, std::string> saysInstead;  // writes nothing, says this
+    std::set<std::string> silentWithoutFile;         // says nothing, writes nothing
+    std::string interruptAt;                         // sets `interrupt`, then waits for the cancel
+    std::atomic<bool>* interrupt = nullptr;
+
+    // What it saw, under its lock.
+    std::vector<std::vector<std::string>> calls;
+    std::map<std::string, std::string> formData;  // full name -> the form-data file's bytes
+    int mostAtOnce = 0;
+
+private:
+    ToolResult Run(const std::vector<std::string>& words, const std::atomic<bool>& cancel);
+    ToolResult Fill(const std::vector<std::string>& words, const std::atomic<bool>& cancel);
+
+    std::mutex mutex_;
+    int running_ = 0;
+};
+
+// A UTF-8 name as a path, on Windows too.
+std::filesystem::path Utf8Path(const std::string& name);
+
+// The value of the field `field` in form-data bytes, as BuildFormData wrote it.
+std::string FieldValue(const std::string& formData, const std::string& field);
+
+// The files of a folder, by name, sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
+}  // namespace tamsel::test

@@ -1,0 +1,210 @@
+// The list engine with a stand-in form filler: parallel fills, failures,
+// the merged file in batches, and an interruption.
+
+#include "list/list_job.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/folders.h"
+#include "tests/list/fake_form_filler.h"
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+using test::FakeFormFiller;
+using test::FilesIn;
+using test::ReadFile;
+using test::Utf8Path;
+using State = RowOutcome::State;
+
+// Records the engine's calls, in order.
+class RecordedProgress : public ListProgress {
+public:
+    void RowStarted(const ListRow& row, const std::string& fileName) override {
+        events.push_back("start " + std::to_string(row.line) + " " + fileName);
+    }
+    void RowFinished(const ListRow& row, const RowOutcome&) override {
+        events.push_back("end " + std::to_string(row.line));
+    }
+    void MergeStarted(std::size_t certificates) override { events.push_back("merge " + std::to_string(certificates)); }
+    std::vector<std::string> events;
+};
+
+std::int64_t FixedTime() { return 1717236000; }  // 1 June 2024, 12:00 in Paris
+
+std::vector<ListRow> Rows(std::size_t count) {
+    std::vector<ListRow> rows;
+    for (std::size_t i = 0; i < count; ++i) rows.push_back({i + 2, "Nom" + std::to_string(i), "Prenom"});
+    return rows;
+}
+
+class ListEngine : public testing::Test {
+protected:
+    void SetUp() override {
+        platform::MakeFolders(folder);
+        job.formFiller = "pdftk.exe";
+        job.formName = "diplome.pdf";
+        job.outputFolder = folder;
+        job.jobs = 4;
+    }
+
+    ListResult Make(const std::vector<ListRow>& rows, TimeSource now = FixedTime) {
+        return MakeCertificates(job, rows, filler.Runner(), cancel, progress, now);
+    }
+
+    std::string Certificate(const std::string& name) { return ReadFile(Utf8Path(folder + "/" + name)); }
+
+    test::ScratchDirectory scratch;
+    const std::string folder = "Diplômes";
+    ListJob job;
+    FakeFormFiller filler;
+    std::atomic<bool> cancel{false};
+    RecordedProgress progress;
+};
+
+TEST_F(ListEngine, FillsEveryRowInParallelAndLeavesOnlyTheCertificates) {
+    const std::vector<ListRow> rows = {{2, "Dupont", "Hélène"}, {3, "Martin", ""}, {4, "Żółć", "Łukasz"}};
+    std::vector<ListRow> many = rows;
+    for (const ListRow& row : Rows(9)) many.push_back(row);
+    job.dateText = "le 1er juin";
+    const ListResult result = Make(many);
+
+    EXPECT_EQ(result.made, many.size());
+    EXPECT_FALSE(result.interrupted);
+    EXPECT_GT(filler.mostAtOnce, 1);
+    EXPECT_LE(filler.mostAtOnce, 4);
+    std::vector<std::string> expected;
+    for (const RowOutcome& row : result.rows) {
+        EXPECT_EQ(row.state, State::Made);
+        expected.push_back(row.fileName);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(folder), expected) << "a form-data or temporary file was left";
+    EXPECT_EQ(Certificate("Dupont Hélène.pdf"), "Dupont H\xE9l\xE8ne|flattened") << "the form data's single bytes";
+    EXPECT_EQ(result.rows[2].fileName, "Żółć Łukasz.pdf");
+
+    // The form data, byte for byte the dialog's for the same names.
+    for (const ListRow& row : rows) {
+        const std::string data = BuildFormData("diplome.pdf", row.familyName, row.firstName, "le 1er juin");
+        EXPECT_EQ(filler.formData.at(test::FieldValue(data, "TextBox")), data);
+    }
+    // The words: the form, the form data and a temporary output beside the certificates, flattened.
+    const std::vector<std::string>& words = filler.calls.front();
+    ASSERT_EQ(words.size(), 7u);
+    EXPECT_EQ(words[0], "pdftk.exe");
+    EXPECT_EQ(words[1], "diplome.pdf");
+    EXPECT_EQ(words[2], "fill_form");
+    EXPECT_TRUE(words[3].starts_with(folder + "/") && words[3].ends_with(".fdf")) << words[3];
+    EXPECT_EQ(words[4], "output");
+    EXPECT_TRUE(words[5].starts_with(folder + "/") && words[5].ends_with(".pdf")) << words[5];
+    EXPECT_EQ(words[6], "flatten");
+    EXPECT_EQ(progress.events.size(), 2 * many.size());
+}
+
+TEST_F(ListEngine, TheDateStampIsTheDialogs) {
+    job.jobs = 1;
+    Make({{2, "Dupont", "Jean"}});
+    EXPECT_EQ(test::FieldValue(filler.formData.at("Dupont Jean"), "TextBox1"), FormatDateStamp(FixedTime()));
+}
+
+TEST_F(ListEngine, AFailedRowLeavesNoFileAndTheOthersAreMade) {
+    test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "from an earlier run");
+    test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "from an earlier run");
+    test::WriteFile(Utf8Path(folder + "/notes.txt"), "the user's");
+    filler.saysInstead["Martin Paul"] = "Error: Failed to open form data file\nbecause of this";
+    filler.silentWithoutFile.insert("Durand Luc");
+    const ListResult result =
+        Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}, {4, "Durand", "Luc"}, {5, "Petit", ""}});
+
+    EXPECT_EQ(result.made, 2u);
+    EXPECT_EQ(result.rows[1].state, State::Failed);
+    EXPECT_EQ(result.rows[1].problem, "Error: Failed to open form data file\nbecause of this");
+    EXPECT_EQ(result.rows[2].state, State::Failed);
+    EXPECT_EQ(result.rows[2].problem, "l’outil de remplissage n’a écrit aucun fichier");
+    EXPECT_EQ(Certificate("Dupont Jean.pdf"), "Dupont Jean|flattened") << "an earlier certificate is replaced";
+    EXPECT_EQ(Certificate("Martin Paul.pdf"), "from an earlier run") << "a failed row replaces nothing";
+    EXPECT_EQ(FilesIn(folder),
+              (std::vector<std::string>{"Dupont Jean.pdf", "Martin Paul.pdf", "Petit.pdf", "notes.txt"}));
+}
+
+TEST_F(ListEngine, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
+    platform::MakeFolders("impression");
+    job.mergedName = "impression/tous.pdf";
+    filler.saysInstead["Nom2 Prenom"] = "Error";
+    const ListResult result = Make(Rows(6));
+    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+    EXPECT_EQ(ReadFile("impression/tous.pdf"),
+              "Nom0 Prenom|flattened\nNom1 Prenom|flattened\nNom3 Prenom|flattened\n"
+              "Nom4 Prenom|flattened\nNom5 Prenom|flattened\n");
+    EXPECT_EQ(FilesIn("impression"), (std::vector<std::string>{"tous.pdf"}));
+    EXPECT_EQ(FilesIn(folder).size(), 5u);
+    EXPECT_EQ(progress.events.back(), "merge 5");
+}
+
+TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {
+    job.editable = true;
+    job.mergedName = "tous.pdf";
+    Make(Rows(2));
+    EXPECT_EQ(Certificate("Nom0 Prenom.pdf"), "Nom0 Prenom|editable");
+    EXPECT_EQ(filler.calls.front().size(), 6u) << "no flatten word";
+    EXPECT_EQ(ReadFile("tous.pdf"), "Nom0 Prenom|editable\nNom1 Prenom|editable\n|merged flat");
+}
+
+// 2,000 rows under a long folder name: no command line may pass what Windows allows.
+TEST_F(ListEngine, AMergeOfThousandsIsDoneInBatchesThatFitACommandLine) {
+    job.outputFolder = std::string(100, 'd') + "/" + std::string(100, 'e');
+    platform::MakeFolders(job.outputFolder);
+    job.mergedName = "tous.pdf";
+    job.jobs = 8;
+    std::vector<ListRow> rows;
+    for (std::size_t i = 0; i < 2000; ++i) rows.push_back({i + 1, "Famille" + std::to_string(i), std::string(40, 'p')});
+    const ListResult result = Make(rows);
+    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+
+    std::size_t merges = 0;
+    for (const std::vector<std::string>& words : filler.calls) {
+        if (words.size() < 4 || words[words.size() - 3] != "cat") continue;
+        ++merges;
+        std::size_t length = 0;
+        for (const std::string& word : words) length += 2 * word.size() + 3;
+        EXPECT_LE(length, kLongestMergeCommand);
+        EXPECT_LE(words.size() - 4, kMostFilesPerMerge);
+    }
+    EXPECT_GT(merges, 2u) << "batches, then the merge of the batches";
+    std::string expected;
+    for (const ListRow& row : rows) expected += row.familyName + " " + row.firstName + "|flattened\n";
+    std::string merged = ReadFile("tous.pdf");
+    std::erase(merged, '\n');
+    std::erase(expected, '\n');
+    EXPECT_EQ(merged, expected);
+    EXPECT_EQ(FilesIn(job.outputFolder).size(), 2000u) << "no batch left behind";
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Diplômes", std::string(100, 'd'), "tous.pdf"}));
+}
+
+TEST_F(ListEngine, AnInterruptionStartsNoMoreFillsEndsTheRunningOnesAndKeepsTheCompleteCertificates) {
+    job.jobs = 3;
+    job.mergedName = "tous.pdf";
+    filler.interruptAt = "Nom6 Prenom";
+    filler.interrupt = &cancel;
+    const ListResult result = Make(Rows(40));
+
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_FALSE(result.merged);
+    EXPECT_LE(filler.calls.size(), 6u + 3u) << "fills went on starting: the interrupted one, and two at its side";
+    EXPECT_EQ(result.rows[6].state, State::Cancelled);
+    std::vector<std::string> made;
+    for (const RowOutcome& row : result.rows) {
+        if (row.state == State::Made) made.push_back(row.fileName);
+        EXPECT_NE(row.state, State::Failed) << "an interrupted fill is not a failure";
+    }
+    std::sort(made.begin(), made.end());
+    EXPECT_GE(made.size(), 6u);
+    EXPECT_EQ(FilesIn(folder), made) << "a form-data file, a temporary or half a certificate was left";
+    EXPECT_FALSE(std::filesystem::exists("tous.pdf"));
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -1,0 +1,91 @@
+// The command line of tamsel-liste.
+
+#include "list/list_options.h"
+
+#include <gtest/gtest.h>
+
+namespace tamsel {
+namespace {
+
+using Action = ParsedCommandLine::Action;
+
+TEST(ListCommandLine, DefaultsAndTheNumberOfFillsAtOnce) {
+    for (const auto& [processors, jobs] : std::vector<std::pair<unsigned, unsigned>>{{0, 1}, {3, 3}, {8, 8}, {32, 8}}) {
+        const ParsedCommandLine parsed = ParseListCommandLine({"classe.csv"}, processors);
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.jobs, jobs) << processors << " processors";
+        EXPECT_EQ(parsed.options.listName, "classe.csv");
+        EXPECT_EQ(parsed.options.outputFolder, "Diplômes");
+        EXPECT_EQ(parsed.options.formName, "diplome.pdf");
+        EXPECT_FALSE(parsed.options.mergedName);
+        EXPECT_FALSE(parsed.options.dateText);
+        EXPECT_FALSE(parsed.options.editable);
+    }
+}
+
+TEST(ListCommandLine, EveryOptionInEachSpelling) {
+    const std::vector<std::vector<std::string>> spellings = {
+        {"-o", "Sortie", "-m", "tous.pdf", "-f", "modèle.pdf", "-d", "1er juin", "-j", "12", "--editable", "l.csv"},
+        {"--output-dir", "Sortie", "--merged", "tous.pdf", "--form", "modèle.pdf", "--date", "1er juin", "--jobs", "12",
+         "--editable", "l.csv"},
+        {"--output-dir=Sortie", "--merged=tous.pdf", "--form=modèle.pdf", "--date=1er juin", "--jobs=12", "l.csv",
+         "--editable"},
+        {"-oSortie", "-mtous.pdf", "-fmodèle.pdf", "-d1er juin", "-j12", "--editable", "--", "l.csv"},
+    };
+    for (const auto& arguments : spellings) {
+        const ParsedCommandLine parsed = ParseListCommandLine(arguments, 4);
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        EXPECT_EQ(parsed.options.outputFolder, "Sortie");
+        EXPECT_EQ(parsed.options.mergedName, "tous.pdf");
+        EXPECT_EQ(parsed.options.formName, "modèle.pdf");
+        EXPECT_EQ(parsed.options.dateText, "1er juin");
+        EXPECT_EQ(parsed.options.jobs, 12u);
+        EXPECT_TRUE(parsed.options.editable);
+        EXPECT_EQ(parsed.options.listName, "l.csv");
+    }
+}
+
+TEST(ListCommandLine, StandardInputAndNamesThatLookLikeOptions) {
+    EXPECT_EQ(ParseListCommandLine({"-"}, 1).options.listName, "-");
+    EXPECT_EQ(ParseListCommandLine({"--", "-liste.csv"}, 1).options.listName, "-liste.csv");
+    EXPECT_EQ(ParseListCommandLine({"-d", "", "l.csv"}, 1).options.dateText, "");
+}
+
+TEST(ListCommandLine, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(ParseListCommandLine({"-h"}, 1).action, Action::ShowHelp);
+    EXPECT_EQ(ParseListCommandLine({"l.csv", "--help", "autre.csv"}, 1).action, Action::ShowHelp);
+    EXPECT_EQ(ParseListCommandLine({"--version"}, 1).action, Action::ShowVersion);
+    EXPECT_NE(ListUsage().find("Utilisation : tamsel-liste [options] LISTE"), std::string::npos);
+}
+
+struct RefusalCase {
+    std::vector<std::string> arguments;
+    std::string saying;
+};
+
+TEST(ListCommandLine, RefusesWithAFrenchReason) {
+    const std::vector<RefusalCase> cases = {
+        {{}, "il manque la liste"},
+        {{"a.csv", "b.csv"}, "une seule liste à la fois : « a.csv », « b.csv »"},
+        {{"-x", "l.csv"}, "option inconnue : « -x »"},
+        {{"--output", "D", "l.csv"}, "option inconnue : « --output »"},
+        {{"l.csv", "-o"}, "l’option -o attend une valeur"},
+        {{"l.csv", "--merged"}, "l’option --merged attend une valeur"},
+        {{"--editable=oui", "l.csv"}, "l’option --editable ne prend pas de valeur"},
+        {{"-j", "0", "l.csv"},
+         "« 0 » n’est pas un nombre de remplissages simultanés valable (-j attend un nombre de 1 à 64)"},
+        {{"--jobs=65", "l.csv"}, "« 65 » n’est pas un nombre"},
+        {{"-j", "deux", "l.csv"}, "« deux » n’est pas un nombre"},
+        {{"-j", "-3", "l.csv"}, "« -3 » n’est pas un nombre"},
+        {{"-o", "", "l.csv"}, "le dossier des diplômes (-o) ne peut pas être vide"},
+        {{"--form=", "l.csv"}, "le modèle (--form) ne peut pas être vide"},
+    };
+    for (const RefusalCase& c : cases) {
+        const ParsedCommandLine parsed = ParseListCommandLine(c.arguments, 4);
+        EXPECT_EQ(parsed.action, Action::Refuse) << c.saying;
+        EXPECT_NE(parsed.error.find(c.saying), std::string::npos) << parsed.error;
+    }
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -1,0 +1,184 @@
+// tamsel-liste from its arguments to its exit status, with a stand-in form
+// filler: what is checked once before the rows, the summary, the statuses.
+
+#include "list/list_program.h"
+#include "list/list_options.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "tests/list/fake_form_filler.h"
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+using test::FakeFormFiller;
+using test::Utf8Path;
+using test::WriteFile;
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+std::int64_t FixedTime() { return 1717236000; }
+
+class ListProgram : public testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile("diplome.pdf", "%PDF-1.4 a form");
+        services.output = [this](std::string_view text) { output += text; };
+        services.errors = [this](std::string_view text) { errors += text; };
+        services.processors = 4;
+        services.findProgram = [this](const std::string& name) -> std::optional<std::string> {
+            looked.push_back(name);
+            if (!toolPresent) return std::nullopt;
+            return "/somewhere/" + name;
+        };
+        services.run = filler.Runner();
+        services.cancel = &cancel;
+        services.now = FixedTime;
+    }
+
+public:
+    int Run(const std::vector<std::string>& arguments) { return RunListProgram(arguments, services); }
+
+    test::ScratchDirectory scratch;
+    FakeFormFiller filler;
+    std::atomic<bool> cancel{false};
+    ListServices services;
+    std::string output;
+    std::string errors;
+    std::vector<std::string> looked;
+    bool toolPresent = true;
+};
+
+TEST_F(ListProgram, EveryRowMadeIsStatusZero) {
+    WriteFile("classe.csv", "Nom;Prénom\r\nDupont;Hélène\r\nMartin;Paul\r\n");
+    EXPECT_EQ(Run({"classe.csv", "-m", "tous.pdf"}), 0) << output << errors;
+    EXPECT_TRUE(fs::exists(Utf8Path("Diplômes/Dupont Hélène.pdf")));
+    EXPECT_TRUE(fs::exists("tous.pdf"));
+    EXPECT_EQ(output,
+              "2 diplômes faits sur 2, dans le dossier « Diplômes ».\n"
+              "Tous les diplômes faits sont dans « tous.pdf », à imprimer (2 pages).\n");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(looked, (std::vector<std::string>{"pdftk.exe"}));
+    EXPECT_EQ(filler.calls.front()[0], "/somewhere/pdftk.exe");
+}
+
+TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndTexts) {
+    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPe\0tit;Léa\nRoux;Zoé\n"s);
+    filler.saysInstead["Martin Paul"] = "Error: something\r\nUnable to fill";
+    filler.saysInstead["Roux Zo\xE9"] = "Error: other";
+    services.outputIsTerminal = false;
+    EXPECT_EQ(Run({"-o", "Sortie", "-j", "1", "classe.csv"}), 1) << output << errors;
+    EXPECT_EQ(output.find('\r'), std::string::npos) << "no redraws when the output is not a terminal";
+    EXPECT_EQ(output,
+              "Ligne 4 ignorée : la ligne contient un caractère nul.\n"
+              "Échec à la ligne 2 (Martin Paul) : Error: something …\n"
+              "Échec à la ligne 5 (Roux Zoé) : Error: other\n"
+              "2 diplômes faits sur 5, dans le dossier « Sortie ».\n"
+              "3 lignes en échec :\n"
+              "  ligne 2, Martin Paul :\n"
+              "      Error: something\n"
+              "      Unable to fill\n"
+              "  ligne 4 : la ligne contient un caractère nul\n"
+              "  ligne 5, Roux Zoé : Error: other\n");
+}
+
+TEST_F(ListProgram, NothingMadeIsStatusTwo) {
+    WriteFile("classe.csv", "Martin;Paul\n");
+    filler.saysInstead["Martin Paul"] = "Error";
+    EXPECT_EQ(Run({"classe.csv"}), 2);
+    EXPECT_NE(output.find("0 diplôme fait sur 1"), std::string::npos) << output;
+}
+
+TEST_F(ListProgram, OnATerminalTheProgressLineIsRedrawnAndClearedBeforeTheSummary) {
+    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\n");
+    services.outputIsTerminal = true;
+    EXPECT_EQ(Run({"classe.csv", "-j", "1"}), 0);
+    EXPECT_NE(output.find("\r2/2"), std::string::npos) << output;
+    EXPECT_NE(output.find("\r0/2  Dupont Jean"), std::string::npos) << output;
+    EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << "one line, redrawn: " << output;
+    EXPECT_NE(output.find("\r2 diplômes faits sur 2"), std::string::npos) << "the summary starts a clean line";
+}
+
+TEST_F(ListProgram, AnInterruptionIsNotSuccess) {
+    WriteFile("classe.csv", "A;a\nB;b\nC;c\nD;d\nE;e\n");
+    filler.interruptAt = "B b";
+    filler.interrupt = &cancel;
+    EXPECT_EQ(Run({"classe.csv", "-j", "1", "-m", "tous.pdf"}), 1);
+    EXPECT_NE(output.find("Interrompu : 4 lignes n’ont pas été faites, et le fichier à imprimer non plus."),
+              std::string::npos)
+        << output;
+}
+
+struct StopCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    std::function<void(ListProgram&)> arrange;
+    std::string saying;
+};
+
+// What makes the whole run impossible is found once, before any row, and
+// nothing is made: status 2, a French line on the error stream.
+TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
+    const std::vector<StopCase> cases = {
+        {"usage", {"-j", "zéro", "classe.csv"}, nullptr, "« zéro » n’est pas un nombre"},
+        {"form filler missing",
+         {"classe.csv"},
+         [](ListProgram& t) { t.toolPresent = false; },
+         "Le programme « pdftk.exe » est introuvable."},
+        {"form missing",
+         {"-f", "autre.pdf", "classe.csv"},
+         nullptr,
+         "impossible de lire le modèle « autre.pdf » : le fichier n’existe pas"},
+        {"form not a PDF",
+         {"classe.csv"},
+         [](ListProgram&) { WriteFile("diplome.pdf", "hello"); },
+         "le modèle « diplome.pdf » n’est pas un fichier PDF"},
+        {"form is a folder",
+         {"-f", "dossier", "classe.csv"},
+         [](ListProgram&) { fs::create_directory("dossier"); },
+         "impossible de lire le modèle « dossier » : un dossier porte ce nom"},
+        {"list missing", {"absente.csv"}, nullptr, "impossible de lire la liste « absente.csv »"},
+        {"list empty",
+         {"vide.csv"},
+         [](ListProgram&) { WriteFile("vide.csv", "\r\n;;\r\n"); },
+         "la liste « vide.csv » ne contient aucun nom"},
+        {"header alone",
+         {"vide.csv"},
+         [](ListProgram&) { WriteFile("vide.csv", "Nom;Prénom\r\n"); },
+         "la liste « vide.csv » ne contient aucun nom"},
+        {"output folder is a file",
+         {"-o", "fichier", "classe.csv"},
+         [](ListProgram&) { WriteFile("fichier", ""); },
+         "impossible de créer le dossier « fichier » : un fichier porte ce nom"},
+    };
+    for (const StopCase& c : cases) {
+        test::ScratchDirectory inner;
+        WriteFile("diplome.pdf", "%PDF-1.4 a form");
+        WriteFile("classe.csv", "Dupont;Jean\n");
+        toolPresent = true;
+        output.clear();
+        errors.clear();
+        if (c.arrange) c.arrange(*this);
+        EXPECT_EQ(Run(c.arguments), 2) << c.label;
+        EXPECT_TRUE(errors.starts_with("tamsel-liste : ")) << c.label << ": " << errors;
+        EXPECT_NE(errors.find(c.saying), std::string::npos) << c.label << ": " << errors;
+        EXPECT_EQ(output, "") << c.label;
+        EXPECT_TRUE(filler.calls.empty()) << c.label;
+        EXPECT_FALSE(fs::exists(Utf8Path("Diplômes"))) << c.label << ": nothing is made, not even the folder";
+    }
+}
+
+TEST_F(ListProgram, HelpAndVersionGoToTheOutput) {
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_EQ(output, ListUsage());
+    output.clear();
+    EXPECT_EQ(Run({"--version"}), 0);
+    EXPECT_TRUE(output.starts_with("tamsel-liste 1.")) << output;
+}
+
+}  // namespace
+}  // namespace tamsel

@@ -1,0 +1,70 @@
+// Stands in for pdftk.exe in the Windows tests of tamsel-liste, reading its
+// words from the wide command line as a real tool does:
+//     FORM fill_form FDF output OUT [flatten]  writes OUT: "form=", "flatten=" and
+//                                              "name=" (the TextBox value) lines;
+//                                              a name holding "Echec" fails instead
+//     A B ... cat output OUT                   writes the inputs one after the other
+//     IN output OUT flatten                    copies IN and adds "merged flat"
+#include <windows.h>
+#include <shellapi.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win32/win32_support.h"
+
+namespace {
+
+std::string Read(const std::wstring& name) {
+    std::ifstream in(name.c_str(), std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void Write(const std::wstring& name, const std::string& bytes) {
+    std::ofstream(name.c_str(), std::ios::binary) << bytes;
+}
+
+void Say(const std::string& text) {
+    DWORD written = 0;
+    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
+}  // namespace
+
+int main() {
+    int count = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &count);
+    const std::vector<std::wstring> words(argv + 1, argv + count);
+    LocalFree(argv);
+    const std::size_t n = words.size();
+    if (n >= 5 && words[1] == L"fill_form" && words[3] == L"output") {
+        const std::string data = Read(words[2]);
+        const std::string start = "/T(TextBox) /V(";
+        const std::size_t from = data.find(start) + start.size();
+        const std::string name = data.substr(from, data.find(")>>", from) - from);
+        if (name.find("Echec") != std::string::npos) {
+            Say("Error: fake failure for " + name + "\r\n");
+            return 1;
+        }
+        const bool flatten = n == 6 && words[5] == L"flatten";
+        Write(words[4], "%PDF-fake\nform=" + tamsel::platform::Narrow(words[0]) +
+                            "\nflatten=" + (flatten ? "yes" : "no") + "\nname=" + name + "\n");
+        return 0;
+    }
+    if (n >= 4 && words[n - 3] == L"cat" && words[n - 2] == L"output") {
+        std::string merged;
+        for (std::size_t i = 0; i + 3 < n; ++i) merged += Read(words[i]);
+        Write(words[n - 1], merged);
+        return 0;
+    }
+    if (n == 4 && words[1] == L"output" && words[3] == L"flatten") {
+        Write(words[2], Read(words[0]) + "merged flat\n");
+        return 0;
+    }
+    Say("Error: fake pdftk does not know these words\r\n");
+    return 1;
+}

@@ -1,0 +1,59 @@
+#!/bin/bash
+# Unpacks the Windows package and runs its tamsel-liste.exe in the tests'
+# Wine session on a Windows-1252 class list (a file, then standard input),
+# with a fake pdftk.exe beside it that tells which words reached it: names
+# with blanks, accents and apostrophes must arrive intact, the certificates be
+# named by the rules, the merged file hold them in list order, a failed row be
+# reported, no temporary file stay; without pdftk.exe nothing is made.
+#     list_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP FAKE_PDFTK_EXE
+set -euo pipefail
+session="$1" package="$2" fake_pdftk="$3"
+source "$(dirname "$0")/wine_env.sh"
+# Wine turns the arguments into UTF-16 through the locale.
+export LC_ALL=C.UTF-8
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+python3 -m zipfile -e "$package" "$work"
+[ -f "$work/tamsel-liste.exe" ] || fail "the package holds no tamsel-liste.exe"
+grep -q 'tamsel-liste' "$work/LISEZMOI.txt" || fail "the note does not tell of tamsel-liste"
+cp "$fake_pdftk" "$work/pdftk.exe"
+cp "$work/diplome.pdf" "$work/modèle du diplôme.pdf"
+# What a French spreadsheet saves as CSV: Windows-1252, CR LF.
+printf 'Nom;Pr\xe9nom\r\nDupont;H\xe9l\xe8ne\r\nEchec;Paul\r\nO'"'"'Brien;Se\xe1n\r\nCON;\r\ndupont;H\xe9l\xe8ne\r\n' >"$work/liste.csv"
+
+run() { (cd "$work" && wine tamsel-liste.exe "$@" </dev/null >out.txt 2>err.txt); }
+status=0
+run -f "modèle du diplôme.pdf" -o "Diplômes de l'année" -m "à imprimer/tous.pdf" -j 3 liste.csv || status=$?
+[ "$status" -eq 1 ] || fail "status $status, said: $(cat "$work/out.txt" "$work/err.txt")"
+folder="$work/Diplômes de l'année"
+[ "$(cd "$folder" && ls -A | sort | tr '\n' '|')" = "Dupont Hélène.pdf|O'Brien Seán.pdf|_CON.pdf|dupont Hélène (2).pdf|" ] ||
+    fail "the folder holds: $(cd "$folder" && ls -A | tr '\n' '|')"
+grep -qx 'form=modèle du diplôme.pdf' "$folder/O'Brien Seán.pdf" || fail "the form's name: $(cat "$folder/O'Brien Seán.pdf")"
+grep -qx 'flatten=yes' "$folder/O'Brien Seán.pdf" || fail "not flattened"
+grep -qx "name=O'Brien Se"$'\xe1'"n" "$folder/O'Brien Seán.pdf" || fail "the form data: $(cat "$folder/O'Brien Seán.pdf")"
+[ "$(grep -a '^name=' "$work/à imprimer/tous.pdf" | tr '\n' '|')" = \
+  "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=CON |name=dupont H"$'\xe9'"l"$'\xe8'"ne|" ] ||
+    fail "the merged file: $(grep -a '^name=' "$work/à imprimer/tous.pdf")"
+[ "$(ls -A "$work/à imprimer")" = "tous.pdf" ] || fail "a temporary file was left beside the merged file"
+grep -q '^4 diplômes faits sur 5' "$work/out.txt" || fail "the summary: $(cat "$work/out.txt")"
+grep -q '^  ligne 3, Echec Paul : Error: fake failure for Echec Paul' "$work/out.txt" ||
+    fail "the failed row: $(cat "$work/out.txt")"
+
+# Editable certificates, and the merged file flattened at the end.
+run --editable -o Modifiables -m tous.pdf liste.csv || status=$?
+grep -qx 'flatten=no' "$work/Modifiables/Dupont Hélène.pdf" || fail "the fields were flattened"
+[ "$(tail -1 "$work/tous.pdf")" = "merged flat" ] || fail "the merged file was not flattened"
+
+# The list from standard input.
+(cd "$work" && wine tamsel-liste.exe -o Entree - <liste.csv >out.txt 2>err.txt) || status=$?
+[ -f "$work/Entree/O'Brien Seán.pdf" ] || fail "from standard input: $(cat "$work/out.txt" "$work/err.txt")"
+
+# No form filler: nothing is made, and the reason is given.
+rm "$work/pdftk.exe"
+status=0
+run -o Rien liste.csv || status=$?
+[ "$status" -eq 2 ] || fail "without pdftk.exe the status is $status"
+grep -q '« pdftk.exe » est introuvable' "$work/err.txt" || fail "without pdftk.exe it said: $(cat "$work/err.txt")"
+[ ! -e "$work/Rien" ] || fail "without pdftk.exe a folder was made"
+echo "tamsel-liste under Wine passed"
