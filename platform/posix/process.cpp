@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -196,6 +197,7 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     OutputCollector collector(run);
     int status = 0;
     bool channelOpen = true;
+    int quietWait = 1;
     for (;;) {
         if (HasEnded(child, status)) break;
         if (cancel != nullptr && cancel->load()) {
@@ -216,7 +218,10 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
             WaitForEnd(child, status);
             break;
         } else {
-            poll(nullptr, 0, kWatchMilliseconds);
+            // A tool that has closed its channel is usually ending: look
+            // again soon, then less and less often.
+            poll(nullptr, 0, quietWait);
+            quietWait = std::min(2 * quietWait, kWatchMilliseconds);
         }
     }
     // What the tool wrote before it ended is in the channel by now.
