@@ -33,26 +33,6 @@ public:
 
 bool HasFolder(const std::string& word) { return word.find_first_of("\\/:") != std::string::npos; }
 
-// One argument as the C run-time library and CommandLineToArgvW read it back:
-// quoted when it holds a blank or a quote or is empty, a quote escaped by a
-// backslash, and the backslashes before a quote (or the closing one) doubled.
-std::wstring QuoteArgument(const std::wstring& argument) {
-    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    return quoted + L"\"";
-}
-
 // The program's own word is read up to the next blank or between quotes,
 // without escapes: a file name holds no quote.
 std::wstring QuoteProgram(const std::wstring& program) {
@@ -166,6 +146,23 @@ ToolOutcome Run(const std::wstring* application, std::wstring commandLine, const
 }
 
 }  // namespace
+
+std::wstring QuoteArgument(const std::wstring& argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring::npos) return argument;
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += c;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    return quoted + L"\"";
+}
 
 ToolOutcome RunCommandLine(const std::string& commandLine) { return Run(nullptr, Widen(commandLine), nullptr); }
 

@@ -13,6 +13,11 @@ namespace tamsel::platform {
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);
 
+// One argument as the C run-time library and CommandLineToArgvW read it back:
+// quoted when it holds a blank or a quote or is empty, a quote escaped by a
+// backslash, and the backslashes before a quote (or the closing one) doubled.
+std::wstring QuoteArgument(const std::wstring& argument);
+
 // The full name of the running program's file.
 std::wstring ProgramPath();
 

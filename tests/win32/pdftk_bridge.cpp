@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/win32_support.h"
 #include "tests/win32/fakes.h"
 #include "ui/win32/tamsel_dlg.h"
 
@@ -75,25 +76,6 @@ private:
     ToDos toDos_ = nullptr;
     ToUnix toUnix_ = nullptr;
 };
-
-// One word of a Windows command line, read back by Wine exactly as given:
-// quoted, with the backslashes before a quote, and before the closing one,
-// doubled.
-std::wstring Quoted(const std::wstring& word) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (const wchar_t character : word) {
-        if (character == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(character == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        quoted += character;
-        backslashes = 0;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    return quoted + L'"';
-}
 
 // "C:\x", "C:/x", "\x" or "a\b": a name only Windows can read.
 bool IsWindowsPath(const std::wstring& word) {
@@ -204,11 +186,12 @@ int main() {
     const std::optional<std::wstring> shell = names.Dos("/bin/sh");
     if (!unixBase || !shell) return Fail("cannot convert the file names");
 
-    std::wstring command = L"sh -c " + Quoted(kScript) + L" sh " + Quoted(Widen(*unixBase));
+    std::wstring command = L"sh -c " + tamsel::platform::QuoteArgument(kScript) + L" sh " +
+                           tamsel::platform::QuoteArgument(Widen(*unixBase));
     for (const std::wstring& word : words) {
         std::optional<std::string> unixWord;
         if (IsWindowsPath(word) && !(unixWord = names.Unix(word))) return Fail("cannot convert a file name");
-        command += L" " + Quoted(unixWord ? Widen(*unixWord) : word);
+        command += L" " + tamsel::platform::QuoteArgument(unixWord ? Widen(*unixWord) : word);
     }
 
     STARTUPINFOW startup{};
