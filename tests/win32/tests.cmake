@@ -75,3 +75,9 @@ target_link_libraries(fake_list_pdftk PRIVATE tamsel_platform)
 add_test(NAME windows_list_program
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_e2e.sh ${session} ${TAMSEL_PACKAGE} $<TARGET_FILE:fake_list_pdftk>)
 set_tests_properties(windows_list_program PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300)
+# And with Debian's pdftk behind the bridge. It shows no window, so it runs
+# beside the tests that type keys.
+add_test(NAME windows_list_real_pdftk
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_real_pdftk_e2e.sh ${session} ${TAMSEL_PACKAGE}
+    $<TARGET_FILE:pdftk_bridge>)
+set_tests_properties(windows_list_real_pdftk PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)

@@ -1,0 +1,135 @@
+#!/bin/bash
+# The Windows package's tamsel-liste.exe with the real form filler: Debian's
+# pdftk behind the bridge, installed as pdftk.exe, filling a few certificates
+# at once. A short class list (French accents and apostrophes, Polish, Greek)
+# is made flattened, then editable, each time with a merged file, and every
+# certificate and merged page is read back on Linux; then a run without the
+# form and one with a broken form, whose rows all fail with pdftk's own text.
+# No window is shown: it may run beside the tests that use the display.
+#     list_real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE
+set -euo pipefail
+session="$1" package="$2" bridge="$3"
+source "$(dirname "$0")/wine_env.sh"
+# Wine hands a Linux program its arguments, and reads file names, in the
+# locale's encoding.
+export LC_ALL=C.UTF-8
+# The JVM would announce these on standard error, in the runs of pdftk on
+# Linux that read the results back.
+unset JAVA_TOOL_OPTIONS _JAVA_OPTIONS
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+python3 -m zipfile -e "$package" "$work"
+cp "$bridge" "$work/pdftk.exe"
+unpacked="$(cd "$work" && ls -A | sort)"
+
+# Family name, first name, in list order.
+rows=(
+    "Lefèvre d’Ornano|Œnone Zoé"
+    "O'Brien|Seán"
+    "Wałęsa-Żółkiewska|Łucja"
+    "Παπαδοπούλου|Ελένη"
+    "Martin (née Durand)|Anne-Marie"
+)
+# What a spreadsheet saves as "CSV UTF-8": a byte-order mark, CR LF.
+{
+    printf '\xef\xbb\xbfNom;Prénom\r\n'
+    for row in "${rows[@]}"; do printf '%s;%s\r\n' "${row%%|*}" "${row#*|}"; done
+} >"$work/classe.csv"
+expected_files="$(for row in "${rows[@]}"; do echo "${row%%|*} ${row#*|}.pdf"; done | sort)"
+
+status=0
+run() {  # ARGUMENT... : tamsel-liste.exe in the work folder, its exit status in $status
+    status=0
+    (cd "$work" && timeout 120 wine tamsel-liste.exe "$@" </dev/null >out.txt 2>err.txt) || status=$?
+}
+said() { cat "$work/out.txt" "$work/err.txt"; }
+# The name field's area of a page.
+printed_name() {  # PDF [PAGE]
+    pdftotext -f "${2:-1}" -l "${2:-1}" -x 96 -y 219 -W 650 -H 58 "$1" - | tr -d '\f' |
+        sed -z 's/^[ \n]*//; s/[ \n]*$//'
+}
+field_value() {  # PDF FIELD
+    pdftk "$1" dump_data_fields_utf8 | sed -n "/^FieldName: $2\$/,/^---/s/^FieldValue: //p"
+}
+check_folder() {  # FOLDER EXPECTED_LISTING
+    local listing
+    [ -d "$1" ] || fail "no folder $(basename "$1")"
+    listing="$(cd "$1" && ls -A | sort)"
+    [ "$listing" = "$2" ] || fail "$(basename "$1") holds: $listing"
+}
+check_merged() {  # PDF
+    pdfinfo "$1" | grep -q '^Pages: *5$' || fail "$(basename "$1"): $(pdfinfo "$1" | grep '^Pages')"
+    [ -z "$(pdftk "$1" dump_data_fields_utf8)" ] || fail "$(basename "$1") still has fields"
+    local page=0
+    for row in "${rows[@]}"; do
+        page=$((page + 1))
+        [ "$(printed_name "$1" "$page")" = "${row%%|*} ${row#*|}" ] ||
+            fail "page $page of $(basename "$1") prints '$(printed_name "$1" "$page")', not '${row/|/ }'"
+    done
+}
+
+# Flattened certificates, three filled at once, in a folder and beside a
+# merged file whose names are not plain ASCII.
+folder="$work/Diplômes de l'été"
+run -o "Diplômes de l'été" -m "à imprimer/toute la classe.pdf" -j 3 classe.csv
+[ "$status" -eq 0 ] || fail "status $status, said: $(said)"
+grep -qx "5 diplômes faits sur 5, dans le dossier « Diplômes de l'été »." "$work/out.txt" || fail "the summary: $(said)"
+check_folder "$folder" "$expected_files"
+for row in "${rows[@]}"; do
+    certificate="$folder/${row%%|*} ${row#*|}.pdf"
+    [ -z "$(pdftk "$certificate" dump_data_fields_utf8)" ] || fail "$certificate was not flattened"
+    [ "$(printed_name "$certificate")" = "${row%%|*} ${row#*|}" ] ||
+        fail "$(basename "$certificate") prints '$(printed_name "$certificate")'"
+done
+check_folder "$work/à imprimer" "toute la classe.pdf"
+check_merged "$work/à imprimer/toute la classe.pdf"
+
+# Editable certificates with a date text, the merged file named by a Windows
+# path; the merged file is flattened all the same.
+merged_windows="$(winepath -w "$work/à imprimer/modifiables.pdf" 2>/dev/null)"
+run --editable -o Modifiables -d "3 juillet 2026, à l’école" -m "$merged_windows" -j 2 classe.csv
+[ "$status" -eq 0 ] || fail "editable: status $status, said: $(said)"
+check_folder "$work/Modifiables" "$expected_files"
+for row in "${rows[@]}"; do
+    certificate="$work/Modifiables/${row%%|*} ${row#*|}.pdf"
+    [ "$(field_value "$certificate" TextBox)" = "${row%%|*} ${row#*|}" ] ||
+        fail "the name field of $(basename "$certificate") holds '$(field_value "$certificate" TextBox)'"
+    [ "$(field_value "$certificate" TextBox1)" = "3 juillet 2026, à l’école" ] ||
+        fail "the date field of $(basename "$certificate") holds '$(field_value "$certificate" TextBox1)'"
+done
+check_folder "$work/à imprimer" "modifiables.pdf
+toute la classe.pdf"
+check_merged "$work/à imprimer/modifiables.pdf"
+check_folder "$work" "$(printf '%s\n' "$unpacked" classe.csv "Diplômes de l'été" Modifiables out.txt err.txt \
+    "à imprimer" | sort)"
+
+# Without the form: nothing is made, and the reason is given.
+mv "$work/diplome.pdf" "$work/ailleurs.pdf"
+run -o Rien classe.csv
+[ "$status" -eq 2 ] || fail "without diplome.pdf the status is $status, said: $(said)"
+[ "$(cat "$work/err.txt")" = "tamsel-liste : impossible de lire le modèle « diplome.pdf » : le fichier n’existe pas." ] ||
+    fail "without diplome.pdf it said: $(said)"
+[ ! -s "$work/out.txt" ] || fail "without diplome.pdf it wrote: $(cat "$work/out.txt")"
+[ ! -e "$work/Rien" ] || fail "without diplome.pdf a folder was made"
+
+# A broken form: every row fails, each with the text pdftk gives on Linux.
+printf '%%PDF-1.4\n' >"$work/cassé.pdf"
+(cd "$work" && pdftk cassé.pdf fill_form classe.csv output rien.pdf flatten >pdftk.txt 2>&1) || true
+grep -q . "$work/pdftk.txt" || fail "pdftk said nothing about a broken form"
+run -f cassé.pdf -o Cassés -j 2 classe.csv
+[ "$status" -eq 2 ] || fail "with a broken form the status is $status, said: $(said)"
+grep -qx '0 diplôme fait sur 5, dans le dossier « Cassés ».' "$work/out.txt" || fail "the summary: $(said)"
+expected_failures="$(
+    echo "5 lignes en échec :"
+    line=1
+    for row in "${rows[@]}"; do
+        line=$((line + 1))
+        echo "  ligne $line, ${row%%|*} ${row#*|} :"
+        sed 's/^/      /' "$work/pdftk.txt"
+    done
+)"
+[ "$(sed -n '/^5 lignes en échec :$/,$p' "$work/out.txt")" = "$expected_failures" ] ||
+    fail "the failed rows: $(cat "$work/out.txt")"
+check_folder "$work/Cassés" ""
+echo "tamsel-liste under Wine with the real pdftk passed"
