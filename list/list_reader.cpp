@@ -163,8 +163,10 @@ bool IsBlankRecord(const Record& record) {
     return true;
 }
 
-// A header cell reduced to its plain lowercase letters: "Prénom" and
-// "PRENOM" both become "prenom", "Last name" becomes "lastname".
+// A header cell reduced to its plain lowercase letters and its digits:
+// "Prénom" and "PRENOM" both become "prenom", "Last name" becomes
+// "lastname"; the digits stay so that a first row of numbered stand-in names
+// such as "Nom1" is read as a row, not as a header.
 std::string HeaderKey(std::string_view cell) {
     constexpr std::string_view kLatin1Letters =  // U+00C0 to U+00FF without their accents
         "aaaaaaaceeeeiiiidnooooo_ouuuuyts"
@@ -173,7 +175,7 @@ std::string HeaderKey(std::string_view cell) {
     for (const char32_t c : DecodeUtf8(cell)) {
         if (c >= 'A' && c <= 'Z') {
             key += static_cast<char>(c - 'A' + 'a');
-        } else if (c >= 'a' && c <= 'z') {
+        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
             key += static_cast<char>(c);
         } else if (c >= 0xC0 && c <= 0xFF && kLatin1Letters[c - 0xC0] != '_') {
             key += kLatin1Letters[c - 0xC0];

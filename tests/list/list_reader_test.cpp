@@ -80,19 +80,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, ListReading,
-    testing::Values(ReaderCase{"nom_prenom", "Nom;Prénom\nDupont;Jean\n", {"2:Dupont|Jean"}},
-                    ReaderCase{"first_name_first", "Prénom;Nom\nJean;Dupont\n", {"2:Dupont|Jean"}},
-                    ReaderCase{"capitals_without_accents", "PRENOM;NOM\nJean;Dupont\n", {"2:Dupont|Jean"}},
-                    ReaderCase{"capitals_with_accents", "PRÉNOM;NOM DE FAMILLE\nJean;Dupont\n", {"2:Dupont|Jean"}},
-                    ReaderCase{"english_with_more_columns",
-                               "Title,First Name,Last Name,E-mail\n"
-                               "Mr,John,Smith,j@example.org\n",
-                               {"2:Smith|John"}},
-                    ReaderCase{"family_name_alone", "Classe;Nom\nCM2;Dupont\n", {"2:Dupont|"}},
-                    ReaderCase{
-                        "first_name_alone_leaves_the_other_column", "Prénom;Élève\nJean;Dupont\n", {"2:Dupont|Jean"}},
-                    ReaderCase{"after_blank_lines", "\r\n;;\r\nNom;Prénom\r\nDupont;Jean\r\n", {"4:Dupont|Jean"}},
-                    ReaderCase{"no_header", "Dupont;Jean\n", {"1:Dupont|Jean"}}),
+    testing::Values(
+        ReaderCase{"nom_prenom", "Nom;Prénom\nDupont;Jean\n", {"2:Dupont|Jean"}},
+        ReaderCase{"first_name_first", "Prénom;Nom\nJean;Dupont\n", {"2:Dupont|Jean"}},
+        ReaderCase{"capitals_without_accents", "PRENOM;NOM\nJean;Dupont\n", {"2:Dupont|Jean"}},
+        ReaderCase{"capitals_with_accents", "PRÉNOM;NOM DE FAMILLE\nJean;Dupont\n", {"2:Dupont|Jean"}},
+        ReaderCase{"english_with_more_columns",
+                   "Title,First Name,Last Name,E-mail\n"
+                   "Mr,John,Smith,j@example.org\n",
+                   {"2:Smith|John"}},
+        ReaderCase{"family_name_alone", "Classe;Nom\nCM2;Dupont\n", {"2:Dupont|"}},
+        ReaderCase{"first_name_alone_leaves_the_other_column", "Prénom;Élève\nJean;Dupont\n", {"2:Dupont|Jean"}},
+        ReaderCase{"after_blank_lines", "\r\n;;\r\nNom;Prénom\r\nDupont;Jean\r\n", {"4:Dupont|Jean"}},
+        ReaderCase{"no_header", "Dupont;Jean\n", {"1:Dupont|Jean"}},
+        ReaderCase{
+            "numbered_stand_in_names_are_rows", "Nom1;Prénom1\nNom2;Prénom2\n", {"1:Nom1|Prénom1", "2:Nom2|Prénom2"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
