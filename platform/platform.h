@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tamsel::platform {
@@ -40,6 +41,35 @@ std::string DescribeSystemError(int errorNumber);
 // The reason given when a name that must be a plain file is something else.
 inline constexpr const char* kNotARegularFileReason = "le nom ne désigne pas un fichier ordinaire";
 
+// An open file of the system (a descriptor on POSIX, a HANDLE on Windows),
+// closed when the object goes; kNone when there is none.
+class OwnedHandle {
+public:
+    static constexpr std::intptr_t kNone = -1;
+
+    explicit OwnedHandle(std::intptr_t handle = kNone) : handle_(handle) {}
+    OwnedHandle(OwnedHandle&& other) noexcept : handle_(other.Release()) {}
+    OwnedHandle& operator=(OwnedHandle&& other) noexcept {
+        if (this != &other) {
+            Close();
+            handle_ = other.Release();
+        }
+        return *this;
+    }
+    OwnedHandle(const OwnedHandle&) = delete;
+    OwnedHandle& operator=(const OwnedHandle&) = delete;
+    ~OwnedHandle() { Close(); }
+
+    std::intptr_t get() const { return handle_; }
+    // Gives the handle up: whoever takes it closes it.
+    std::intptr_t Release() { return std::exchange(handle_, kNone); }
+    // Closes the handle now, ignoring any failure.
+    void Close();
+
+private:
+    std::intptr_t handle_;
+};
+
 // A new regular file opened for writing, created exclusively, never through
 // what had that name before: whatever has the name (a file, a symbolic or
 // hard link, a named pipe) is removed first -- the link itself, never its
@@ -49,19 +79,15 @@ inline constexpr const char* kNotARegularFileReason = "le nom ne désigne pas un
 class NewFile {
 public:
     explicit NewFile(const std::string& name);
-    NewFile(NewFile&& other) noexcept;
-    NewFile& operator=(NewFile&& other) noexcept;
-    NewFile(const NewFile&) = delete;
-    NewFile& operator=(const NewFile&) = delete;
-    ~NewFile();  // closes a file still open, ignoring any failure
 
     // Writes all of `bytes`, unbuffered.
     void Write(std::string_view bytes);
     // Closes the file; a failure the system reports only now is a FileError.
+    // A file still open when the object goes is closed, ignoring any failure.
     void Close();
 
 private:
-    std::intptr_t handle_;  // a descriptor (POSIX) or a HANDLE (Windows); -1 when closed
+    OwnedHandle file_;
 };
 
 // An exclusive advisory lock on a file, held while the object lives. It keeps
@@ -76,15 +102,9 @@ public:
     // file cannot be opened so.
     static std::optional<FileLock> Acquire(const std::string& name, std::chrono::milliseconds patience);
 
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock();
-
 private:
-    explicit FileLock(std::intptr_t handle) : handle_(handle) {}
-    std::intptr_t handle_;
+    explicit FileLock(OwnedHandle file) : file_(std::move(file)) {}
+    OwnedHandle file_;  // closing it releases the lock
 };
 
 // --- Processes ---

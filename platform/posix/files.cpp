@@ -5,16 +5,12 @@
 
 #include <cerrno>
 #include <thread>
-#include <utility>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor.h"
 
 namespace tamsel::platform {
 namespace {
-
-constexpr std::intptr_t kClosed = -1;
-
-int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
 
 [[noreturn]] void Fail(int errorNumber) { throw FileError(DescribeSystemError(errorNumber)); }
 
@@ -31,7 +27,12 @@ bool FileIsMissing(const std::string& name) {
 
 void DeleteFileIgnoringResult(const std::string& name) { static_cast<void>(unlink(name.c_str())); }
 
-NewFile::NewFile(const std::string& name) : handle_(kClosed) {
+void OwnedHandle::Close() {
+    if (handle_ != kNone) close(DescriptorOf(*this));
+    handle_ = kNone;
+}
+
+NewFile::NewFile(const std::string& name) {
     // Another program may put something under the name between the removal
     // and the creation; the exclusive creation then refuses it, and the pair
     // is tried again a few times before that counts as a failure.
@@ -39,30 +40,16 @@ NewFile::NewFile(const std::string& name) : handle_(kClosed) {
         if (unlink(name.c_str()) != 0 && errno != ENOENT) Fail(errno);
         const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (descriptor >= 0) {
-            handle_ = descriptor;
+            file_ = OwnedHandle(descriptor);
             return;
         }
         if ((errno != EEXIST && errno != ELOOP) || attempt == 3) Fail(errno);
     }
 }
 
-NewFile::NewFile(NewFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
-
-NewFile& NewFile::operator=(NewFile&& other) noexcept {
-    if (this != &other) {
-        if (handle_ != kClosed) close(Descriptor(handle_));
-        handle_ = std::exchange(other.handle_, kClosed);
-    }
-    return *this;
-}
-
-NewFile::~NewFile() {
-    if (handle_ != kClosed) close(Descriptor(handle_));
-}
-
 void NewFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t written = write(Descriptor(handle_), bytes.data(), bytes.size());
+        const ssize_t written = write(DescriptorOf(file_), bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
             Fail(errno);
@@ -72,7 +59,7 @@ void NewFile::Write(std::string_view bytes) {
 }
 
 void NewFile::Close() {
-    const int descriptor = Descriptor(std::exchange(handle_, kClosed));
+    const auto descriptor = static_cast<int>(file_.Release());
     // After close() the descriptor is gone, even when it reports EINTR.
     if (close(descriptor) != 0 && errno != EINTR) Fail(errno);
 }
@@ -83,7 +70,7 @@ std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::
     // open before it is refused.
     const int descriptor = open(name.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (descriptor < 0) Fail(errno);
-    FileLock lock(descriptor);
+    FileLock lock{OwnedHandle(descriptor)};
     struct stat info {};
     if (fstat(descriptor, &info) != 0) Fail(errno);
     if (!S_ISREG(info.st_mode)) throw FileError(kNotARegularFileReason);
@@ -95,21 +82,6 @@ std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::
         if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(kLockRetry);
     }
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        if (handle_ != kClosed) close(Descriptor(handle_));
-        handle_ = std::exchange(other.handle_, kClosed);
-    }
-    return *this;
-}
-
-// Closing the descriptor releases the lock.
-FileLock::~FileLock() {
-    if (handle_ != kClosed) close(Descriptor(handle_));
 }
 
 }  // namespace tamsel::platform

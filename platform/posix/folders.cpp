@@ -7,6 +7,7 @@
 
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/posix/descriptor.h"
 
 namespace tamsel::platform {
 namespace {
@@ -30,19 +31,6 @@ FileStart ReadAll(int fd, std::size_t limit) {
         start.bytes.append(buffer, size);
     }
 }
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { close(fd_); }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 }  // namespace
 
@@ -69,15 +57,15 @@ bool IsNonEmptyFile(const std::string& name) {
 
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
     if (name == "-") return ReadAll(STDIN_FILENO, limit);
-    const Descriptor file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) {
+    const OwnedHandle file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
+    if (DescriptorOf(file) < 0) {
         if (errno == ENOENT) throw FileError(kMissingFileReason);
         Fail(errno);
     }
     struct stat info {};
-    if (fstat(file.get(), &info) != 0) Fail(errno);
+    if (fstat(DescriptorOf(file), &info) != 0) Fail(errno);
     if (S_ISDIR(info.st_mode)) Fail(EISDIR);
-    return ReadAll(file.get(), limit);
+    return ReadAll(DescriptorOf(file), limit);
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/posix/descriptor.h"
 #include "platform/tool_output.h"
 
 extern char** environ;
@@ -50,28 +51,10 @@ bool IsExecutableFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() { Close(); }
-    int get() const { return descriptor_; }
-    void Close() {
-        if (descriptor_ >= 0) close(descriptor_);
-        descriptor_ = -1;
-    }
-
-private:
-    int descriptor_;
-};
-
 // File actions and attributes of the child: standard input from /dev/null,
 // standard output and standard error both onto the channel's write end, no
-// other descriptor, and a
-// process group of its own, so that a cancelled run ends whatever the tool
-// started too.
+// other descriptor, and a process group of its own, so that a cancelled run
+// ends whatever the tool started too.
 class ChildSetup {
 public:
     explicit ChildSetup(int writeEnd) {
@@ -174,17 +157,17 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     // end does not block: after the tool's end it is only emptied.
     int channel[2];
     if (pipe2(channel, O_CLOEXEC) != 0) return {std::nullopt, StartFailure::NoChannel};
-    const Descriptor readEnd(channel[0]);
-    Descriptor writeEnd(channel[1]);
-    if (fcntl(readEnd.get(), F_SETFL, O_NONBLOCK) != 0) return {std::nullopt, StartFailure::NoChannel};
+    const OwnedHandle readEnd(channel[0]);
+    OwnedHandle writeEnd(channel[1]);
+    if (fcntl(DescriptorOf(readEnd), F_SETFL, O_NONBLOCK) != 0) return {std::nullopt, StartFailure::NoChannel};
     // A larger channel means fewer wake-ups when the tool talks a lot; the
     // default size is kept when the system refuses.
-    static_cast<void>(fcntl(writeEnd.get(), F_SETPIPE_SZ, 1 << 20));
+    static_cast<void>(fcntl(DescriptorOf(writeEnd), F_SETPIPE_SZ, 1 << 20));
 
     pid_t child = 0;
     int spawnError = 0;
     {
-        const ChildSetup setup(writeEnd.get());
+        const ChildSetup setup(DescriptorOf(writeEnd));
         spawnError = posix_spawn(&child, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
     }
     writeEnd.Close();
@@ -210,8 +193,8 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
             break;
         }
         if (channelOpen) {
-            pollfd ready{readEnd.get(), POLLIN, 0};
-            if (poll(&ready, 1, kWatchMilliseconds) > 0) channelOpen = collector.ReadOnce(readEnd.get());
+            pollfd ready{DescriptorOf(readEnd), POLLIN, 0};
+            if (poll(&ready, 1, kWatchMilliseconds) > 0) channelOpen = collector.ReadOnce(DescriptorOf(readEnd));
         } else if (cancel == nullptr) {
             // Every writer let go: the tool ends now, or has closed its
             // output and goes on, which nothing but its end can follow.
@@ -225,7 +208,7 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
         }
     }
     // What the tool wrote before it ended is in the channel by now.
-    if (channelOpen) collector.ReadWaiting(readEnd.get());
+    if (channelOpen) collector.ReadWaiting(DescriptorOf(readEnd));
     if (!run.cancelled) NoteEnd(run, status);
     return {run, std::nullopt};
 }

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <thread>
-#include <utility>
 
 #include "platform/platform.h"
 #include "platform/win32/win32_support.h"
@@ -10,15 +9,9 @@
 namespace tamsel::platform {
 namespace {
 
-constexpr std::intptr_t kClosed = -1;  // INVALID_HANDLE_VALUE
-
+// OwnedHandle::kNone is INVALID_HANDLE_VALUE.
 HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 std::intptr_t AsStored(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
-
-void CloseStored(std::intptr_t& handle) {
-    if (handle != kClosed) CloseHandle(AsHandle(handle));
-    handle = kClosed;
-}
 
 [[noreturn]] void Fail(DWORD error, const std::wstring& name = L"") {
     throw FileError(DescribeWindowsError(error, name));
@@ -54,7 +47,12 @@ bool FileIsMissing(const std::string& name) {
 
 void DeleteFileIgnoringResult(const std::string& name) { DeleteFileW(Widen(name).c_str()); }
 
-NewFile::NewFile(const std::string& name) : handle_(kClosed) {
+void OwnedHandle::Close() {
+    if (handle_ != kNone) CloseHandle(AsHandle(handle_));
+    handle_ = kNone;
+}
+
+NewFile::NewFile(const std::string& name) {
     const std::wstring wide = Widen(name);
     // Another program may put something under the name between the removal
     // and the creation; the exclusive creation then refuses it, and the pair
@@ -66,7 +64,7 @@ NewFile::NewFile(const std::string& name) : handle_(kClosed) {
         const HANDLE file =
             CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
-            handle_ = AsStored(file);
+            file_ = OwnedHandle(AsStored(file));
             return;
         }
         const DWORD error = GetLastError();
@@ -74,29 +72,17 @@ NewFile::NewFile(const std::string& name) : handle_(kClosed) {
     }
 }
 
-NewFile::NewFile(NewFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
-
-NewFile& NewFile::operator=(NewFile&& other) noexcept {
-    if (this != &other) {
-        CloseStored(handle_);
-        handle_ = std::exchange(other.handle_, kClosed);
-    }
-    return *this;
-}
-
-NewFile::~NewFile() { CloseStored(handle_); }
-
 void NewFile::Write(std::string_view bytes) {
     while (!bytes.empty()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 30));
         DWORD written = 0;
-        if (!WriteFile(AsHandle(handle_), bytes.data(), chunk, &written, nullptr)) Fail(GetLastError());
+        if (!WriteFile(AsHandle(file_.get()), bytes.data(), chunk, &written, nullptr)) Fail(GetLastError());
         bytes.remove_prefix(written);
     }
 }
 
 void NewFile::Close() {
-    const HANDLE file = AsHandle(std::exchange(handle_, kClosed));
+    const HANDLE file = AsHandle(file_.Release());
     if (!CloseHandle(file)) Fail(GetLastError());
 }
 
@@ -108,7 +94,7 @@ std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::
         CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                     OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) Fail(GetLastError(), wide);
-    FileLock lock(AsStored(file));
+    FileLock lock{OwnedHandle(AsStored(file))};
     BY_HANDLE_FILE_INFORMATION information{};
     if (!GetFileInformationByHandle(file, &information)) Fail(GetLastError());
     if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) throw FileError(DescribeSystemError(ELOOP));
@@ -126,18 +112,5 @@ std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::
         std::this_thread::sleep_for(kLockRetry);
     }
 }
-
-FileLock::FileLock(FileLock&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        CloseStored(handle_);
-        handle_ = std::exchange(other.handle_, kClosed);
-    }
-    return *this;
-}
-
-// Closing the handle releases the lock.
-FileLock::~FileLock() { CloseStored(handle_); }
 
 }  // namespace tamsel::platform
