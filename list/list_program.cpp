@@ -1,6 +1,7 @@
 #include "list/list_program.h"
 
 #include "generation/form_filler.h"
+#include "list/list_checks.h"
 #include "list/list_options.h"
 #include "list/list_reader.h"
 #include "platform/folders.h"
@@ -10,20 +11,6 @@ namespace tamsel {
 namespace {
 
 constexpr const char* kFormFiller = "pdftk.exe";
-
-std::string Quoted(const std::string& name) { return "« " + name + " »"; }
-
-// Why the program cannot start on the rows; empty when it can.
-std::string CheckForm(const std::string& formName) {
-    std::string start;
-    try {
-        start = platform::ReadFileStart(formName, 1024).bytes;
-    } catch (const platform::FileError& error) {
-        return "impossible de lire le modèle " + Quoted(formName) + " : " + error.reason() + ".";
-    }
-    if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
-    return {};
-}
 
 }  // namespace
 
@@ -61,17 +48,8 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     bytes = {};
     if (list.rows.empty() && list.badRows.empty()) return refuse("la liste " + listLabel + " ne contient aucun nom.");
 
-    std::vector<std::string> folders = {options.outputFolder};
-    if (options.mergedName) {
-        const std::size_t slash = options.mergedName->find_last_of("/\\");
-        if (slash != std::string::npos && slash > 0) folders.push_back(options.mergedName->substr(0, slash));
-    }
-    for (const std::string& folder : folders) {
-        try {
-            platform::MakeFolders(folder);
-        } catch (const platform::FileError& error) {
-            return refuse("impossible de créer le dossier " + Quoted(folder) + " : " + error.reason() + ".");
-        }
+    if (const std::string problem = MakeOutputFolders(options.outputFolder, options.mergedName); !problem.empty()) {
+        return refuse(problem);
     }
 
     ListJob job;

@@ -229,9 +229,10 @@ std::string DecodeListText(std::string_view bytes) {
     return EncodeUtf8(DecodeUtf8(bytes));  // marked as UTF-8 but not quite: the broken bytes become U+FFFD
 }
 
-ListContent ReadList(std::string_view bytes) {
-    const std::string text = DecodeListText(bytes);
-    RecordSplitter splitter(text, FindSeparator(text));
+namespace {
+
+ListContent ReadRecords(const std::string& text, char separator) {
+    RecordSplitter splitter(text, separator);
     ListContent content;
     std::optional<Columns> columns;  // known after the first row that is neither blank nor bad
     while (std::optional<Record> record = splitter.Next()) {
@@ -252,6 +253,17 @@ ListContent ReadList(std::string_view bytes) {
         content.rows.push_back({record->line, CellAt(*record, columns->family), CellAt(*record, columns->first)});
     }
     return content;
+}
+
+}  // namespace
+
+ListContent ReadList(std::string_view bytes) {
+    const std::string text = DecodeListText(bytes);
+    return ReadRecords(text, FindSeparator(text));
+}
+
+ListContent ReadPastedCells(std::string_view text) {
+    return ReadRecords(IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text)), '\t');
 }
 
 }  // namespace tamsel

@@ -39,6 +39,11 @@ struct ListContent {
 // name. Blank rows are skipped; cells lose their surrounding blanks.
 ListContent ReadList(std::string_view bytes);
 
+// Cells copied from a spreadsheet: rows of tab-separated cells, in UTF-8 (a
+// broken sequence reads as U+FFFD). The header and the bad rows are found as
+// in a list file.
+ListContent ReadPastedCells(std::string_view text);
+
 // The list's text as UTF-8, its byte-order mark dropped.
 std::string DecodeListText(std::string_view bytes);
 

@@ -1,0 +1,59 @@
+#pragma once
+
+// The rows of the list window, as both windows show and edit them: the
+// names, whether the row is ticked, and what became of it.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "list/list_job.h"
+#include "list/list_reader.h"
+
+namespace tamsel {
+
+struct TableRow {
+    enum class Status {
+        Waiting,    // nothing made yet
+        Unreadable, // the list's line could not be read: `problem` says why, the names are empty
+        Running,
+        Made,
+        Failed,     // `problem` holds the form filler's text
+        Cancelled,  // the run was stopped before it was made
+    };
+    std::size_t line = 0;  // in the list file; 0 for a row pasted or typed
+    std::string familyName;
+    std::string firstName;
+    bool ticked = true;
+    Status status = Status::Waiting;
+    std::string problem;
+};
+
+// A list's rows and bad rows together, in the order of the file. Bad rows
+// come unticked, so a run skips them until their names are typed in.
+std::vector<TableRow> TableRowsOf(const ListContent& list);
+
+// Gives a row a new family (`family`) or first name, as typed: the row was
+// not made with that name, so it waits again, ticked when it was unreadable.
+void EditName(TableRow& row, bool family, std::string_view name);
+
+// A ticked row with at least one name goes into the next run.
+bool WillBeMade(const TableRow& row);
+
+// The file name each row that will be made is to get, in table order, as the
+// engine hands them out; empty for the others.
+std::vector<std::string> PlannedFileNames(const std::vector<TableRow>& rows);
+
+// The status column's text: "", "Ligne illisible : …", "En cours…",
+// "Fait", "Échec : <first line of the tool's text>", "Annulé".
+std::string StatusText(const TableRow& row);
+
+// The row as the engine takes it; a row without a line of the file is
+// numbered by its place in the table, from 1.
+ListRow ToListRow(const TableRow& row, std::size_t index);
+
+// Records what the engine did with a row.
+void ApplyOutcome(TableRow& row, const RowOutcome& outcome);
+
+}  // namespace tamsel
