@@ -75,8 +75,11 @@ std::vector<RunEvent> BackgroundRun::TakeEvents() {
     }
     for (const RunEvent& event : events) {
         switch (event.kind) {
-            case RunEvent::Kind::RowStarted: current_ = RowName(prepared_.rows[event.row]); break;
-            case RunEvent::Kind::RowFinished: ++done_; break;
+            case RunEvent::Kind::RowStarted: running_.push_back(event.row); break;
+            case RunEvent::Kind::RowFinished:
+                ++done_;
+                std::erase(running_, event.row);
+                break;
             case RunEvent::Kind::MergeStarted: merging_ = true; break;
             case RunEvent::Kind::Finished: finished_ = true; break;
         }
@@ -87,7 +90,10 @@ std::vector<RunEvent> BackgroundRun::TakeEvents() {
 std::string BackgroundRun::ProgressText() const {
     if (merging_ && !finished_) return "Assemblage du fichier à imprimer…";
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-    return ProgressLine(done_, prepared_.rows.size(), finished_ ? std::string() : current_, elapsed);
+    // The row started last among those still running: with several fills at
+    // once, the name changes as often as the count.
+    const std::string current = running_.empty() ? std::string() : RowName(prepared_.rows[running_.back()]);
+    return ProgressLine(done_, prepared_.rows.size(), current, elapsed);
 }
 
 std::string ProgressLine(std::size_t done, std::size_t total, const std::string& name, double elapsedSeconds) {

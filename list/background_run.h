@@ -68,7 +68,7 @@ private:
     // The window's side.
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
     std::size_t done_ = 0;
-    std::string current_;
+    std::vector<std::size_t> running_;  // started, not finished, oldest first
     bool merging_ = false;
     bool finished_ = false;
     ListResult result_;

@@ -9,6 +9,25 @@ namespace tamsel {
 
 std::string Quoted(const std::string& name) { return "« " + name + " »"; }
 
+std::string AsSentence(std::string reason) {
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    return reason;
+}
+
+std::variant<ListContent, std::string> ReadListFile(const std::string& name) {
+    const std::string label = name == "-" ? "l’entrée standard" : Quoted(name);
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(name, kLargestList);
+    } catch (const platform::FileError& error) {
+        return "impossible de lire la liste " + label + " : " + error.reason() + ".";
+    }
+    if (!bytes.whole) return "la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms.";
+    ListContent list = ReadList(bytes.bytes);
+    if (list.rows.empty() && list.badRows.empty()) return "la liste " + label + " ne contient aucun nom.";
+    return list;
+}
+
 std::string CheckForm(const std::string& formName) {
     std::string start;
     try {

@@ -6,11 +6,24 @@
 
 #include <optional>
 #include <string>
+#include <variant>
+
+#include "list/list_reader.h"
 
 namespace tamsel {
 
 // "« name »", as the messages quote a file.
 std::string Quoted(const std::string& name);
+
+// A reason as a window shows it, alone: its first letter a capital.
+std::string AsSentence(std::string reason);
+
+// A list longer than this is surely not a list of names.
+inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
+
+// The rows of the list file `name` ("-": standard input), or why it cannot
+// be read: unreadable, too long, no name.
+std::variant<ListContent, std::string> ReadListFile(const std::string& name);
 
 // The form can be read and is a PDF file.
 std::string CheckForm(const std::string& formName);

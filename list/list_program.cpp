@@ -4,7 +4,6 @@
 #include "list/list_checks.h"
 #include "list/list_options.h"
 #include "list/list_reader.h"
-#include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {
@@ -36,17 +35,9 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     }
     if (const std::string problem = CheckForm(options.formName); !problem.empty()) return refuse(problem);
 
-    const std::string listLabel = options.listName == "-" ? "l’entrée standard" : Quoted(options.listName);
-    platform::FileStart bytes;
-    try {
-        bytes = platform::ReadFileStart(options.listName, kLargestList);
-    } catch (const platform::FileError& error) {
-        return refuse("impossible de lire la liste " + listLabel + " : " + error.reason() + ".");
-    }
-    if (!bytes.whole) return refuse("la liste " + listLabel + " dépasse 16 Mio : ce n’est pas une liste de noms.");
-    const ListContent list = ReadList(bytes.bytes);
-    bytes = {};
-    if (list.rows.empty() && list.badRows.empty()) return refuse("la liste " + listLabel + " ne contient aucun nom.");
+    auto read = ReadListFile(options.listName);
+    if (const auto* problem = std::get_if<std::string>(&read)) return refuse(*problem);
+    const ListContent list = std::move(std::get<ListContent>(read));
 
     if (const std::string problem = MakeOutputFolders(options.outputFolder, options.mergedName); !problem.empty()) {
         return refuse(problem);

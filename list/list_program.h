@@ -19,9 +19,6 @@ inline constexpr int kAllMade = 0;
 inline constexpr int kSomeFailed = 1;
 inline constexpr int kNothingMade = 2;
 
-// A list longer than this is surely not a list of names.
-inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
-
 struct ListServices {
     TextSink output;
     TextSink errors;

@@ -10,13 +10,6 @@ namespace {
 constexpr const char* kFormFiller = "pdftk.exe";
 constexpr const char* kFormFileName = "diplome.pdf";
 
-// The checks' reasons are written to follow "tamsel-liste : "; a window
-// shows them alone, as a sentence.
-std::string AsSentence(std::string reason) {
-    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
-    return reason;
-}
-
 std::string Resolved(const std::string& chosen, const std::string& byDefault) {
     return chosen.find_first_not_of(' ') == std::string::npos ? byDefault : chosen;
 }

@@ -112,6 +112,9 @@ TEST_F(ListInBackground, CancelLeavesOnlyCompleteCertificates) {
     BackgroundRun run(prepared, filler.Runner(), window.Wake(), FixedTime);
     window.TakeUntilFinished(run, [&] { return reachedSlowRow.load(); });
     EXPECT_FALSE(run.finished());
+    run.TakeEvents();
+    const std::string progress = run.ProgressText();  // the row still running, not the one made last
+    EXPECT_EQ(progress.substr(0, progress.rfind(" — ")), "1 / 6 — Nom1 Marie") << progress;
     run.Cancel();
     EXPECT_TRUE(run.cancelling());
     window.TakeUntilFinished(run);
