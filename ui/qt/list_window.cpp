@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QProgressBar>
 #include <QPushButton>
@@ -75,6 +76,23 @@ void OnKeys(QWidget* widget, const QList<QKeySequence>& keys, Qt::ShortcutContex
     }
 }
 
+// The table, which says how to fill it while it is empty.
+class RowsView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QTableView::paintEvent(event);
+        if (model()->rowCount() > 0) return;
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::PlaceholderText));
+        painter.drawText(viewport()->rect().adjusted(20, 20, -20, -20), Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("Collez ici les noms copiés d’un tableur (Ctrl+V), ouvrez une liste "
+                                        "(Ctrl+O, ou déposez-la sur la fenêtre) ou ajoutez une ligne (Inser)."));
+    }
+};
+
 // The progress bar's format reads % as a placeholder.
 QString ProgressFormat(const std::string& text) { return Text(text).replace(u'%', QStringLiteral("%%")); }
 
@@ -115,7 +133,7 @@ void ListWindow::BuildControls() {
     remove->setToolTip(QStringLiteral("Suppr dans le tableau"));
 
     m_model = new ListTableModel(this);
-    m_table = new QTableView(this);
+    m_table = new RowsView(this);
     m_table->setObjectName(QStringLiteral("rows"));
     m_table->setModel(m_model);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -188,7 +206,7 @@ void ListWindow::BuildControls() {
     runButtons->addWidget(m_progress, 1);
 
     auto* endButtons = new QHBoxLayout;
-    endButtons->addWidget(m_summary, 1);
+    endButtons->addStretch();
     endButtons->addWidget(m_openFolder);
     endButtons->addWidget(m_openPrintFile);
 
@@ -198,6 +216,7 @@ void ListWindow::BuildControls() {
     layout->addWidget(m_table, 1);
     layout->addLayout(choices);
     layout->addLayout(runButtons);
+    layout->addWidget(m_summary);
     layout->addLayout(endButtons);
 
     m_editing = {open, add, remove, m_form, browseForm, m_outputFolder, browseFolder, m_dateText, m_merged, m_editable};
@@ -392,7 +411,8 @@ void ListWindow::Start(tamsel::PreparedRun prepared, RunKind kind) {
     m_progress->setFormat(QString());
     SetRunning(true);
     m_run = std::make_unique<tamsel::BackgroundRun>(std::move(prepared), m_services.runTool, [this] {
-        QMetaObject::invokeMethod(this, [this] { TakeNews(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { TakeNews(); }, Qt::QueuedConnection);
     });
 }
 
@@ -455,7 +475,10 @@ void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::Pre
     const QSize room = screen()->availableGeometry().size() * 0.8;
     const QSize shown = page.scaled(QSizeF(room), Qt::KeepAspectRatio).toSize();
     const qreal ratio = devicePixelRatioF();
-    QImage image = document.render(0, shown * ratio);
+    // The page is drawn on paper: what the form leaves blank is white.
+    QImage image(shown * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, document.render(0, image.size()));
     image.setDevicePixelRatio(ratio);
 
     if (m_previewDialog != nullptr) m_previewDialog->close();
@@ -476,9 +499,9 @@ void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::Pre
 }
 
 bool ListWindow::AgreesToCancel() {
-    const auto answer = QMessageBox::question(this, ApplicationCaption(),
-                                              QStringLiteral("Annuler la génération en cours ?"),
-                                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const auto answer =
+        QMessageBox::question(this, ApplicationCaption(), QStringLiteral("Annuler la génération en cours ?"),
+                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     return answer == QMessageBox::Yes;
 }
 

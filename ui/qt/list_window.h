@@ -101,8 +101,8 @@ private:
 
     std::unique_ptr<tamsel::BackgroundRun> m_run;
     RunKind m_runKind = RunKind::Certificates;
-    std::string m_doneFolder;     // of the last run
-    std::string m_printFile;      // of the last run, when it was made
+    std::string m_doneFolder;  // of the last run
+    std::string m_printFile;   // of the last run, when it was made
     std::unique_ptr<QTemporaryDir> m_previewFolder;
     QPointer<QDialog> m_previewDialog;
 };
