@@ -69,6 +69,11 @@ add_test(NAME keyboard_end_to_end
     $<TARGET_FILE:Tamsel>)
 set_tests_properties(keyboard_end_to_end PROPERTIES TIMEOUT 120)
 
+add_test(NAME list_keyboard_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_on_xvfb.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/list_keyboard_e2e.sh
+    $<TARGET_FILE:TamselListe> ${TAMSEL_LAUNCHER_DIR} ${TAMSEL_TEMPLATE} ${TAMSEL_SCREENSHOT_DIR})
+set_tests_properties(list_keyboard_end_to_end PROPERTIES TIMEOUT 120)
+
 # What cmake --install puts in place, and the desktop start in the user's folder.
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_layout PROPERTIES TIMEOUT 120)

@@ -247,7 +247,8 @@ void ListWindow::BuildControls() {
     OnKeys(m_table, {QKeySequence(Qt::Key_Insert)}, Qt::WidgetShortcut, [this] { AddRow(); });
     OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { RemoveSelectedRows(); });
 
-    resize(110 * letter, 44 * fontMetrics().height());
+    const QSize roomy(140 * letter, 48 * fontMetrics().height());
+    resize(roomy.boundedTo(screen()->availableGeometry().size() * 0.9));
 }
 
 const std::vector<TableRow>& ListWindow::rows() const { return m_model->rows(); }
@@ -444,6 +445,9 @@ void ListWindow::Finish() {
     const tamsel::PreparedRun& prepared = run->prepared();
     SetRunning(false);
     if (m_runKind == RunKind::Preview) {
+        // The bar counts certificates, not previews.
+        m_progress->setValue(0);
+        m_progress->setFormat(QString());
         ShowPreview(result, prepared);
         return;
     }
