@@ -8,6 +8,7 @@
 //   6. the Linux report box, from a report's bytes to the box drawn
 //   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
+//   8. the list window: its start-up, a long list shown, its pauses in a run
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench/list_bench.h"
+#include "bench/list_window.h"
 #include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
@@ -229,6 +231,18 @@ int main(int argc, char** argv) {
 
     // 7. The list program.
     MeasureListProgram(rounds);
+
+    // 8. The list window, its choices kept in the scratch folder.
+    setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    const double listStartup = MedianStartupSeconds(TAMSEL_BIN_DIR "/TamselListe", std::max(15, rounds));
+    if (listStartup < 0) {
+        std::printf("%-46s cannot be measured here (needs Xvfb)\n", "start-up to list window shown");
+    } else {
+        std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to list window shown",
+                    listStartup * 1e3);
+    }
+    BenchListWindow(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

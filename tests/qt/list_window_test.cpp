@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,7 +44,7 @@ using tamsel::test::ReadFile;
 using tamsel::test::WriteFile;
 
 // Answers every box the window opens: a question with `answer`, a report
-// with OK; notes what each said.
+// with OK, a file chooser with `file`; notes what each said.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(QMessageBox::StandardButton answerWith = QMessageBox::No) : answer(answerWith) {
@@ -52,6 +53,9 @@ public:
             if (auto* question = qobject_cast<QMessageBox*>(modal)) {
                 questions << question->text();
                 question->button(answer)->click();
+            } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                chooser->selectFile(file);
+                static_cast<QDialog*>(chooser)->accept();  // as its Open button does
             } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
                 reports << report->text();
                 report->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -60,6 +64,7 @@ public:
         timer_.start(5);
     }
     QMessageBox::StandardButton answer;
+    QString file;
     QStringList questions;
     QStringList reports;
 
@@ -183,8 +188,8 @@ private slots:
     void opensListFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("dropped");
-        QTest::newRow("UTF-8, chosen") << QByteArray("\xEF\xBB\xBFNom;Prénom\r\nLévy;René\r\nDupont;Hélène\r\n")
-                                       << false;
+        QTest::newRow("UTF-8, chosen with Ctrl+O")
+            << QByteArray("\xEF\xBB\xBFNom;Prénom\r\nLévy;René\r\nDupont;Hélène\r\n") << false;
         QTest::newRow("Windows-1252, dropped")
             << QByteArray("Nom;Pr\xE9nom\r\nL\xE9vy;Ren\xE9\r\nDupont;H\xE9l\xE8ne\r\n") << true;
     }
@@ -204,7 +209,10 @@ private slots:
             QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(window.get(), &drop);
         } else {
-            QVERIFY(window->OpenList(Utf8(list)));
+            BoxAnswerer answerer;
+            answerer.file = Utf8(list);
+            PressKey(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(answerer.reports.isEmpty());
         }
         QCOMPARE(Names(*window), (QStringList{"Lévy|René", "Dupont|Hélène"}));
         QCOMPARE(Cell(*window, 0, ListTableModel::kLine), QString("2"));

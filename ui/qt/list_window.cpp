@@ -28,7 +28,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <set>
 #include <variant>
 
 #include "list/form_filler_runner.h"
