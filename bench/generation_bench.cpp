@@ -126,6 +126,15 @@ long ResidentKibibytes() {
 
 // Runs `yes` for `seconds`, then cancels it; prints how much it read and how
 // far the resident memory rose above what it was before, sampled meanwhile.
+void ReportStartup(const char* what, const std::string& program, int rounds) {
+    const double startup = MedianStartupSeconds(program, std::max(15, rounds));
+    if (startup < 0) {
+        std::printf("%-46s cannot be measured here (needs Xvfb)\n", what);
+    } else {
+        std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", what, startup * 1e3);
+    }
+}
+
 void MeasureEndlessOutput(double seconds) {
     const long before = ResidentKibibytes();
     std::atomic<bool> cancel = false;
@@ -218,13 +227,7 @@ int main(int argc, char** argv) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
     fs::permissions(scratch, fs::perms::owner_all);
-    const double startup = MedianStartupSeconds(TAMSEL_BIN_DIR "/Tamsel", std::max(15, rounds));
-    if (startup < 0) {
-        std::printf("%-46s cannot be measured here (needs Xvfb)\n", "start-up to dialog shown");
-    } else {
-        std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to dialog shown",
-                    startup * 1e3);
-    }
+    ReportStartup("start-up to dialog shown", TAMSEL_BIN_DIR "/Tamsel", rounds);
 
     // 6. Report boxes of every shape.
     BenchReportBoxes(rounds);
@@ -235,13 +238,7 @@ int main(int argc, char** argv) {
     // 8. The list window, its choices kept in the scratch folder.
     setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
     unsetenv("QT_QPA_PLATFORM");
-    const double listStartup = MedianStartupSeconds(TAMSEL_BIN_DIR "/TamselListe", std::max(15, rounds));
-    if (listStartup < 0) {
-        std::printf("%-46s cannot be measured here (needs Xvfb)\n", "start-up to list window shown");
-    } else {
-        std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to list window shown",
-                    listStartup * 1e3);
-    }
+    ReportStartup("start-up to list window shown", TAMSEL_BIN_DIR "/TamselListe", rounds);
     BenchListWindow(rounds);
 
     fs::current_path(fs::temp_directory_path());
