@@ -1,9 +1,10 @@
 #!/bin/bash
-# Drives the real TamselListe by keyboard on the display it is given: pastes
-# two rows copied as from a spreadsheet, looks at the preview, starts the
-# run with Ctrl+Enter, lets the real pdftk make the certificates and the file
-# to print, opens the folder with its mnemonic and closes the window with
-# Escape. Screenshots go to the folder given.
+# Drives the real TamselListe by keyboard on the display it is given: starts
+# it with a list file, pastes two rows copied as from a spreadsheet below the
+# list's row, looks at the preview, starts the run with Ctrl+Enter, lets the
+# real pdftk make the certificates beside the list and the file to print,
+# opens the folder with its mnemonic and closes the window with Escape.
+# Screenshots go to the folder given.
 #     run_on_xvfb.sh list_keyboard_e2e.sh TAMSEL_LISTE LAUNCHER_DIR TEMPLATE SCREENSHOT_DIR
 set -euo pipefail
 program="$1"
@@ -15,8 +16,9 @@ trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 shot() { import -window root "$screenshots/liste-$1.png"; }
 
-mkdir "$work/bin" "$work/run" "$work/config"
+mkdir "$work/bin" "$work/run" "$work/config" "$work/classe"
 cp "$template" "$work/run/diplome.pdf"
+printf 'Nom;Pr\xe9nom\r\nMartin;Paul\r\n' > "$work/classe/6e B.csv"
 cat > "$work/bin/xdg-open" <<VIEWER
 #!/bin/sh
 echo "\$*" > "$work/viewer.log"
@@ -24,7 +26,7 @@ VIEWER
 chmod +x "$work/bin/xdg-open"
 unset QT_QPA_PLATFORM
 
-(cd "$work/run" && PATH="$work/bin:$launcher:$PATH" XDG_CONFIG_HOME="$work/config" exec "$program") &
+(cd "$work/run" && PATH="$work/bin:$launcher:$PATH" XDG_CONFIG_HOME="$work/config" exec "$program" "$work/classe/6e B.csv") &
 pid=$!
 # "Tamsel — liste", matched without its dash: xdotool reads names through the locale.
 window="$(timeout 20 xdotool search --sync --name '^Tamsel .* liste$' | head -1)" || fail "the window did not appear"
@@ -45,23 +47,24 @@ shot preview
 xdotool key Escape
 for _ in $(seq 100); do xdotool search --name '^Aper' >/dev/null || break; sleep 0.05; done
 xdotool search --name '^Aper' >/dev/null && fail "Escape did not close the preview $preview"
-[ ! -e "$work/run/Diplômes" ] || fail "the preview wrote beside the list"
+[ ! -e "$work/classe/Diplômes" ] || fail "the preview wrote beside the list"
 # Without a window manager the focus does not come back by itself.
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back"
 
 xdotool key ctrl+Return
 
-folder="$work/run/Diplômes"
+# Beside the list, by default.
+folder="$work/classe/Diplômes"
 for _ in $(seq 600); do [ -f "$folder/Diplômes à imprimer.pdf" ] && break; sleep 0.1; done
 [ -f "$folder/Diplômes à imprimer.pdf" ] || { shot failed; fail "no file to print after 60 s"; }
 sleep 1
 shot done
-for name in "Lévy Hélène" "Dupont Marie"; do
+for name in "Martin Paul" "Lévy Hélène" "Dupont Marie"; do
     pdftotext "$folder/$name.pdf" - | grep -q "$name" || fail "$name.pdf does not show the name"
 done
 pages="$(pdfinfo "$folder/Diplômes à imprimer.pdf" | sed -n 's/^Pages: *//p')"
-[ "$pages" = 2 ] || fail "the file to print has $pages pages"
-[ "$(ls "$folder" | wc -l)" -eq 3 ] || fail "the folder holds: $(ls "$folder")"
+[ "$pages" = 3 ] || fail "the file to print has $pages pages"
+[ "$(ls "$folder" | wc -l)" -eq 4 ] || fail "the folder holds: $(ls "$folder")"
 
 xdotool key alt+v
 for _ in $(seq 100); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done

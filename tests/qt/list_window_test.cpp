@@ -52,6 +52,7 @@ public:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* question = qobject_cast<QMessageBox*>(modal)) {
                 questions << question->text();
+                for (const QAbstractButton* button : question->buttons()) answers << button->text();
                 question->button(answer)->click();
             } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
                 chooser->selectFile(file);
@@ -66,6 +67,7 @@ public:
     QMessageBox::StandardButton answer;
     QString file;
     QStringList questions;
+    QStringList answers;  // the buttons' texts
     QStringList reports;
 
 private:
@@ -393,6 +395,7 @@ private slots:
         // On the window's focus: the box's closing may leave the window inactive for a while.
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         QCOMPARE(answerer.questions, QStringList{"Annuler la génération en cours ?"});
+        QCOMPARE(answerer.answers, (QStringList{"&Oui", "&Non"}));
         QVERIFY(window->running());
         QVERIFY(window->isVisible());
         answerer.answer = QMessageBox::Yes;

@@ -219,7 +219,6 @@ void ListWindow::BuildControls() {
     layout->addLayout(endButtons);
 
     m_editing = {open, add, remove, m_form, browseForm, m_outputFolder, browseFolder, m_dateText, m_merged, m_editable};
-    setTabOrder(m_table, open);
 
     connect(open, &QPushButton::clicked, this, [this] { ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
@@ -493,6 +492,7 @@ void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::Pre
     picture->setObjectName(QStringLiteral("picture"));
     picture->setPixmap(QPixmap::fromImage(image));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fermer"));
     connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     auto* layout = new QVBoxLayout(dialog);
     layout->addWidget(picture);
