@@ -34,6 +34,7 @@
 #include "list/list_checks.h"
 #include "list/list_options.h"
 #include "list/list_program.h"
+#include "list/progress_report.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "ui/qt/list_table_model.h"
@@ -91,6 +92,17 @@ protected:
                                         "(Ctrl+O, ou déposez-la sur la fenêtre) ou ajoutez une ligne (Inser)."));
     }
 };
+
+// The first page, as large as fits in `room`, drawn on white paper: what the
+// form leaves blank is transparent.
+QImage PageOnPaper(QPdfDocument& document, QSize room, qreal pixelRatio) {
+    const QSize shown = document.pagePointSize(0).scaled(QSizeF(room), Qt::KeepAspectRatio).toSize();
+    QImage image(shown * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter(&image).drawImage(0, 0, document.render(0, image.size()));
+    image.setDevicePixelRatio(pixelRatio);
+    return image;
+}
 
 // The progress bar's format reads % as a placeholder.
 QString ProgressFormat(const std::string& text) { return Text(text).replace(u'%', QStringLiteral("%%")); }
@@ -467,27 +479,23 @@ void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::Pre
         return;
     }
     const std::string file = tamsel::InFolder(prepared.job.outputFolder, result.rows.front().fileName);
+    // Closed by hand: QtPdf 6.4 leaks what it loaded when only destroyed.
     QPdfDocument document;
-    if (document.load(Text(file)) != QPdfDocument::Error::None || document.pageCount() < 1) {
+    const bool drawable = document.load(Text(file)) == QPdfDocument::Error::None && document.pageCount() > 0;
+    const QImage image =
+        drawable ? PageOnPaper(document, screen()->availableGeometry().size() * 0.8, devicePixelRatioF()) : QImage();
+    document.close();
+    if (!drawable) {
         // Not a PDF that can be drawn here: the desktop's viewer may read it.
         m_services.openDocument(file);
         return;
     }
-    const QSizeF page = document.pagePointSize(0);
-    const QSize room = screen()->availableGeometry().size() * 0.8;
-    const QSize shown = page.scaled(QSizeF(room), Qt::KeepAspectRatio).toSize();
-    const qreal ratio = devicePixelRatioF();
-    // The page is drawn on paper: what the form leaves blank is white.
-    QImage image(shown * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter(&image).drawImage(0, 0, document.render(0, image.size()));
-    image.setDevicePixelRatio(ratio);
 
     if (m_previewDialog != nullptr) m_previewDialog->close();
     auto* dialog = new QDialog(this);
     dialog->setObjectName(QStringLiteral("previewDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(Text("Aperçu — " + row.familyName + " " + row.firstName));
+    dialog->setWindowTitle(Text("Aperçu — " + tamsel::RowName(row)));
     auto* picture = new QLabel(dialog);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setPixmap(QPixmap::fromImage(image));
