@@ -143,24 +143,7 @@ void ListWindow::BuildControls() {
     auto* remove = Button(this, "remove", "&Supprimer les lignes");
     remove->setToolTip(QStringLiteral("Suppr dans le tableau"));
 
-    m_model = new ListTableModel(this);
-    m_table = new RowsView(this);
-    m_table->setObjectName(QStringLiteral("rows"));
-    m_table->setModel(m_model);
-    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_table->setTabKeyNavigation(false);
-    m_table->setWordWrap(false);
-    m_table->verticalHeader()->hide();
-    // Fixed sizes: measuring the contents of thousands of rows takes long.
-    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
-    m_table->horizontalHeader()->setStretchLastSection(true);
-    const int letter = fontMetrics().averageCharWidth();
-    m_table->setColumnWidth(ListTableModel::kLine, 9 * letter);
-    m_table->setColumnWidth(ListTableModel::kFamilyName, 20 * letter);
-    m_table->setColumnWidth(ListTableModel::kFirstName, 18 * letter);
-    m_table->setColumnWidth(ListTableModel::kFileName, 30 * letter);
-    m_table->setToolTip(QStringLiteral("Ctrl+V colle les cellules copiées d’un tableur"));
+    BuildTable();
 
     m_form = Field(this, "form");
     auto* browseForm = Button(this, "browseForm", "Pa&rcourir…");
@@ -239,12 +222,37 @@ void ListWindow::BuildControls() {
     connect(browseFolder, &QPushButton::clicked, this, [this] { ChooseOutputFolder(); });
     connect(m_generate, &QPushButton::clicked, this, [this] { Generate(); });
     connect(m_preview, &QPushButton::clicked, this, [this] { Preview(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        if (running()) m_run->Cancel();
-    });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
     connect(m_openFolder, &QPushButton::clicked, this, [this] { m_services.openDocument(m_doneFolder); });
     connect(m_openPrintFile, &QPushButton::clicked, this, [this] { m_services.openDocument(m_printFile); });
 
+    BindKeys();
+
+    const QSize roomy(140 * fontMetrics().averageCharWidth(), 48 * fontMetrics().height());
+    resize(roomy.boundedTo(screen()->availableGeometry().size() * 0.9));
+}
+
+void ListWindow::BuildTable() {
+    m_model = new ListTableModel(this);
+    m_table = new RowsView(this);
+    m_table->setObjectName(QStringLiteral("rows"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    // Fixed sizes: measuring the contents of thousands of rows takes long.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    const int letter = fontMetrics().averageCharWidth();
+    m_table->setColumnWidth(ListTableModel::kLine, 9 * letter);
+    m_table->setColumnWidth(ListTableModel::kFamilyName, 20 * letter);
+    m_table->setColumnWidth(ListTableModel::kFirstName, 18 * letter);
+    m_table->setColumnWidth(ListTableModel::kFileName, 30 * letter);
+}
+
+void ListWindow::BindKeys() {
     OnKeys(this, {QKeySequence::Open}, Qt::WindowShortcut, [this] {
         if (!running()) ChooseList();
     });
@@ -256,9 +264,6 @@ void ListWindow::BuildControls() {
     OnKeys(m_table, {QKeySequence::Paste}, Qt::WidgetShortcut, [this] { PasteCells(); });
     OnKeys(m_table, {QKeySequence(Qt::Key_Insert)}, Qt::WidgetShortcut, [this] { AddRow(); });
     OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { RemoveSelectedRows(); });
-
-    const QSize roomy(140 * letter, 48 * fontMetrics().height());
-    resize(roomy.boundedTo(screen()->availableGeometry().size() * 0.9));
 }
 
 const std::vector<TableRow>& ListWindow::rows() const { return m_model->rows(); }
@@ -509,6 +514,13 @@ void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::Pre
     dialog->open();
 }
 
+void ListWindow::CancelRun() {
+    // The run may have ended while the user was asked.
+    if (!running()) return;
+    m_run->Cancel();
+    m_cancel->setEnabled(false);
+}
+
 bool ListWindow::AgreesToCancel() {
     const auto answer =
         QMessageBox::question(this, ApplicationCaption(), QStringLiteral("Annuler la génération en cours ?"),
@@ -528,12 +540,11 @@ void ListWindow::SetRunning(bool running) {
 
 void ListWindow::closeEvent(QCloseEvent* event) {
     if (running()) {
-        // The run may have ended while the question was asked.
         if (!AgreesToCancel()) {
             event->ignore();
             return;
         }
-        if (running()) m_run->Cancel();
+        CancelRun();
     }
     SaveSettings();
     event->accept();
@@ -546,8 +557,8 @@ void ListWindow::keyPressEvent(QKeyEvent* event) {
     }
     if (!running()) {
         close();
-    } else if (AgreesToCancel() && running()) {
-        m_run->Cancel();
+    } else if (AgreesToCancel()) {
+        CancelRun();
     }
 }
 

@@ -58,6 +58,8 @@ private:
     enum class RunKind { Certificates, Preview };
 
     void BuildControls();
+    void BuildTable();
+    void BindKeys();
     void ChooseList();
     void ChooseForm();
     void ChooseOutputFolder();
@@ -73,6 +75,7 @@ private:
     void ShowPreview(const tamsel::ListResult& result, const tamsel::PreparedRun& prepared);
     // Asks before stopping a run; true when the user agreed.
     bool AgreesToCancel();
+    void CancelRun();
     void SetRunning(bool running);
     void ShowDefaults();
 
