@@ -158,7 +158,7 @@ private slots:
             QVERIFY2(mnemonic >= 0 && mnemonic + 1 < text.size(), qPrintable(text));
             QVERIFY2(keys.insert(text[mnemonic + 1].toLower()).second, qPrintable(text));
         }
-        QVERIFY(Child<QLineEdit>(*window, "form")->placeholderText().endsWith("/diplome.pdf"));
+        QCOMPARE(Child<QLineEdit>(*window, "form")->placeholderText(), Utf8(fs::current_path() / "diplome.pdf"));
         QCOMPARE(Child<QLineEdit>(*window, "outputFolder")->placeholderText(), Utf8(fs::current_path() / "Diplômes"));
         QVERIFY(!Child<QPushButton>(*window, "cancel")->isEnabled());
         QVERIFY(!Child<QPushButton>(*window, "openFolder")->isEnabled());
@@ -311,6 +311,17 @@ private slots:
         table->selectionModel()->select(table->model()->index(2, 0),
                                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
         PressKey(Qt::Key_Delete);
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
+
+        // In a field the same keys edit the field, not the rows.
+        auto* date = Child<QLineEdit>(*window, "dateText");
+        date->setFocus();
+        QGuiApplication::clipboard()->setText("le 4 juillet");
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        PressKey(Qt::Key_Home);
+        PressKey(Qt::Key_Delete);
+        PressKey(Qt::Key_Insert);
+        QCOMPARE(date->text(), QString("e 4 juillet"));
         QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
     }
 
