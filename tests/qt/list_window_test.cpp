@@ -106,6 +106,9 @@ void Paste(ListWindow& window, const QString& cells) {
     auto* table = Child<QTableView>(window, "rows");
     table->setFocus();
     QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    // The application takes the last key event's modifiers as held: Ctrl would
+    // make the next selection a toggle.
+    QTest::keyRelease(table, Qt::Key_Control);
 }
 
 QString Utf8(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
@@ -280,11 +283,21 @@ private slots:
         QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
 
         // Unticked with the space bar: no file, and the other keeps the plain name.
-        table->setCurrentIndex(table->model()->index(0, ListTableModel::kLine));
+        table->selectRow(0);
         PressKey(Qt::Key_Space);
         QVERIFY(!window->rows()[0].ticked);
         QVERIFY(Cell(*window, 0, ListTableModel::kFileName).isEmpty());
         QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Marie.pdf"));
+
+        // The space bar on selected rows unticks them all, then ticks them again.
+        table->selectRow(1);
+        PressKey(Qt::Key_Down, Qt::ShiftModifier);
+        PressKey(Qt::Key_Space);
+        QVERIFY(!window->rows()[1].ticked && !window->rows()[2].ticked);
+        QVERIFY(Cell(*window, 1, ListTableModel::kFileName).isEmpty());
+        PressKey(Qt::Key_Space);
+        QVERIFY(window->rows()[1].ticked && window->rows()[2].ticked);
+        QVERIFY(!window->rows()[0].ticked);
 
         // A first name corrected.
         table->setCurrentIndex(table->model()->index(2, ListTableModel::kFirstName));
@@ -306,10 +319,9 @@ private slots:
 
         // Delete removes the selected rows.
         table->setFocus();
-        table->selectionModel()->clearSelection();
         table->selectRow(0);
-        table->selectionModel()->select(table->model()->index(2, 0),
-                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        table->selectionModel()->setCurrentIndex(table->model()->index(2, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
         PressKey(Qt::Key_Delete);
         QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
 
@@ -343,7 +355,7 @@ private slots:
         auto window = Window();
         Paste(*window, "Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\nDurand\n");
         auto* table = Child<QTableView>(*window, "rows");
-        table->setCurrentIndex(table->model()->index(2, ListTableModel::kLine));
+        table->selectRow(2);
         PressKey(Qt::Key_Space);  // Petit Léa is not made
         if (focus == "editor") {
             table->setCurrentIndex(table->model()->index(3, ListTableModel::kFirstName));

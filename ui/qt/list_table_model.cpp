@@ -45,6 +45,15 @@ void ListTableModel::RemoveRows(std::vector<int> rows) {
     endResetModel();
 }
 
+void ListTableModel::SetTicked(const std::vector<int>& rows, bool ticked) {
+    if (m_locked || rows.empty()) return;
+    for (const int row : rows) m_rows[static_cast<std::size_t>(row)].ticked = ticked;
+    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    emit dataChanged(index(*first, kLine), index(*last, kLine), {Qt::CheckStateRole});
+    FileNamesChanged();
+}
+
 void ListTableModel::SetStatus(std::size_t row, TableRow::Status status) {
     m_rows[row].status = status;
     if (status != TableRow::Status::Failed) m_rows[row].problem.clear();

@@ -22,6 +22,7 @@ public:
     // Appends a row without names and gives its index.
     int AddEmptyRow();
     void RemoveRows(std::vector<int> rows);
+    void SetTicked(const std::vector<int>& rows, bool ticked);
 
     // While a run uses the rows, nothing can be edited or ticked.
     void SetLocked(bool locked) { m_locked = locked; }

@@ -264,6 +264,7 @@ void ListWindow::BindKeys() {
     OnKeys(m_table, {QKeySequence::Paste}, Qt::WidgetShortcut, [this] { PasteCells(); });
     OnKeys(m_table, {QKeySequence(Qt::Key_Insert)}, Qt::WidgetShortcut, [this] { AddRow(); });
     OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { RemoveSelectedRows(); });
+    OnKeys(m_table, {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut, [this] { ToggleSelectedTicks(); });
 }
 
 const std::vector<TableRow>& ListWindow::rows() const { return m_model->rows(); }
@@ -334,12 +335,29 @@ void ListWindow::AddRow() {
     m_table->edit(cell);
 }
 
-void ListWindow::RemoveSelectedRows() {
-    if (running()) return;
+// The selected rows when the row with the focus is one of them, else that row
+// alone: the keys act where the user is.
+std::vector<int> ListWindow::SelectedRows() const {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid()) return {};
+    const QItemSelectionModel* selection = m_table->selectionModel();
+    if (!selection->isRowSelected(current.row())) return {current.row()};
     std::vector<int> selected;
-    for (const QModelIndex& cell : m_table->selectionModel()->selectedIndexes()) selected.push_back(cell.row());
-    if (selected.empty() && m_table->currentIndex().isValid()) selected.push_back(m_table->currentIndex().row());
-    m_model->RemoveRows(std::move(selected));
+    for (const QModelIndex& row : selection->selectedRows()) selected.push_back(row.row());
+    return selected;
+}
+
+void ListWindow::RemoveSelectedRows() {
+    if (!running()) m_model->RemoveRows(SelectedRows());
+}
+
+// Unticks the selected rows, or ticks them all when none was ticked.
+void ListWindow::ToggleSelectedTicks() {
+    if (running()) return;
+    const std::vector<int> selected = SelectedRows();
+    const bool anyTicked = std::any_of(selected.begin(), selected.end(),
+                                       [this](int row) { return rows()[static_cast<std::size_t>(row)].ticked; });
+    m_model->SetTicked(selected, !anyTicked);
 }
 
 tamsel::ListSettings ListWindow::Settings() const {

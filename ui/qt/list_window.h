@@ -65,7 +65,9 @@ private:
     void ChooseOutputFolder();
     void PasteCells();
     void AddRow();
+    std::vector<int> SelectedRows() const;
     void RemoveSelectedRows();
+    void ToggleSelectedTicks();
     void CommitTypedCell();
     void Generate();
     void Preview();
