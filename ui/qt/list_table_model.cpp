@@ -56,7 +56,7 @@ void ListTableModel::SetTicked(const std::vector<int>& rows, bool ticked) {
 
 void ListTableModel::SetStatus(std::size_t row, TableRow::Status status) {
     m_rows[row].status = status;
-    if (status != TableRow::Status::Failed) m_rows[row].problem.clear();
+    m_rows[row].problem.clear();  // of an earlier run
     StatusChanged(row);
 }
 

@@ -27,7 +27,7 @@ public:
     // While a run uses the rows, nothing can be edited or ticked.
     void SetLocked(bool locked) { m_locked = locked; }
 
-    // What a run tells of a row.
+    // What a run tells of a row: waiting or running, then its outcome.
     void SetStatus(std::size_t row, tamsel::TableRow::Status status);
     void ApplyOutcome(std::size_t row, const tamsel::RowOutcome& outcome);
 
