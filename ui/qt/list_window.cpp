@@ -5,7 +5,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -18,7 +17,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +35,7 @@
 #include "list/progress_report.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "ui/qt/certificate_preview.h"
 #include "ui/qt/list_table_model.h"
 #include "ui/qt/report_box.h"
 #include "ui/qt/tamsel_dlg.h"
@@ -92,17 +91,6 @@ protected:
                                         "(Ctrl+O, ou déposez-la sur la fenêtre) ou ajoutez une ligne (Inser)."));
     }
 };
-
-// The first page, as large as fits in `room`, drawn on white paper: what the
-// form leaves blank is transparent.
-QImage PageOnPaper(QPdfDocument& document, QSize room, qreal pixelRatio) {
-    const QSize shown = document.pagePointSize(0).scaled(QSizeF(room), Qt::KeepAspectRatio).toSize();
-    QImage image(shown * pixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    QPainter(&image).drawImage(0, 0, document.render(0, image.size()));
-    image.setDevicePixelRatio(pixelRatio);
-    return image;
-}
 
 // The progress bar's format reads % as a placeholder.
 QString ProgressFormat(const std::string& text) { return Text(text).replace(u'%', QStringLiteral("%%")); }
@@ -502,34 +490,10 @@ void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::Pre
         return;
     }
     const std::string file = tamsel::InFolder(prepared.job.outputFolder, result.rows.front().fileName);
-    // Closed by hand: QtPdf 6.4 leaks what it loaded when only destroyed.
-    QPdfDocument document;
-    const bool drawable = document.load(Text(file)) == QPdfDocument::Error::None && document.pageCount() > 0;
-    const QImage image =
-        drawable ? PageOnPaper(document, screen()->availableGeometry().size() * 0.8, devicePixelRatioF()) : QImage();
-    document.close();
-    if (!drawable) {
-        // Not a PDF that can be drawn here: the desktop's viewer may read it.
-        m_services.openDocument(file);
-        return;
-    }
-
     if (m_previewDialog != nullptr) m_previewDialog->close();
-    auto* dialog = new QDialog(this);
-    dialog->setObjectName(QStringLiteral("previewDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(Text("Aperçu — " + tamsel::RowName(row)));
-    auto* picture = new QLabel(dialog);
-    picture->setObjectName(QStringLiteral("picture"));
-    picture->setPixmap(QPixmap::fromImage(image));
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
-    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("&Fermer"));
-    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    auto* layout = new QVBoxLayout(dialog);
-    layout->addWidget(picture);
-    layout->addWidget(buttons);
-    m_previewDialog = dialog;
-    dialog->open();
+    m_previewDialog = OpenCertificatePreview(this, Text(file), Text("Aperçu — " + tamsel::RowName(row)));
+    // Not a PDF that can be drawn here: the desktop's viewer may read it.
+    if (m_previewDialog == nullptr) m_services.openDocument(file);
 }
 
 void ListWindow::CancelRun() {
