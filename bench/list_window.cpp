@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_application.h"
 #include "bench/spawn.h"
 #include "ui/qt/list_window.h"
 
@@ -64,11 +65,7 @@ double LongestPause(const fs::path& list, const std::string& tool) {
 }  // namespace
 
 void BenchListWindow(int rounds) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tamsel_bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     const fs::path home = fs::current_path();
     fs::create_directories(home / "list-window");
     fs::current_path(home / "list-window");
