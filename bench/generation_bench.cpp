@@ -8,6 +8,7 @@
 //   6. the Linux report box, from a report's bytes to the box drawn
 //   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
+//   8. the list window: its start-up, a long list shown, its pauses in a run
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "bench/list_bench.h"
+#include "bench/list_window.h"
 #include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
@@ -124,6 +126,15 @@ long ResidentKibibytes() {
 
 // Runs `yes` for `seconds`, then cancels it; prints how much it read and how
 // far the resident memory rose above what it was before, sampled meanwhile.
+void ReportStartup(const char* what, const std::string& program, int rounds) {
+    const double startup = MedianStartupSeconds(program, std::max(15, rounds));
+    if (startup < 0) {
+        std::printf("%-46s cannot be measured here (needs Xvfb)\n", what);
+    } else {
+        std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", what, startup * 1e3);
+    }
+}
+
 void MeasureEndlessOutput(double seconds) {
     const long before = ResidentKibibytes();
     std::atomic<bool> cancel = false;
@@ -216,19 +227,19 @@ int main(int argc, char** argv) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);
     fs::permissions(scratch, fs::perms::owner_all);
-    const double startup = MedianStartupSeconds(TAMSEL_BIN_DIR "/Tamsel", std::max(15, rounds));
-    if (startup < 0) {
-        std::printf("%-46s cannot be measured here (needs Xvfb)\n", "start-up to dialog shown");
-    } else {
-        std::printf("%-46s %9.3f ms median              (target <= 150 ms)\n", "start-up to dialog shown",
-                    startup * 1e3);
-    }
+    ReportStartup("start-up to dialog shown", TAMSEL_BIN_DIR "/Tamsel", rounds);
 
     // 6. Report boxes of every shape.
     BenchReportBoxes(rounds);
 
     // 7. The list program.
     MeasureListProgram(rounds);
+
+    // 8. The list window, its choices kept in the scratch folder.
+    setenv("XDG_CONFIG_HOME", scratch.c_str(), 1);
+    unsetenv("QT_QPA_PLATFORM");
+    ReportStartup("start-up to list window shown", TAMSEL_BIN_DIR "/TamselListe", rounds);
+    BenchListWindow(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/offscreen_application.h"
 #include "generation/message_text.h"
 #include "ui/qt/report_box.h"
 
@@ -41,11 +42,7 @@ double MedianSeconds(const std::string& bytes, int rounds) {
 }  // namespace
 
 void BenchReportBoxes(int rounds) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "tamsel_bench";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     const struct {
         const char* shape;
         std::string bytes;

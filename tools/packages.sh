@@ -20,10 +20,12 @@ tamsel_require_packages() {
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building and testing the Linux program needs.
-TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-translations-l10n libxcb1-dev
-                       libutf8proc-dev pdftk-java poppler-utils qpdf python3 python3-fonttools fonts-dejavu-core
-                       fonts-dejavu-extra xvfb xdotool imagemagick)
+# What building and testing the Linux program needs. The list window draws
+# its preview with QtPdf; its keyboard test pastes names through the
+# clipboard (xclip).
+TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
+                       qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
+                       python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip)
 
 # What cross-building the Windows program and testing it under Wine needs.
 # Wine draws with its own fonts and the X extensions it recommends; the tests

@@ -51,11 +51,28 @@ add_test(NAME qt_dialog COMMAND tamsel_qt_tests)
 set_tests_properties(qt_dialog PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8"
   TIMEOUT 120)
 
+# The list window, with a stand-in form filler and, for its preview, the real pdftk.
+add_executable(tamsel_qt_list_tests qt/list_window_test.cpp list/fake_form_filler.cpp)
+set_target_properties(tamsel_qt_list_tests PROPERTIES AUTOMOC ON)
+target_link_libraries(tamsel_qt_list_tests PRIVATE tamsel_qt_list tamsel_test_support Qt6::Test)
+target_compile_definitions(tamsel_qt_list_tests PRIVATE TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}"
+  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}")
+add_test(NAME qt_list_window COMMAND tamsel_qt_list_tests)
+# The choices it keeps go to a folder of the build, never to the user's.
+set_tests_properties(qt_list_window PROPERTIES ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8;XDG_CONFIG_HOME=${CMAKE_CURRENT_BINARY_DIR}/list-config"
+  TIMEOUT 180)
+
 # The real program on a display of its own, driven by keyboard.
 add_test(NAME keyboard_end_to_end
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_on_xvfb.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/keyboard_e2e.sh
     $<TARGET_FILE:Tamsel>)
 set_tests_properties(keyboard_end_to_end PROPERTIES TIMEOUT 120)
+
+add_test(NAME list_keyboard_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/run_on_xvfb.sh bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/list_keyboard_e2e.sh
+    $<TARGET_FILE:TamselListe> ${TAMSEL_LAUNCHER_DIR} ${TAMSEL_TEMPLATE} ${TAMSEL_SCREENSHOT_DIR})
+set_tests_properties(list_keyboard_end_to_end PROPERTIES TIMEOUT 120)
 
 # What cmake --install puts in place, and the desktop start in the user's folder.
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/install_test.sh ${CMAKE_BINARY_DIR})

@@ -2,10 +2,9 @@
 // once and ends the program when the dialog ends.
 
 #include <QApplication>
-#include <cstdio>
-#include <cstdlib>
 
 #include "ui/command_target.h"
+#include "ui/qt/display_needed.h"
 #include "ui/qt/french.h"
 #include "ui/qt/tamsel_dlg.h"
 
@@ -27,26 +26,8 @@ bool CTamselApp::InitInstance() {
     return false;
 }
 
-namespace {
-
-bool HasDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
-}  // namespace
-
 int main(int, char** argv) {
-    if (!HasDisplay()) {
-        std::fprintf(stderr,
-                     "Tamsel a besoin d’un affichage graphique : lancez-le depuis une session de bureau, "
-                     "ou sous Xvfb avec « xvfb-run %s ».\n",
-                     argv[0]);
-        return 1;
-    }
+    if (!HasDisplayOrSays(argv[0])) return 1;
     // The command line changes nothing: not even Qt's own options reach Qt.
     int qtArgc = 1;
     char* qtArgv[] = {argv[0], nullptr};

@@ -62,6 +62,12 @@ public:
 
 QString ApplicationCaption() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
 
+QIcon ApplicationIcon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/icons/tamsel-%1.png").arg(size));
+    return icon;
+}
+
 CTamselDlg::CTamselDlg(GenerationJob job, CCmdTarget* commandRoute)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)),
@@ -117,9 +123,7 @@ void CTamselDlg::showEvent(QShowEvent* event) {
 }
 
 bool CTamselDlg::OnInitDialog() {
-    QIcon icon;
-    for (const int size : {16, 32, 48}) icon.addFile(QStringLiteral(":/icons/tamsel-%1.png").arg(size));
-    setWindowIcon(icon);
+    setWindowIcon(ApplicationIcon());
     m_generate->setFocus();
     return true;
 }

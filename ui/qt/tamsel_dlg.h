@@ -6,6 +6,7 @@
 #include "generation/dialog_window.h"
 #include "ui/command_target.h"
 
+class QIcon;
 class QLineEdit;
 class QPushButton;
 
@@ -45,3 +46,6 @@ private:
 
 // The caption of every message: the executable's file name without extension.
 QString ApplicationCaption();
+
+// Tamsel's icon, in each of its sizes.
+QIcon ApplicationIcon();

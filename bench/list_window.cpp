@@ -1,0 +1,89 @@
+#include "bench/list_window.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/offscreen_application.h"
+#include "bench/spawn.h"
+#include "ui/qt/list_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+void WriteList(const fs::path& file, std::size_t rows) {
+    std::ofstream list(file, std::ios::binary);
+    list << "Nom;Prénom\r\n";
+    for (std::size_t i = 0; i < rows; ++i) list << "Dupont-Châtelain" << i << ";Hélène\r\n";
+}
+
+// Seconds from the list's file to the window drawn with its rows.
+double OpenedAndShown(const fs::path& list) {
+    ListWindow window;
+    window.show();
+    QApplication::processEvents();
+    const auto start = Clock::now();
+    window.OpenList(QString::fromStdString(list.string()));
+    window.grab();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The largest gap, in seconds, between the ticks of a 5 ms timer while the
+// window runs the rows of `list` with the instant tool.
+double LongestPause(const fs::path& list, const std::string& tool) {
+    ListWindowServices services = SystemServices();
+    services.findProgram = [tool](const std::string&) { return std::optional<std::string>(tool); };
+    ListWindow window(services);
+    window.show();
+    window.OpenList(QString::fromStdString(list.string()));
+    QApplication::processEvents();
+    QElapsedTimer sinceTick;
+    qint64 longest = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed());
+        sinceTick.restart();
+    });
+    window.findChild<QPushButton*>(QStringLiteral("generate"))->click();
+    sinceTick.start();
+    ticks.start(5);
+    while (window.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return static_cast<double>(longest) / 1e9;
+}
+
+}  // namespace
+
+void BenchListWindow(int rounds) {
+    const OffscreenApplication application;
+    const fs::path home = fs::current_path();
+    fs::create_directories(home / "list-window");
+    fs::current_path(home / "list-window");
+    fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
+
+    WriteList("classe-2000.csv", 2000);
+    std::vector<double> times;
+    for (int i = 0; i < std::max(5, rounds); ++i) times.push_back(OpenedAndShown("classe-2000.csv"));
+    std::printf("%-46s %9.3f ms median              (target <= 200 ms)\n", "list window, 2,000 rows opened and drawn",
+                Median(times) * 1e3);
+
+    WriteList("classe-200.csv", 200);
+    std::vector<double> pauses;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all("Diplômes");
+        pauses.push_back(LongestPause("classe-200.csv", TAMSEL_INSTANT_TOOL));
+    }
+    std::printf("%-46s %9.3f ms worst of 3          (target <= 50 ms)\n", "list window, longest pause in a 200-row run",
+                *std::max_element(pauses.begin(), pauses.end()) * 1e3);
+    fs::current_path(home);
+}

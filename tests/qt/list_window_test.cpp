@@ -1,0 +1,601 @@
+// The Linux list window under the offscreen platform: the rows it reads,
+// pasted, opened and typed; the run with a stand-in form filler, its
+// progress, its cancelling and the window's answers meanwhile; the choices
+// it keeps; the preview with the real pdftk.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "list/form_filler_runner.h"
+#include "tests/list/fake_form_filler.h"
+#include "tests/test_support.h"
+#include "ui/qt/french.h"
+#include "ui/qt/list_table_model.h"
+#include "ui/qt/list_window.h"
+#include "ui/qt/report_box.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tamsel::TableRow;
+using tamsel::test::FakeFormFiller;
+using tamsel::test::FilesIn;
+using tamsel::test::ReadFile;
+using tamsel::test::WriteFile;
+
+// Answers every box the window opens: a question with `answer`, a report
+// with OK, a file chooser with `file`; notes what each said.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answerWith = QMessageBox::No) : answer(answerWith) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                questions << question->text();
+                for (const QAbstractButton* button : question->buttons()) answers << button->text();
+                question->button(answer)->click();
+            } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                chooser->selectFile(file);
+                static_cast<QDialog*>(chooser)->accept();  // as its Open button does
+            } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
+                reports << report->text();
+                report->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            }
+        });
+        timer_.start(5);
+    }
+    QMessageBox::StandardButton answer;
+    QString file;
+    QStringList questions;
+    QStringList answers;  // the buttons' texts
+    QStringList reports;
+
+private:
+    QTimer timer_;
+};
+
+QString Cell(const ListWindow& window, int row, int column) {
+    const auto* table = window.findChild<QTableView*>(QStringLiteral("rows"));
+    return table->model()->index(row, column).data().toString();
+}
+
+QStringList Names(const ListWindow& window) {
+    QStringList names;
+    for (const TableRow& row : window.rows()) {
+        names << QString::fromStdString(row.familyName + "|" + row.firstName);
+    }
+    return names;
+}
+
+template <typename T>
+T* Child(const QWidget& window, const char* name) {
+    return window.findChild<T*>(QString::fromLatin1(name));
+}
+
+void Type(QWidget* widget, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Rows pasted as a spreadsheet copies them.
+void Paste(ListWindow& window, const QString& cells) {
+    QGuiApplication::clipboard()->setText(cells);
+    auto* table = Child<QTableView>(window, "rows");
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    // The application takes the last key event's modifiers as held: Ctrl would
+    // make the next selection a toggle.
+    QTest::keyRelease(table, Qt::Key_Control);
+}
+
+QString Utf8(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
+
+}  // namespace
+
+class ListWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        UseFrenchForQtTexts(*qApp);
+        QVERIFY(settingsFolder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+    }
+
+    // Each case in a scratch working folder with the form in it, and no choices kept.
+    void init() {
+        scratch_ = std::make_unique<tamsel::test::ScratchDirectory>();
+        WriteFile("diplome.pdf", "%PDF-1.4\n");
+        QSettings(QStringLiteral("Tamsel"), QStringLiteral("TamselListe")).clear();
+        fake_ = std::make_unique<FakeFormFiller>();
+        opened_.clear();
+    }
+    void cleanup() {
+        fake_.reset();
+        scratch_.reset();
+    }
+
+    void showsItsTitleMnemonicsAndTheTableFocused() {
+        auto window = Window();
+        QCOMPARE(window->windowTitle(), QString("Tamsel — liste"));
+        QVERIFY(!window->windowIcon().isNull());
+        QCOMPARE(QApplication::focusWidget(), Child<QTableView>(*window, "rows"));
+        QStringList headers;
+        const auto* table = Child<QTableView>(*window, "rows");
+        for (int i = 0; i < table->model()->columnCount(); ++i)
+            headers << table->model()->headerData(i, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Ligne", "Nom", "Prénom", "Fichier", "État"}));
+        // Every button, box and label has a key of its own.
+        std::set<QChar> keys;
+        QStringList texts;
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) texts << button->text();
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->objectName() != "summary") texts << label->text();
+        }
+        texts.removeAll(QString());  // the fields' clear buttons, the check boxes' empty label
+        for (const QString& text : texts) {
+            const qsizetype mnemonic = text.indexOf(u'&');
+            QVERIFY2(mnemonic >= 0 && mnemonic + 1 < text.size(), qPrintable(text));
+            QVERIFY2(keys.insert(text[mnemonic + 1].toLower()).second, qPrintable(text));
+        }
+        QCOMPARE(Child<QLineEdit>(*window, "form")->placeholderText(), Utf8(fs::current_path() / "diplome.pdf"));
+        QCOMPARE(Child<QLineEdit>(*window, "outputFolder")->placeholderText(), Utf8(fs::current_path() / "Diplômes"));
+        QVERIFY(!Child<QPushButton>(*window, "cancel")->isEnabled());
+        QVERIFY(!Child<QPushButton>(*window, "openFolder")->isEnabled());
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window.png"));
+    }
+
+    void pastesSpreadsheetCells_data() {
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("with a header") << "Prénom\tNom\r\nMarie\tDupont\r\nLéa\tPetit\r\n"
+                                       << QStringList{"Dupont|Marie", "Petit|Léa"};
+        QTest::newRow("one column, no tab") << "Dupont\nMartin\n" << QStringList{"Dupont|", "Martin|"};
+        QTest::newRow("quoted cells") << "\"Le \"\"Grand\"\"\"\tJo\n\"Dupont, fils\"\tJean;Paul\n"
+                                      << QStringList{"Le \"Grand\"|Jo", "Dupont, fils|Jean;Paul"};
+    }
+    void pastesSpreadsheetCells() {
+        QFETCH(QString, cells);
+        QFETCH(QStringList, names);
+        auto window = Window();
+        Paste(*window, cells);
+        QCOMPARE(Names(*window), names);
+        // A second paste adds to the rows; pasted rows have no line of a file.
+        Paste(*window, cells);
+        QCOMPARE(Names(*window), names + names);
+        QVERIFY(Cell(*window, 0, ListTableModel::kLine).isEmpty());
+        QCOMPARE(Cell(*window, 0, ListTableModel::kFamilyName), names[0].section('|', 0, 0));
+    }
+
+    void opensListFiles_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("dropped");
+        QTest::newRow("UTF-8, chosen with Ctrl+O")
+            << QByteArray("\xEF\xBB\xBFNom;Prénom\r\nLévy;René\r\nDupont;Hélène\r\n") << false;
+        QTest::newRow("Windows-1252, dropped")
+            << QByteArray("Nom;Pr\xE9nom\r\nL\xE9vy;Ren\xE9\r\nDupont;H\xE9l\xE8ne\r\n") << true;
+    }
+    void opensListFiles() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, dropped);
+        fs::create_directory("classe");
+        const fs::path list = fs::current_path() / "classe" / "6e B.csv";
+        WriteFile(list, bytes.toStdString());
+        auto window = Window();
+        if (dropped) {
+            QMimeData data;
+            data.setUrls({QUrl::fromLocalFile(Utf8(list))});
+            QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(window.get(), &drop);
+        } else {
+            BoxAnswerer answerer;
+            answerer.file = Utf8(list);
+            PressKey(Qt::Key_O, Qt::ControlModifier);
+            QVERIFY(answerer.reports.isEmpty());
+        }
+        QCOMPARE(Names(*window), (QStringList{"Lévy|René", "Dupont|Hélène"}));
+        QCOMPARE(Cell(*window, 0, ListTableModel::kLine), QString("2"));
+        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Hélène.pdf"));
+        // The certificates go beside the list unless told otherwise.
+        QCOMPARE(Child<QLineEdit>(*window, "outputFolder")->placeholderText(), Utf8(list.parent_path() / "Diplômes"));
+    }
+
+    void showsABadRowWithItsReasonAndTakesItOnceTyped() {
+        WriteFile("liste.csv", "Nom;Prénom\nDupont;Marie\nMartin;" + std::string(1001, 'x') + "\nPetit;Léa\n");
+        auto window = Window();
+        QVERIFY(window->OpenList("liste.csv"));
+        QCOMPARE(window->rows().size(), std::size_t{3});
+        QCOMPARE(Cell(*window, 1, ListTableModel::kLine), QString("3"));
+        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus),
+                 QString("Ligne illisible : une cellule dépasse 1 000 caractères"));
+        QVERIFY(!window->rows()[1].ticked);
+        QVERIFY(Cell(*window, 1, ListTableModel::kFileName).isEmpty());
+        // Typed in by hand, the row is made like the others.
+        auto* table = Child<QTableView>(*window, "rows");
+        table->setCurrentIndex(table->model()->index(1, ListTableModel::kFamilyName));
+        PressKey(Qt::Key_F2);
+        Type(QApplication::focusWidget(), "Martin");
+        PressKey(Qt::Key_Return);
+        QTRY_COMPARE(Names(*window)[1], QString("Martin|"));
+        QVERIFY(window->rows()[1].ticked);
+        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString());
+        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Martin.pdf"));
+    }
+
+    void refusesUnreadableAndHugeListsAndKeepsTheRows_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << "absente.csv"
+                                 << "Impossible de lire la liste « absente.csv » : le fichier n’existe pas.";
+        QTest::newRow("a folder") << "classe"
+                                  << "Impossible de lire la liste « classe »";
+        QTest::newRow("over 16 MiB") << "énorme.csv"
+                                     << "La liste « énorme.csv » dépasse 16 Mio : ce n’est pas une liste de noms.";
+        QTest::newRow("no names") << "vide.csv"
+                                  << "La liste « vide.csv » ne contient aucun nom.";
+    }
+    void refusesUnreadableAndHugeListsAndKeepsTheRows() {
+        QFETCH(QString, file);
+        QFETCH(QString, message);
+        fs::create_directory("classe");
+        WriteFile("énorme.csv", std::string((std::size_t{16} << 20) + 1, 'a'));
+        WriteFile("vide.csv", "Nom;Prénom\r\n\r\n");
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\n");
+        const BoxAnswerer answerer;
+        QVERIFY(!window->OpenList(file));
+        QCOMPARE(answerer.reports.size(), 1);
+        QVERIFY2(answerer.reports[0].startsWith(message), qPrintable(answerer.reports[0]));
+        QCOMPARE(Names(*window), QStringList{"Dupont|Marie"});
+    }
+
+    void editsTicksAddsAndRemovesRowsByKeyboard() {
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\nDupont\tMarie\nMartin\tPaul\n");
+        auto* table = Child<QTableView>(*window, "rows");
+        // Two rows of the same name get two files.
+        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
+
+        // Unticked with the space bar: no file, and the other keeps the plain name.
+        table->selectRow(0);
+        PressKey(Qt::Key_Space);
+        QVERIFY(!window->rows()[0].ticked);
+        QVERIFY(Cell(*window, 0, ListTableModel::kFileName).isEmpty());
+        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Marie.pdf"));
+
+        // The space bar on selected rows unticks them all, then ticks them again.
+        table->selectRow(1);
+        PressKey(Qt::Key_Down, Qt::ShiftModifier);
+        PressKey(Qt::Key_Space);
+        QVERIFY(!window->rows()[1].ticked && !window->rows()[2].ticked);
+        QVERIFY(Cell(*window, 1, ListTableModel::kFileName).isEmpty());
+        PressKey(Qt::Key_Space);
+        QVERIFY(window->rows()[1].ticked && window->rows()[2].ticked);
+        QVERIFY(!window->rows()[0].ticked);
+
+        // A first name corrected.
+        table->setCurrentIndex(table->model()->index(2, ListTableModel::kFirstName));
+        PressKey(Qt::Key_F2);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        Type(QApplication::focusWidget(), "Paule");
+        PressKey(Qt::Key_Return);
+        QTRY_COMPARE(Names(*window)[2], QString("Martin|Paule"));
+        QCOMPARE(Cell(*window, 2, ListTableModel::kFileName), QString("Martin Paule.pdf"));
+
+        // Insert adds a row and types its family name, Tab goes to its first name.
+        PressKey(Qt::Key_Insert);
+        Type(QApplication::focusWidget(), "Petit");
+        PressKey(Qt::Key_Tab);
+        Type(QApplication::focusWidget(), "Léa");
+        PressKey(Qt::Key_Return);
+        QTRY_COMPARE(Names(*window).last(), QString("Petit|Léa"));
+        QCOMPARE(Cell(*window, 3, ListTableModel::kFileName), QString("Petit Léa.pdf"));
+
+        // Delete removes the selected rows.
+        table->setFocus();
+        table->selectRow(0);
+        table->selectionModel()->setCurrentIndex(table->model()->index(2, 0),
+                                                 QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        PressKey(Qt::Key_Delete);
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
+
+        // In a field the same keys edit the field, not the rows.
+        auto* date = Child<QLineEdit>(*window, "dateText");
+        date->setFocus();
+        QGuiApplication::clipboard()->setText("le 4 juillet");
+        PressKey(Qt::Key_V, Qt::ControlModifier);
+        PressKey(Qt::Key_Home);
+        PressKey(Qt::Key_Delete);
+        PressKey(Qt::Key_Insert);
+        QCOMPARE(date->text(), QString("e 4 juillet"));
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
+    }
+
+    // From anywhere in the window, even with a name still being typed.
+    void runsWithAStandInToolAndShowsEachRow_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Ctrl+Return in the table") << "rows" << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        QTest::newRow("Ctrl+keypad Enter in the date")
+            << "dateText" << int(Qt::Key_Enter) << int(Qt::ControlModifier | Qt::KeypadModifier);
+        QTest::newRow("Ctrl+Return while typing a name") << "editor" << int(Qt::Key_Return) << int(Qt::ControlModifier);
+    }
+    void runsWithAStandInToolAndShowsEachRow() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        fake_->saysInstead["Martin Paul"] = "Erreur : champ inconnu\nà la ligne 2";
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\nDurand\n");
+        auto* table = Child<QTableView>(*window, "rows");
+        table->selectRow(2);
+        PressKey(Qt::Key_Space);  // Petit Léa is not made
+        if (focus == "editor") {
+            table->setCurrentIndex(table->model()->index(3, ListTableModel::kFirstName));
+            PressKey(Qt::Key_F2);
+            Type(QApplication::focusWidget(), "Jean");
+        } else {
+            window->findChild<QWidget*>(focus)->setFocus();
+        }
+        PressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(window->running());
+        QTRY_VERIFY(!window->running());
+
+        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
+        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString("Échec : Erreur : champ inconnu …"));
+        QCOMPARE(table->model()->index(1, ListTableModel::kStatus).data(Qt::ToolTipRole).toString(),
+                 QString("Erreur : champ inconnu\nà la ligne 2"));
+        QCOMPARE(Cell(*window, 2, ListTableModel::kStatus), QString());
+        const QString lastName = focus == "editor" ? "Durand Jean" : "Durand";
+        QCOMPARE(Cell(*window, 3, ListTableModel::kStatus), QString("Fait"));
+        const fs::path folder = fs::current_path() / "Diplômes";
+        QCOMPARE(FilesIn(folder.string()), (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Marie.pdf",
+                                                                     lastName.toStdString() + ".pdf"}));
+        QCOMPARE(Child<QProgressBar>(*window, "progress")->text(), QString("3 / 3"));
+        QCOMPARE(Child<QLabel>(*window, "summary")->text(),
+                 "2 diplômes créés dans « " + Utf8(folder) + " », 1 en erreur.\nÀ imprimer : « " +
+                     Utf8(folder / "Diplômes à imprimer.pdf") + " » (2 pages).");
+        for (const char* control : {"generate", "add", "form", "merged"}) {
+            QVERIFY2(Child<QWidget>(*window, control)->isEnabled(), control);
+        }
+        Child<QPushButton>(*window, "openFolder")->click();
+        Child<QPushButton>(*window, "openPrintFile")->click();
+        QCOMPARE(opened_, (QStringList{Utf8(folder), Utf8(folder / "Diplômes à imprimer.pdf")}));
+        if (focus == "rows") QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-run.png"));
+    }
+
+    // Escape asks; "Non" lets the run go on, "Oui" stops it: the certificate
+    // being made is not kept, the rows not reached say so.
+    void cancelsARunAfterAsking() {
+        std::atomic<bool> slowFillStarted{false};
+        fake_->interruptAt = "Martin Paul";
+        fake_->interrupt = &slowFillStarted;
+        auto window = Window(1);
+        Paste(*window, "Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\n");
+        Child<QPushButton>(*window, "generate")->click();
+        QTRY_VERIFY(slowFillStarted.load());
+        const auto* progress = Child<QProgressBar>(*window, "progress");
+        QTRY_VERIFY2(progress->text().startsWith("1 / 3 — Martin Paul — ") && progress->text().endsWith(" restantes"),
+                     qPrintable(progress->text()));
+        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString("En cours…"));
+        for (const char* control : {"open", "add", "remove", "form", "browseForm", "outputFolder", "dateText", "merged",
+                                    "editable", "generate", "preview", "openFolder"}) {
+            QVERIFY2(!Child<QWidget>(*window, control)->isEnabled(), control);
+        }
+        QVERIFY(Child<QPushButton>(*window, "cancel")->isEnabled());
+        const QAbstractItemModel* model = Child<QTableView>(*window, "rows")->model();
+        QVERIFY(!(model->flags(model->index(0, ListTableModel::kFamilyName)) & Qt::ItemIsEditable));
+        QVERIFY(!(model->flags(model->index(2, ListTableModel::kLine)) & Qt::ItemIsUserCheckable));
+
+        BoxAnswerer answerer(QMessageBox::No);
+        // On the window's focus: the box's closing may leave the window inactive for a while.
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+        QCOMPARE(answerer.questions, QStringList{"Annuler la génération en cours ?"});
+        QCOMPARE(answerer.answers, (QStringList{"&Oui", "&Non"}));
+        QVERIFY(window->running());
+        QVERIFY(window->isVisible());
+        answerer.answer = QMessageBox::Yes;
+        QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(!window->running());
+        QVERIFY(window->isVisible());
+
+        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
+        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString("Annulé"));
+        QCOMPARE(Cell(*window, 2, ListTableModel::kStatus), QString("Annulé"));
+        QCOMPARE(FilesIn((fs::current_path() / "Diplômes").string()), std::vector<std::string>{"Dupont Marie.pdf"});
+        QVERIFY2(Child<QLabel>(*window, "summary")->text().contains("Interrompu"),
+                 qPrintable(Child<QLabel>(*window, "summary")->text()));
+        QVERIFY(Child<QPushButton>(*window, "openFolder")->isEnabled());
+        QVERIFY(!Child<QPushButton>(*window, "openPrintFile")->isEnabled());
+    }
+
+    // The tool waits until the window's own timer has ticked: a window that
+    // waited for the tool would never end this run.
+    void answersItsEventsWhileTheToolWorks() {
+        std::atomic<bool> released{false};
+        const tamsel::ToolRunner fake = fake_->Runner();
+        const tamsel::ToolRunner slow = [&](const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
+            while (!released.load() && !cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return fake(words, cancel);
+        };
+        auto window = Window(2, slow);
+        Paste(*window, "Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\n");
+        int ticks = 0;
+        QTimer timer;
+        connect(&timer, &QTimer::timeout, [&] {
+            if (++ticks == 20) released.store(true);
+        });
+        timer.start(5);
+        PressKey(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 20000);
+        QVERIFY(ticks >= 20);
+        QCOMPARE(FilesIn((fs::current_path() / "Diplômes").string()),
+                 (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Marie.pdf", "Martin Paul.pdf",
+                                           "Petit Léa.pdf"}));
+    }
+
+    void refusesARunItCannotStart_data() {
+        QTest::addColumn<QString>("cells");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no names") << ""
+                                  << ""
+                                  << "Aucune ligne cochée ne porte de nom.";
+        QTest::newRow("no form") << "Dupont\tMarie\n"
+                                 << "absent.pdf"
+                                 << "Impossible de lire le modèle « absent.pdf » : le fichier n’existe pas.";
+    }
+    void refusesARunItCannotStart() {
+        QFETCH(QString, cells);
+        QFETCH(QString, form);
+        QFETCH(QString, message);
+        auto window = Window();
+        if (!cells.isEmpty()) Paste(*window, cells);
+        Child<QLineEdit>(*window, "form")->setText(form);
+        const BoxAnswerer answerer;
+        PressKey(Qt::Key_Return, Qt::ControlModifier);
+        QCOMPARE(answerer.reports, QStringList{message});
+        QVERIFY(!window->running());
+        QVERIFY(fake_->calls.empty());
+    }
+
+    void remembersItsChoices() {
+        {
+            auto window = Window();
+            Child<QLineEdit>(*window, "form")->setText("modèles/diplôme.pdf");
+            Child<QLineEdit>(*window, "outputFolder")->setText("sortie");
+            Child<QCheckBox>(*window, "merged")->setChecked(false);
+            Child<QLineEdit>(*window, "dateText")->setText("le 4 juillet 2025");
+            Child<QCheckBox>(*window, "editable")->setChecked(true);
+            window->close();
+        }
+        {
+            auto window = Window();
+            QCOMPARE(Child<QLineEdit>(*window, "form")->text(), QString("modèles/diplôme.pdf"));
+            QCOMPARE(Child<QLineEdit>(*window, "outputFolder")->text(), QString("sortie"));
+            QVERIFY(!Child<QCheckBox>(*window, "merged")->isChecked());
+            QCOMPARE(Child<QLineEdit>(*window, "dateText")->text(), QString("le 4 juillet 2025"));
+            QVERIFY(Child<QCheckBox>(*window, "editable")->isChecked());
+            // A run's start keeps them too, even when the window is not closed.
+            Child<QLineEdit>(*window, "dateText")->setText("demain");
+            const BoxAnswerer answerer;
+            Child<QPushButton>(*window, "generate")->click();
+        }
+        auto window = Window();
+        QCOMPARE(Child<QLineEdit>(*window, "dateText")->text(), QString("demain"));
+    }
+
+    void escapeClosesWhenIdleAndClosingAsksDuringARun() {
+        auto idle = Window();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!idle->isVisible());
+
+        std::atomic<bool> slowFillStarted{false};
+        fake_->interruptAt = "Dupont Marie";
+        fake_->interrupt = &slowFillStarted;
+        auto busy = Window(1);
+        Paste(*busy, "Dupont\tMarie\n");
+        PressKey(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(slowFillStarted.load());
+        BoxAnswerer answerer(QMessageBox::No);
+        QVERIFY(!busy->close());
+        QVERIFY(busy->isVisible());
+        QVERIFY(busy->running());
+        answerer.answer = QMessageBox::Yes;
+        QVERIFY(busy->close());
+        QCOMPARE(answerer.questions.size(), 2);
+        QTRY_VERIFY(!busy->running());
+        QVERIFY(FilesIn((fs::current_path() / "Diplômes").string()).empty());
+    }
+
+    // The first row's certificate, filled by the real pdftk, drawn in a dialog.
+    void previewsTheFirstCertificate() {
+        fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
+        const std::string launcher = TAMSEL_LAUNCHER_DIR "/pdftk.exe";
+        ListWindowServices services;
+        services.runTool = tamsel::FormFillerRunner();
+        services.findProgram = [launcher](const std::string&) { return launcher; };
+        services.openDocument = [this](const std::string& file) { opened_ << QString::fromStdString(file); };
+        ListWindow window(services);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        Paste(window, "Dupont\tMarie\nMartin\tPaul\n");
+        Child<QPushButton>(window, "preview")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.findChild<QDialog*>("previewDialog") != nullptr, 60000);
+        auto* dialog = window.findChild<QDialog*>("previewDialog");
+        QCOMPARE(dialog->windowTitle(), QString("Aperçu — Dupont Marie"));
+        const QImage picture = dialog->findChild<QLabel*>("picture")->pixmap().toImage();
+        QVERIFY(picture.width() > 200 && picture.height() > 200);
+        // Something was drawn: not all of it is the page's background.
+        const QRgb corner = picture.pixel(0, 0);
+        int other = 0;
+        for (int y = 0; y < picture.height(); y += 4) {
+            for (int x = 0; x < picture.width(); x += 4) other += picture.pixel(x, y) != corner;
+        }
+        QVERIFY(other > 100);
+        QVERIFY(dialog->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-apercu.png"));
+        QVERIFY(opened_.isEmpty());
+        // Nothing made where the certificates go; the rows wait still.
+        QVERIFY(!fs::exists("Diplômes"));
+        QCOMPARE(Cell(window, 0, ListTableModel::kStatus), QString());
+        dialog->close();
+    }
+
+    // What the form filler made that cannot be drawn goes to the desktop's viewer.
+    void previewOpensWhatItCannotDraw() {
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\n");
+        Child<QPushButton>(*window, "preview")->click();
+        QTRY_VERIFY(!window->running());
+        QCOMPARE(opened_.size(), 1);
+        QVERIFY(opened_[0].endsWith("/Dupont Marie.pdf"));
+        QCOMPARE(QString::fromStdString(ReadFile(opened_[0].toStdString())), QString("Dupont Marie|flattened"));
+    }
+
+private:
+    std::unique_ptr<ListWindow> Window(unsigned jobs = 4, tamsel::ToolRunner runner = nullptr) {
+        ListWindowServices services;
+        services.runTool = runner ? std::move(runner) : fake_->Runner();
+        services.findProgram = [](const std::string& name) { return std::optional<std::string>(name); };
+        services.openDocument = [this](const std::string& file) { opened_ << QString::fromStdString(file); };
+        services.jobs = jobs;
+        auto window = std::make_unique<ListWindow>(services);
+        window->show();
+        if (!QTest::qWaitForWindowActive(window.get())) qWarning("the list window did not become active");
+        return window;
+    }
+
+    QTemporaryDir settingsFolder_;
+    std::unique_ptr<tamsel::test::ScratchDirectory> scratch_;
+    std::unique_ptr<FakeFormFiller> fake_;
+    QStringList opened_;
+};
+
+QTEST_MAIN(ListWindowTest)
+#include "list_window_test.moc"
