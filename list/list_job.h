@@ -45,7 +45,7 @@ struct RowOutcome {
 };
 
 // What the engine tells while it works. Calls come from the worker threads,
-// one at a time.
+// one at a time; `row` is an element of the rows given to MakeCertificates.
 class ListProgress {
 public:
     virtual ~ListProgress() = default;

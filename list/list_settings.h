@@ -20,9 +20,9 @@ inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
 struct ListSettings {
     std::string formName;
     std::string outputFolder;
-    bool merged = true;    // "Un seul PDF pour l'impression"
-    std::string dateText;  // empty: the date stamp
-    bool editable = false; // "Modifiables"
+    bool merged = true;     // "Un seul PDF pour l'impression"
+    std::string dateText;   // empty: the date stamp
+    bool editable = false;  // "Modifiables"
 };
 
 // The folder of `fileName`, or "" when it names none.

@@ -15,8 +15,8 @@ namespace tamsel {
 
 struct TableRow {
     enum class Status {
-        Waiting,    // nothing made yet
-        Unreadable, // the list's line could not be read: `problem` says why, the names are empty
+        Waiting,     // nothing made yet
+        Unreadable,  // the list's line could not be read: `problem` says why, the names are empty
         Running,
         Made,
         Failed,     // `problem` holds the form filler's text

@@ -27,15 +27,6 @@ std::string CutToWidth(std::string_view utf8, std::size_t width) {
     return out + "…";
 }
 
-std::string TimeLeft(double seconds) {
-    const auto total = static_cast<long long>(seconds + 0.5);
-    if (total < 60) return std::to_string(total) + " s";
-    const std::string twoDigits = std::string(total % 60 < 10 ? "0" : "").append(std::to_string(total % 60));
-    if (total < 3600) return std::to_string(total / 60) + " min " + twoDigits + " s";
-    const long long minutes = total / 60 % 60;
-    return std::to_string(total / 3600) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
-}
-
 // The text's lines without their ends, blank ones at the end dropped.
 std::vector<std::string> Lines(std::string_view text) {
     std::vector<std::string> lines(1);
@@ -54,11 +45,20 @@ std::string FirstLine(std::string_view text) {
     return lines.empty() ? std::string() : lines.front() + (lines.size() > 1 ? " …" : "");
 }
 
+}  // namespace
+
+std::string DurationText(double seconds) {
+    const auto total = static_cast<long long>(seconds + 0.5);
+    if (total < 60) return std::to_string(total) + " s";
+    const std::string twoDigits = std::string(total % 60 < 10 ? "0" : "").append(std::to_string(total % 60));
+    if (total < 3600) return std::to_string(total / 60) + " min " + twoDigits + " s";
+    const long long minutes = total / 60 % 60;
+    return std::to_string(total / 3600) + " h " + (minutes < 10 ? "0" : "") + std::to_string(minutes) + " min";
+}
+
 std::string Counted(std::size_t count, const char* singular, const char* plural) {
     return std::to_string(count) + " " + (count > 1 ? plural : singular);
 }
-
-}  // namespace
 
 std::string RowName(const ListRow& row) {
     if (row.familyName.empty() || row.firstName.empty()) return row.familyName + row.firstName;
@@ -106,7 +106,7 @@ void ProgressReport::Redraw(bool now) {
     std::string line = std::to_string(done_) + "/" + std::to_string(total_);
     if (done_ > 0 && done_ < total_) {
         const double elapsed = std::chrono::duration<double>(moment - start_).count();
-        line += "  encore " + TimeLeft(elapsed * static_cast<double>(total_ - done_) / static_cast<double>(done_));
+        line += "  encore " + DurationText(elapsed * static_cast<double>(total_ - done_) / static_cast<double>(done_));
     }
     if (!current_.empty() && done_ < total_) {
         const std::size_t room = kLineWidth - std::min(kLineWidth, Width(line) + 2);

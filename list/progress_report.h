@@ -46,6 +46,12 @@ private:
     std::size_t shownWidth_ = 0;  // of the progress line on the terminal
 };
 
+// "20 s", "2 min 05 s", "1 h 05 min": a time left, rounded to the second.
+std::string DurationText(double seconds);
+
+// "3 diplômes", "1 diplôme".
+std::string Counted(std::size_t count, const char* singular, const char* plural);
+
 // "Dupont Jean", as the summary names a row.
 std::string RowName(const ListRow& row);
 

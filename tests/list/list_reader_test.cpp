@@ -144,5 +144,17 @@ TEST(ListReader, BrokenUtf16AndBrokenMarkedUtf8BecomeReplacementCharacters) {
               "Jos\uFFFD");
 }
 
+// Spreadsheets copy cells as tab-separated rows; a comma or a semicolon in a
+// name is part of the name there, whatever the first row holds most.
+TEST(PastedCells, AreSplitAtTabsOnly) {
+    EXPECT_EQ(Described(ReadPastedCells("Nom\tPrénom\r\nDupont, dit Jo\tJean;Paul\r\n")),
+              (std::vector<std::string>{"2:Dupont, dit Jo|Jean;Paul"}));
+    EXPECT_EQ(Described(ReadPastedCells("Prénom\tNom\nMarie\tCurie\n\"Le \"\"Grand\"\"\"\tJo\n")),
+              (std::vector<std::string>{"2:Curie|Marie", "3:Jo|Le \"Grand\""}));
+    EXPECT_EQ(Described(ReadPastedCells("Martin; Durand\nLefèvre")),
+              (std::vector<std::string>{"1:Martin; Durand|", "2:Lefèvre|"}));
+    EXPECT_EQ(Described(ReadPastedCells("Jos\xE9\tA")), (std::vector<std::string>{"1:Jos\uFFFD|A"}));
+}
+
 }  // namespace
 }  // namespace tamsel

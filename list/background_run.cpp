@@ -1,0 +1,122 @@
+#include "list/background_run.h"
+
+#include "list/list_checks.h"
+#include "list/progress_report.h"
+
+namespace tamsel {
+namespace {
+
+// Turns the engine's calls into events for the window's thread.
+class EventPoster : public ListProgress {
+public:
+    EventPoster(const std::vector<ListRow>& rows, std::function<void(RunEvent)> post)
+        : rows_(rows), post_(std::move(post)) {}
+
+    void RowStarted(const ListRow& row, const std::string&) override {
+        post_({RunEvent::Kind::RowStarted, IndexOf(row), {}});
+    }
+    void RowFinished(const ListRow& row, const RowOutcome& outcome) override {
+        post_({RunEvent::Kind::RowFinished, IndexOf(row), outcome});
+    }
+    void MergeStarted(std::size_t) override { post_({RunEvent::Kind::MergeStarted, 0, {}}); }
+
+private:
+    std::size_t IndexOf(const ListRow& row) const { return static_cast<std::size_t>(&row - rows_.data()); }
+
+    const std::vector<ListRow>& rows_;
+    std::function<void(RunEvent)> post_;
+};
+
+}  // namespace
+
+BackgroundRun::BackgroundRun(PreparedRun run, ToolRunner runner, std::function<void()> wake, TimeSource now)
+    : prepared_(std::move(run)), wake_(std::move(wake)) {
+    thread_ = std::thread([this, runner = std::move(runner), now] {
+        EventPoster poster(prepared_.rows, [this](RunEvent event) { Post(std::move(event)); });
+        ListResult result;
+        try {
+            result = MakeCertificates(prepared_.job, prepared_.rows, runner, cancel_, poster, now);
+        } catch (const std::exception&) {
+            // No memory or no thread left: the rows not done are reported as not made.
+            result.rows.resize(prepared_.rows.size());
+            result.interrupted = true;
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            finalResult_ = std::move(result);
+        }
+        Post({RunEvent::Kind::Finished, 0, {}});
+    });
+}
+
+BackgroundRun::~BackgroundRun() {
+    Cancel();
+    thread_.join();
+}
+
+void BackgroundRun::Cancel() { cancel_.store(true); }
+
+void BackgroundRun::Post(RunEvent event) {
+    bool wasEmpty = false;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        wasEmpty = waiting_.empty();
+        waiting_.push_back(std::move(event));
+    }
+    if (wasEmpty && wake_) wake_();
+}
+
+std::vector<RunEvent> BackgroundRun::TakeEvents() {
+    std::vector<RunEvent> events;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        events.swap(waiting_);
+        if (!events.empty() && events.back().kind == RunEvent::Kind::Finished) result_ = finalResult_;
+    }
+    for (const RunEvent& event : events) {
+        switch (event.kind) {
+            case RunEvent::Kind::RowStarted: current_ = RowName(prepared_.rows[event.row]); break;
+            case RunEvent::Kind::RowFinished: ++done_; break;
+            case RunEvent::Kind::MergeStarted: merging_ = true; break;
+            case RunEvent::Kind::Finished: finished_ = true; break;
+        }
+    }
+    return events;
+}
+
+std::string BackgroundRun::ProgressText() const {
+    if (merging_ && !finished_) return "Assemblage du fichier à imprimer…";
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    return ProgressLine(done_, prepared_.rows.size(), finished_ ? std::string() : current_, elapsed);
+}
+
+std::string ProgressLine(std::size_t done, std::size_t total, const std::string& name, double elapsedSeconds) {
+    std::string line = std::to_string(done) + " / " + std::to_string(total);
+    if (!name.empty() && done < total) line += " — " + name;
+    if (done > 0 && done < total) {
+        const double left = elapsedSeconds * static_cast<double>(total - done) / static_cast<double>(done);
+        line += " — " + DurationText(left) + " restantes";
+    }
+    return line;
+}
+
+std::string RunSummary(const ListResult& result, const PreparedRun& run) {
+    std::size_t failed = 0;
+    for (const RowOutcome& row : result.rows) failed += row.state == RowOutcome::State::Failed;
+    std::string text = Counted(result.made, "diplôme créé", "diplômes créés") + " dans " + Quoted(run.job.outputFolder);
+    if (failed > 0) text += ", " + std::to_string(failed) + " en erreur";
+    text += ".";
+    if (result.interrupted) {
+        const std::size_t notMade = result.rows.size() - result.made - failed;
+        text += " Interrompu : " + Counted(notMade, "ligne n’a", "lignes n’ont") + " pas été faite" +
+                (notMade > 1 ? "s." : ".");
+    }
+    if (run.job.mergedName && result.merged) {
+        text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + " (" + Counted(result.made, "page", "pages") + ").";
+    } else if (run.job.mergedName && result.mergeProblem && !result.interrupted) {
+        text += "\nLe fichier à imprimer n’a pas été fait : " + *result.mergeProblem;
+    }
+    return text;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,110 @@
+#include "list/list_settings.h"
+
+#include "generation/form_filler.h"
+#include "list/list_checks.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+namespace {
+
+constexpr const char* kFormFiller = "pdftk.exe";
+constexpr const char* kFormFileName = "diplome.pdf";
+
+// The checks' reasons are written to follow "tamsel-liste : "; a window
+// shows them alone, as a sentence.
+std::string AsSentence(std::string reason) {
+    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
+    return reason;
+}
+
+std::string Resolved(const std::string& chosen, const std::string& byDefault) {
+    return chosen.find_first_not_of(' ') == std::string::npos ? byDefault : chosen;
+}
+
+// The job of `settings` for the rows that will be made, once the tool, the
+// form and the folders are known good.
+std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows, const ListSettings& settings,
+                                               const std::string& listFile, const ProgramFinder& findProgram,
+                                               std::size_t mostRows) {
+    PreparedRun run;
+    for (std::size_t i = 0; i < rows.size() && run.rows.size() < mostRows; ++i) {
+        if (!WillBeMade(rows[i])) continue;
+        run.rows.push_back(ToListRow(rows[i], i));
+        run.tableRows.push_back(i);
+    }
+    if (run.rows.empty()) return std::string("Aucune ligne cochée ne porte de nom.");
+
+    const std::optional<std::string> formFiller = findProgram(kFormFiller);
+    if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
+    run.job.formFiller = *formFiller;
+    run.job.formName = Resolved(settings.formName, DefaultFormName(listFile));
+    if (std::string problem = CheckForm(run.job.formName); !problem.empty()) return AsSentence(problem);
+    run.job.outputFolder = Resolved(settings.outputFolder, DefaultOutputFolder(listFile));
+    if (settings.merged) run.job.mergedName = JoinPath(run.job.outputFolder, kMergedFileName);
+    if (!settings.dateText.empty()) run.job.dateText = settings.dateText;
+    run.job.editable = settings.editable;
+    return run;
+}
+
+}  // namespace
+
+std::string FolderOf(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of("/\\");
+    if (slash == std::string::npos) return {};
+    return fileName.substr(0, slash == 0 || (slash == 2 && fileName[1] == ':') ? slash + 1 : slash);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    const char last = folder.back();
+    if (last == '/' || last == '\\') return folder + name;
+    const bool windowsStyle = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
+    return folder + (windowsStyle ? '\\' : '/') + name;
+}
+
+std::string DefaultFormName(const std::string& listFile) {
+    const std::string inWorkingFolder = JoinPath(platform::WorkingFolder(), kFormFileName);
+    std::vector<std::string> candidates = {inWorkingFolder};
+    if (const std::string listFolder = FolderOf(listFile); !listFolder.empty()) {
+        candidates.push_back(JoinPath(listFolder, kFormFileName));
+    }
+    candidates.push_back(JoinPath(platform::ProgramFolder(), kFormFileName));
+    for (const std::string& candidate : candidates) {
+        if (!platform::FileIsMissing(candidate)) return candidate;
+    }
+    return inWorkingFolder;
+}
+
+std::string DefaultOutputFolder(const std::string& listFile) {
+    const std::string listFolder = FolderOf(listFile);
+    return JoinPath(listFolder.empty() ? platform::WorkingFolder() : listFolder, kDefaultOutputFolderName);
+}
+
+std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
+                                                  const std::string& listFile, const ProgramFinder& findProgram,
+                                                  unsigned jobs) {
+    auto prepared = Prepare(rows, settings, listFile, findProgram, rows.size());
+    if (auto* run = std::get_if<PreparedRun>(&prepared)) {
+        run->job.jobs = jobs;
+        if (std::string problem = MakeOutputFolders(run->job.outputFolder, run->job.mergedName); !problem.empty()) {
+            return AsSentence(problem);
+        }
+    }
+    return prepared;
+}
+
+std::variant<PreparedRun, std::string> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
+                                                      const std::string& listFile, const ProgramFinder& findProgram,
+                                                      const std::string& folder) {
+    auto prepared = Prepare(rows, settings, listFile, findProgram, 1);
+    if (auto* run = std::get_if<PreparedRun>(&prepared)) {
+        run->job.outputFolder = folder;
+        run->job.mergedName.reset();
+        run->job.editable = false;
+        run->job.jobs = 1;
+        if (std::string problem = MakeOutputFolders(folder, std::nullopt); !problem.empty()) return AsSentence(problem);
+    }
+    return prepared;
+}
+
+}  // namespace tamsel

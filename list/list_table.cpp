@@ -1,0 +1,86 @@
+#include "list/list_table.h"
+
+#include "list/certificate_names.h"
+
+namespace tamsel {
+
+std::vector<TableRow> TableRowsOf(const ListContent& list) {
+    std::vector<TableRow> rows;
+    rows.reserve(list.rows.size() + list.badRows.size());
+    auto bad = list.badRows.begin();
+    const auto addBadRowsBefore = [&](std::size_t line) {
+        for (; bad != list.badRows.end() && bad->line < line; ++bad) {
+            TableRow row;
+            row.line = bad->line;
+            row.ticked = false;
+            row.status = TableRow::Status::Unreadable;
+            row.problem = bad->reason;
+            rows.push_back(std::move(row));
+        }
+    };
+    for (const ListRow& listRow : list.rows) {
+        addBadRowsBefore(listRow.line);
+        TableRow row;
+        row.line = listRow.line;
+        row.familyName = listRow.familyName;
+        row.firstName = listRow.firstName;
+        rows.push_back(std::move(row));
+    }
+    addBadRowsBefore(static_cast<std::size_t>(-1));
+    return rows;
+}
+
+void EditName(TableRow& row, bool family, std::string_view name) {
+    (family ? row.familyName : row.firstName) = std::string(name);
+    if (row.status == TableRow::Status::Unreadable) row.ticked = true;
+    row.status = TableRow::Status::Waiting;
+    row.problem.clear();
+}
+
+bool WillBeMade(const TableRow& row) {
+    const auto blank = [](const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; };
+    return row.ticked && row.status != TableRow::Status::Unreadable && !(blank(row.familyName) && blank(row.firstName));
+}
+
+std::vector<std::string> PlannedFileNames(const std::vector<TableRow>& rows) {
+    std::vector<std::string> names(rows.size());
+    CertificateNames assigned;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (WillBeMade(rows[i])) names[i] = assigned.Assign(ToListRow(rows[i], i));
+    }
+    return names;
+}
+
+std::string StatusText(const TableRow& row) {
+    switch (row.status) {
+        case TableRow::Status::Waiting: return {};
+        case TableRow::Status::Unreadable: return "Ligne illisible : " + row.problem;
+        case TableRow::Status::Running: return "En cours…";
+        case TableRow::Status::Made: return "Fait";
+        case TableRow::Status::Failed: {
+            const std::size_t end = row.problem.find_first_of("\r\n");
+            return "Échec : " + row.problem.substr(0, end) + (end == std::string::npos ? "" : " …");
+        }
+        case TableRow::Status::Cancelled: return "Annulé";
+    }
+    return {};
+}
+
+ListRow ToListRow(const TableRow& row, std::size_t index) {
+    return {row.line != 0 ? row.line : index + 1, row.familyName, row.firstName};
+}
+
+void ApplyOutcome(TableRow& row, const RowOutcome& outcome) {
+    row.problem.clear();
+    switch (outcome.state) {
+        case RowOutcome::State::Made: row.status = TableRow::Status::Made; break;
+        case RowOutcome::State::Failed:
+            row.status = TableRow::Status::Failed;
+            row.problem = outcome.problem;
+            break;
+        case RowOutcome::State::Cancelled:
+        case RowOutcome::State::NotStarted: row.status = TableRow::Status::Cancelled; break;
+    }
+}
+
+}  // namespace tamsel

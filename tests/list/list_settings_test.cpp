@@ -1,0 +1,165 @@
+// The list window's defaults and the checks made before a run starts.
+
+#include "list/list_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "generation/form_filler.h"
+#include "platform/platform.h"
+#include "tests/list/fake_form_filler.h"
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+using test::Utf8Path;
+using test::WriteFile;
+using Status = TableRow::Status;
+
+TEST(ListPaths, FolderOfAndJoinKeepTheFolderStyle) {
+    struct Case {
+        const char* file;
+        const char* folder;
+    };
+    for (const Case& c :
+         {Case{"liste.csv", ""}, Case{"/home/a/liste.csv", "/home/a"}, Case{"/liste.csv", "/"},
+          Case{"C:\\Classe\\liste.csv", "C:\\Classe"}, Case{"C:\\liste.csv", "C:\\"}, Case{"a/b\\c.csv", "a/b"}}) {
+        EXPECT_EQ(FolderOf(c.file), c.folder) << c.file;
+    }
+    struct Join {
+        const char* folder;
+        const char* joined;
+    };
+    for (const Join& c : {Join{"", "D.pdf"}, Join{"/home/a", "/home/a/D.pdf"}, Join{"/", "/D.pdf"},
+                          Join{"C:\\Classe", "C:\\Classe\\D.pdf"}, Join{"C:\\", "C:\\D.pdf"},
+                          Join{"C:/Classe\\x", "C:/Classe\\x/D.pdf"}}) {
+        EXPECT_EQ(JoinPath(c.folder, "D.pdf"), c.joined) << c.folder;
+    }
+}
+
+class ListDefaults : public testing::Test {
+protected:
+    std::string Here(const std::string& name) const { return JoinPath(platform::WorkingFolder(), name); }
+
+    test::ScratchDirectory scratch;
+};
+
+TEST_F(ListDefaults, TheFormIsTakenFromTheWorkingFolderThenTheListsFolder) {
+    std::filesystem::create_directory("classe");
+    const std::string list = JoinPath(Here("classe"), "liste.csv");
+    if (!platform::FileIsMissing(JoinPath(platform::ProgramFolder(), "diplome.pdf"))) GTEST_SKIP();
+    EXPECT_EQ(DefaultFormName(list), Here("diplome.pdf"));  // none anywhere: the one the message will name
+    WriteFile("classe/diplome.pdf", "%PDF-1.4");
+    EXPECT_EQ(DefaultFormName(list), JoinPath(Here("classe"), "diplome.pdf"));
+    EXPECT_EQ(DefaultFormName(""), Here("diplome.pdf"));
+    WriteFile("diplome.pdf", "%PDF-1.4");
+    EXPECT_EQ(DefaultFormName(list), Here("diplome.pdf"));
+}
+
+TEST_F(ListDefaults, CertificatesGoBesideTheList) {
+    EXPECT_EQ(DefaultOutputFolder(JoinPath(Here("classe"), "liste.csv")), JoinPath(Here("classe"), "Diplômes"));
+    EXPECT_EQ(DefaultOutputFolder(""), Here("Diplômes"));
+}
+
+class RunPreparation : public ListDefaults {
+protected:
+    void SetUp() override { WriteFile("diplome.pdf", "%PDF-1.4\n"); }
+
+    std::variant<PreparedRun, std::string> Prepare(const ListSettings& settings) {
+        return PrepareRun(rows, settings, "", finder, 3);
+    }
+
+    std::vector<TableRow> rows = {{2, "Dupont", "Jean", true, Status::Waiting, ""},
+                                  {3, "Martin", "Paul", false, Status::Waiting, ""},
+                                  {4, "", "", false, Status::Unreadable, "la ligne contient un caractère nul"},
+                                  {0, "Durand", "", true, Status::Failed, "Error"}};
+    ProgramFinder finder = [](const std::string&) { return std::optional<std::string>("/opt/pdftk.exe"); };
+};
+
+TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
+    ListSettings settings;
+    settings.dateText = "le 1er juin";
+    const auto prepared = Prepare(settings);
+    ASSERT_TRUE(std::holds_alternative<PreparedRun>(prepared)) << std::get<std::string>(prepared);
+    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    EXPECT_EQ(run.tableRows, (std::vector<std::size_t>{0, 3}));
+    ASSERT_EQ(run.rows.size(), 2u);
+    EXPECT_EQ(run.rows[1].line, 4u);
+    EXPECT_EQ(run.rows[1].familyName, "Durand");
+    EXPECT_EQ(run.job.formFiller, "/opt/pdftk.exe");
+    EXPECT_EQ(run.job.formName, Here("diplome.pdf"));
+    EXPECT_EQ(run.job.outputFolder, Here("Diplômes"));
+    EXPECT_EQ(run.job.mergedName, JoinPath(Here("Diplômes"), "Diplômes à imprimer.pdf"));
+    EXPECT_EQ(run.job.dateText, "le 1er juin");
+    EXPECT_FALSE(run.job.editable);
+    EXPECT_EQ(run.job.jobs, 3u);
+    EXPECT_TRUE(std::filesystem::is_directory(Utf8Path("Diplômes")));
+
+    settings = {"diplome.pdf", "Sortie/classe", false, "", true};
+    const auto chosen = std::get<PreparedRun>(Prepare(settings));
+    EXPECT_EQ(chosen.job.formName, "diplome.pdf");
+    EXPECT_EQ(chosen.job.outputFolder, "Sortie/classe");
+    EXPECT_FALSE(chosen.job.mergedName);
+    EXPECT_FALSE(chosen.job.dateText);
+    EXPECT_TRUE(chosen.job.editable);
+    EXPECT_TRUE(std::filesystem::is_directory("Sortie/classe"));
+}
+
+TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
+    WriteFile("pas-un-pdf.pdf", "Nom;Prénom\n");
+    WriteFile("fichier", "");
+    struct Case {
+        const char* label;
+        ListSettings settings;
+        bool noRows;
+        bool noTool;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no_row", {}, true, false, "Aucune ligne cochée ne porte de nom."},
+        {"no_tool", {}, false, true, ProgramNotFoundMessage("pdftk.exe")},
+        {"no_form",
+         {"absent.pdf", "", true, "", false},
+         false,
+         false,
+         "Impossible de lire le modèle « absent.pdf » : le fichier n’existe pas."},
+        {"not_a_pdf",
+         {"pas-un-pdf.pdf", "", true, "", false},
+         false,
+         false,
+         "Le modèle « pas-un-pdf.pdf » n’est pas un fichier PDF."},
+        {"folder_under_a_file",
+         {"", "fichier/Diplômes", true, "", false},
+         false,
+         false,
+         "Impossible de créer le dossier « fichier/Diplômes » : "},
+    };
+    for (const Case& c : cases) {
+        std::vector<TableRow> these = rows;
+        if (c.noRows) {
+            for (TableRow& row : these) row.ticked = false;
+        }
+        const ProgramFinder none = [](const std::string&) { return std::optional<std::string>(); };
+        const auto prepared = PrepareRun(these, c.settings, "", c.noTool ? none : finder, 1);
+        ASSERT_TRUE(std::holds_alternative<std::string>(prepared)) << c.label;
+        EXPECT_EQ(std::get<std::string>(prepared).substr(0, c.message.size()), c.message) << c.label;
+    }
+    EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
+}
+
+TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
+    rows[0].ticked = false;
+    const ListSettings settings{"", "", true, "", true};
+    const auto prepared = PreparePreview(rows, settings, "", finder, "aperçu");
+    ASSERT_TRUE(std::holds_alternative<PreparedRun>(prepared));
+    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    EXPECT_EQ(run.tableRows, std::vector<std::size_t>{3});
+    EXPECT_EQ(run.job.outputFolder, "aperçu");
+    EXPECT_FALSE(run.job.mergedName);
+    EXPECT_FALSE(run.job.editable);
+    EXPECT_TRUE(std::filesystem::is_directory(Utf8Path("aperçu")));
+    EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
+}
+
+}  // namespace
+}  // namespace tamsel

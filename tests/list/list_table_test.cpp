@@ -1,0 +1,90 @@
+// The list window's rows: a list's bad rows among its rows, edits, ticks,
+// the file names shown before a run and what the status column says.
+
+#include "list/list_table.h"
+
+#include <gtest/gtest.h>
+
+#include "list/certificate_names.h"
+
+namespace tamsel {
+namespace {
+
+using Status = TableRow::Status;
+using namespace std::string_literals;
+
+TEST(TableRows, KeepTheFileOrderWithBadRowsUntickedAmongThem) {
+    const std::vector<TableRow> rows = TableRowsOf(ReadList("Nom;Prénom\nA;B\0C\nDupont;Jean\n\"Martin\n"s));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].line, 2u);
+    EXPECT_EQ(rows[0].status, Status::Unreadable);
+    EXPECT_FALSE(rows[0].ticked);
+    EXPECT_EQ(StatusText(rows[0]), "Ligne illisible : la ligne contient un caractère nul");
+    EXPECT_EQ(rows[1].line, 3u);
+    EXPECT_EQ(rows[1].familyName, "Dupont");
+    EXPECT_TRUE(rows[1].ticked);
+    EXPECT_EQ(rows[2].line, 4u);
+    EXPECT_EQ(rows[2].status, Status::Unreadable);
+}
+
+TEST(TableRows, AnEditedRowWaitsAgainAndAnUnreadableOneBecomesARow) {
+    TableRow unreadable{3, "", "", false, Status::Unreadable, "un guillemet ouvert n’est jamais fermé"};
+    EXPECT_FALSE(WillBeMade(unreadable));
+    EditName(unreadable, true, "Martin");
+    EXPECT_EQ(unreadable.status, Status::Waiting);
+    EXPECT_TRUE(unreadable.ticked);
+    EXPECT_TRUE(unreadable.problem.empty());
+    EXPECT_TRUE(WillBeMade(unreadable));
+
+    TableRow made{2, "Dupont", "Jean", true, Status::Made, ""};
+    EditName(made, false, "Jeanne");
+    EXPECT_EQ(made.firstName, "Jeanne");
+    EXPECT_EQ(made.status, Status::Waiting);
+
+    TableRow unticked{4, "Durand", "", false, Status::Waiting, ""};
+    EditName(unticked, false, "Luc");
+    EXPECT_FALSE(unticked.ticked);  // the user's untick stands
+}
+
+TEST(TableRows, OnlyTickedNamedRowsGetAFileNameAsTheEngineWillGiveIt) {
+    const std::vector<TableRow> rows = {
+        {2, "Dupont", "Jean", true, Status::Waiting, ""},  {3, "DUPONT", "JEAN", true, Status::Made, ""},
+        {4, "Martin", "Paul", false, Status::Waiting, ""}, {5, "  ", "\t", true, Status::Waiting, ""},
+        {0, "", "Zoé", true, Status::Waiting, ""},         {6, "Dupont", "Jean", true, Status::Failed, "x"},
+        {0, "A/B", "", true, Status::Waiting, ""}};
+    const std::vector<std::string> expected = {"Dupont Jean.pdf", "DUPONT JEAN (2).pdf", "",       "",
+                                               "Zoé.pdf",         "Dupont Jean (3).pdf", "A_B.pdf"};
+    EXPECT_EQ(PlannedFileNames(rows), expected);
+
+    // The same names as the engine hands out over the rows it is given.
+    CertificateNames engine;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (WillBeMade(rows[i])) {
+            EXPECT_EQ(engine.Assign(ToListRow(rows[i], i)), expected[i]);
+        }
+    }
+    EXPECT_EQ(ToListRow(rows[4], 4).line, 5u);  // pasted rows are numbered by their place
+}
+
+TEST(TableRows, StatusFollowsTheEngineOutcome) {
+    struct Case {
+        RowOutcome outcome;
+        const char* status;
+    };
+    const Case cases[] = {
+        {{RowOutcome::State::Made, "a.pdf", ""}, "Fait"},
+        {{RowOutcome::State::Failed, "a.pdf", "Error: bad form\nat line 2"}, "Échec : Error: bad form …"},
+        {{RowOutcome::State::Failed, "a.pdf", "no file"}, "Échec : no file"},
+        {{RowOutcome::State::Cancelled, "a.pdf", ""}, "Annulé"},
+        {{RowOutcome::State::NotStarted, "a.pdf", ""}, "Annulé"}};
+    for (const Case& c : cases) {
+        TableRow row{2, "Dupont", "Jean", true, Status::Running, ""};
+        EXPECT_EQ(StatusText(row), "En cours…");
+        ApplyOutcome(row, c.outcome);
+        EXPECT_EQ(StatusText(row), c.status);
+        EXPECT_EQ(row.problem, c.outcome.state == RowOutcome::State::Failed ? c.outcome.problem : "");
+    }
+}
+
+}  // namespace
+}  // namespace tamsel
