@@ -81,3 +81,11 @@ add_test(NAME windows_list_real_pdftk
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_real_pdftk_e2e.sh ${session} ${TAMSEL_PACKAGE}
     $<TARGET_FILE:pdftk_bridge>)
 set_tests_properties(windows_list_real_pdftk PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
+
+# The list window on its real template, with an in-process fake form filler.
+add_executable(tamsel_list_window_tests win32/list_window_test.cpp list/fake_form_filler.cpp
+  $<TARGET_OBJECTS:tamsel_liste_resources>)
+target_link_libraries(tamsel_list_window_tests PRIVATE tamsel_win32_list_window tamsel_test_support GTest::gtest_main)
+add_test(NAME windows_list_window COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_window_tests>)
+set_tests_properties(windows_list_window PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+  ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" RESOURCE_LOCK wine_display)

@@ -82,10 +82,11 @@ int CListWindow::Run(const std::string& listFile, int show) {
     ShowWindow(m_hWnd, show);
     if (!listFile.empty()) OpenList(listFile);
     MSG message;
-    while (m_hWnd != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // Until the window's end posts the quit message.
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         // Ctrl+Enter and Ctrl+O before the dialog's own keys, from any control.
-        if (TranslateAcceleratorW(m_hWnd, m_accelerators, &message)) continue;
-        if (IsDialogMessageW(m_hWnd, &message)) continue;
+        if (m_hWnd != nullptr && TranslateAcceleratorW(m_hWnd, m_accelerators, &message)) continue;
+        if (m_hWnd != nullptr && IsDialogMessageW(m_hWnd, &message)) continue;
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
@@ -109,7 +110,10 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_INITDIALOG: return OnInitDialog();
         case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
-        case WM_SIZE: m_layout.Apply(m_hWnd); return TRUE;
+        case WM_SIZE:
+            m_layout.Apply(m_hWnd);
+            FitStatusColumn(List());
+            return TRUE;
         case WM_GETMINMAXINFO:
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = m_layout.SmallestWindow();
             return TRUE;
@@ -141,6 +145,7 @@ BOOL CListWindow::OnInitDialog() {
     ShowSelectedNames();
     m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
                      {IDC_FORM_BROWSE, IDC_OUTPUT_BROWSE});
+    FitStatusColumn(List());
     EnableForActivity();
     // The rows have the focus, so that Ctrl+V pastes right away.
     SetFocus(List());
@@ -316,6 +321,7 @@ void CListWindow::ToggleTick(int index) {
 void CListWindow::RowsChanged() {
     m_fileNames = tamsel::PlannedFileNames(m_rows);
     ListView_SetItemCountEx(List(), static_cast<int>(m_rows.size()), LVSICF_NOSCROLL);
+    FitStatusColumn(List());  // a vertical scroll bar may have come or gone
     InvalidateRect(List(), nullptr, FALSE);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/win32/rows_view.h"
 
+#include <algorithm>
+
 #include "platform/win32/win32_support.h"
 
 using tamsel::platform::Widen;
@@ -59,6 +61,15 @@ HIMAGELIST SetUpRowsView(HWND list) {
     ListView_SetImageList(list, ticks, LVSIL_STATE);
     ListView_SetCallbackMask(list, LVIS_STATEIMAGEMASK);
     return ticks;
+}
+
+void FitStatusColumn(HWND list) {
+    RECT client;
+    GetClientRect(list, &client);
+    int rest = client.right;
+    for (int column = kLineColumn; column < kStatusColumn; ++column) rest -= ListView_GetColumnWidth(list, column);
+    const int narrowest = ListView_GetStringWidth(list, L"Ligne illisible") + 12;
+    ListView_SetColumnWidth(list, kStatusColumn, std::max(rest, narrowest));
 }
 
 UINT TickState(bool ticked) { return INDEXTOSTATEIMAGEMASK(ticked ? 2u : 1u); }

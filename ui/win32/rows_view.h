@@ -17,6 +17,9 @@ enum RowsColumn { kLineColumn, kFamilyNameColumn, kFirstNameColumn, kFileColumn,
 // which it keeps asking for. The images are the caller's to destroy.
 HIMAGELIST SetUpRowsView(HWND list);
 
+// Gives the status column what the others leave of the list's width.
+void FitStatusColumn(HWND list);
+
 // The state image of a row: a ticked or an empty box.
 UINT TickState(bool ticked);
 
