@@ -59,7 +59,12 @@ set_tests_properties(windows_core windows_dialog windows_keyboard_end_to_end win
   RESOURCE_LOCK wine_display)
 
 # No run-time DLL beyond Windows' own.
-add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)
+set(imports_test bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh)
+add_test(NAME windows_imports COMMAND ${imports_test} $<TARGET_FILE:Tamsel>
+  comctl32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll)
+# The list window adds the choosers (comdlg32, ole32) and the registry (advapi32).
+add_test(NAME windows_list_window_imports COMMAND ${imports_test} $<TARGET_FILE:TamselListe>
+  advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll)
 
 # The list engine and tamsel-liste's core on the Windows platform layer.
 add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
@@ -89,3 +94,9 @@ target_link_libraries(tamsel_list_window_tests PRIVATE tamsel_win32_list_window 
 add_test(NAME windows_list_window COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_window_tests>)
 set_tests_properties(windows_list_window PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
   ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" RESOURCE_LOCK wine_display)
+# And TamselListe.exe from the package, by keyboard, with tamsel-liste's fake pdftk.exe.
+add_test(NAME windows_list_window_keyboard_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_window_e2e.sh ${session} ${TAMSEL_PACKAGE}
+    $<TARGET_FILE:fake_list_pdftk> ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(windows_list_window_keyboard_end_to_end PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180
+  RESOURCE_LOCK wine_display)

@@ -143,7 +143,8 @@ BOOL CListWindow::OnInitDialog() {
     ShowSettings(LoadListSettings());
     ShowDefaults();
     ShowSelectedNames();
-    m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
+    m_layout.Capture(m_hWnd, IDC_LIST_ROWS,
+                     {IDC_FIRST_NAME, IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
                      {IDC_FORM_BROWSE, IDC_OUTPUT_BROWSE});
     FitStatusColumn(List());
     EnableForActivity();
