@@ -29,7 +29,7 @@ target_link_libraries(tamsel_dialog_tests PRIVATE tamsel_win32_dialog GTest::gte
 
 add_executable(tamsel_resources_tests win32/resources_test.cpp)
 target_link_libraries(tamsel_resources_tests PRIVATE GTest::gtest_main)
-add_dependencies(tamsel_resources_tests Tamsel)
+add_dependencies(tamsel_resources_tests Tamsel TamselListe)
 
 set(session ${CMAKE_BINARY_DIR}/wine-session)
 set(session_script ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine_session.sh)
