@@ -20,6 +20,7 @@
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
+#include "tests/win32/window_driver.h"
 #include "ui/win32/list_settings_store.h"
 #include "ui/win32/list_window.h"
 
@@ -42,11 +43,9 @@ Step Do(std::function<void(HWND)> action) {
 }
 Step WaitUntil(std::function<bool(HWND)> condition) { return condition; }
 
-std::wstring Text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+using tamsel::test::PressWithCtrl;
+using tamsel::test::Text;
+
 std::wstring Text(HWND window, int control) { return Text(GetDlgItem(window, control)); }
 
 HWND Rows(HWND window) { return GetDlgItem(window, IDC_LIST_ROWS); }
@@ -72,31 +71,26 @@ void PostKey(WORD key) {
     PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
     PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
 }
-// Ctrl with a key, through the system's input, so that the key state says Ctrl.
-void PressWithCtrl(WORD key) {
-    INPUT keys[4] = {};
-    const WORD codes[4] = {VK_CONTROL, key, key, VK_CONTROL};
-    for (int i = 0; i < 4; ++i) {
-        keys[i].type = INPUT_KEYBOARD;
-        keys[i].ki.wVk = codes[i];
-        keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-    }
-    SendInput(4, keys, sizeof(INPUT));
-}
 void Select(HWND window, int row) {
     SetFocus(Rows(window));
     ListView_SetItemState(Rows(window), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
-void PutOnClipboard(HWND owner, const std::wstring& text) {
-    ASSERT_TRUE(OpenClipboard(owner));
-    EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    SetClipboardData(CF_UNICODETEXT, memory);
-    CloseClipboard();
+// Pastes spreadsheet cells into the rows and waits for them to hold `rowsAfter` rows.
+Step Paste(std::wstring cells, int rowsAfter) {
+    bool pasted = false;
+    return [=](HWND window) mutable {
+        if (!pasted) {
+            EXPECT_TRUE(tamsel::test::PutOnClipboard(window, cells));
+            PressWithCtrl('V');
+            pasted = true;
+        }
+        return RowCount(window) == rowsAfter;
+    };
+}
+
+Step PressCtrlEnter() {
+    return Do([](HWND) { PressWithCtrl(VK_RETURN); });
 }
 
 // A file dropped on the window, as the shell hands it over.
@@ -142,7 +136,7 @@ private:
             DestroyWindow(window);
             return;
         }
-        if (const HWND box = OpenMessageBox(window)) {
+        if (const HWND box = tamsel::test::OwnedVisibleWindow(window)) {
             boxes.push_back(Text(GetDlgItem(box, 0xFFFF)));
             const int answer = answers.empty() ? IDOK : answers.front();
             if (!answers.empty()) answers.pop_front();
@@ -159,18 +153,6 @@ private:
             outlived = true;
             DestroyWindow(window);
         }
-    }
-
-    static HWND OpenMessageBox(HWND window) {
-        std::pair<HWND, HWND> search{window, nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
-        return search.second;
-    }
-    static BOOL CALLBACK FindOwned(HWND candidate, LPARAM data) {
-        auto* search = reinterpret_cast<std::pair<HWND, HWND>*>(data);
-        if (GetWindow(candidate, GW_OWNER) != search->first || !IsWindowVisible(candidate)) return TRUE;
-        search->second = candidate;
-        return FALSE;
     }
 
     static constexpr int kTickLimit = 2000;     // 30 s: a session never hangs the test program
@@ -212,8 +194,15 @@ protected:
         return WaitUntil([](HWND window) { return !Text(window, IDC_SUMMARY).empty(); });
     }
 
+    // The fill of `name` waits for the run to be cancelled.
+    void MakeSlow(const char* name) {
+        tool.interruptAt = name;
+        tool.interrupt = &slowRowStarted;
+    }
+
     tamsel::test::ScratchDirectory scratch;
     FakeFormFiller tool;
+    std::atomic<bool> slowRowStarted{false};
     bool toolInstalled = true;
     std::vector<std::string> opened;
     WindowSession session;
@@ -235,21 +224,17 @@ TEST_F(ListWindow, PastesSpreadsheetCellsAfterTheRowsWithTheFocusOnTheRowsAtStar
                          ListView_GetColumn(Rows(w), column, &description);
                          EXPECT_STREQ(title, titles[column]);
                      }
-                     // Cells copied from a spreadsheet, its header first, the columns the other way round.
-                     PutOnClipboard(w, L"Prénom\tNom\r\nHélène\tDupont\r\nSeán\tO'Brien\r\n");
-                     PressWithCtrl('V');
                  }),
-                 WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
+                 // Cells copied from a spreadsheet, its header first, the columns the other way round.
+                 Paste(L"Prénom\tNom\r\nHélène\tDupont\r\nSeán\tO'Brien\r\n", 2), Do([](HWND w) {
                      EXPECT_EQ(Cell(w, 0, 0), L"");  // pasted: no line of a file
                      EXPECT_EQ(Cell(w, 0, 1), L"Dupont");
                      EXPECT_EQ(Cell(w, 0, 2), L"Hélène");
                      EXPECT_EQ(Cell(w, 0, 3), L"Dupont Hélène.pdf");
                      EXPECT_EQ(Cell(w, 1, 3), L"O'Brien Seán.pdf");
                      EXPECT_TRUE(Ticked(w, 0));
-                     PutOnClipboard(w, L"Dupont\tHélène\n\"Sans\tfin\n");
-                     PressWithCtrl('V');
                  }),
-                 WaitUntil([](HWND w) { return RowCount(w) == 4; }), Do([](HWND w) {
+                 Paste(L"Dupont\tHélène\n\"Sans\tfin\n", 4), Do([](HWND w) {
                      EXPECT_EQ(Cell(w, 2, 3), L"Dupont Hélène (2).pdf");
                      EXPECT_EQ(Cell(w, 3, 1), L"");
                      EXPECT_EQ(Cell(w, 3, 4).rfind(L"Ligne illisible : ", 0), 0u) << Narrow(Cell(w, 3, 4));
@@ -297,11 +282,7 @@ TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotB
 TEST_F(ListWindow, EditsAddsUnticksAndRemovesRows) {
     CListWindow window(Services());
     session.Run(window, "",
-                {Do([](HWND w) {
-                     PutOnClipboard(w, L"Dupond\tJean\nMartin\tLéa\nPetit\tPaul\n");
-                     PressWithCtrl('V');
-                 }),
-                 WaitUntil([](HWND w) { return RowCount(w) == 3; }), Do([](HWND w) {
+                {Paste(L"Dupond\tJean\nMartin\tLéa\nPetit\tPaul\n", 3), Do([](HWND w) {
                      Select(w, 0);
                      EXPECT_EQ(Text(w, IDC_FAMILY_NAME), L"Dupond");
                      // Typed over the family name of the selected row.
@@ -339,11 +320,7 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
     CListWindow window(Services());
     session.Run(
         window, "",
-        {Do([](HWND w) {
-             PutOnClipboard(w, L"Dupont\tHélène\nEchec\tPaul\nZorro\tZ\nMartin\tLéa\n");
-             PressWithCtrl('V');
-         }),
-         WaitUntil([](HWND w) { return RowCount(w) == 4; }), Do([](HWND w) {
+        {Paste(L"Dupont\tHélène\nEchec\tPaul\nZorro\tZ\nMartin\tLéa\n", 4), Do([](HWND w) {
              Select(w, 2);
              PostKey(VK_SPACE);
              SetDlgItemTextW(w, IDC_DATE_TEXT, L"le 1er juin 2027");
@@ -379,18 +356,12 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
 }
 
 TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {
-    std::atomic<bool> slowRowStarted{false};
-    tool.interruptAt = "Lent Louis";
-    tool.interrupt = &slowRowStarted;
+    MakeSlow("Lent Louis");
     CListWindow window(Services());
     session.answers = {IDNO, IDYES};
     session.Run(
         window, "",
-        {Do([](HWND w) {
-             PutOnClipboard(w, L"Avant\tAnne\nAvant\tBruno\nLent\tLouis\nAprès\tDenis\n");
-             PressWithCtrl('V');
-         }),
-         WaitUntil([](HWND w) { return RowCount(w) == 4; }), Do([](HWND) { PressWithCtrl(VK_RETURN); }),
+        {Paste(L"Avant\tAnne\nAvant\tBruno\nLent\tLouis\nAprès\tDenis\n", 4), PressCtrlEnter(),
          WaitUntil([&](HWND w) { return slowRowStarted.load() && ProgressPosition(w) == 2; }), Do([](HWND w) {
              // The window answers while the form filler works.
              EXPECT_EQ(Cell(w, 0, 4), L"Fait");
@@ -424,19 +395,12 @@ TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {
 }
 
 TEST_F(ListWindow, ClosingDuringARunAsksThenStopsIt) {
-    std::atomic<bool> slowRowStarted{false};
-    tool.interruptAt = "Lent Louis";
-    tool.interrupt = &slowRowStarted;
+    MakeSlow("Lent Louis");
     CListWindow window(Services());
     session.answers = {IDYES};
-    session.Run(
-        window, "",
-        {Do([](HWND w) {
-             PutOnClipboard(w, L"Lent\tLouis\n");
-             PressWithCtrl('V');
-         }),
-         WaitUntil([](HWND w) { return RowCount(w) == 1; }), Do([](HWND) { PressWithCtrl(VK_RETURN); }),
-         WaitUntil([&](HWND) { return slowRowStarted.load(); }), Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
+    session.Run(window, "",
+                {Paste(L"Lent\tLouis\n", 1), PressCtrlEnter(), WaitUntil([&](HWND) { return slowRowStarted.load(); }),
+                 Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_EQ(session.boxes[0], L"Une génération est en cours. L'annuler et fermer la fenêtre ?");
     EXPECT_EQ(tamsel::test::FilesIn("Diplômes"), std::vector<std::string>{});
@@ -446,11 +410,7 @@ TEST_F(ListWindow, RefusesToStartWithoutTheFormFiller) {
     toolInstalled = false;
     CListWindow window(Services());
     session.Run(window, "",
-                {Do([](HWND w) {
-                     PutOnClipboard(w, L"Dupont\tJean\n");
-                     PressWithCtrl('V');
-                 }),
-                 WaitUntil([](HWND w) { return RowCount(w) == 1; }), Do([](HWND) { PressWithCtrl(VK_RETURN); }),
+                {Paste(L"Dupont\tJean\n", 1), PressCtrlEnter(),
                  WaitUntil([&](HWND) { return session.boxes.size() == 1; }), Do([](HWND w) {
                      EXPECT_EQ(Cell(w, 0, 4), L"");
                      EXPECT_TRUE(Enabled(w, IDC_GENERATE));
@@ -463,11 +423,7 @@ TEST_F(ListWindow, RefusesToStartWithoutTheFormFiller) {
 TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
     CListWindow window(Services());
     session.Run(window, "",
-                {Do([](HWND w) {
-                     PutOnClipboard(w, L"Dupont\tJean\nMartin\tLéa\n");
-                     PressWithCtrl('V');
-                 }),
-                 WaitUntil([](HWND w) { return RowCount(w) == 2; }),
+                {Paste(L"Dupont\tJean\nMartin\tLéa\n", 2),
                  Do([](HWND w) { SendDlgItemMessageW(w, IDC_PREVIEW, BM_CLICK, 0, 0); }),
                  WaitUntil([&](HWND w) { return !opened.empty() && Enabled(w, IDC_PREVIEW); }), Do([](HWND w) {
                      EXPECT_EQ(Cell(w, 0, 4), L"");  // a preview makes no row

@@ -24,8 +24,12 @@ add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS} win32/form_filler_test
 target_link_libraries(tamsel_core_tests PRIVATE tamsel_win32_test_support GTest::gtest_main)
 add_dependencies(tamsel_core_tests fake_pdftk fake_viewer)
 
+# Driving windows as a user does, for the tests of both windows.
+add_library(tamsel_win32_window_driver STATIC win32/window_driver.cpp)
+target_include_directories(tamsel_win32_window_driver PUBLIC ${CMAKE_SOURCE_DIR})
+
 add_executable(tamsel_dialog_tests win32/dialog_test.cpp $<TARGET_OBJECTS:tamsel_resources>)
-target_link_libraries(tamsel_dialog_tests PRIVATE tamsel_win32_dialog GTest::gtest_main)
+target_link_libraries(tamsel_dialog_tests PRIVATE tamsel_win32_dialog tamsel_win32_window_driver GTest::gtest_main)
 
 add_executable(tamsel_resources_tests win32/resources_test.cpp)
 target_link_libraries(tamsel_resources_tests PRIVATE GTest::gtest_main)
@@ -90,7 +94,8 @@ set_tests_properties(windows_list_real_pdftk PROPERTIES FIXTURES_REQUIRED wine T
 # The list window on its real template, with an in-process fake form filler.
 add_executable(tamsel_list_window_tests win32/list_window_test.cpp list/fake_form_filler.cpp
   $<TARGET_OBJECTS:tamsel_liste_resources>)
-target_link_libraries(tamsel_list_window_tests PRIVATE tamsel_win32_list_window tamsel_test_support GTest::gtest_main)
+target_link_libraries(tamsel_list_window_tests PRIVATE tamsel_win32_list_window tamsel_win32_window_driver
+  tamsel_test_support GTest::gtest_main)
 add_test(NAME windows_list_window COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_window_tests>)
 set_tests_properties(windows_list_window PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
   ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" RESOURCE_LOCK wine_display)

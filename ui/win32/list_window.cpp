@@ -74,7 +74,7 @@ CListWindow::~CListWindow() {
 
 int CListWindow::Run(const std::string& listFile, int show) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    if (CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_LIST_WINDOW), nullptr, DialogProc,
+    if (CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_LIST_WINDOW), nullptr, DialogProcedure<CListWindow>,
                            reinterpret_cast<LPARAM>(this)) == nullptr) {
         return 1;
     }
@@ -91,18 +91,6 @@ int CListWindow::Run(const std::string& listFile, int show) {
         DispatchMessageW(&message);
     }
     return 0;
-}
-
-INT_PTR CALLBACK CListWindow::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(window, DWLP_USER, lParam);
-        reinterpret_cast<CListWindow*>(lParam)->m_hWnd = window;
-    }
-    auto* self = reinterpret_cast<CListWindow*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (self == nullptr) return FALSE;
-    const INT_PTR result = self->OnMessage(message, wParam, lParam);
-    if (message == WM_NCDESTROY) self->m_hWnd = nullptr;
-    return result;
 }
 
 INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -156,31 +144,24 @@ BOOL CListWindow::OnInitDialog() {
 HWND CListWindow::List() const { return GetDlgItem(m_hWnd, IDC_LIST_ROWS); }
 
 void CListWindow::OnCommand(int id, int code) {
-    const bool idle = m_activity == Activity::Idle;
+    // Ctrl+O and Ctrl+Enter reach here while a run has the controls disabled.
+    const bool editing =
+        std::find(std::begin(kEditingControls), std::end(kEditingControls), id) != std::end(kEditingControls);
+    if (editing && m_activity != Activity::Idle) return;
     switch (id) {
         case IDC_OPEN_LIST:
-            if (idle) {
-                if (const auto chosen = ChooseFile(m_hWnd, FileKind::List)) OpenList(*chosen);
-            }
+            if (const auto chosen = ChooseFile(m_hWnd, FileKind::List)) OpenList(*chosen);
             break;
-        case IDC_ADD_ROW:
-            if (idle) AddRow();
-            break;
-        case IDC_REMOVE_ROW:
-            if (idle) RemoveSelectedRow();
-            break;
+        case IDC_ADD_ROW: AddRow(); break;
+        case IDC_REMOVE_ROW: RemoveSelectedRow(); break;
         case IDC_FAMILY_NAME:
         case IDC_FIRST_NAME:
             if (code == EN_CHANGE) OnNameEdited(id == IDC_FAMILY_NAME);
             break;
         case IDC_FORM_BROWSE: ChooseForm(); break;
         case IDC_OUTPUT_BROWSE: ChooseOutputFolder(); break;
-        case IDC_GENERATE:
-            if (idle) Generate();
-            break;
-        case IDC_PREVIEW:
-            if (idle) Preview();
-            break;
+        case IDC_GENERATE: Generate(); break;
+        case IDC_PREVIEW: Preview(); break;
         case IDC_CANCEL_RUN:
             if (m_run) m_run->Cancel();
             break;

@@ -17,6 +17,7 @@
 #include "list/list_settings.h"
 #include "list/list_table.h"
 #include "ui/win32/anchored_layout.h"
+#include "ui/win32/dialog_procedure.h"
 
 // What the window uses of the system; the tests give fakes.
 struct ListWindowServices {
@@ -53,7 +54,7 @@ public:
 private:
     enum class Activity { Idle, Generating, Previewing };
 
-    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK DialogProcedure<CListWindow>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
     void OnCommand(int id, int code);
