@@ -5,10 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <commctrl.h>
-#include <shlobj.h>
 
 #include <atomic>
-#include <cstring>
 #include <deque>
 #include <functional>
 #include <string>
@@ -93,16 +91,8 @@ Step PressCtrlEnter() {
     return Do([](HWND) { PressWithCtrl(VK_RETURN); });
 }
 
-// A file dropped on the window, as the shell hands it over.
 void Drop(HWND window, const std::wstring& name) {
-    const std::size_t bytes = sizeof(DROPFILES) + (name.size() + 2) * sizeof(wchar_t);
-    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-    drop->pFiles = sizeof(DROPFILES);
-    drop->fWide = TRUE;
-    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), name.c_str(), name.size() * sizeof(wchar_t));
-    GlobalUnlock(memory);
-    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(tamsel::test::DroppedFile(name)), 0);
 }
 
 // Runs the window and plays its steps on a thread timer, answering each

@@ -105,3 +105,10 @@ add_test(NAME windows_list_window_keyboard_end_to_end
     $<TARGET_FILE:fake_list_pdftk> ${CMAKE_BINARY_DIR}/screenshots)
 set_tests_properties(windows_list_window_keyboard_end_to_end PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180
   RESOURCE_LOCK wine_display)
+
+# The list window's figures under Wine, run by hand (not a test):
+#     wine build/windows/bin/tamsel_list_window_bench.exe build/windows/bin/TamselListe.exe
+add_executable(tamsel_list_window_bench ${CMAKE_SOURCE_DIR}/bench/win32/list_window_bench.cpp
+  list/fake_form_filler.cpp $<TARGET_OBJECTS:tamsel_liste_resources>)
+target_link_libraries(tamsel_list_window_bench PRIVATE tamsel_win32_list_window tamsel_win32_window_driver
+  tamsel_test_support)

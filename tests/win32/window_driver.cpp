@@ -1,5 +1,7 @@
 #include "tests/win32/window_driver.h"
 
+#include <shlobj.h>
+
 #include <cstring>
 #include <utility>
 
@@ -37,6 +39,17 @@ void PressWithCtrl(WORD key) {
         keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
     }
     SendInput(4, keys, sizeof(INPUT));
+}
+
+HGLOBAL DroppedFile(const std::wstring& name) {
+    const std::size_t bytes = sizeof(DROPFILES) + (name.size() + 2) * sizeof(wchar_t);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), name.c_str(), name.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    return memory;
 }
 
 bool PutOnClipboard(HWND owner, const std::wstring& text) {

@@ -18,6 +18,10 @@ HWND OwnedVisibleWindow(HWND owner);
 // focus: the key state says Ctrl, as accelerators and Ctrl+C handlers ask.
 void PressWithCtrl(WORD key);
 
+// `name` as the shell hands a dropped file over with WM_DROPFILES; the window
+// that takes it frees it.
+HGLOBAL DroppedFile(const std::wstring& name);
+
 // False when the clipboard could not be opened.
 bool PutOnClipboard(HWND owner, const std::wstring& text);
 
