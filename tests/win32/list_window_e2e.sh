@@ -78,6 +78,10 @@ shot annulee
 [ ! -e "$folder/Lent Louis.pdf" ] || fail "the cancelled row was made"
 [ "$(cd "$folder" && ls -A | wc -l)" = 5 ] || fail "the cancelled run left: $(cd "$folder" && ls -A | tr '\n' '|')"
 
+# The window grows with the system menu's Maximize; the rows take the room.
+xdotool key --delay 200 alt+space x
+shot agrandie
+
 # Idle again: Escape closes without asking.
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done

@@ -302,7 +302,9 @@ TEST_F(ListWindow, EditsAddsUnticksAndRemovesRows) {
                      EXPECT_TRUE(Ticked(w, 2));
                      PostKey(VK_RETURN);  // back to the rows
                  }),
-                 WaitUntil([](HWND w) { return GetFocus() == Rows(w); }), PressEscape()});
+                 WaitUntil([](HWND w) { return GetFocus() == Rows(w); }),
+                 Do([](HWND) { PostKey(VK_RETURN); }),  // and to the names of the selected row
+                 WaitUntil([](HWND w) { return GetFocus() == GetDlgItem(w, IDC_FAMILY_NAME); }), PressEscape()});
 }
 
 TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
@@ -425,6 +427,44 @@ TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
     GetTempPathW(MAX_PATH + 1, temporary);
     EXPECT_EQ(opened[0].rfind(Narrow(temporary), 0), 0u) << opened[0];
     EXPECT_FALSE(std::filesystem::exists("Diplômes"));
+}
+
+TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
+    const auto placeOf = [](HWND window, int control) {
+        RECT place;
+        GetWindowRect(GetDlgItem(window, control), &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    RECT rows{}, browse{}, generate{}, summary{};
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([&](HWND w) {
+                     rows = placeOf(w, IDC_LIST_ROWS);
+                     browse = placeOf(w, IDC_FORM_BROWSE);
+                     generate = placeOf(w, IDC_GENERATE);
+                     summary = placeOf(w, IDC_SUMMARY);
+                     RECT frame;
+                     GetWindowRect(w, &frame);
+                     SetWindowPos(w, nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 150,
+                                  SWP_NOMOVE | SWP_NOZORDER);
+                 }),
+                 Do([&](HWND w) {
+                     const RECT grownRows = placeOf(w, IDC_LIST_ROWS);
+                     EXPECT_EQ(grownRows.right - rows.right, 200);
+                     EXPECT_EQ(grownRows.bottom - rows.bottom, 150);
+                     EXPECT_EQ(grownRows.top, rows.top);
+                     const RECT movedBrowse = placeOf(w, IDC_FORM_BROWSE);
+                     EXPECT_EQ(movedBrowse.left - browse.left, 200);
+                     EXPECT_EQ(movedBrowse.top - browse.top, 150);
+                     const RECT movedGenerate = placeOf(w, IDC_GENERATE);
+                     EXPECT_EQ(movedGenerate.left, generate.left);
+                     EXPECT_EQ(movedGenerate.top - generate.top, 150);
+                     const RECT widerSummary = placeOf(w, IDC_SUMMARY);
+                     EXPECT_EQ(widerSummary.right - summary.right, 200);
+                     EXPECT_EQ(widerSummary.left, summary.left);
+                 }),
+                 PressEscape()});
 }
 
 }  // namespace

@@ -168,10 +168,12 @@ void CListWindow::OnCommand(int id, int code) {
         case IDC_OPEN_FOLDER: m_services.openDocument(m_lastFolder); break;
         case IDC_OPEN_PRINT: m_services.openDocument(m_lastPrintFile); break;
         case IDOK: {
-            // Enter in a name goes back to the rows.
+            // Enter in a name goes back to the rows, and on a row to its names.
             const HWND focus = GetFocus();
             if (focus == GetDlgItem(m_hWnd, IDC_FAMILY_NAME) || focus == GetDlgItem(m_hWnd, IDC_FIRST_NAME)) {
                 SetFocus(List());
+            } else if (focus == List() && SelectedRow() && m_activity == Activity::Idle) {
+                SetFocus(GetDlgItem(m_hWnd, IDC_FAMILY_NAME));
             }
             break;
         }
@@ -202,7 +204,6 @@ void CListWindow::OnNotify(const NMHDR& header) {
             break;
         }
         case NM_DBLCLK:
-        case NM_RETURN:
             if (SelectedRow() && m_activity == Activity::Idle) SetFocus(GetDlgItem(m_hWnd, IDC_FAMILY_NAME));
             break;
         default: break;
