@@ -15,17 +15,14 @@
 #include "generation/form_data.h"
 #include "tests/recording_job.h"
 #include "res/resource.h"
+#include "tests/win32/window_driver.h"
 #include "ui/win32/tamsel_dlg.h"
 
 namespace {
 
 using Step = std::function<void(HWND dialog)>;
 
-std::wstring Text(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+using tamsel::test::Text;
 
 struct SeenMessage {
     std::wstring caption;
@@ -69,12 +66,12 @@ private:
         }
         // A box is inspected and sent Ctrl+C on one tick, its clipboard read
         // and the box answered on the next.
-        if (const HWND box = OpenMessageBox(dialog)) {
+        if (const HWND box = tamsel::test::OwnedVisibleWindow(dialog)) {
             if (box != inspected_) {
                 messages.push_back(Inspect(box));
                 inspected_ = box;
                 EmptyTheClipboard();
-                PressCtrlC();
+                tamsel::test::PressWithCtrl('C');
                 return;
             }
             messages.back().copied = ClipboardText();
@@ -94,19 +91,6 @@ private:
             outlived = true;
             EndDialog(dialog, 0);
         }
-    }
-
-    // A visible window of this thread owned by the dialog.
-    static HWND OpenMessageBox(HWND dialog) {
-        std::pair<HWND, HWND> search{dialog, nullptr};
-        EnumThreadWindows(GetCurrentThreadId(), FindOwned, reinterpret_cast<LPARAM>(&search));
-        return search.second;
-    }
-    static BOOL CALLBACK FindOwned(HWND window, LPARAM data) {
-        auto* search = reinterpret_cast<std::pair<HWND, HWND>*>(data);
-        if (GetWindow(window, GW_OWNER) != search->first || !IsWindowVisible(window)) return TRUE;
-        search->second = window;
-        return FALSE;
     }
 
     static SeenMessage Inspect(HWND box) {
@@ -133,18 +117,6 @@ private:
             }
         }
         return seen;
-    }
-
-    // Ctrl+C as the keyboard gives it, to the window that has the focus.
-    static void PressCtrlC() {
-        INPUT keys[4] = {};
-        const WORD codes[4] = {VK_CONTROL, 'C', 'C', VK_CONTROL};
-        for (int i = 0; i < 4; ++i) {
-            keys[i].type = INPUT_KEYBOARD;
-            keys[i].ki.wVk = codes[i];
-            keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
-        }
-        SendInput(4, keys, sizeof(INPUT));
     }
 
     static std::wstring ClipboardText() {
@@ -205,14 +177,7 @@ Step CloseRequest() {
 // that Ctrl+V makes.
 Step PasteAfterTwoCharacters(int control, std::wstring text, bool withCtrlV) {
     return [=](HWND dialog) {
-        ASSERT_TRUE(OpenClipboard(dialog));
-        EmptyClipboard();
-        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-        const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-        std::memcpy(GlobalLock(memory), text.c_str(), bytes);
-        GlobalUnlock(memory);
-        SetClipboardData(CF_UNICODETEXT, memory);
-        CloseClipboard();
+        ASSERT_TRUE(tamsel::test::PutOnClipboard(dialog, text));
         const HWND field = GetDlgItem(dialog, control);
         SendMessageW(field, EM_SETSEL, 2, 2);
         PostMessageW(field, withCtrlV ? WM_CHAR : WM_PASTE, withCtrlV ? 0x16 : 0, 0);

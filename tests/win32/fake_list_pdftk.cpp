@@ -2,7 +2,10 @@
 // words from the wide command line as a real tool does:
 //     FORM fill_form FDF output OUT [flatten]  writes OUT: "form=", "flatten=" and
 //                                              "name=" (the TextBox value) lines;
-//                                              a name holding "Echec" fails instead
+//                                              a name holding "Echec" fails instead;
+//                                              one holding "Lent" writes lent.txt in
+//                                              the working folder and waits a minute
+//                                              first, to be cancelled
 //     A B ... cat output OUT                   writes the inputs one after the other
 //     IN output OUT flatten                    copies IN and adds "merged flat"
 #include <windows.h>
@@ -46,6 +49,10 @@ int main() {
         const std::string start = "/T(TextBox) /V(";
         const std::size_t from = data.find(start) + start.size();
         const std::string name = data.substr(from, data.find(")>>", from) - from);
+        if (name.find("Lent") != std::string::npos) {
+            Write(L"lent.txt", name);
+            Sleep(60000);
+        }
         if (name.find("Echec") != std::string::npos) {
             Say("Error: fake failure for " + name + "\r\n");
             return 1;

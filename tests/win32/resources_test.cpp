@@ -11,12 +11,20 @@
 
 namespace {
 
-// Tamsel.exe lies beside the test program.
-std::wstring TamselPath() {
+// The programs lie beside the test program.
+std::wstring ProgramPath(const wchar_t* program) {
     wchar_t self[MAX_PATH] = L"";
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::wstring path = self;
-    return path.substr(0, path.find_last_of(L"\\/") + 1) + L"Tamsel.exe";
+    return path.substr(0, path.find_last_of(L"\\/") + 1) + program;
+}
+
+// The bytes of one resource in exactly that language; empty if absent.
+std::string ResourceBytes(HMODULE module, LPCWSTR type, int id, WORD language) {
+    const HRSRC found = FindResourceExW(module, type, MAKEINTRESOURCEW(id), language);
+    if (found == nullptr) return {};
+    const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    return std::string(data, SizeofResource(module, found));
 }
 
 constexpr WORD kFrench = MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH);        // 1036
@@ -24,17 +32,13 @@ constexpr WORD kEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);  // 1033
 
 class Resources : public testing::Test {
 protected:
-    static void SetUpTestSuite() { module_ = LoadLibraryExW(TamselPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE); }
+    static void SetUpTestSuite() {
+        module_ = LoadLibraryExW(ProgramPath(L"Tamsel.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    }
     static void TearDownTestSuite() { FreeLibrary(module_); }
     void SetUp() override { ASSERT_NE(module_, nullptr) << "cannot load Tamsel.exe"; }
 
-    // The bytes of one resource in exactly that language; empty if absent.
-    static std::string Bytes(LPCWSTR type, int id, WORD language) {
-        const HRSRC found = FindResourceExW(module_, type, MAKEINTRESOURCEW(id), language);
-        if (found == nullptr) return {};
-        const auto* data = static_cast<const char*>(LockResource(LoadResource(module_, found)));
-        return std::string(data, SizeofResource(module_, found));
-    }
+    static std::string Bytes(LPCWSTR type, int id, WORD language) { return ResourceBytes(module_, type, id, language); }
 
     static BOOL CALLBACK NoteType(HMODULE, LPWSTR type, LONG_PTR list) {
         reinterpret_cast<std::vector<std::uintptr_t>*>(list)->push_back(reinterpret_cast<std::uintptr_t>(type));
@@ -298,6 +302,53 @@ TEST_F(Resources, EverythingElseIsFrench) {
         EXPECT_EQ(languages, std::vector<WORD>{kFrench})
             << "resource type " << reinterpret_cast<std::uintptr_t>(type) << " id " << id;
     }
+}
+
+// TamselListe.exe: the dialog program's icon, a version block of its own and
+// the common controls of version 6.
+class ListWindowResources : public testing::Test {
+protected:
+    void SetUp() override {
+        program_ = LoadLibraryExW(ProgramPath(L"TamselListe.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        dialogProgram_ = LoadLibraryExW(ProgramPath(L"Tamsel.exe").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(program_, nullptr) << "cannot load TamselListe.exe";
+        ASSERT_NE(dialogProgram_, nullptr) << "cannot load Tamsel.exe";
+    }
+    void TearDown() override {
+        if (program_ != nullptr) FreeLibrary(program_);
+        if (dialogProgram_ != nullptr) FreeLibrary(dialogProgram_);
+    }
+    HMODULE program_ = nullptr;
+    HMODULE dialogProgram_ = nullptr;
+};
+
+TEST_F(ListWindowResources, ShareTheIconAndNameTheirOwnProgramInFrench) {
+    const std::string icons = ResourceBytes(program_, RT_GROUP_ICON, 128, kFrench);
+    ASSERT_FALSE(icons.empty());
+    EXPECT_EQ(icons, ResourceBytes(dialogProgram_, RT_GROUP_ICON, 128, kFrench));
+    for (int image = 1; image <= 9; ++image) {
+        EXPECT_EQ(ResourceBytes(program_, RT_ICON, image, kFrench),
+                  ResourceBytes(dialogProgram_, RT_ICON, image, kFrench))
+            << "image " << image;
+    }
+
+    const VersionBlock root = ParseVersionBlock(ResourceBytes(program_, RT_VERSION, 1, kFrench), 0);
+    ASSERT_EQ(root.children.size(), 2u);
+    ASSERT_EQ(root.children[0].children.size(), 1u);
+    const VersionBlock& strings = root.children[0].children[0];
+    EXPECT_EQ(strings.key, u"040c04e4");
+    std::vector<std::pair<std::u16string, std::u16string>> entries;
+    for (const VersionBlock& entry : strings.children) entries.emplace_back(entry.key, AsText(entry.value));
+    ASSERT_EQ(entries.size(), 8u);
+    EXPECT_EQ(entries[2], (std::pair<std::u16string, std::u16string>{u"FileVersion", u"1.0.0.1"}));
+    EXPECT_EQ(entries[3], (std::pair<std::u16string, std::u16string>{u"InternalName", u"TamselListe.exe"}));
+    EXPECT_EQ(entries[5], (std::pair<std::u16string, std::u16string>{u"OriginalFilename", u"TamselListe.exe"}));
+    EXPECT_EQ(entries[1].second, u"Tamsel — liste : les diplômes de toute une liste en PDF");
+    EXPECT_EQ(root.children[1].children[0].value, std::string("\x0C\x04\xE4\x04", 4)) << "0x040C, 0x04E4";
+
+    const std::string manifest = ResourceBytes(program_, RT_MANIFEST, 1, kEnglish);
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos)
+        << manifest;
 }
 
 }  // namespace

@@ -24,12 +24,16 @@ add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS} win32/form_filler_test
 target_link_libraries(tamsel_core_tests PRIVATE tamsel_win32_test_support GTest::gtest_main)
 add_dependencies(tamsel_core_tests fake_pdftk fake_viewer)
 
+# Driving windows as a user does, for the tests of both windows.
+add_library(tamsel_win32_window_driver STATIC win32/window_driver.cpp)
+target_include_directories(tamsel_win32_window_driver PUBLIC ${CMAKE_SOURCE_DIR})
+
 add_executable(tamsel_dialog_tests win32/dialog_test.cpp $<TARGET_OBJECTS:tamsel_resources>)
-target_link_libraries(tamsel_dialog_tests PRIVATE tamsel_win32_dialog GTest::gtest_main)
+target_link_libraries(tamsel_dialog_tests PRIVATE tamsel_win32_dialog tamsel_win32_window_driver GTest::gtest_main)
 
 add_executable(tamsel_resources_tests win32/resources_test.cpp)
 target_link_libraries(tamsel_resources_tests PRIVATE GTest::gtest_main)
-add_dependencies(tamsel_resources_tests Tamsel)
+add_dependencies(tamsel_resources_tests Tamsel TamselListe)
 
 set(session ${CMAKE_BINARY_DIR}/wine-session)
 set(session_script ${CMAKE_CURRENT_SOURCE_DIR}/win32/wine_session.sh)
@@ -59,7 +63,12 @@ set_tests_properties(windows_core windows_dialog windows_keyboard_end_to_end win
   RESOURCE_LOCK wine_display)
 
 # No run-time DLL beyond Windows' own.
-add_test(NAME windows_imports COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh $<TARGET_FILE:Tamsel>)
+set(imports_test bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/imports_test.sh)
+add_test(NAME windows_imports COMMAND ${imports_test} $<TARGET_FILE:Tamsel>
+  comctl32.dll gdi32.dll kernel32.dll msvcrt.dll shell32.dll user32.dll)
+# The list window adds the choosers (comdlg32, ole32) and the registry (advapi32).
+add_test(NAME windows_list_window_imports COMMAND ${imports_test} $<TARGET_FILE:TamselListe>
+  advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll)
 
 # The list engine and tamsel-liste's core on the Windows platform layer.
 add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
@@ -81,3 +90,25 @@ add_test(NAME windows_list_real_pdftk
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_real_pdftk_e2e.sh ${session} ${TAMSEL_PACKAGE}
     $<TARGET_FILE:pdftk_bridge>)
 set_tests_properties(windows_list_real_pdftk PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
+
+# The list window on its real template, with an in-process fake form filler.
+add_executable(tamsel_list_window_tests win32/list_window_test.cpp list/fake_form_filler.cpp
+  $<TARGET_OBJECTS:tamsel_liste_resources>)
+target_link_libraries(tamsel_list_window_tests PRIVATE tamsel_win32_list_window tamsel_win32_window_driver
+  tamsel_test_support GTest::gtest_main)
+add_test(NAME windows_list_window COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_window_tests>)
+set_tests_properties(windows_list_window PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300
+  ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" RESOURCE_LOCK wine_display)
+# And TamselListe.exe from the package, by keyboard, with tamsel-liste's fake pdftk.exe.
+add_test(NAME windows_list_window_keyboard_end_to_end
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_window_e2e.sh ${session} ${TAMSEL_PACKAGE}
+    $<TARGET_FILE:fake_list_pdftk> ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(windows_list_window_keyboard_end_to_end PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180
+  RESOURCE_LOCK wine_display)
+
+# The list window's figures under Wine, run by hand (not a test):
+#     wine build/windows/bin/tamsel_list_window_bench.exe build/windows/bin/TamselListe.exe
+add_executable(tamsel_list_window_bench ${CMAKE_SOURCE_DIR}/bench/win32/list_window_bench.cpp
+  list/fake_form_filler.cpp $<TARGET_OBJECTS:tamsel_liste_resources>)
+target_link_libraries(tamsel_list_window_bench PRIVATE tamsel_win32_list_window tamsel_win32_window_driver
+  tamsel_test_support)

@@ -24,20 +24,8 @@ CTamselDlg::CTamselDlg(CCmdTarget* commandRoute, GenerationJob job)
       m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
 
 INT_PTR CTamselDlg::DoModal() {
-    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TAMSEL_DIALOG), nullptr, DialogProc,
-                           reinterpret_cast<LPARAM>(this));
-}
-
-INT_PTR CALLBACK CTamselDlg::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrW(window, DWLP_USER, lParam);
-        reinterpret_cast<CTamselDlg*>(lParam)->m_hWnd = window;
-    }
-    auto* dialog = reinterpret_cast<CTamselDlg*>(GetWindowLongPtrW(window, DWLP_USER));
-    if (dialog == nullptr) return FALSE;
-    const INT_PTR result = dialog->OnMessage(message, wParam, lParam);
-    if (message == WM_NCDESTROY) dialog->m_hWnd = nullptr;
-    return result;
+    return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TAMSEL_DIALOG), nullptr,
+                           DialogProcedure<CTamselDlg>, reinterpret_cast<LPARAM>(this));
 }
 
 INT_PTR CTamselDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,6 +7,7 @@
 
 #include "generation/dialog_window.h"
 #include "platform/win32/win32_support.h"
+#include "ui/win32/dialog_procedure.h"
 #include "ui/command_target.h"
 
 // Tamsel's only window, made from dialog template 102: the family name, the
@@ -32,7 +33,7 @@ public:
     void EndWithOk() override;
 
 private:
-    static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    friend INT_PTR CALLBACK DialogProcedure<CTamselDlg>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
     void OnPaint();

@@ -1,0 +1,29 @@
+// Numbers of TamselListe's resources and of its window's controls: the
+// resource script and the code both include this file, so it holds nothing
+// but #define lines. The icon is the dialog program's, IDR_MAINFRAME.
+#pragma once
+
+#define IDD_LIST_WINDOW 200        // the window's template
+#define IDR_LIST_ACCELERATORS 201  // Ctrl+Enter and Ctrl+O
+
+#define IDC_LIST_ROWS 1100      // the rows' list view
+#define IDC_OPEN_LIST 1101      // "Ouvrir une liste…"
+#define IDC_ADD_ROW 1102        // "Ajouter une ligne"
+#define IDC_REMOVE_ROW 1103     // "Supprimer"
+#define IDC_FAMILY_NAME 1104    // the selected row's family name
+#define IDC_FIRST_NAME 1105     // the selected row's first name
+#define IDC_FORM 1106           // the form's file
+#define IDC_FORM_BROWSE 1107    // its "Parcourir…"
+#define IDC_OUTPUT_FOLDER 1108  // the certificates' folder
+#define IDC_OUTPUT_BROWSE 1109  // its "Parcourir…"
+#define IDC_DATE_TEXT 1110      // the date written on the certificates
+#define IDC_MERGED 1111         // "Un seul PDF pour l'impression"
+#define IDC_EDITABLE 1112       // "Modifiables"
+#define IDC_GENERATE 1113       // "Générer les diplômes"
+#define IDC_PREVIEW 1114        // "Aperçu"
+#define IDC_CANCEL_RUN 1115     // "Annuler"
+#define IDC_PROGRESS 1116       // the progress bar
+#define IDC_PROGRESS_TEXT 1117  // "12 / 30 — Dupont Marie — 20 s restantes"
+#define IDC_SUMMARY 1118        // what the last run made
+#define IDC_OPEN_FOLDER 1119    // "Ouvrir le dossier"
+#define IDC_OPEN_PRINT 1120     // "Ouvrir le fichier à imprimer"

@@ -1,0 +1,470 @@
+// TamselListe's window, made from its real template and driven through its
+// real controls under Wine on a virtual display: the clipboard, keys, the
+// list view, the progress bar, with an in-process fake form filler.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "list/list_program.h"
+#include "platform/win32/win32_support.h"
+#include "res/list_resource.h"
+#include "tests/list/fake_form_filler.h"
+#include "tests/test_support.h"
+#include "tests/win32/window_driver.h"
+#include "ui/win32/list_settings_store.h"
+#include "ui/win32/list_window.h"
+
+namespace {
+
+using tamsel::platform::Narrow;
+using tamsel::platform::Widen;
+using tamsel::test::FakeFormFiller;
+using tamsel::test::Utf8Path;
+
+// A step returns true once it is done; until then it is played again on the
+// next tick, so that a step can wait for the window.
+using Step = std::function<bool(HWND window)>;
+
+Step Do(std::function<void(HWND)> action) {
+    return [action](HWND window) {
+        action(window);
+        return true;
+    };
+}
+Step WaitUntil(std::function<bool(HWND)> condition) { return condition; }
+
+using tamsel::test::PressWithCtrl;
+using tamsel::test::Text;
+
+std::wstring Text(HWND window, int control) { return Text(GetDlgItem(window, control)); }
+
+HWND Rows(HWND window) { return GetDlgItem(window, IDC_LIST_ROWS); }
+int RowCount(HWND window) { return ListView_GetItemCount(Rows(window)); }
+std::wstring Cell(HWND window, int row, int column) {
+    wchar_t text[512] = L"";
+    ListView_GetItemText(Rows(window), row, column, text, 512);
+    return text;
+}
+bool Ticked(HWND window, int row) {
+    return ListView_GetItemState(Rows(window), row, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
+}
+bool Enabled(HWND window, int control) { return IsWindowEnabled(GetDlgItem(window, control)) != FALSE; }
+int ProgressPosition(HWND window) {
+    return static_cast<int>(SendDlgItemMessageW(window, IDC_PROGRESS, PBM_GETPOS, 0, 0));
+}
+int ProgressEnd(HWND window) {
+    return static_cast<int>(SendDlgItemMessageW(window, IDC_PROGRESS, PBM_GETRANGE, FALSE, 0));
+}
+
+// What a keyboard sends to the control that has the focus.
+void PostKey(WORD key) {
+    PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+    PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+void Select(HWND window, int row) {
+    SetFocus(Rows(window));
+    ListView_SetItemState(Rows(window), row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+// Pastes spreadsheet cells into the rows and waits for them to hold `rowsAfter` rows.
+Step Paste(std::wstring cells, int rowsAfter) {
+    bool pasted = false;
+    return [=](HWND window) mutable {
+        if (!pasted) {
+            EXPECT_TRUE(tamsel::test::PutOnClipboard(window, cells));
+            PressWithCtrl('V');
+            pasted = true;
+        }
+        return RowCount(window) == rowsAfter;
+    };
+}
+
+Step PressCtrlEnter() {
+    return Do([](HWND) { PressWithCtrl(VK_RETURN); });
+}
+
+void Drop(HWND window, const std::wstring& name) {
+    PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(tamsel::test::DroppedFile(name)), 0);
+}
+
+// Runs the window and plays its steps on a thread timer, answering each
+// message box with the next answer (OK when none is left) and noting its text.
+class WindowSession {
+public:
+    int Run(CListWindow& window, const std::string& listFile, std::vector<Step> steps) {
+        window_ = &window;
+        steps_ = std::move(steps);
+        current_ = this;
+        const UINT_PTR timer = SetTimer(nullptr, 0, 15, OnTick);
+        const int result = window.Run(listFile);
+        KillTimer(nullptr, timer);
+        current_ = nullptr;
+        EXPECT_FALSE(outlived) << "the window outlived its steps, or step " << next_ << " never ended";
+        EXPECT_EQ(next_, steps_.size()) << "the window closed before its steps were played";
+        return result;
+    }
+
+    std::deque<int> answers;          // IDYES, IDNO, IDOK
+    std::vector<std::wstring> boxes;  // the texts of the message boxes, in order
+
+private:
+    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); }
+
+    void Tick() {
+        const HWND window = window_->m_hWnd;
+        if (window == nullptr) return;
+        if (++ticks_ > kTickLimit) {
+            outlived = true;
+            DestroyWindow(window);
+            return;
+        }
+        if (const HWND box = tamsel::test::OwnedVisibleWindow(window)) {
+            boxes.push_back(Text(GetDlgItem(box, 0xFFFF)));
+            const int answer = answers.empty() ? IDOK : answers.front();
+            if (!answers.empty()) answers.pop_front();
+            PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+            return;
+        }
+        if (GetActiveWindow() != window || GetFocus() == nullptr) {
+            SetForegroundWindow(window);
+            return;
+        }
+        if (next_ < steps_.size()) {
+            if (steps_[next_](window)) ++next_;
+        } else if (++idleTicks_ > kIdleTickLimit) {
+            outlived = true;
+            DestroyWindow(window);
+        }
+    }
+
+    static constexpr int kTickLimit = 2000;     // 30 s: a session never hangs the test program
+    static constexpr int kIdleTickLimit = 200;  // the last step closes the window
+    static inline WindowSession* current_ = nullptr;
+    CListWindow* window_ = nullptr;
+    std::vector<Step> steps_;
+    bool outlived = false;
+    std::size_t next_ = 0;
+    int ticks_ = 0;
+    int idleTicks_ = 0;
+};
+
+Step PressEscape() {
+    return Do([](HWND) { PostKey(VK_ESCAPE); });
+}
+
+class ListWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tamsel\\TamselListe");
+        tamsel::test::WriteFile("diplome.pdf", "%PDF-1.4 a form");
+    }
+
+    ListWindowServices Services() {
+        ListWindowServices services;
+        services.run = tool.Runner();
+        services.findProgram = [this](const std::string& name) -> std::optional<std::string> {
+            if (!toolInstalled) return std::nullopt;
+            return name;
+        };
+        services.jobs = 1;
+        services.openDocument = [this](const std::string& document) { opened.push_back(document); };
+        return services;
+    }
+
+    // A run is over once its summary is shown.
+    static Step WaitForTheEnd() {
+        return WaitUntil([](HWND window) { return !Text(window, IDC_SUMMARY).empty(); });
+    }
+
+    // The fill of `name` waits for the run to be cancelled.
+    void MakeSlow(const char* name) {
+        tool.interruptAt = name;
+        tool.interrupt = &slowRowStarted;
+    }
+
+    tamsel::test::ScratchDirectory scratch;
+    FakeFormFiller tool;
+    std::atomic<bool> slowRowStarted{false};
+    bool toolInstalled = true;
+    std::vector<std::string> opened;
+    WindowSession session;
+};
+
+TEST_F(ListWindow, PastesSpreadsheetCellsAfterTheRowsWithTheFocusOnTheRowsAtStart) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([](HWND w) {
+                     EXPECT_EQ(Text(w), L"Tamsel — liste");
+                     EXPECT_EQ(GetFocus(), Rows(w));
+                     const wchar_t* titles[] = {L"Ligne", L"Nom", L"Prénom", L"Fichier", L"État"};
+                     for (int column = 0; column < 5; ++column) {
+                         wchar_t title[32] = L"";
+                         LVCOLUMNW description{};
+                         description.mask = LVCF_TEXT;
+                         description.pszText = title;
+                         description.cchTextMax = 32;
+                         ListView_GetColumn(Rows(w), column, &description);
+                         EXPECT_STREQ(title, titles[column]);
+                     }
+                 }),
+                 // Cells copied from a spreadsheet, its header first, the columns the other way round.
+                 Paste(L"Prénom\tNom\r\nHélène\tDupont\r\nSeán\tO'Brien\r\n", 2), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, 0), L"");  // pasted: no line of a file
+                     EXPECT_EQ(Cell(w, 0, 1), L"Dupont");
+                     EXPECT_EQ(Cell(w, 0, 2), L"Hélène");
+                     EXPECT_EQ(Cell(w, 0, 3), L"Dupont Hélène.pdf");
+                     EXPECT_EQ(Cell(w, 1, 3), L"O'Brien Seán.pdf");
+                     EXPECT_TRUE(Ticked(w, 0));
+                 }),
+                 Paste(L"Dupont\tHélène\n\"Sans\tfin\n", 4), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 2, 3), L"Dupont Hélène (2).pdf");
+                     EXPECT_EQ(Cell(w, 3, 1), L"");
+                     EXPECT_EQ(Cell(w, 3, 4).rfind(L"Ligne illisible : ", 0), 0u) << Narrow(Cell(w, 3, 4));
+                     EXPECT_FALSE(Ticked(w, 3));
+                 }),
+                 PressEscape()});
+}
+
+TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotBeRead) {
+    // What a French spreadsheet saves as CSV: Windows-1252, CR LF.
+    tamsel::test::WriteFile("liste.csv",
+                            "Nom;Pr\xe9nom\r\nDupont;H\xe9l\xe8ne\r\n\"Martin;L\xe9\r\nO'Brien;Se\xe1n\r\n");
+    std::string tooLong(tamsel::kLargestList + 1, 'a');
+    tamsel::test::WriteFile("grande.csv", tooLong);
+    tooLong = {};
+    CListWindow window(Services());
+    const auto expectTheRowsOfTheList = [](HWND w) {
+        ASSERT_EQ(RowCount(w), 2);
+        EXPECT_EQ(Cell(w, 0, 0), L"2");
+        EXPECT_EQ(Cell(w, 0, 2), L"Hélène");
+        EXPECT_EQ(Cell(w, 1, 0), L"3");
+        EXPECT_EQ(Cell(w, 1, 4).rfind(L"Ligne illisible : ", 0), 0u) << Narrow(Cell(w, 1, 4));
+    };
+    session.Run(window, "liste.csv",
+                {Do([&](HWND w) {
+                     // The quote opened on line 3 runs to the end: one bad row.
+                     expectTheRowsOfTheList(w);
+                     Drop(w, L"absente.csv");
+                 }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }), Do([&](HWND w) {
+                     expectTheRowsOfTheList(w);
+                     Drop(w, L"grande.csv");
+                 }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 2; }), Do([&](HWND w) {
+                     expectTheRowsOfTheList(w);
+                     tamsel::test::WriteFile("autre.csv", "Martin;Paul\r\n");
+                     Drop(w, L"autre.csv");
+                 }),
+                 WaitUntil([](HWND w) { return Cell(w, 0, 1) == L"Martin"; }), PressEscape()});
+    ASSERT_EQ(session.boxes.size(), 2u);
+    EXPECT_EQ(session.boxes[0], L"Impossible de lire la liste « absente.csv » : le fichier n’existe pas.");
+    EXPECT_EQ(session.boxes[1], L"La liste « grande.csv » dépasse 16 Mio : ce n’est pas une liste de noms.");
+}
+
+TEST_F(ListWindow, EditsAddsUnticksAndRemovesRows) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupond\tJean\nMartin\tLéa\nPetit\tPaul\n", 3), Do([](HWND w) {
+                     Select(w, 0);
+                     EXPECT_EQ(Text(w, IDC_FAMILY_NAME), L"Dupond");
+                     // Typed over the family name of the selected row.
+                     SetDlgItemTextW(w, IDC_FAMILY_NAME, L"Dupont");
+                     EXPECT_EQ(Cell(w, 0, 1), L"Dupont");
+                     EXPECT_EQ(Cell(w, 0, 3), L"Dupont Jean.pdf");
+                     Select(w, 1);
+                     EXPECT_EQ(Text(w, IDC_FIRST_NAME), L"Léa");
+                     PostKey(VK_SPACE);  // unticks it
+                 }),
+                 WaitUntil([](HWND w) { return !Ticked(w, 1); }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 1, 3), L"");  // it will not be made
+                     EXPECT_TRUE(Ticked(w, 0));
+                     PostKey(VK_DELETE);  // removes the selected row, Martin Léa
+                 }),
+                 WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 1, 1), L"Petit");
+                     PostKey(VK_INSERT);
+                 }),
+                 WaitUntil([](HWND w) { return RowCount(w) == 3; }), Do([](HWND w) {
+                     // The new row waits for its names, typed where the focus went.
+                     EXPECT_EQ(GetFocus(), GetDlgItem(w, IDC_FAMILY_NAME));
+                     for (const wchar_t unit : std::wstring(L"Zoé")) PostMessageW(GetFocus(), WM_CHAR, unit, 1);
+                 }),
+                 WaitUntil([](HWND w) { return Cell(w, 2, 1) == L"Zoé"; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 2, 3), L"Zoé.pdf");
+                     EXPECT_TRUE(Ticked(w, 2));
+                     PostKey(VK_RETURN);  // back to the rows
+                 }),
+                 WaitUntil([](HWND w) { return GetFocus() == Rows(w); }),
+                 Do([](HWND) { PostKey(VK_RETURN); }),  // and to the names of the selected row
+                 WaitUntil([](HWND w) { return GetFocus() == GetDlgItem(w, IDC_FAMILY_NAME); }), PressEscape()});
+}
+
+TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
+    tool.saysInstead["Echec Paul"] = "Error: no such field\nat line 3";
+    CListWindow window(Services());
+    session.Run(
+        window, "",
+        {Paste(L"Dupont\tHélène\nEchec\tPaul\nZorro\tZ\nMartin\tLéa\n", 4), Do([](HWND w) {
+             Select(w, 2);
+             PostKey(VK_SPACE);
+             SetDlgItemTextW(w, IDC_DATE_TEXT, L"le 1er juin 2027");
+         }),
+         WaitUntil([](HWND w) { return !Ticked(w, 2); }), Do([](HWND w) {
+             SetFocus(GetDlgItem(w, IDC_DATE_TEXT));  // Ctrl+Enter starts from anywhere
+             PressWithCtrl(VK_RETURN);
+         }),
+         WaitForTheEnd(), Do([&](HWND w) {
+             EXPECT_EQ(Cell(w, 0, 4), L"Fait");
+             EXPECT_EQ(Cell(w, 1, 4), L"Échec : Error: no such field …");
+             EXPECT_EQ(Cell(w, 2, 4), L"");
+             EXPECT_EQ(Cell(w, 3, 4), L"Fait");
+             EXPECT_EQ(ProgressEnd(w), 3);
+             EXPECT_EQ(ProgressPosition(w), 3);
+             const std::string folder = tamsel::DefaultOutputFolder("");
+             EXPECT_EQ(Narrow(Text(w, IDC_SUMMARY)),
+                       "2 diplômes créés dans « " + folder + " », 1 en erreur.\nÀ imprimer : « " +
+                           tamsel::JoinPath(folder, tamsel::kMergedFileName) + " » (2 pages).");
+             EXPECT_TRUE(Enabled(w, IDC_GENERATE));
+             EXPECT_FALSE(Enabled(w, IDC_CANCEL_RUN));
+             SendDlgItemMessageW(w, IDC_OPEN_FOLDER, BM_CLICK, 0, 0);
+             SendDlgItemMessageW(w, IDC_OPEN_PRINT, BM_CLICK, 0, 0);
+             const std::vector<std::string> expected = {folder, tamsel::JoinPath(folder, tamsel::kMergedFileName)};
+             EXPECT_EQ(opened, expected);
+         }),
+         PressEscape()});
+    EXPECT_EQ(tamsel::test::FilesIn("Diplômes"),
+              (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Hélène.pdf", "Martin Léa.pdf"}));
+    EXPECT_EQ(tamsel::test::FieldValue(tool.formData.at("Echec Paul"), "TextBox1"), "le 1er juin 2027");
+    // The choices of the run are there for the next start.
+    EXPECT_EQ(LoadListSettings().dateText, "le 1er juin 2027");
+}
+
+TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {
+    MakeSlow("Lent Louis");
+    CListWindow window(Services());
+    session.answers = {IDNO, IDYES};
+    session.Run(
+        window, "",
+        {Paste(L"Avant\tAnne\nAvant\tBruno\nLent\tLouis\nAprès\tDenis\n", 4), PressCtrlEnter(),
+         WaitUntil([&](HWND w) { return slowRowStarted.load() && ProgressPosition(w) == 2; }), Do([](HWND w) {
+             // The window answers while the form filler works.
+             EXPECT_EQ(Cell(w, 0, 4), L"Fait");
+             EXPECT_EQ(Cell(w, 2, 4), L"En cours…");
+             EXPECT_EQ(Narrow(Text(w, IDC_PROGRESS_TEXT)).rfind("2 / 4 — Lent Louis — ", 0), 0u)
+                 << Narrow(Text(w, IDC_PROGRESS_TEXT));
+             EXPECT_FALSE(Enabled(w, IDC_GENERATE));
+             EXPECT_FALSE(Enabled(w, IDC_FAMILY_NAME));
+             EXPECT_FALSE(Enabled(w, IDC_OPEN_LIST));
+             EXPECT_TRUE(Enabled(w, IDC_CANCEL_RUN));
+             PostKey(VK_ESCAPE);  // answered "Non"
+         }),
+         WaitUntil([&](HWND) { return session.boxes.size() == 1; }), Do([](HWND w) {
+             EXPECT_TRUE(IsWindow(w));
+             EXPECT_EQ(Cell(w, 2, 4), L"En cours…");
+             PostKey(VK_ESCAPE);  // answered "Oui"
+         }),
+         WaitForTheEnd(), Do([](HWND w) {
+             EXPECT_EQ(Cell(w, 1, 4), L"Fait");
+             EXPECT_EQ(Cell(w, 2, 4), L"Annulé");
+             EXPECT_EQ(Cell(w, 3, 4), L"Annulé");
+             EXPECT_NE(Text(w, IDC_SUMMARY).find(L"Interrompu : 2 lignes n’ont pas été faites."), std::wstring::npos)
+                 << Narrow(Text(w, IDC_SUMMARY));
+             EXPECT_TRUE(Enabled(w, IDC_GENERATE));
+             EXPECT_TRUE(Enabled(w, IDC_OPEN_LIST));
+         }),
+         PressEscape()});
+    ASSERT_EQ(session.boxes.size(), 2u);
+    EXPECT_EQ(session.boxes[0], L"Annuler la génération en cours ?");
+    EXPECT_EQ(tamsel::test::FilesIn("Diplômes"), (std::vector<std::string>{"Avant Anne.pdf", "Avant Bruno.pdf"}));
+}
+
+TEST_F(ListWindow, ClosingDuringARunAsksThenStopsIt) {
+    MakeSlow("Lent Louis");
+    CListWindow window(Services());
+    session.answers = {IDYES};
+    session.Run(window, "",
+                {Paste(L"Lent\tLouis\n", 1), PressCtrlEnter(), WaitUntil([&](HWND) { return slowRowStarted.load(); }),
+                 Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_EQ(session.boxes[0], L"Une génération est en cours. L'annuler et fermer la fenêtre ?");
+    EXPECT_EQ(tamsel::test::FilesIn("Diplômes"), std::vector<std::string>{});
+}
+
+TEST_F(ListWindow, RefusesToStartWithoutTheFormFiller) {
+    toolInstalled = false;
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupont\tJean\n", 1), PressCtrlEnter(),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, 4), L"");
+                     EXPECT_TRUE(Enabled(w, IDC_GENERATE));
+                 }),
+                 PressEscape()});
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_NE(session.boxes[0].find(L"pdftk.exe"), std::wstring::npos) << Narrow(session.boxes[0]);
+}
+
+TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupont\tJean\nMartin\tLéa\n", 2),
+                 Do([](HWND w) { SendDlgItemMessageW(w, IDC_PREVIEW, BM_CLICK, 0, 0); }),
+                 WaitUntil([&](HWND w) { return !opened.empty() && Enabled(w, IDC_PREVIEW); }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, 4), L"");  // a preview makes no row
+                 }),
+                 PressEscape()});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path(opened[0])), "Dupont Jean|flattened");
+    wchar_t temporary[MAX_PATH + 1] = L"";
+    GetTempPathW(MAX_PATH + 1, temporary);
+    EXPECT_EQ(opened[0].rfind(Narrow(temporary), 0), 0u) << opened[0];
+    EXPECT_FALSE(std::filesystem::exists("Diplômes"));
+}
+
+TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
+    const auto placeOf = [](HWND window, int control) {
+        RECT place;
+        GetWindowRect(GetDlgItem(window, control), &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    RECT rows{}, browse{}, generate{}, summary{};
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([&](HWND w) {
+                     rows = placeOf(w, IDC_LIST_ROWS);
+                     browse = placeOf(w, IDC_FORM_BROWSE);
+                     generate = placeOf(w, IDC_GENERATE);
+                     summary = placeOf(w, IDC_SUMMARY);
+                     RECT frame;
+                     GetWindowRect(w, &frame);
+                     SetWindowPos(w, nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 150,
+                                  SWP_NOMOVE | SWP_NOZORDER);
+                 }),
+                 Do([&](HWND w) {
+                     const RECT grownRows = placeOf(w, IDC_LIST_ROWS);
+                     EXPECT_EQ(grownRows.right - rows.right, 200);
+                     EXPECT_EQ(grownRows.bottom - rows.bottom, 150);
+                     EXPECT_EQ(grownRows.top, rows.top);
+                     const RECT movedBrowse = placeOf(w, IDC_FORM_BROWSE);
+                     EXPECT_EQ(movedBrowse.left - browse.left, 200);
+                     EXPECT_EQ(movedBrowse.top - browse.top, 150);
+                     const RECT movedGenerate = placeOf(w, IDC_GENERATE);
+                     EXPECT_EQ(movedGenerate.left, generate.left);
+                     EXPECT_EQ(movedGenerate.top - generate.top, 150);
+                     const RECT widerSummary = placeOf(w, IDC_SUMMARY);
+                     EXPECT_EQ(widerSummary.right - summary.right, 200);
+                     EXPECT_EQ(widerSummary.left, summary.left);
+                 }),
+                 PressEscape()});
+}
+
+}  // namespace

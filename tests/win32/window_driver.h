@@ -1,0 +1,28 @@
+#pragma once
+
+// What the tests of the windows use to drive them as a user would: texts,
+// the message boxes a window opens, keys with Ctrl, the clipboard.
+
+#include <windows.h>
+
+#include <string>
+
+namespace tamsel::test {
+
+std::wstring Text(HWND window);
+
+// A visible window of this thread owned by `owner` (a message box), or null.
+HWND OwnedVisibleWindow(HWND owner);
+
+// Ctrl with a key, through the system's input, to the window that has the
+// focus: the key state says Ctrl, as accelerators and Ctrl+C handlers ask.
+void PressWithCtrl(WORD key);
+
+// `name` as the shell hands a dropped file over with WM_DROPFILES; the window
+// that takes it frees it.
+HGLOBAL DroppedFile(const std::wstring& name);
+
+// False when the clipboard could not be opened.
+bool PutOnClipboard(HWND owner, const std::wstring& text);
+
+}  // namespace tamsel::test
