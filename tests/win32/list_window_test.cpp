@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "list/list_program.h"
+#include "list/list_checks.h"
 #include "platform/win32/win32_support.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"

@@ -31,7 +31,6 @@
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
-#include "list/list_program.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -259,22 +258,12 @@ const std::vector<TableRow>& ListWindow::rows() const { return m_model->rows(); 
 
 bool ListWindow::OpenList(const QString& fileName) {
     const std::string name = fileName.toStdString();
-    tamsel::platform::FileStart bytes;
-    try {
-        bytes = tamsel::platform::ReadFileStart(name, tamsel::kLargestList);
-    } catch (const tamsel::platform::FileError& error) {
-        ShowReport(this, "Impossible de lire la liste " + tamsel::Quoted(name) + " : " + error.reason() + ".");
+    auto read = tamsel::ReadListFile(name);
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        ShowReport(this, tamsel::AsSentence(*problem));
         return false;
     }
-    if (!bytes.whole) {
-        ShowReport(this, "La liste " + tamsel::Quoted(name) + " dépasse 16 Mio : ce n’est pas une liste de noms.");
-        return false;
-    }
-    const tamsel::ListContent list = tamsel::ReadList(bytes.bytes);
-    if (list.rows.empty() && list.badRows.empty()) {
-        ShowReport(this, "La liste " + tamsel::Quoted(name) + " ne contient aucun nom.");
-        return false;
-    }
+    const tamsel::ListContent& list = std::get<tamsel::ListContent>(read);
     m_model->SetRows(tamsel::TableRowsOf(list));
     m_listFile = name;
     ShowDefaults();

@@ -9,7 +9,6 @@
 #include "list/list_checks.h"
 #include "list/form_filler_runner.h"
 #include "list/list_options.h"
-#include "list/list_program.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_support.h"
@@ -241,23 +240,12 @@ void CListWindow::OnCloseRequest(bool closeWindow) {
 // --- Rows ---
 
 void CListWindow::OpenList(const std::string& fileName) {
-    const std::string label = tamsel::Quoted(fileName);
-    tamsel::platform::FileStart bytes;
-    try {
-        bytes = tamsel::platform::ReadFileStart(fileName, tamsel::kLargestList);
-    } catch (const tamsel::platform::FileError& error) {
-        ShowReport(m_hWnd, "Impossible de lire la liste " + label + " : " + error.reason() + ".");
+    auto read = tamsel::ReadListFile(fileName);
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        ShowReport(m_hWnd, tamsel::AsSentence(*problem));
         return;
     }
-    if (!bytes.whole) {
-        ShowReport(m_hWnd, "La liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms.");
-        return;
-    }
-    const tamsel::ListContent list = tamsel::ReadList(bytes.bytes);
-    if (list.rows.empty() && list.badRows.empty()) {
-        ShowReport(m_hWnd, "La liste " + label + " ne contient aucun nom.");
-        return;
-    }
+    const tamsel::ListContent& list = std::get<tamsel::ListContent>(read);
     m_rows = tamsel::TableRowsOf(list);
     m_listFile = fileName;
     ShowDefaults();
