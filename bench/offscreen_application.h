@@ -11,7 +11,19 @@ public:
 private:
     static int& OnOffscreenPlatform(int& argc) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        previousHandler() = qInstallMessageHandler(DropPlatformChatter);
         return argc;
+    }
+
+    // The offscreen platform warns of every window whose size has limits; the
+    // figures would drown in it.
+    static void DropPlatformChatter(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (message.startsWith(QStringLiteral("This plugin does not support"))) return;
+        if (previousHandler() != nullptr) previousHandler()(type, context, message);
+    }
+    static QtMessageHandler& previousHandler() {
+        static QtMessageHandler handler = nullptr;
+        return handler;
     }
 
     int argc_ = 1;
