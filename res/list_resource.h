@@ -10,8 +10,6 @@
 #define IDC_OPEN_LIST 1101      // "Ouvrir une liste…"
 #define IDC_ADD_ROW 1102        // "Ajouter une ligne"
 #define IDC_REMOVE_ROW 1103     // "Supprimer"
-#define IDC_FAMILY_NAME 1104    // the selected row's family name
-#define IDC_FIRST_NAME 1105     // the selected row's first name
 #define IDC_FORM 1106           // the form's file
 #define IDC_FORM_BROWSE 1107    // its "Parcourir…"
 #define IDC_OUTPUT_FOLDER 1108  // the certificates' folder

@@ -7,6 +7,8 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <cwctype>
+#include <map>
 #include <deque>
 #include <functional>
 #include <string>
@@ -56,6 +58,22 @@ std::wstring Cell(HWND window, int row, int column) {
 bool Ticked(HWND window, int row) {
     return ListView_GetItemState(Rows(window), row, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
+// The columns, by name.
+constexpr int kFamily = 1, kFirst = 2, kFile = 3, kStatus = 4;
+
+// The editor the rows put over a cell, or null.
+HWND CellEditorOf(HWND window) { return FindWindowExW(Rows(window), nullptr, L"Edit", nullptr); }
+RECT CellRect(HWND window, int row, int column) {
+    RECT cell{};
+    ListView_GetSubItemRect(Rows(window), row, column, LVIR_BOUNDS, &cell);
+    return cell;
+}
+// In the middle of the cell, as the mouse does.
+void DoubleClick(HWND window, int row, int column) {
+    const RECT cell = CellRect(window, row, column);
+    SendMessageW(Rows(window), WM_LBUTTONDBLCLK, MK_LBUTTON,
+                 MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+}
 bool Enabled(HWND window, int control) { return IsWindowEnabled(GetDlgItem(window, control)) != FALSE; }
 int ProgressPosition(HWND window) {
     return static_cast<int>(SendDlgItemMessageW(window, IDC_PROGRESS, PBM_GETPOS, 0, 0));
@@ -68,6 +86,9 @@ int ProgressEnd(HWND window) {
 void PostKey(WORD key) {
     PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
     PostMessageW(GetFocus(), WM_KEYUP, key, static_cast<LPARAM>(0xC0000001u));
+}
+void Type(const std::wstring& text) {
+    for (const wchar_t unit : text) PostMessageW(GetFocus(), WM_CHAR, unit, 1);
 }
 void Select(HWND window, int row) {
     SetFocus(Rows(window));
@@ -84,6 +105,28 @@ Step Paste(std::wstring cells, int rowsAfter) {
             pasted = true;
         }
         return RowCount(window) == rowsAfter;
+    };
+}
+
+// Waits for the editor to open over the cell, and checks it shows `text`
+// selected, with the focus and the list's font, over the cell.
+Step EditorOver(int row, int column, std::wstring text) {
+    return [=](HWND window) {
+        const HWND editor = CellEditorOf(window);
+        if (editor == nullptr) return false;
+        EXPECT_EQ(Text(editor), text);
+        DWORD start = 1, end = 0;
+        SendMessageW(editor, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        EXPECT_EQ(start, 0u);
+        EXPECT_EQ(end, text.size());
+        EXPECT_EQ(GetFocus(), editor);
+        EXPECT_EQ(SendMessageW(editor, WM_GETFONT, 0, 0), SendMessageW(Rows(window), WM_GETFONT, 0, 0));
+        RECT place;
+        GetWindowRect(editor, &place);
+        MapWindowPoints(nullptr, Rows(window), reinterpret_cast<POINT*>(&place), 2);
+        const RECT cell = CellRect(window, row, column);
+        EXPECT_TRUE(EqualRect(&place, &cell)) << "the editor is not over row " << row << ", column " << column;
+        return true;
     };
 }
 
@@ -269,42 +312,134 @@ TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotB
     EXPECT_EQ(session.boxes[1], L"La liste « grande.csv » dépasse 16 Mio : ce n’est pas une liste de noms.");
 }
 
-TEST_F(ListWindow, EditsAddsUnticksAndRemovesRows) {
+TEST_F(ListWindow, EditsTheNamesInTheirCells) {
+    CListWindow window(Services());
+    HWND elsewhere = nullptr;
+    session.Run(window, "",
+                {Paste(L"Dupond\tJean\nMartin\tLéa\nPetit\tPaul\n\"Sans\tfin\n", 4), Do([](HWND w) {
+                     Select(w, 0);
+                     PostKey(VK_F2);
+                 }),
+                 EditorOver(0, kFamily, L"Dupond"), Do([](HWND w) {
+                     SetWindowTextW(CellEditorOf(w), L"Dupont");
+                     PostKey(VK_RETURN);
+                 }),
+                 WaitUntil([](HWND w) { return CellEditorOf(w) == nullptr; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kFamily), L"Dupont");
+                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean.pdf");
+                     EXPECT_EQ(GetFocus(), Rows(w));
+                     DoubleClick(w, 1, kFirst);
+                 }),
+                 EditorOver(1, kFirst, L"Léa"), Do([](HWND) { Type(L"X"); }),  // over the selected text
+                 WaitUntil([](HWND w) { return Text(CellEditorOf(w)) == L"X"; }), PressEscape(),
+                 WaitUntil([](HWND w) { return CellEditorOf(w) == nullptr; }), Do([&](HWND w) {
+                     // Escape drops the edit and leaves the window open.
+                     EXPECT_EQ(Cell(w, 1, kFirst), L"Léa");
+                     EXPECT_EQ(GetFocus(), Rows(w));
+                     EXPECT_TRUE(session.boxes.empty());
+                     Select(w, 2);
+                     PostKey(VK_F2);
+                 }),
+                 EditorOver(2, kFamily, L"Petit"), Do([](HWND) { PostKey(VK_TAB); }), EditorOver(2, kFirst, L"Paul"),
+                 Do([](HWND w) {
+                     SetWindowTextW(CellEditorOf(w), L"Pierre");
+                     tamsel::test::PressWith(VK_SHIFT, VK_TAB);
+                 }),
+                 EditorOver(2, kFamily, L"Petit"), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 2, kFile), L"Petit Pierre.pdf");
+                     PostKey(VK_RETURN);
+                 }),
+                 WaitUntil([](HWND w) { return CellEditorOf(w) == nullptr; }), Do([](HWND w) {
+                     // The unreadable row waits for its names.
+                     EXPECT_FALSE(Ticked(w, 3));
+                     Select(w, 3);
+                     PostKey(VK_F2);
+                 }),
+                 EditorOver(3, kFamily, L""), Do([](HWND) {
+                     Type(L"Zoé");
+                     PostKey(VK_RETURN);
+                 }),
+                 WaitUntil([](HWND w) { return Cell(w, 3, kFamily) == L"Zoé"; }), Do([](HWND w) {
+                     EXPECT_TRUE(Ticked(w, 3));
+                     EXPECT_EQ(Cell(w, 3, kStatus), L"");
+                     EXPECT_EQ(Cell(w, 3, kFile), L"Zoé.pdf");
+                     PostKey(VK_INSERT);
+                 }),
+                 // The new row's family name is edited at once.
+                 EditorOver(4, kFamily, L""), Do([](HWND) {
+                     Type(L"Dupont");
+                     PostKey(VK_TAB);
+                 }),
+                 EditorOver(4, kFirst, L""), Do([](HWND) {
+                     Type(L"Jean");
+                     PostKey(VK_RETURN);
+                 }),
+                 WaitUntil([](HWND w) { return Cell(w, 4, kFirst) == L"Jean"; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 4, kFile), L"Dupont Jean (2).pdf");
+                     DoubleClick(w, 0, kFamily);
+                 }),
+                 EditorOver(0, kFamily, L"Dupont"), Do([](HWND w) {
+                     // The focus going elsewhere keeps the edit; the other Dupont Jean loses its "(2)".
+                     SetWindowTextW(CellEditorOf(w), L"Durand");
+                     SetFocus(GetDlgItem(w, IDC_DATE_TEXT));
+                     EXPECT_EQ(CellEditorOf(w), nullptr);
+                     EXPECT_EQ(Cell(w, 0, kFamily), L"Durand");
+                     EXPECT_EQ(Cell(w, 4, kFile), L"Dupont Jean.pdf");
+                     Select(w, 1);
+                     PostKey(VK_F2);
+                 }),
+                 EditorOver(1, kFamily, L"Martin"), Do([&](HWND w) {
+                     // So does another window taking the keyboard.
+                     SetWindowTextW(CellEditorOf(w), L"Martine");
+                     elsewhere = CreateWindowExW(0, L"Static", L"ailleurs", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                                                 nullptr, nullptr, nullptr, nullptr);
+                     SetActiveWindow(elsewhere);
+                     EXPECT_EQ(CellEditorOf(w), nullptr);
+                     EXPECT_EQ(Cell(w, 1, kFamily), L"Martine");
+                     DestroyWindow(elsewhere);
+                 }),
+                 // And the rows have the focus when the window is back.
+                 WaitUntil([](HWND w) { return GetActiveWindow() == w && GetFocus() == Rows(w); }), PressEscape()});
+}
+
+TEST_F(ListWindow, UnticksAndRemovesRows) {
     CListWindow window(Services());
     session.Run(window, "",
                 {Paste(L"Dupond\tJean\nMartin\tLéa\nPetit\tPaul\n", 3), Do([](HWND w) {
-                     Select(w, 0);
-                     EXPECT_EQ(Text(w, IDC_FAMILY_NAME), L"Dupond");
-                     // Typed over the family name of the selected row.
-                     SetDlgItemTextW(w, IDC_FAMILY_NAME, L"Dupont");
-                     EXPECT_EQ(Cell(w, 0, 1), L"Dupont");
-                     EXPECT_EQ(Cell(w, 0, 3), L"Dupont Jean.pdf");
                      Select(w, 1);
-                     EXPECT_EQ(Text(w, IDC_FIRST_NAME), L"Léa");
                      PostKey(VK_SPACE);  // unticks it
                  }),
                  WaitUntil([](HWND w) { return !Ticked(w, 1); }), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 1, 3), L"");  // it will not be made
+                     EXPECT_EQ(Cell(w, 1, kFile), L"");  // it will not be made
                      EXPECT_TRUE(Ticked(w, 0));
                      PostKey(VK_DELETE);  // removes the selected row, Martin Léa
                  }),
                  WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 1, 1), L"Petit");
-                     PostKey(VK_INSERT);
+                     EXPECT_EQ(Cell(w, 1, kFamily), L"Petit");
+                     EXPECT_EQ(GetFocus(), Rows(w));
                  }),
-                 WaitUntil([](HWND w) { return RowCount(w) == 3; }), Do([](HWND w) {
-                     // The new row waits for its names, typed where the focus went.
-                     EXPECT_EQ(GetFocus(), GetDlgItem(w, IDC_FAMILY_NAME));
-                     for (const wchar_t unit : std::wstring(L"Zoé")) PostMessageW(GetFocus(), WM_CHAR, unit, 1);
+                 PressEscape()});
+}
+
+TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([](HWND w) {
+                     std::map<wchar_t, std::wstring> seen;
+                     bool toldHowToEdit = false;  // by the rows' label
+                     for (HWND child = GetWindow(w, GW_CHILD); child != nullptr;
+                          child = GetWindow(child, GW_HWNDNEXT)) {
+                         const std::wstring text = Text(child);
+                         if (text.rfind(L"&Lignes (F2 ou double-clic : modifier un nom", 0) == 0) toldHowToEdit = true;
+                         const std::size_t mark = text.find(L'&');
+                         if (mark == std::wstring::npos || mark + 1 == text.size()) continue;
+                         const auto key = static_cast<wchar_t>(std::towupper(text[mark + 1]));
+                         const auto [first, added] = seen.emplace(key, text);
+                         EXPECT_TRUE(added) << Narrow(text) << " and " << Narrow(first->second);
+                     }
+                     EXPECT_TRUE(toldHowToEdit);
                  }),
-                 WaitUntil([](HWND w) { return Cell(w, 2, 1) == L"Zoé"; }), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 2, 3), L"Zoé.pdf");
-                     EXPECT_TRUE(Ticked(w, 2));
-                     PostKey(VK_RETURN);  // back to the rows
-                 }),
-                 WaitUntil([](HWND w) { return GetFocus() == Rows(w); }),
-                 Do([](HWND) { PostKey(VK_RETURN); }),  // and to the names of the selected row
-                 WaitUntil([](HWND w) { return GetFocus() == GetDlgItem(w, IDC_FAMILY_NAME); }), PressEscape()});
+                 PressEscape()});
 }
 
 TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
@@ -318,7 +453,12 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
              SetDlgItemTextW(w, IDC_DATE_TEXT, L"le 1er juin 2027");
          }),
          WaitUntil([](HWND w) { return !Ticked(w, 2); }), Do([](HWND w) {
-             SetFocus(GetDlgItem(w, IDC_DATE_TEXT));  // Ctrl+Enter starts from anywhere
+             Select(w, 3);
+             PostKey(VK_F2);
+         }),
+         EditorOver(3, kFamily, L"Martin"), Do([](HWND w) {
+             // Ctrl+Enter starts from anywhere, keeping the edit first.
+             SetWindowTextW(CellEditorOf(w), L"Martine");
              PressWithCtrl(VK_RETURN);
          }),
          WaitForTheEnd(), Do([&](HWND w) {
@@ -326,6 +466,7 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
              EXPECT_EQ(Cell(w, 1, 4), L"Échec : Error: no such field …");
              EXPECT_EQ(Cell(w, 2, 4), L"");
              EXPECT_EQ(Cell(w, 3, 4), L"Fait");
+             EXPECT_EQ(Cell(w, 3, 1), L"Martine");
              EXPECT_EQ(ProgressEnd(w), 3);
              EXPECT_EQ(ProgressPosition(w), 3);
              const std::string folder = tamsel::DefaultOutputFolder("");
@@ -341,7 +482,7 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
          }),
          PressEscape()});
     EXPECT_EQ(tamsel::test::FilesIn("Diplômes"),
-              (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Hélène.pdf", "Martin Léa.pdf"}));
+              (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Hélène.pdf", "Martine Léa.pdf"}));
     EXPECT_EQ(tamsel::test::FieldValue(tool.formData.at("Echec Paul"), "TextBox1"), "le 1er juin 2027");
     // The choices of the run are there for the next start.
     EXPECT_EQ(LoadListSettings().dateText, "le 1er juin 2027");
@@ -361,7 +502,10 @@ TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {
              EXPECT_EQ(Narrow(Text(w, IDC_PROGRESS_TEXT)).rfind("2 / 4 — Lent Louis — ", 0), 0u)
                  << Narrow(Text(w, IDC_PROGRESS_TEXT));
              EXPECT_FALSE(Enabled(w, IDC_GENERATE));
-             EXPECT_FALSE(Enabled(w, IDC_FAMILY_NAME));
+             // No name can be edited now.
+             SendMessageW(Rows(w), WM_KEYDOWN, VK_F2, 1);
+             DoubleClick(w, 2, kFamily);
+             EXPECT_EQ(CellEditorOf(w), nullptr);
              EXPECT_FALSE(Enabled(w, IDC_OPEN_LIST));
              EXPECT_TRUE(Enabled(w, IDC_CANCEL_RUN));
              PostKey(VK_ESCAPE);  // answered "Non"

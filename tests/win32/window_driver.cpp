@@ -30,9 +30,9 @@ HWND OwnedVisibleWindow(HWND owner) {
     return search.second;
 }
 
-void PressWithCtrl(WORD key) {
+void PressWith(WORD modifier, WORD key) {
     INPUT keys[4] = {};
-    const WORD codes[4] = {VK_CONTROL, key, key, VK_CONTROL};
+    const WORD codes[4] = {modifier, key, key, modifier};
     for (int i = 0; i < 4; ++i) {
         keys[i].type = INPUT_KEYBOARD;
         keys[i].ki.wVk = codes[i];

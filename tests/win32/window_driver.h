@@ -14,9 +14,11 @@ std::wstring Text(HWND window);
 // A visible window of this thread owned by `owner` (a message box), or null.
 HWND OwnedVisibleWindow(HWND owner);
 
-// Ctrl with a key, through the system's input, to the window that has the
-// focus: the key state says Ctrl, as accelerators and Ctrl+C handlers ask.
-void PressWithCtrl(WORD key);
+// A key with a modifier (VK_CONTROL, VK_SHIFT), through the system's input,
+// to the window that has the focus: the key state says the modifier is down,
+// as accelerators and Ctrl+C handlers ask.
+void PressWith(WORD modifier, WORD key);
+inline void PressWithCtrl(WORD key) { PressWith(VK_CONTROL, key); }
 
 // `name` as the shell hands a dropped file over with WM_DROPFILES; the window
 // that takes it frees it.

@@ -26,17 +26,11 @@ using tamsel::platform::Widen;
 namespace {
 
 // What a run leaves alone and lets the user change again afterwards.
-constexpr int kEditingControls[] = {IDC_OPEN_LIST,     IDC_ADD_ROW,   IDC_REMOVE_ROW,  IDC_FAMILY_NAME,
-                                    IDC_FIRST_NAME,    IDC_FORM,      IDC_FORM_BROWSE, IDC_OUTPUT_FOLDER,
-                                    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT, IDC_MERGED,      IDC_EDITABLE,
-                                    IDC_GENERATE,      IDC_PREVIEW};
+constexpr int kEditingControls[] = {IDC_OPEN_LIST,   IDC_ADD_ROW,       IDC_REMOVE_ROW,    IDC_FORM,
+                                    IDC_FORM_BROWSE, IDC_OUTPUT_FOLDER, IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,
+                                    IDC_MERGED,      IDC_EDITABLE,      IDC_GENERATE,      IDC_PREVIEW};
 
-std::wstring ControlText(HWND dialog, int id) {
-    const HWND control = GetDlgItem(dialog, id);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+std::wstring ControlText(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
 
 bool IsTicked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
 
@@ -63,6 +57,8 @@ ListWindowServices SystemListWindowServices() {
 
 CListWindow::CListWindow(ListWindowServices services)
     : m_services(std::move(services)),
+      m_editor(kFamilyNameColumn, kFirstNameColumn,
+               [this](int row, int column, const std::wstring& text) { OnCellEdited(row, column, text); }),
       // A shared icon of the system's standard size; never destroyed.
       m_icon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
 
@@ -95,7 +91,7 @@ int CListWindow::Run(const std::string& listFile, int show) {
 INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
-        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
+        case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
@@ -112,6 +108,17 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (m_activity == Activity::Idle) OpenList(Narrow(name));
             return TRUE;
         }
+        case WM_ACTIVATE:
+            // The editor closes as the window goes inactive, and the dialog
+            // would give the focus back to it when the window comes back.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                m_focusBackToRows = m_editor.IsOpen();
+                return FALSE;
+            }
+            if (!m_focusBackToRows) return FALSE;
+            m_focusBackToRows = false;
+            SetFocus(List());
+            return TRUE;
         case kRunNewsMessage: OnRunNews(); return TRUE;
         case WM_CLOSE: OnCloseRequest(true); return TRUE;
         case WM_DESTROY:
@@ -129,9 +136,7 @@ BOOL CListWindow::OnInitDialog() {
     m_ticks = SetUpRowsView(List());
     ShowSettings(LoadListSettings());
     ShowDefaults();
-    ShowSelectedNames();
-    m_layout.Capture(m_hWnd, IDC_LIST_ROWS,
-                     {IDC_FIRST_NAME, IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
+    m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
                      {IDC_FORM_BROWSE, IDC_OUTPUT_BROWSE});
     FitStatusColumn(List());
     EnableForActivity();
@@ -142,7 +147,9 @@ BOOL CListWindow::OnInitDialog() {
 
 HWND CListWindow::List() const { return GetDlgItem(m_hWnd, IDC_LIST_ROWS); }
 
-void CListWindow::OnCommand(int id, int code) {
+void CListWindow::OnCommand(int id) {
+    // A button, Ctrl+O or Ctrl+Enter acts on the names as typed.
+    m_editor.Commit();
     // Ctrl+O and Ctrl+Enter reach here while a run has the controls disabled.
     const bool editing =
         std::find(std::begin(kEditingControls), std::end(kEditingControls), id) != std::end(kEditingControls);
@@ -153,10 +160,6 @@ void CListWindow::OnCommand(int id, int code) {
             break;
         case IDC_ADD_ROW: AddRow(); break;
         case IDC_REMOVE_ROW: RemoveSelectedRow(); break;
-        case IDC_FAMILY_NAME:
-        case IDC_FIRST_NAME:
-            if (code == EN_CHANGE) OnNameEdited(id == IDC_FAMILY_NAME);
-            break;
         case IDC_FORM_BROWSE: ChooseForm(); break;
         case IDC_OUTPUT_BROWSE: ChooseOutputFolder(); break;
         case IDC_GENERATE: Generate(); break;
@@ -166,45 +169,33 @@ void CListWindow::OnCommand(int id, int code) {
             break;
         case IDC_OPEN_FOLDER: m_services.openDocument(m_lastFolder); break;
         case IDC_OPEN_PRINT: m_services.openDocument(m_lastPrintFile); break;
-        case IDOK: {
-            // Enter in a name goes back to the rows, and on a row to its names.
-            const HWND focus = GetFocus();
-            if (focus == GetDlgItem(m_hWnd, IDC_FAMILY_NAME) || focus == GetDlgItem(m_hWnd, IDC_FIRST_NAME)) {
-                SetFocus(List());
-            } else if (focus == List() && SelectedRow() && m_activity == Activity::Idle) {
-                SetFocus(GetDlgItem(m_hWnd, IDC_FAMILY_NAME));
-            }
+        case IDOK:  // Enter on a row edits it, as F2 does
+            if (GetFocus() == List()) EditCell(FocusedRow(), kFamilyNameColumn);
             break;
-        }
         case IDCANCEL: OnCloseRequest(false); break;  // Escape
         default: break;
     }
 }
 
 void CListWindow::OnNotify(const NMHDR& header) {
+    // Moving the columns or the rows takes the cell from under the editor.
+    if (header.hwndFrom == ListView_GetHeader(List()) && header.code == HDN_BEGINTRACKW) m_editor.Commit();
     if (header.idFrom != IDC_LIST_ROWS) return;
     switch (header.code) {
         case LVN_GETDISPINFOW: GiveRowText(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))); break;
         case LVN_KEYDOWN: OnListKey(reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey); break;
-        case LVN_ITEMCHANGED: {
-            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            if ((change.uChanged & LVIF_STATE) && ((change.uNewState ^ change.uOldState) & LVIS_SELECTED)) {
-                ShowSelectedNames();
-            }
-            break;
-        }
-        case NM_CLICK: {
-            const auto& click = reinterpret_cast<const NMITEMACTIVATE&>(header);
+        case LVN_BEGINSCROLL: m_editor.Commit(); break;
+        case NM_CLICK:
+        case NM_DBLCLK: {
             LVHITTESTINFO hit{};
-            hit.pt = click.ptAction;
-            if (ListView_SubItemHitTest(List(), &hit) >= 0 && (hit.flags & LVHT_ONITEMSTATEICON)) {
-                ToggleTick(hit.iItem);
+            hit.pt = reinterpret_cast<const NMITEMACTIVATE&>(header).ptAction;
+            if (ListView_SubItemHitTest(List(), &hit) < 0) break;
+            if (header.code == NM_CLICK && (hit.flags & LVHT_ONITEMSTATEICON)) ToggleTick(hit.iItem);
+            if (header.code == NM_DBLCLK && (hit.iSubItem == kFamilyNameColumn || hit.iSubItem == kFirstNameColumn)) {
+                EditCell(hit.iItem, hit.iSubItem);
             }
             break;
         }
-        case NM_DBLCLK:
-            if (SelectedRow() && m_activity == Activity::Idle) SetFocus(GetDlgItem(m_hWnd, IDC_FAMILY_NAME));
-            break;
         default: break;
     }
 }
@@ -221,7 +212,7 @@ void CListWindow::OnListKey(WORD key) {
     } else if (key == VK_SPACE) {
         if (const auto row = SelectedRow()) ToggleTick(static_cast<int>(*row));
     } else if (key == VK_F2) {
-        if (SelectedRow()) SetFocus(GetDlgItem(m_hWnd, IDC_FAMILY_NAME));
+        EditCell(FocusedRow(), kFamilyNameColumn);
     }
 }
 
@@ -246,6 +237,7 @@ void CListWindow::OpenList(const std::string& fileName) {
         return;
     }
     const tamsel::ListContent& list = std::get<tamsel::ListContent>(read);
+    m_editor.Commit();  // into the rows that go, before its row means another
     m_rows = tamsel::TableRowsOf(list);
     m_listFile = fileName;
     ShowDefaults();
@@ -269,8 +261,7 @@ void CListWindow::PasteRows() {
 void CListWindow::AddRow() {
     m_rows.push_back(TableRow{});
     RowsChanged();
-    Select(static_cast<int>(m_rows.size() - 1));
-    SetFocus(GetDlgItem(m_hWnd, IDC_FAMILY_NAME));
+    EditCell(static_cast<int>(m_rows.size() - 1), kFamilyNameColumn);
 }
 
 void CListWindow::RemoveSelectedRow() {
@@ -279,7 +270,6 @@ void CListWindow::RemoveSelectedRow() {
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*row));
     RowsChanged();
     if (!m_rows.empty()) Select(static_cast<int>(std::min(*row, m_rows.size() - 1)));
-    ShowSelectedNames();
 }
 
 void CListWindow::ToggleTick(int index) {
@@ -300,7 +290,6 @@ void CListWindow::Select(int index) {
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetItemState(List(), index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(List(), index, FALSE);
-    ShowSelectedNames();
 }
 
 std::optional<std::size_t> CListWindow::SelectedRow() const {
@@ -309,22 +298,18 @@ std::optional<std::size_t> CListWindow::SelectedRow() const {
     return static_cast<std::size_t>(index);
 }
 
-void CListWindow::ShowSelectedNames() {
-    const auto row = SelectedRow();
-    m_showingNames = true;
-    ShowText(m_hWnd, IDC_FAMILY_NAME, row ? m_rows[*row].familyName : "");
-    ShowText(m_hWnd, IDC_FIRST_NAME, row ? m_rows[*row].firstName : "");
-    m_showingNames = false;
-    const bool editable = row && m_activity == Activity::Idle;
-    EnableWindow(GetDlgItem(m_hWnd, IDC_FAMILY_NAME), editable);
-    EnableWindow(GetDlgItem(m_hWnd, IDC_FIRST_NAME), editable);
+int CListWindow::FocusedRow() const { return ListView_GetNextItem(List(), -1, LVNI_FOCUSED); }
+
+void CListWindow::EditCell(int index, int column) {
+    if (m_activity != Activity::Idle || index < 0 || static_cast<std::size_t>(index) >= m_rows.size()) return;
+    Select(index);
+    m_editor.Open(List(), index, column);
 }
 
-void CListWindow::OnNameEdited(bool family) {
-    const auto row = SelectedRow();
-    if (m_showingNames || !row) return;
-    tamsel::EditName(m_rows[*row], family, Narrow(ControlText(m_hWnd, family ? IDC_FAMILY_NAME : IDC_FIRST_NAME)));
-    RowsChanged();
+void CListWindow::OnCellEdited(int index, int column, const std::wstring& text) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_rows.size()) return;
+    tamsel::EditName(m_rows[static_cast<std::size_t>(index)], column == kFamilyNameColumn, Narrow(text));
+    RowsChanged();  // the file names of the other rows may change too
 }
 
 void CListWindow::GiveRowText(NMLVDISPINFOW& request) const {
@@ -480,5 +465,4 @@ void CListWindow::EnableForActivity() {
     if (idle && focus == cancel) SetFocus(List());
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_FOLDER), idle && !m_lastFolder.empty());
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_PRINT), idle && !m_lastPrintFile.empty());
-    if (idle) ShowSelectedNames();
 }

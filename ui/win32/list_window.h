@@ -17,6 +17,7 @@
 #include "list/list_settings.h"
 #include "list/list_table.h"
 #include "ui/win32/anchored_layout.h"
+#include "ui/win32/cell_editor.h"
 #include "ui/win32/dialog_procedure.h"
 
 // What the window uses of the system; the tests give fakes.
@@ -57,7 +58,7 @@ private:
     friend INT_PTR CALLBACK DialogProcedure<CListWindow>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
-    void OnCommand(int id, int code);
+    void OnCommand(int id);
     void OnNotify(const NMHDR& header);
     void OnListKey(WORD key);
     void OnCloseRequest(bool closeWindow);
@@ -73,8 +74,9 @@ private:
     void RowsChanged();
     void Select(int index);
     std::optional<std::size_t> SelectedRow() const;
-    void ShowSelectedNames();
-    void OnNameEdited(bool family);
+    int FocusedRow() const;  // -1 when none
+    void EditCell(int index, int column);
+    void OnCellEdited(int index, int column, const std::wstring& text);
     void GiveRowText(NMLVDISPINFOW& request) const;
 
     // Choices.
@@ -93,10 +95,11 @@ private:
 
     ListWindowServices m_services;
     AnchoredLayout m_layout;
+    CellEditor m_editor;
     std::vector<tamsel::TableRow> m_rows;
     std::vector<std::string> m_fileNames;  // each row's planned file name
     std::string m_listFile;                // the list the rows came from, if any
-    bool m_showingNames = false;           // the name edits are being filled from the selected row
+    bool m_focusBackToRows = false;        // the editor closed as the window went inactive
     Activity m_activity = Activity::Idle;
     std::unique_ptr<tamsel::BackgroundRun> m_run;
     std::string m_previewFolder;
