@@ -1,7 +1,8 @@
 #!/bin/bash
 # Unpacks the Windows package and drives its TamselListe.exe by keyboard in
 # the tests' Wine session, with the fake pdftk.exe of tamsel-liste's tests
-# beside it: the Windows-1252 list named on the command line is shown, two
+# beside it: the Windows-1252 list named on the command line is shown, an
+# edit of a cell is dropped with Escape and another kept with Enter, two
 # rows are unticked, one is added and typed in, Ctrl+Enter makes the ticked
 # rows, Alt+I opens the print file; then a slow row is ticked again, run, and
 # cancelled with Escape once the question is answered; Escape closes the
@@ -34,13 +35,21 @@ window="$(wait_for_window ' liste$')" || fail "the window did not appear"
 focus_window "$window" || fail "the window did not take the focus"
 shot ouverte
 # The rows have the focus, the first one selected: Echec Paul is the next,
-# Lent Louis the last.
-xdotool key --delay 80 Down space Down Down Down space
-# A row of its own, its names typed under the list; Enter goes back to the rows.
+# Durand Zoé the fourth, Lent Louis the last. F2 edits the family name in its
+# cell: Escape drops the edit and leaves the window open, Enter keeps it.
+xdotool key --delay 80 F2
+xdotool type --delay 40 'Faux'
+xdotool key --delay 80 Escape
+xdotool key --delay 80 Down space Down Down F2
+xdotool type --delay 40 'Durant'
+shot modification
+xdotool key --delay 80 Return Down space
+# A row of its own, its names typed in its cells; Enter goes back to the rows.
 xdotool key --delay 80 Insert
 xdotool type --delay 40 'Martin'
 xdotool key --delay 80 Tab
 xdotool type --delay 40 'Lea'
+shot nouvelle-ligne
 xdotool key --delay 80 Return
 shot remplie
 xdotool key ctrl+Return
@@ -49,10 +58,10 @@ for _ in $(seq 300); do [ -f "$folder/Diplômes à imprimer.pdf" ] && break; sle
 [ -f "$folder/Diplômes à imprimer.pdf" ] || fail "no print file was made"
 shot finie
 [ "$(cd "$folder" && ls -A | sort | tr '\n' '|')" = \
-  "Diplômes à imprimer.pdf|Dupont Hélène.pdf|Durand Zoé.pdf|Martin Lea.pdf|O'Brien Seán.pdf|" ] ||
+  "Diplômes à imprimer.pdf|Dupont Hélène.pdf|Durant Zoé.pdf|Martin Lea.pdf|O'Brien Seán.pdf|" ] ||
     fail "the folder holds: $(cd "$folder" && ls -A | tr '\n' '|')"
 [ "$(grep -a '^name=' "$folder/Diplômes à imprimer.pdf" | tr '\n' '|')" = \
-  "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=Durand Zo"$'\xe9'"|name=Martin Lea|" ] ||
+  "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=Durant Zo"$'\xe9'"|name=Martin Lea|" ] ||
     fail "the print file: $(grep -a '^name=' "$folder/Diplômes à imprimer.pdf")"
 grep -qx 'flatten=yes' "$folder/Martin Lea.pdf" || fail "the certificates were not flattened"
 
