@@ -402,6 +402,30 @@ TEST_F(ListWindow, EditsTheNamesInTheirCells) {
                  WaitUntil([](HWND w) { return GetActiveWindow() == w && GetFocus() == Rows(w); }), PressEscape()});
 }
 
+// A cell that scrolls away takes its edit along, kept: the editor never
+// stays over another cell.
+TEST_F(ListWindow, ScrollingKeepsTheEditAndTheWindowClosesWhileEditing) {
+    std::wstring cells;
+    for (int i = 1; i <= 40; ++i) cells += L"Nom" + std::to_wstring(i) + L"\tJean\n";
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(cells, 40), Do([](HWND w) {
+                     Select(w, 39);  // scrolled into view
+                     PostKey(VK_F2);
+                 }),
+                 EditorOver(39, kFamily, L"Nom40"), Do([](HWND w) {
+                     SetWindowTextW(CellEditorOf(w), L"Quarante");
+                     const int top = ListView_GetTopIndex(Rows(w));
+                     SendMessageW(Rows(w), WM_VSCROLL, SB_LINEUP, 0);
+                     EXPECT_EQ(CellEditorOf(w), nullptr);
+                     EXPECT_EQ(Cell(w, 39, kFamily), L"Quarante");
+                     EXPECT_EQ(ListView_GetTopIndex(Rows(w)), top - 1);
+                     PostKey(VK_F2);
+                 }),
+                 // The window closes with an editor open.
+                 EditorOver(39, kFamily, L"Quarante"), Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
+}
+
 TEST_F(ListWindow, UnticksAndRemovesRows) {
     CListWindow window(Services());
     session.Run(window, "",

@@ -71,6 +71,7 @@ void CellEditor::Open(HWND list, int row, int column) {
     if (m_edit == nullptr) return;
     SendMessageW(m_edit, WM_SETFONT, static_cast<WPARAM>(SendMessageW(list, WM_GETFONT, 0, 0)), FALSE);
     SetWindowSubclass(m_edit, EditProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    SetWindowSubclass(list, ListProcedure, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     SendMessageW(m_edit, EM_SETSEL, 0, -1);
     SetFocus(m_edit);
 }
@@ -80,7 +81,9 @@ void CellEditor::Close(bool keep) {
     if (edit == nullptr) return;
     m_edit = nullptr;  // the focus leaving it now is no news
     const std::wstring text = WindowText(edit);
-    if (GetFocus() == edit) SetFocus(GetParent(edit));
+    const HWND list = GetParent(edit);
+    RemoveWindowSubclass(list, ListProcedure, kSubclassId);
+    if (GetFocus() == edit) SetFocus(list);
     DestroyWindow(edit);
     if (keep && text != m_shown) m_keep(m_row, m_column, text);
 }
@@ -116,7 +119,7 @@ LRESULT CALLBACK CellEditor::EditProcedure(HWND edit, UINT message, WPARAM wPara
             if (wParam == L'\r' || wParam == L'\n' || wParam == L'\t' || wParam == VK_ESCAPE) return 0;
             break;
         case WM_MOUSEWHEEL: {
-            // The list scrolls, and the cell goes from under the editor.
+            // The list scrolls it, and closes the editor first.
             const HWND list = GetParent(edit);
             self->Commit();
             return SendMessageW(list, message, wParam, lParam);
@@ -127,10 +130,27 @@ LRESULT CALLBACK CellEditor::EditProcedure(HWND edit, UINT message, WPARAM wPara
             return result;
         }
         case WM_NCDESTROY:
+            // With the list, which goes after its children.
+            RemoveWindowSubclass(GetParent(edit), ListProcedure, kSubclassId);
             RemoveWindowSubclass(edit, EditProcedure, kSubclassId);
             if (edit == self->m_edit) self->m_edit = nullptr;
             break;
         default: break;
     }
     return DefSubclassProc(edit, message, wParam, lParam);
+}
+
+LRESULT CALLBACK CellEditor::ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR data) {
+    // The list scrolling or its columns moving would take the cell from
+    // under the editor: the edit is kept first.
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    const bool columnsMove =
+        message == WM_NOTIFY && (header->code == HDN_BEGINTRACKW || header->code == HDN_BEGINTRACKA ||
+                                 header->code == HDN_DIVIDERDBLCLICKW || header->code == HDN_DIVIDERDBLCLICKA);
+    if (message == WM_VSCROLL || message == WM_HSCROLL || message == WM_MOUSEWHEEL || message == WM_MOUSEHWHEEL ||
+        columnsMove) {
+        reinterpret_cast<CellEditor*>(data)->Commit();
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
 }

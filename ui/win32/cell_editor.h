@@ -3,7 +3,7 @@
 // An edit control over one cell of a report list view, for editing in place
 // as in a spreadsheet: Enter keeps the text, Escape drops it, Tab keeps it
 // and goes to the next editable cell of the row (Shift+Tab to the previous
-// one), and the focus going elsewhere keeps it.
+// one), and the focus going elsewhere or the list scrolling keeps it.
 
 #include <windows.h>
 
@@ -33,6 +33,8 @@ public:
 
 private:
     static LRESULT CALLBACK EditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                          DWORD_PTR self);
+    static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                           DWORD_PTR self);
     void Close(bool keep);
     void MoveBy(int columns);

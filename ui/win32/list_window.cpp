@@ -178,13 +178,10 @@ void CListWindow::OnCommand(int id) {
 }
 
 void CListWindow::OnNotify(const NMHDR& header) {
-    // Moving the columns or the rows takes the cell from under the editor.
-    if (header.hwndFrom == ListView_GetHeader(List()) && header.code == HDN_BEGINTRACKW) m_editor.Commit();
     if (header.idFrom != IDC_LIST_ROWS) return;
     switch (header.code) {
         case LVN_GETDISPINFOW: GiveRowText(*reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))); break;
         case LVN_KEYDOWN: OnListKey(reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey); break;
-        case LVN_BEGINSCROLL: m_editor.Commit(); break;
         case NM_CLICK:
         case NM_DBLCLK: {
             LVHITTESTINFO hit{};
