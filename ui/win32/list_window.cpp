@@ -234,7 +234,7 @@ void CListWindow::OpenList(const std::string& fileName) {
         return;
     }
     const tamsel::ListContent& list = std::get<tamsel::ListContent>(read);
-    m_editor.Commit();  // into the rows that go, before its row means another
+    m_editor.Commit();  // an edit under way goes into the rows being replaced
     m_rows = tamsel::TableRowsOf(list);
     m_listFile = fileName;
     ShowDefaults();
