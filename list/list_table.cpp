@@ -31,7 +31,9 @@ std::vector<TableRow> TableRowsOf(const ListContent& list) {
 }
 
 void EditName(TableRow& row, bool family, std::string_view name) {
-    (family ? row.familyName : row.firstName) = std::string(name);
+    std::string& edited = family ? row.familyName : row.firstName;
+    if (edited == name) return;  // passing through a cell changes nothing, a made row stays made
+    edited = std::string(name);
     if (row.status == TableRow::Status::Unreadable) row.ticked = true;
     row.status = TableRow::Status::Waiting;
     row.problem.clear();

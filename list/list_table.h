@@ -36,6 +36,7 @@ std::vector<TableRow> TableRowsOf(const ListContent& list);
 
 // Gives a row a new family (`family`) or first name, as typed: the row was
 // not made with that name, so it waits again, ticked when it was unreadable.
+// The same name again changes nothing.
 void EditName(TableRow& row, bool family, std::string_view name);
 
 // A ticked row with at least one name goes into the next run.

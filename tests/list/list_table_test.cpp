@@ -37,6 +37,8 @@ TEST(TableRows, AnEditedRowWaitsAgainAndAnUnreadableOneBecomesARow) {
     EXPECT_TRUE(WillBeMade(unreadable));
 
     TableRow made{2, "Dupont", "Jean", true, Status::Made, ""};
+    EditName(made, false, "Jean");
+    EXPECT_EQ(made.status, Status::Made);  // a cell passed through, not changed
     EditName(made, false, "Jeanne");
     EXPECT_EQ(made.firstName, "Jeanne");
     EXPECT_EQ(made.status, Status::Waiting);
