@@ -1,6 +1,7 @@
 #include "list/list_table.h"
 
 #include "list/certificate_names.h"
+#include "list/progress_report.h"
 
 namespace tamsel {
 
@@ -66,6 +67,15 @@ std::string StatusText(const TableRow& row) {
         case TableRow::Status::Cancelled: return "Annulé";
     }
     return {};
+}
+
+std::string ProblemReport(const TableRow& row, std::size_t index) {
+    const std::string line = "Ligne " + std::to_string(ToListRow(row, index).line);
+    switch (row.status) {
+        case TableRow::Status::Unreadable: return line + " illisible : " + row.problem + ".";
+        case TableRow::Status::Failed: return line + ", " + RowName(ToListRow(row, index)) + " :\n" + row.problem;
+        default: return {};
+    }
 }
 
 ListRow ToListRow(const TableRow& row, std::size_t index) {

@@ -50,6 +50,11 @@ std::vector<std::string> PlannedFileNames(const std::vector<TableRow>& rows);
 // "Fait", "Échec : <first line of the tool's text>", "Annulé".
 std::string StatusText(const TableRow& row);
 
+// The whole of what went wrong with the row at `index`, for a report box:
+// "Ligne 3, Martin Paul :\n<the tool's text>", or why its line could not be
+// read; empty when nothing went wrong.
+std::string ProblemReport(const TableRow& row, std::size_t index);
+
 // The row as the engine takes it; a row without a line of the file is
 // numbered by its place in the table, from 1.
 ListRow ToListRow(const TableRow& row, std::size_t index);

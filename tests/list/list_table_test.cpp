@@ -88,5 +88,13 @@ TEST(TableRows, StatusFollowsTheEngineOutcome) {
     }
 }
 
+TEST(TableRows, AProblemIsReportedWholeWithItsLineAndName) {
+    const TableRow failed{0, "Martin", "Paul", true, Status::Failed, "Error: no such field\nat line 3"};
+    EXPECT_EQ(ProblemReport(failed, 2), "Ligne 3, Martin Paul :\nError: no such field\nat line 3");
+    const TableRow unreadable{7, "", "", false, Status::Unreadable, "la ligne contient un caractère nul"};
+    EXPECT_EQ(ProblemReport(unreadable, 0), "Ligne 7 illisible : la ligne contient un caractère nul.");
+    EXPECT_EQ(ProblemReport({2, "Dupont", "Jean", true, Status::Made, ""}, 0), "");
+}
+
 }  // namespace
 }  // namespace tamsel

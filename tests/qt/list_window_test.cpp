@@ -387,7 +387,16 @@ private slots:
         Child<QPushButton>(*window, "openFolder")->click();
         Child<QPushButton>(*window, "openPrintFile")->click();
         QCOMPARE(opened_, (QStringList{Utf8(folder), Utf8(folder / "Diplômes à imprimer.pdf")}));
-        if (focus == "rows") QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-run.png"));
+        if (focus != "rows") return;
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-run.png"));
+        // Enter on a status shows the whole of what went wrong, and nothing for a row made.
+        const BoxAnswerer answerer;
+        table->setFocus();
+        for (const int row : {0, 1}) {
+            table->setCurrentIndex(table->model()->index(row, ListTableModel::kStatus));
+            PressKey(Qt::Key_Return);
+        }
+        QCOMPARE(answerer.reports, QStringList{"Ligne 2, Martin Paul :\nErreur : champ inconnu\nà la ligne 2"});
     }
 
     // Escape asks; "Non" lets the run go on, "Oui" stops it: the certificate

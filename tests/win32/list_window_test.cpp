@@ -503,8 +503,12 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
              SendDlgItemMessageW(w, IDC_OPEN_PRINT, BM_CLICK, 0, 0);
              const std::vector<std::string> expected = {folder, tamsel::JoinPath(folder, tamsel::kMergedFileName)};
              EXPECT_EQ(opened, expected);
+             // A double-click on a status shows the whole of what went wrong; on a row made, nothing.
+             DoubleClick(w, 0, kStatus);
+             DoubleClick(w, 1, kStatus);
          }),
          PressEscape()});
+    EXPECT_EQ(session.boxes, std::vector<std::wstring>{L"Ligne 2, Echec Paul :\r\nError: no such field\r\nat line 3"});
     EXPECT_EQ(tamsel::test::FilesIn("Diplômes"),
               (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Hélène.pdf", "Martine Léa.pdf"}));
     EXPECT_EQ(tamsel::test::FieldValue(tool.formData.at("Echec Paul"), "TextBox1"), "le 1er juin 2027");

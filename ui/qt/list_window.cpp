@@ -237,6 +237,15 @@ void ListWindow::BuildTable() {
     m_table->setColumnWidth(ListTableModel::kFamilyName, 20 * letter);
     m_table->setColumnWidth(ListTableModel::kFirstName, 18 * letter);
     m_table->setColumnWidth(ListTableModel::kFileName, 30 * letter);
+    // The status shows the first line of what went wrong; Enter or a
+    // double-click on it shows the whole.
+    connect(m_table, &QTableView::activated, this, [this](const QModelIndex& cell) {
+        if (cell.column() != ListTableModel::kStatus) return;
+        const auto row = static_cast<std::size_t>(cell.row());
+        if (const std::string report = tamsel::ProblemReport(rows()[row], row); !report.empty()) {
+            ShowReport(this, report);
+        }
+    });
 }
 
 void ListWindow::BindKeys() {

@@ -191,10 +191,32 @@ void CListWindow::OnNotify(const NMHDR& header) {
             if (header.code == NM_DBLCLK && (hit.iSubItem == kFamilyNameColumn || hit.iSubItem == kFirstNameColumn)) {
                 EditCell(hit.iItem, hit.iSubItem);
             }
+            if (header.code == NM_DBLCLK && hit.iSubItem == kStatusColumn) ShowProblem(hit.iItem);
             break;
         }
+        case LVN_GETINFOTIPW: GiveProblemTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header))); break;
         default: break;
     }
+}
+
+// The status shows the first line of what went wrong; the whole of it is
+// shown in a box on a double-click, and as the row's tip.
+void CListWindow::ShowProblem(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= m_rows.size()) return;
+    const auto row = static_cast<std::size_t>(index);
+    if (const std::string report = tamsel::ProblemReport(m_rows[row], row); !report.empty()) ShowReport(m_hWnd, report);
+}
+
+void CListWindow::GiveProblemTip(NMLVGETINFOTIPW& request) const {
+    if (request.iItem < 0 || static_cast<std::size_t>(request.iItem) >= m_rows.size() || request.cchTextMax <= 0)
+        return;
+    const auto row = static_cast<std::size_t>(request.iItem);
+    const std::wstring tip = Widen(tamsel::ProblemReport(m_rows[row], row));
+    if (tip.empty()) return;
+    const std::size_t room = static_cast<std::size_t>(request.cchTextMax) - 1;
+    const std::size_t length = std::min(tip.size(), room);
+    tip.copy(request.pszText, length);
+    request.pszText[length] = L'\0';
 }
 
 void CListWindow::OnListKey(WORD key) {

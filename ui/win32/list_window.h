@@ -60,6 +60,8 @@ private:
     BOOL OnInitDialog();
     void OnCommand(int id);
     void OnNotify(const NMHDR& header);
+    void ShowProblem(int index);
+    void GiveProblemTip(NMLVGETINFOTIPW& request) const;
     void OnListKey(WORD key);
     void OnCloseRequest(bool closeWindow);
     void OnRunNews();

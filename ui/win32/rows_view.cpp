@@ -33,7 +33,8 @@ HIMAGELIST MakeTickImages(HWND list) {
 }  // namespace
 
 HIMAGELIST SetUpRowsView(HWND list) {
-    ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    ListView_SetExtendedListViewStyle(list,
+                                      LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
     struct Column {
         const wchar_t* title;
         int width;  // in dialog units of the width of an average character
