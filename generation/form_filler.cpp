@@ -5,7 +5,7 @@
 namespace tamsel {
 
 bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName, std::string outputName) {
-    const std::string program = "pdftk.exe";
+    const std::string program = kFormFiller;
     // The names go in unquoted: a blank inside one splits it into two words.
     const std::string commandLine =
         program + " " + templateName + " fill_form " + formDataName + " output " + outputName;

@@ -6,6 +6,9 @@
 
 namespace tamsel {
 
+// The form filler's program, by its Windows name on every system.
+inline constexpr const char* kFormFiller = "pdftk.exe";
+
 // Runs the form filler pdftk.exe once to merge `formDataName` into
 // `templateName`, writing `outputName`, and waits for its end. True exactly
 // when the tool started, wrote nothing and was not ended by a crash. When it

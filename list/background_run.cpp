@@ -71,7 +71,7 @@ std::vector<RunEvent> BackgroundRun::TakeEvents() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         events.swap(waiting_);
-        if (!events.empty() && events.back().kind == RunEvent::Kind::Finished) result_ = finalResult_;
+        if (!events.empty() && events.back().kind == RunEvent::Kind::Finished) result_ = std::move(finalResult_);
     }
     for (const RunEvent& event : events) {
         switch (event.kind) {

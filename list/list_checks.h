@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "list/list_reader.h"
@@ -13,7 +14,7 @@
 namespace tamsel {
 
 // "« name »", as the messages quote a file.
-std::string Quoted(const std::string& name);
+std::string Quoted(std::string_view name);
 
 // A reason as a window shows it, alone: its first letter a capital.
 std::string AsSentence(std::string reason);

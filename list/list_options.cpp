@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "list/list_checks.h"
+
 namespace tamsel {
 namespace {
 
@@ -25,8 +27,6 @@ constexpr OptionName kOptions[] = {
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
-
-std::string Quoted(std::string_view text) { return "« " + std::string(text) + " »"; }
 
 std::optional<unsigned> JobCount(const std::string& text) {
     if (text.empty() || text.size() > 3) return std::nullopt;
@@ -79,9 +79,11 @@ std::optional<std::string> Apply(ListOptions& options, Option option, const std:
 
 }  // namespace
 
+unsigned DefaultJobs(unsigned processors) { return std::clamp(processors, 1u, kMostJobsByDefault); }
+
 ParsedCommandLine ParseListCommandLine(const std::vector<std::string>& arguments, unsigned processors) {
     ParsedCommandLine parsed;
-    parsed.options.jobs = std::clamp(processors, 1u, kMostJobsByDefault);
+    parsed.options.jobs = DefaultJobs(processors);
     std::vector<std::string> lists;
     bool help = false;
     bool version = false;

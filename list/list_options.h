@@ -11,6 +11,9 @@ namespace tamsel {
 inline constexpr unsigned kMostJobsByDefault = 8;
 inline constexpr unsigned kMostJobs = 64;
 
+// Fills at once unless told: one per processor, at most kMostJobsByDefault.
+unsigned DefaultJobs(unsigned processors);
+
 struct ListOptions {
     std::string listName;  // "-": standard input
     std::string outputFolder = "Diplômes";

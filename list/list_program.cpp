@@ -7,11 +7,6 @@
 #include "platform/platform.h"
 
 namespace tamsel {
-namespace {
-
-constexpr const char* kFormFiller = "pdftk.exe";
-
-}  // namespace
 
 int RunListProgram(const std::vector<std::string>& arguments, const ListServices& services) {
     const auto refuse = [&](const std::string& why) {

@@ -7,7 +7,6 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kFormFiller = "pdftk.exe";
 constexpr const char* kFormFileName = "diplome.pdf";
 
 std::string Resolved(const std::string& chosen, const std::string& byDefault) {

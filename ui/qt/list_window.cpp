@@ -101,8 +101,7 @@ ListWindowServices SystemServices() {
     services.runTool = tamsel::FormFillerRunner();
     services.findProgram = tamsel::platform::FindProgram;
     services.openDocument = tamsel::platform::OpenWithDefaultViewer;
-    const int processors = std::max(1, QThread::idealThreadCount());
-    services.jobs = std::min(static_cast<unsigned>(processors), tamsel::kMostJobsByDefault);
+    services.jobs = tamsel::DefaultJobs(static_cast<unsigned>(std::max(1, QThread::idealThreadCount())));
     return services;
 }
 

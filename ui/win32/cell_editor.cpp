@@ -1,5 +1,7 @@
 #include "ui/win32/cell_editor.h"
 
+#include "ui/win32/window_text.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -49,12 +51,6 @@ RECT ShowCell(HWND list, int row, int column) {
 }
 
 }  // namespace
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
 
 CellEditor::CellEditor(int firstColumn, int lastColumn, Keep keep)
     : m_firstColumn(firstColumn), m_lastColumn(lastColumn), m_keep(std::move(keep)) {}

@@ -47,6 +47,3 @@ private:
     int m_column = -1;
     std::wstring m_shown;  // the cell's text when the editor opened
 };
-
-// The text a window or control holds.
-std::wstring WindowText(HWND window);

@@ -18,6 +18,7 @@
 #include "ui/win32/list_settings_store.h"
 #include "ui/win32/report_box.h"
 #include "ui/win32/rows_view.h"
+#include "ui/win32/window_text.h"
 
 using tamsel::TableRow;
 using tamsel::platform::Narrow;
@@ -50,7 +51,7 @@ ListWindowServices SystemListWindowServices() {
     ListWindowServices services;
     services.run = tamsel::FormFillerRunner();
     services.findProgram = tamsel::platform::FindProgram;
-    services.jobs = std::clamp(std::thread::hardware_concurrency(), 1u, tamsel::kMostJobsByDefault);
+    services.jobs = tamsel::DefaultJobs(std::thread::hardware_concurrency());
     services.openDocument = tamsel::platform::OpenWithDefaultViewer;
     return services;
 }

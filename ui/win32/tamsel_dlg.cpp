@@ -3,6 +3,7 @@
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
 #include "ui/win32/report_box.h"
+#include "ui/win32/window_text.h"
 #include "res/resource.h"
 
 std::wstring ApplicationCaption() {
@@ -81,12 +82,7 @@ void CTamselDlg::OnGenerate() {
     tamsel::RunReportingFailures(*this, m_job);
 }
 
-std::string CTamselDlg::ControlText(int controlId) {
-    const HWND control = GetDlgItem(m_hWnd, controlId);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return Narrow(text);
-}
+std::string CTamselDlg::ControlText(int controlId) { return Narrow(WindowText(GetDlgItem(m_hWnd, controlId))); }
 
 void CTamselDlg::ShowMessage(const std::string& text) { ShowReport(m_hWnd, tamsel::ReportText(text)); }
 
