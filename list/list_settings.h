@@ -16,6 +16,11 @@ namespace tamsel {
 inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
 inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
 
+// What « Modifiables » does, as the windows' tip on it says.
+inline constexpr const char* kEditableTip =
+    "Les diplômes gardent leurs champs : pdftk et d’autres outils peuvent les relire et les remplir à nouveau. "
+    "Les lecteurs de PDF les montrent en lecture seule.";
+
 // What the user chose; an empty name means the default for the list.
 struct ListSettings {
     std::string formName;

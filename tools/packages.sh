@@ -32,3 +32,11 @@ TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-
 # paste names through the clipboard (xclip).
 TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386 libxi6:i386
                          libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386 imagemagick xclip)
+
+# The viewer tests draw the certificates with the browsers' PDF engines, npm
+# packages (tests/viewers/): Debian's nodejs and npm install them, unless a
+# Node.js with its own npm is there already. tests/viewers/install.sh brings
+# a newer Node.js when the system's is too old for the engines (Debian 12's).
+tamsel_require_npm() {
+    command -v npm >/dev/null 2>&1 || tamsel_require_packages nodejs npm
+}

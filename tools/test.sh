@@ -7,6 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 tamsel_require_packages "${TAMSEL_BUILD_PACKAGES[@]}" "${TAMSEL_WINDOWS_PACKAGES[@]}"
+tamsel_require_npm
 
 status=0
 for preset in linux windows asan; do

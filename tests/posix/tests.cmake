@@ -25,6 +25,24 @@ target_compile_definitions(tamsel_pdftk_tests PRIVATE
 add_dependencies(tamsel_pdftk_tests tamsel-liste)
 gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 900)
 
+# The certificates in the browsers' PDF engines (npm packages, installed first
+# into the build) against poppler's rendering. One process: the certificates
+# are made and drawn once for every case.
+set(TAMSEL_VIEWERS_DIR ${CMAKE_BINARY_DIR}/viewers)
+add_test(NAME viewer_engines_installed
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/viewers/install.sh ${TAMSEL_VIEWERS_DIR})
+set_tests_properties(viewer_engines_installed PROPERTIES FIXTURES_SETUP ViewerEngines TIMEOUT 300)
+add_executable(tamsel_viewer_tests posix/viewers_test.cpp posix/pdftk_support.cpp posix/script_support.cpp)
+target_link_libraries(tamsel_viewer_tests PRIVATE tamsel_test_support GTest::gtest_main)
+target_compile_definitions(tamsel_viewer_tests PRIVATE
+  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
+  TAMSEL_LIST_PROGRAM="$<TARGET_FILE:tamsel-liste>" TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}"
+  TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}")
+add_dependencies(tamsel_viewer_tests tamsel-liste)
+add_test(NAME certificates_in_viewers COMMAND tamsel_viewer_tests)
+set_tests_properties(certificates_in_viewers PROPERTIES FIXTURES_REQUIRED ViewerEngines
+  ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 300)
+
 # The committed certificate form and icons are exactly what their generators make.
 find_program(TAMSEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 set(made ${CMAKE_CURRENT_BINARY_DIR}/regenerated)
@@ -81,3 +99,4 @@ set_tests_properties(install_layout PROPERTIES TIMEOUT 120)
 # Every C++ file is in the style of .clang-format.
 find_program(TAMSEL_CLANG_FORMAT clang-format REQUIRED)
 add_test(NAME code_is_formatted COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_format.sh)
+

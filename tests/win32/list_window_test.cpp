@@ -58,6 +58,33 @@ std::wstring Cell(HWND window, int row, int column) {
 bool Ticked(HWND window, int row) {
     return ListView_GetItemState(Rows(window), row, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
+// The tip that a tip window of the window gives `control`, or "".
+struct TipSearch {
+    HWND owner;
+    HWND control;
+    std::wstring tip;
+};
+BOOL CALLBACK ReadTip(HWND candidate, LPARAM data) {
+    auto& search = *reinterpret_cast<TipSearch*>(data);
+    wchar_t className[32] = L"";
+    GetClassNameW(candidate, className, 32);
+    if (GetWindow(candidate, GW_OWNER) != search.owner || lstrcmpiW(className, TOOLTIPS_CLASSW) != 0) return TRUE;
+    wchar_t text[512] = L"";
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = search.owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(search.control);
+    tool.lpszText = text;
+    SendMessageW(candidate, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    search.tip = text;
+    return search.tip.empty();
+}
+std::wstring TipOf(HWND window, int control) {
+    TipSearch search{window, GetDlgItem(window, control), L""};
+    EnumThreadWindows(GetCurrentThreadId(), ReadTip, reinterpret_cast<LPARAM>(&search));
+    return search.tip;
+}
+
 // The columns, by name.
 constexpr int kFamily = 1, kFirst = 2, kFile = 3, kStatus = 4;
 
@@ -464,6 +491,14 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
                      EXPECT_TRUE(toldHowToEdit);
                  }),
                  PressEscape()});
+}
+
+// What an editable certificate keeps, and that viewers show its fields
+// read-only, is told on « Modifiables » itself.
+TEST_F(ListWindow, TellsOnModifiablesWhatEditableCertificatesAre) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([](HWND w) { EXPECT_EQ(Narrow(TipOf(w, IDC_EDITABLE)), tamsel::kEditableTip); }), PressEscape()});
 }
 
 TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {

@@ -141,7 +141,7 @@ void ListWindow::BuildControls() {
     m_merged->setObjectName(QStringLiteral("merged"));
     m_editable = new QCheckBox(QStringLiteral("&Modifiables"), this);
     m_editable->setObjectName(QStringLiteral("editable"));
-    m_editable->setToolTip(QStringLiteral("Les champs des diplômes restent modifiables"));
+    m_editable->setToolTip(QString::fromUtf8(tamsel::kEditableTip));
 
     m_generate = Button(this, "generate", "&Générer les diplômes");
     m_generate->setToolTip(QStringLiteral("Ctrl+Entrée"));

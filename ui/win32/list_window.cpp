@@ -41,6 +41,25 @@ void SetCue(HWND dialog, int id, const std::string& utf8) {
     SendDlgItemMessageW(dialog, id, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Widen(utf8).c_str()));
 }
 
+// A tip shown while the pointer rests on the control, wrapped into lines;
+// the dialog owns it.
+void AddTip(HWND dialog, int id, const std::string& utf8) {
+    const HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    std::wstring text = Widen(utf8);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, id));
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT line = {0, 0, 220, 0};  // in dialog units
+    MapDialogRect(dialog, &line);
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, line.right);
+}
+
 bool Asks(HWND owner, const wchar_t* question) {
     return MessageBoxW(owner, question, kListWindowTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
@@ -137,6 +156,7 @@ BOOL CListWindow::OnInitDialog() {
     m_ticks = SetUpRowsView(List());
     ShowSettings(LoadListSettings());
     ShowDefaults();
+    AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
     m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
                      {IDC_FORM_BROWSE, IDC_OUTPUT_BROWSE});
     FitStatusColumn(List());
