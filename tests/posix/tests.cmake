@@ -14,15 +14,21 @@ gtest_discover_tests(tamsel_list_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "
 set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
 
+# A test program of the real form filled by the real pdftk, by the dialog's
+# job and by the list program.
+function(tamsel_add_pdftk_tests target)
+  add_executable(${target} ${ARGN} posix/pdftk_support.cpp posix/script_support.cpp)
+  target_link_libraries(${target} PRIVATE tamsel_test_support GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
+    TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}" TAMSEL_LIST_PROGRAM="$<TARGET_FILE:tamsel-liste>")
+  add_dependencies(${target} tamsel-liste)
+endfunction()
+
 # The real form filled by the real pdftk: values, and the names as printed.
-add_executable(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printed_names_test.cpp posix/pdftk_support.cpp
-  posix/script_support.cpp posix/list_pdftk_test.cpp)
-target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_test_support GTest::gtest_main)
-target_compile_definitions(tamsel_pdftk_tests PRIVATE
-  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
-  TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names" TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}"
-  TAMSEL_LIST_PROGRAM="$<TARGET_FILE:tamsel-liste>")
-add_dependencies(tamsel_pdftk_tests tamsel-liste)
+tamsel_add_pdftk_tests(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printed_names_test.cpp
+  posix/list_pdftk_test.cpp)
+target_compile_definitions(tamsel_pdftk_tests PRIVATE TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names")
 gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 900)
 
 # The certificates in the browsers' PDF engines (npm packages, installed first
@@ -32,13 +38,8 @@ set(TAMSEL_VIEWERS_DIR ${CMAKE_BINARY_DIR}/viewers)
 add_test(NAME viewer_engines_installed
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/viewers/install.sh ${TAMSEL_VIEWERS_DIR})
 set_tests_properties(viewer_engines_installed PROPERTIES FIXTURES_SETUP ViewerEngines TIMEOUT 300)
-add_executable(tamsel_viewer_tests posix/viewers_test.cpp posix/pdftk_support.cpp posix/script_support.cpp)
-target_link_libraries(tamsel_viewer_tests PRIVATE tamsel_test_support GTest::gtest_main)
-target_compile_definitions(tamsel_viewer_tests PRIVATE
-  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
-  TAMSEL_LIST_PROGRAM="$<TARGET_FILE:tamsel-liste>" TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}"
-  TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}")
-add_dependencies(tamsel_viewer_tests tamsel-liste)
+tamsel_add_pdftk_tests(tamsel_viewer_tests posix/viewers_test.cpp)
+target_compile_definitions(tamsel_viewer_tests PRIVATE TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}")
 add_test(NAME certificates_in_viewers COMMAND tamsel_viewer_tests)
 set_tests_properties(certificates_in_viewers PROPERTIES FIXTURES_REQUIRED ViewerEngines
   ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 300)
