@@ -141,7 +141,8 @@ void ListWindow::BuildControls() {
     m_merged->setObjectName(QStringLiteral("merged"));
     m_editable = new QCheckBox(QStringLiteral("&Modifiables"), this);
     m_editable->setObjectName(QStringLiteral("editable"));
-    m_editable->setToolTip(QString::fromUtf8(tamsel::kEditableTip));
+    // As rich text, which a tip wraps into lines.
+    m_editable->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kEditableTip).toHtmlEscaped()));
 
     m_generate = Button(this, "generate", "&Générer les diplômes");
     m_generate->setToolTip(QStringLiteral("Ctrl+Entrée"));
