@@ -1,15 +1,19 @@
 #!/bin/bash
-# The Windows installer in the tests' Wine session, run silently as a school
-# deploys it: what it puts in the program folder, in Documents\Tamsel and in
-# the user's list of programs; the four Start-menu shortcuts, read back by
-# the shell's reader of shortcuts; a certificate made by keyboard through the
-# Tamsel shortcut, with Debian's pdftk behind the bridge beside the program;
-# the command prompt's search path; a reinstall over the user's own form,
-# which stays; the uninstaller, which leaves Documents\Tamsel alone. Keeps a
-# screenshot of the dialog started by the shortcut.
-#     installer_e2e.sh SESSION_DIRECTORY INSTALLER_EXE SHORTCUT_EXE BRIDGE_EXE FORM VERSION SCREENSHOT_DIRECTORY
+# The Windows installer in the tests' Wine session. Shown, without pdftk.exe
+# anywhere, it says so before installing and where to get it. Run silently,
+# as a school deploys it: what it puts in the program folder, in
+# Documents\Tamsel and in the user's list of programs; the four Start-menu
+# shortcuts, read back by the shell's reader of shortcuts; a certificate
+# made by keyboard through the Tamsel shortcut, with Debian's pdftk behind
+# the bridge beside the program; the command prompt's search path. Then a
+# silent reinstall, and one shown over the user's own form, which stays, its
+# last page saying so and starting Tamsel in Documents\Tamsel; the
+# uninstaller, which leaves Documents\Tamsel alone. Keeps a screenshot of
+# the dialog started by the shortcut.
+#     installer_e2e.sh SESSION_DIRECTORY INSTALLER_EXE SHORTCUT_EXE BRIDGE_EXE SESSION_TEXT_EXE FORM VERSION
+#                      SCREENSHOT_DIRECTORY
 set -euo pipefail
-session="$1" installer="$2" shortcut="$3" bridge="$4" form="$5" version="$6" screenshots="$7"
+session="$1" installer="$2" shortcut="$3" bridge="$4" session_text="$5" form="$6" version="$7" screenshots="$8"
 source "$(dirname "$0")/wine_env.sh"
 # Wine hands a Linux program its arguments, and reads file names, in the
 # locale's encoding.
@@ -43,6 +47,45 @@ install_silently() {
 registry_value() {  # NAME
     wine reg query "$key" /v "$1" </dev/null 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z]* *//p"
 }
+
+# The installer shown, driven by keyboard.
+installer_title="Installation de Tamsel $version"
+installer_pid=""
+page_texts() { timeout 30 wine "$session_text" window "$installer_title" </dev/null 2>/dev/null | tr -d '\r'; }
+wait_for_page() {  # TEXT: the page that shows TEXT, waited for up to 30 seconds
+    local deadline=$((SECONDS + 30))
+    while [ $SECONDS -lt $deadline ]; do
+        page_texts | grep -Fq "$1" && return 0
+        sleep 0.2
+    done
+    fail "the installer shows no '$1', but: $(page_texts)"
+}
+start_installer() {
+    (exec timeout 120 wine "$installer" </dev/null >/dev/null 2>&1) &
+    installer_pid=$!
+    local window
+    window="$(wait_for_window "^$installer_title\$")" || fail "the installer did not appear"
+    focus_window "$window" || fail "the installer did not take the focus"
+    xdotool key Return  # past the welcome page, to the folder's
+    wait_for_page "$(windows_name "$programs")"
+    xdotool key Return
+}
+wait_for_installer_end() {
+    for _ in $(seq 200); do kill -0 "$installer_pid" 2>/dev/null || return 0; sleep 0.1; done
+    fail "the installer did not end"
+}
+
+# Without pdftk.exe beside the program or on the search path, the installer
+# says so, and where to get it; cancelled, it leaves nothing.
+start_installer
+wait_for_page "pdftk.exe est introuvable"
+page_texts | grep -Fqx "https://www.pdflabs.com/tools/pdftk-server/" ||
+    fail "the page does not say where to get pdftk: $(page_texts)"
+xdotool key Escape
+sleep 0.5
+xdotool key Return  # yes, leave the installation
+wait_for_installer_end
+[ ! -e "$programs" ] && [ ! -e "$work" ] || fail "the cancelled installer left files"
 
 # The first install.
 install_silently
@@ -91,12 +134,16 @@ generate() {
     import -window "$1" "$screenshots/tamsel-installed-windows.png" || fail "no screenshot"
     xdotool key Return
 }
+check_certificate() {  # made by a Tamsel started in Documents\Tamsel
+    for _ in $(seq 200); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done
+    grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not opened"
+    [ -f "$work/output.pdf" ] || fail "no output.pdf in Documents\\Tamsel: $(listing "$work")"
+    local value
+    value="$(pdftk "$work/output.pdf" dump_data_fields_utf8 | sed -n '/^FieldName: TextBox$/,/^---/s/^FieldValue: //p')"
+    [ "$value" = "Dupont Marie" ] || fail "the name field holds '$value'"
+}
 run_with_keys generate
-[ -f "$work/output.pdf" ] || fail "no output.pdf in Documents\\Tamsel: $(listing "$work")"
-value="$(pdftk "$work/output.pdf" dump_data_fields_utf8 | sed -n '/^FieldName: TextBox$/,/^---/s/^FieldValue: //p')"
-[ "$value" = "Dupont Marie" ] || fail "the name field holds '$value'"
-for _ in $(seq 200); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done
-grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not opened"
+check_certificate
 
 # A reinstall over the form unchanged adds nothing; over the user's own
 # form, of the same size, it keeps theirs and puts its own beside it.
@@ -111,10 +158,20 @@ data[len(data) // 2] ^= 0xFF
 open(path, "wb").write(data)
 EDIT
 cp "$work/diplome.pdf" "$scratch/edited.pdf"
-install_silently
+rm "$work/output.pdf" "$work/viewer.log"
+start_installer
+wait_for_page "Votre modèle diplome.pdf est gardé tel quel."
 cmp -s "$scratch/edited.pdf" "$work/diplome.pdf" || fail "the reinstall changed the user's diplome.pdf"
 cmp -s "$form" "$work/diplome (nouveau).pdf" || fail "the new form is not beside the user's"
 [ -f "$programs/pdftk.exe" ] || fail "the reinstall removed pdftk.exe"
+# « Lancer Tamsel » is ticked: closing the installer starts it.
+xdotool key Return
+window="$(wait_for_window "$dialog_title")" || fail "the installer did not start Tamsel"
+focus_window "$window" || fail "the dialog did not take the focus"
+sleep 0.3
+generate "$window"
+check_certificate
+wait_for_installer_end
 
 # The uninstaller, as the list of programs starts it for a silent removal,
 # runs from a copy of itself: its end is seen in the registry.
