@@ -22,7 +22,7 @@ set(installer_script ${CMAKE_SOURCE_DIR}/res/windows/tamsel.nsi)
 set(icon ${CMAKE_SOURCE_DIR}/res/icons/tamsel.ico)
 add_custom_command(OUTPUT ${TAMSEL_INSTALLER}
   COMMAND ${TAMSEL_MAKENSIS} -V2 -WX -INPUTCHARSET UTF8 -DVERSION=${PROJECT_VERSION}
-    -DPROGRAM_DIR=$<TARGET_FILE_DIR:Tamsel> -DFORM_DIR=${CMAKE_SOURCE_DIR}/res -DICON=${icon}
+    -DPROGRAM_DIR=$<TARGET_FILE_DIR:Tamsel> -DFORM=${TAMSEL_TEMPLATE} -DICON=${icon}
     -DOUTPUT=${TAMSEL_INSTALLER} ${installer_script}
   DEPENDS ${TAMSEL_PROGRAMS} ${TAMSEL_TEMPLATE} ${installer_script} ${icon}
   VERBATIM)

@@ -1,6 +1,6 @@
 ; The Windows installer of Tamsel, made by makensis from the windows build:
-;     makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DPROGRAM_DIR=... -DFORM=...
-;              -DICON=... -DOUTPUT=... tamsel.nsi
+;     makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DPROGRAM_DIR=FOLDER_OF_THE_EXE_FILES
+;              -DFORM=diplome.pdf -DICON=tamsel.ico -DOUTPUT=INSTALLER.exe tamsel.nsi
 ; It installs for the user who runs it, without elevation: run as an
 ; administrator, the shortcuts and the user's form would land in the
 ; administrator's profile. Tamsel reads and writes only its working folder,
@@ -63,15 +63,15 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, lic
 ; What the program folder receives, and the uninstaller removes: the
 ; programs and the form as shipped.
 !macro ForEachProgramFile action
-  !insertmacro ${action} "${PROGRAM_DIR}" "Tamsel.exe"
-  !insertmacro ${action} "${PROGRAM_DIR}" "TamselListe.exe"
-  !insertmacro ${action} "${PROGRAM_DIR}" "tamsel-liste.exe"
-  !insertmacro ${action} "${FORM_DIR}" "diplome.pdf"
+  !insertmacro ${action} "${PROGRAM_DIR}/Tamsel.exe" "Tamsel.exe"
+  !insertmacro ${action} "${PROGRAM_DIR}/TamselListe.exe" "TamselListe.exe"
+  !insertmacro ${action} "${PROGRAM_DIR}/tamsel-liste.exe" "tamsel-liste.exe"
+  !insertmacro ${action} "${FORM}" "diplome.pdf"
 !macroend
-!macro InstallFile folder name
-  File "${folder}/${name}"
+!macro InstallFile source name
+  File "/oname=${name}" "${source}"
 !macroend
-!macro RemoveFile folder name
+!macro RemoveFile source name
   Delete "$INSTDIR\${name}"
 !macroend
 
@@ -100,11 +100,11 @@ Function .onInit
     travaillent dans le dossier Documents\Tamsel, où se trouve le modèle diplome.pdf."
 FunctionEnd
 
-; The folder that holds pdftk.exe beside the program or on the search path,
-; in $0; empty when there is none.
+; The pdftk.exe that Tamsel would start, beside the program or on the
+; search path, in $0; empty when there is none.
 Function FindFormFiller
   ${If} ${FileExists} "$INSTDIR\pdftk.exe"
-    StrCpy $0 "$INSTDIR"
+    StrCpy $0 "$INSTDIR\pdftk.exe"
     Return
   ${EndIf}
   ReadEnvStr $1 PATH
