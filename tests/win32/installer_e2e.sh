@@ -124,16 +124,6 @@ grep -Fqx "$(windows_name "$work")>tamsel-liste $version" <<<"$said" ||
 # A certificate made through the Tamsel shortcut lands in Documents\Tamsel.
 cp "$bridge" "$programs/pdftk.exe"
 start_tamsel() { exec wine "$shortcut" run "$(windows_name "$menu/Tamsel.lnk")"; }
-generate() {
-    # The focus starts on "Générer le PDF": Tab, Tab reaches the family name.
-    xdotool key --delay 40 Tab Tab
-    xdotool type --delay 40 'Dupont'
-    xdotool key --delay 40 Tab
-    xdotool type --delay 40 'Marie'
-    sleep 0.3
-    import -window "$1" "$screenshots/tamsel-installed-windows.png" || fail "no screenshot"
-    xdotool key Return
-}
 check_certificate() {  # made by a Tamsel started in Documents\Tamsel
     for _ in $(seq 200); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done
     grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not opened"
@@ -142,7 +132,7 @@ check_certificate() {  # made by a Tamsel started in Documents\Tamsel
     value="$(pdftk "$work/output.pdf" dump_data_fields_utf8 | sed -n '/^FieldName: TextBox$/,/^---/s/^FieldValue: //p')"
     [ "$value" = "Dupont Marie" ] || fail "the name field holds '$value'"
 }
-run_with_keys generate
+run_with_keys generate_dupont_marie tamsel-installed-windows.png
 check_certificate
 
 # A reinstall over the form unchanged adds nothing; over the user's own
@@ -169,7 +159,7 @@ xdotool key Return
 window="$(wait_for_window "$dialog_title")" || fail "the installer did not start Tamsel"
 focus_window "$window" || fail "the dialog did not take the focus"
 sleep 0.3
-generate "$window"
+generate_dupont_marie tamsel-installed-windows.png "$window"
 check_certificate
 wait_for_installer_end
 

@@ -58,6 +58,20 @@ focus_window() {
     return 1
 }
 
+# Types Dupont and Marie into the dialog and presses Enter, keeping a
+# screenshot of the filled-in dialog under the name given.
+#     generate_dupont_marie SCREENSHOT_NAME WINDOW
+generate_dupont_marie() {
+    # The focus starts on "Générer le PDF": Tab, Tab reaches the family name.
+    xdotool key --delay 40 Tab Tab
+    xdotool type --delay 40 'Dupont'
+    xdotool key --delay 40 Tab
+    xdotool type --delay 40 'Marie'
+    sleep 0.3
+    import -window "$2" "$screenshots/$1" || fail "no screenshot"
+    xdotool key Return
+}
+
 # Starts Tamsel in the scratch folder; a test may start it otherwise by
 # defining start_tamsel again.
 start_tamsel() {
