@@ -34,7 +34,8 @@ start)
     export DISPLAY=":$(cat "$session/display")"
     wineboot -i </dev/null >>"$log" 2>&1
     # Wine links the user's Documents, Desktop and the like to the Linux home
-    # folder: the session's own keep what the programs write there.
+    # folder: made folders of the prefix, they keep what the programs write
+    # there inside the session.
     find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l -exec sh -c 'rm "$1" && mkdir "$1"' sh {} \;
     viewer="$(winepath -w "$3" 2>>"$log")"
     wine reg add 'HKCR\.pdf' /ve /d TamselTest.Document /f </dev/null >>"$log" 2>&1
