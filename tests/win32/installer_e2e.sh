@@ -31,11 +31,12 @@ key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamsel'
 windows_name() { winepath -w "$1" 2>/dev/null; }
 
 scratch="$(mktemp -d)"
+installer_pid=""
 remove_installation() {
     rm -rf "$programs" "$work" "$menu"
     wine reg delete "$key" /f </dev/null >/dev/null 2>&1 || true
 }
-trap 'remove_installation; rm -rf "$scratch"' EXIT
+trap '[ -z "$installer_pid" ] || kill "$installer_pid" 2>/dev/null || true; remove_installation; rm -rf "$scratch"' EXIT
 remove_installation  # what a stopped run left
 
 listing() { (cd "$1" && ls -A | sort | tr '\n' '|'); }
@@ -50,7 +51,6 @@ registry_value() {  # NAME
 
 # The installer shown, driven by keyboard.
 installer_title="Installation de Tamsel $version"
-installer_pid=""
 page_texts() { timeout 30 wine "$session_text" window "$installer_title" </dev/null 2>/dev/null | tr -d '\r'; }
 wait_for_page() {  # TEXT: the page that shows TEXT, waited for up to 30 seconds
     local deadline=$((SECONDS + 30))
