@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds both Tamsel programs, the Linux one and the Windows one, and runs
+# Builds both Tamsel programs, the Linux one and the Windows one, and their
+# packages (the Debian package, the Windows zip and installer), and runs
 # every test (the Windows ones under Wine), then the Linux tests again built
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is
 # missing on Debian 12.

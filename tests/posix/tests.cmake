@@ -1,5 +1,5 @@
 # Tests of the Linux build: the core with the POSIX platform layer, the real
-# pdftk, the Qt dialog and the installed program.
+# pdftk, the Qt dialog, the installed program and the Debian package.
 
 add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS}
   posix/form_data_system_test.cpp posix/form_filler_test.cpp posix/generation_job_test.cpp
@@ -96,6 +96,18 @@ set_tests_properties(list_keyboard_end_to_end PROPERTIES TIMEOUT 120)
 # What cmake --install puts in place, and the desktop start in the user's folder.
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_layout PROPERTIES TIMEOUT 120)
+
+# The Debian package: Debian's own checks, then installed on this machine,
+# used and removed (as root only; otherwise skipped). The other tests run
+# the programs of the build, never the installed ones.
+if(TAMSEL_DEBIAN_PACKAGE)
+  find_program(TAMSEL_LINTIAN lintian REQUIRED)
+  add_test(NAME debian_package_lintian COMMAND ${TAMSEL_LINTIAN} --fail-on error ${TAMSEL_DEBIAN_PACKAGE_FILE})
+  add_test(NAME debian_package_install
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/debian_package_test.sh ${TAMSEL_DEBIAN_PACKAGE_FILE})
+  set_tests_properties(debian_package_lintian debian_package_install PROPERTIES TIMEOUT 300)
+  set_tests_properties(debian_package_install PROPERTIES SKIP_RETURN_CODE 77)
+endif()
 
 # Every C++ file is in the style of .clang-format.
 find_program(TAMSEL_CLANG_FORMAT clang-format REQUIRED)
