@@ -22,10 +22,12 @@ tamsel_require_packages() {
 
 # What building and testing the Linux program needs. The list window draws
 # its preview with QtPdf; its keyboard test pastes names through the
-# clipboard (xclip).
+# clipboard (xclip). The table of letter cases is made from the Unicode data
+# (unicode-data).
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
                        qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
-                       python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip)
+                       python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip
+                       unicode-data)
 
 # What cross-building the Windows program and testing it under Wine needs.
 # Wine draws with its own fonts and the X extensions it recommends; the tests

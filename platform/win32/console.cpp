@@ -2,20 +2,24 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "platform/console.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_support.h"
 
 namespace tamsel::platform {
 namespace {
 
 std::atomic<bool> interrupted{false};
-HANDLE cleanedUp = nullptr;  // set once the program may end
+HANDLE interruptNoted = nullptr;  // set with `interrupted`, for a read to wait on
+HANDLE cleanedUp = nullptr;       // set once the program may end
 
 // Windows ends the program when this returns from a close, log-off or
 // shut-down notice, or after a few seconds: the wait gives it time to clean up.
 BOOL WINAPI NoteInterrupt(DWORD event) {
     interrupted.store(true);
+    SetEvent(interruptNoted);
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
         WaitForSingleObject(cleanedUp, 4500);
     }
@@ -31,6 +35,31 @@ bool IsConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
+// What is typed, read as UTF-16 up to a Ctrl+Z, which ends it as it ends the
+// console's own programs' input.
+std::optional<FileStart> ReadConsoleText(HANDLE console, std::size_t limit) {
+    FileStart start;
+    std::wstring pending;  // a surrogate whose pair comes with the next read
+    wchar_t buffer[4096];
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadConsoleW(console, buffer, static_cast<DWORD>(std::size(buffer)), &count, nullptr)) {
+            throw FileError(DescribeWindowsError(GetLastError()));
+        }
+        // Ctrl+C ends the read with nothing; the handler that notes it runs
+        // on a thread of its own, maybe a little later.
+        if (count == 0) WaitForSingleObject(interruptNoted, 200);
+        if (interrupted.load()) return std::nullopt;
+        pending.append(buffer, count);
+        const std::size_t end = pending.find(L'\x1A');
+        if (end != std::wstring::npos) pending.resize(end);
+        std::size_t whole = pending.size();
+        if (end == std::wstring::npos && whole > 0 && IS_HIGH_SURROGATE(pending[whole - 1])) --whole;
+        if (!TakeBytes(start, Narrow(pending.substr(0, whole)), limit) || end != std::wstring::npos) return start;
+        pending.erase(0, whole);
+    }
+}
+
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int, char**) {
@@ -44,6 +73,18 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 bool IsTerminal(Stream stream) { return IsConsole(StreamHandle(stream)); }
+
+bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
+std::string_view EndOfInputKeys() { return "Ctrl+Z puis Entrée"; }
+
+std::optional<FileStart> ReadStandardInput(std::size_t limit) {
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (IsConsole(input)) return ReadConsoleText(input, limit);
+    FileStart start = ReadAll(input, limit);
+    if (interrupted.load()) return std::nullopt;
+    return start;
+}
 
 void WriteText(Stream stream, std::string_view utf8) {
     const HANDLE handle = StreamHandle(stream);
@@ -67,6 +108,7 @@ void WriteText(Stream stream, std::string_view utf8) {
 
 const std::atomic<bool>& CatchInterrupts() {
     if (cleanedUp == nullptr) cleanedUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (interruptNoted == nullptr) interruptNoted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(NoteInterrupt, TRUE);
     return interrupted;
 }

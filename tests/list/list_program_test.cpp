@@ -67,14 +67,14 @@ TEST_F(ListProgram, EveryRowMadeIsStatusZero) {
 }
 
 TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndTexts) {
-    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPe\0tit;Léa\nRoux;Zoé\n"s);
+    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPetit;" + std::string(1001, 'x') + "\nRoux;Zoé\n");
     filler.saysInstead["Martin Paul"] = "Error: something\r\nUnable to fill";
     filler.saysInstead["Roux Zo\xE9"] = "Error: other";
     services.outputIsTerminal = false;
     EXPECT_EQ(Run({"-o", "Sortie", "-j", "1", "classe.csv"}), 1) << output << errors;
     EXPECT_EQ(output.find('\r'), std::string::npos) << "no redraws when the output is not a terminal";
     EXPECT_EQ(output,
-              "Ligne 4 ignorée : la ligne contient un caractère nul.\n"
+              "Ligne 4 ignorée : une cellule dépasse 1 000 caractères.\n"
               "Échec à la ligne 2 (Martin Paul) : Error: something …\n"
               "Échec à la ligne 5 (Roux Zoé) : Error: other\n"
               "2 diplômes faits sur 5, dans le dossier « Sortie ».\n"
@@ -82,7 +82,7 @@ TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndT
               "  ligne 2, Martin Paul :\n"
               "      Error: something\n"
               "      Unable to fill\n"
-              "  ligne 4 : la ligne contient un caractère nul\n"
+              "  ligne 4 : une cellule dépasse 1 000 caractères\n"
               "  ligne 5, Roux Zoé : Error: other\n");
 }
 
