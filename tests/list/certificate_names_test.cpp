@@ -97,6 +97,7 @@ TEST(CertificateNames, LongNamesAreCutToTheSystemsRoomBetweenCharacters) {
         ASSERT_TRUE(whole.starts_with(stem)) << stem;
         EXPECT_TRUE(IsValidUtf8(stem)) << "cut inside a character: " << stem;
         EXPECT_LE(units(stem), room) << stem;
+        if (stem == whole) continue;  // it fits whole
         std::size_t next = stem.size();
         EXPECT_GT(units(stem) + platform::FileNameUnits(NextCodePoint(whole, next)), room) << "cut too soon: " << stem;
     }

@@ -33,7 +33,7 @@ grep -qx 'form=modèle du diplôme.pdf' "$folder/O'Brien Seán.pdf" || fail "the
 grep -qx 'flatten=yes' "$folder/O'Brien Seán.pdf" || fail "not flattened"
 grep -qx "name=O'Brien Se"$'\xe1'"n" "$folder/O'Brien Seán.pdf" || fail "the form data: $(cat "$folder/O'Brien Seán.pdf")"
 [ "$(grep -a '^name=' "$work/à imprimer/tous.pdf" | tr '\n' '|')" = \
-  "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=CON |name=dupont H"$'\xe9'"l"$'\xe8'"ne|" ] ||
+  "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=CON|name=dupont H"$'\xe9'"l"$'\xe8'"ne|" ] ||
     fail "the merged file: $(grep -a '^name=' "$work/à imprimer/tous.pdf")"
 [ "$(ls -A "$work/à imprimer")" = "tous.pdf" ] || fail "a temporary file was left beside the merged file"
 grep -q '^4 diplômes faits sur 5' "$work/out.txt" || fail "the summary: $(cat "$work/out.txt")"
