@@ -68,14 +68,15 @@ double LongestPause(const fs::path& list, const std::string& tool) {
 }
 
 // Seconds from a row's check box clicked to the window drawn again, the
-// median of `rounds` clicks on the middle row of `list`.
+// median of `rounds` clicks on the first row of `list`: in view, and before
+// all the others, whose names it may change.
 double TickSeconds(const fs::path& list, int rounds) {
     ListWindow window;
     window.show();
     window.OpenList(QString::fromStdString(list.string()));
     QApplication::processEvents();
     QAbstractItemModel* model = window.findChild<QTableView*>(QStringLiteral("rows"))->model();
-    const QModelIndex tick = model->index(model->rowCount() / 2, ListTableModel::kLine);
+    const QModelIndex tick = model->index(0, ListTableModel::kLine);
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();

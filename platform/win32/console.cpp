@@ -2,7 +2,10 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
+#include <memory>
+#include <thread>
 
 #include "platform/console.h"
 #include "platform/platform.h"
@@ -37,7 +40,7 @@ bool IsConsole(HANDLE handle) {
 
 // What is typed, read as UTF-16 up to a Ctrl+Z, which ends it as it ends the
 // console's own programs' input.
-std::optional<FileStart> ReadConsoleText(HANDLE console, std::size_t limit) {
+FileStart ReadConsoleText(HANDLE console, std::size_t limit) {
     FileStart start;
     std::wstring pending;  // a surrogate whose pair comes with the next read
     wchar_t buffer[4096];
@@ -46,11 +49,7 @@ std::optional<FileStart> ReadConsoleText(HANDLE console, std::size_t limit) {
         if (!ReadConsoleW(console, buffer, static_cast<DWORD>(std::size(buffer)), &count, nullptr)) {
             throw FileError(DescribeWindowsError(GetLastError()));
         }
-        // Ctrl+C ends the read with nothing; the handler that notes it runs
-        // on a thread of its own, maybe a little later.
-        if (count == 0) WaitForSingleObject(interruptNoted, 200);
-        if (interrupted.load()) return std::nullopt;
-        pending.append(buffer, count);
+        pending.append(buffer, count);  // nothing when Ctrl+C ended the read
         const std::size_t end = pending.find(L'\x1A');
         if (end != std::wstring::npos) pending.resize(end);
         std::size_t whole = pending.size();
@@ -59,6 +58,13 @@ std::optional<FileStart> ReadConsoleText(HANDLE console, std::size_t limit) {
         pending.erase(0, whole);
     }
 }
+
+// A read of the standard input under way on a thread of its own.
+struct InputRead {
+    FileStart start;
+    std::exception_ptr failure;
+    Handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
 
 }  // namespace
 
@@ -79,11 +85,24 @@ bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
 std::string_view EndOfInputKeys() { return "Ctrl+Z puis Entrée"; }
 
 std::optional<FileStart> ReadStandardInput(std::size_t limit) {
+    // A console's or a pipe's read does not end for Ctrl+C everywhere, and
+    // the program must stop at once all the same: the read goes on a thread
+    // of its own, which the program's end ends if it still waits.
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
-    if (IsConsole(input)) return ReadConsoleText(input, limit);
-    FileStart start = ReadAll(input, limit);
-    if (interrupted.load()) return std::nullopt;
-    return start;
+    const auto read = std::make_shared<InputRead>();
+    std::thread([read, input, limit] {
+        try {
+            read->start = IsConsole(input) ? ReadConsoleText(input, limit) : ReadAll(input, limit);
+        } catch (...) {
+            read->failure = std::current_exception();
+        }
+        SetEvent(read->done.get());
+    }).detach();
+    const HANDLE ends[] = {read->done.get(), interruptNoted};
+    const DWORD first = WaitForMultipleObjects(interruptNoted != nullptr ? 2 : 1, ends, FALSE, INFINITE);
+    if (first != WAIT_OBJECT_0 || interrupted.load()) return std::nullopt;
+    if (read->failure) std::rethrow_exception(read->failure);
+    return std::move(read->start);
 }
 
 void WriteText(Stream stream, std::string_view utf8) {
