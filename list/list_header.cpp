@@ -94,9 +94,21 @@ bool NamesBoth(const std::string& key) {
     return false;
 }
 
+// "nom1", "prenom2": a name that stands in for a person's, in lists made up
+// to try a program.
+bool IsStandIn(const std::string& word) {
+    const std::size_t digits = word.find_first_of("0123456789");
+    if (digits == 0 || digits == std::string::npos) return false;
+    if (word.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    const std::string name = word.substr(0, digits);
+    return IsIn(name, std::begin(kFamilyNames), std::end(kFamilyNames)) ||
+           IsIn(name, std::begin(kFirstNames), std::end(kFirstNames));
+}
+
 struct Title {
     std::optional<std::size_t> HeaderColumns::*kind = nullptr;  // none: the cell names no column
     bool inUse = false;
+    bool standIn = false;
 };
 
 Title ReadTitle(std::string_view cell) {
@@ -104,6 +116,7 @@ Title ReadTitle(std::string_view cell) {
     Title title;
     for (const std::string& word : Words(cell)) {
         title.inUse = title.inUse || IsInUse(word);
+        title.standIn = title.standIn || IsStandIn(word);
         if (!IsPassedOver(word)) key += word;
     }
     if (IsIn(key, std::begin(kFamilyNames), std::end(kFamilyNames))) {
@@ -123,6 +136,7 @@ HeaderColumns ReadHeader(const std::vector<std::string>& cells) {
     HeaderColumns inUse;  // the columns taken for a name in use
     for (std::size_t i = 0; i < cells.size(); ++i) {
         const Title title = ReadTitle(cells[i]);
+        if (title.standIn) return {};  // a row of names, made up
         if (title.kind == nullptr) continue;
         if (!(columns.*title.kind)) columns.*title.kind = i;
         if (title.inUse && !(inUse.*title.kind)) inUse.*title.kind = columns.*title.kind = i;

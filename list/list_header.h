@@ -24,7 +24,8 @@ struct HeaderColumns {
 // person (élève, enfant …) and of the name (1, premier, de famille, de
 // naissance …) are passed over, so "Prénom 2" names no column. The first
 // cell of a kind is taken, unless a later one is the name in use ("Nom
-// d’usage", "Prénom usuel").
+// d’usage", "Prénom usuel"). Cells that hold a numbered stand-in for a name
+// ("Nom1", "Prénom2") make a row of names, not a header: no column is named.
 HeaderColumns ReadHeader(const std::vector<std::string>& cells);
 
 }  // namespace tamsel

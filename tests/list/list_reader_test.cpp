@@ -138,7 +138,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{
             "a_parents_name_is_not_the_pupils", "Nom du responsable;Nom;Prénom\nDurand;Dupont;Léa\n", {"2:Dupont|Léa"}},
         ReaderCase{"whole_names_among_other_columns", "Classe;Prénom NOM\nCM2;Léa DUPONT\n", {"2:Léa DUPONT|"}},
-        ReaderCase{"whole_names_nom_et_prenom", "Nom et prénom\nDupont Léa\n", {"2:Dupont Léa|"}}),
+        ReaderCase{"whole_names_nom_et_prenom", "Nom et prénom\nDupont Léa\n", {"2:Dupont Léa|"}},
+        ReaderCase{"a_stand_in_name_beside_a_title_word_is_a_row",
+                   "Nom0;Prénom\nNom1;Prénom\n",
+                   {"1:Nom0|Prénom", "2:Nom1|Prénom"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 // Deterministic bytes that look random, NUL bytes among them.

@@ -100,7 +100,7 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     for (const Person& person : kClass) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
         ASSERT_EQ(fields.size(), 2u) << person.file;
-        EXPECT_EQ(fields.at("TextBox"), person.familyName + " " + person.firstName) << person.file;
+        EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
         EXPECT_EQ(fields.at("TextBox1"), "le 20 décembre 2026") << person.file;
     }
 }
