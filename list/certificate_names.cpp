@@ -46,8 +46,9 @@ bool IsReservedOnWindows(std::string_view stem) {
     return std::find(std::begin(kDevices), std::end(kDevices), FileNameKey(base)) != std::end(kDevices);
 }
 
-// The name, cut so that the longest ending still fits in a file name.
-std::string FittingFileName(const std::string& name) {
+// The name with "_" for each character Windows refuses, cut between two
+// characters so that the longest ending still fits in a file name.
+std::string FileNameOf(const std::string& name) {
     const std::size_t room = platform::LongestFileName() - kLongestEnding.size();
     std::string fitting;
     std::size_t used = 0;
@@ -72,7 +73,7 @@ std::string FullName(const ListRow& row) {
 
 std::string NameStem(const ListRow& row) {
     // The name as the form receives it, so that the file is named as the certificate reads.
-    std::string stem = FittingFileName(FullName(row));
+    std::string stem = FileNameOf(FullName(row));
     stem.resize(WithoutTrailingDotsAndBlanks(stem).size());
     return !stem.empty() && IsReservedOnWindows(stem) ? "_" + stem : stem;
 }
