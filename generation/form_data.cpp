@@ -113,8 +113,12 @@ FormDataError::FormDataError(std::string fileName, std::string reason)
 
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp) {
+    return BuildFormDataWithName(templateName, CleanName(familyName) + " " + CleanName(firstName), dateStamp);
+}
+
+std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp) {
     std::string out;
-    out.reserve(176 + templateName.size() + 2 * (familyName.size() + firstName.size()) + dateStamp.size());
+    out.reserve(176 + templateName.size() + 2 * name.size() + dateStamp.size());
     // Header, then the comment of four high bytes that marks the file as binary.
     out += "%FDF-1.2\r\n%\xE2\xE3\xCF\xD3\r\n";
     // Object 1, the catalog: the form this data belongs to and its field list.
@@ -123,7 +127,7 @@ std::string BuildFormData(std::string_view templateName, std::string_view family
     out += ") /Fields 2 0 R>>>>\r\nendobj\r\n";
     // Object 2, the fields: the full name, then the date stamp.
     out += "2 0 obj\r\n[\r\n<< /T(TextBox) /V(";
-    AppendLiteral(out, CleanName(familyName) + " " + CleanName(firstName));
+    AppendLiteral(out, name);
     out += ")>>\r\n<< /T(TextBox1) /V(";
     AppendLiteral(out, dateStamp);
     out += ")>>\r\n]\r\nendobj\r\n";

@@ -42,6 +42,10 @@ void WriteFormDataFile(const std::string& formDataName, const std::string& bytes
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp);
 
+// The same with the name field's value given whole, as cleaned names make it
+// (CleanName): a list prints a missing name without the dialog's space.
+std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp);
+
 // "day/month/year - hour:minute:second" in local time, without leading zeros;
 // "0/0/0 - -1:-1:-1" when the time cannot be converted.
 std::string FormatDateStamp(std::int64_t secondsSinceEpoch);

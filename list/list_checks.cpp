@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {
@@ -14,18 +13,29 @@ std::string AsSentence(std::string reason) {
     return reason;
 }
 
-std::variant<ListContent, std::string> ReadListFile(const std::string& name) {
-    const std::string label = name == "-" ? "l’entrée standard" : Quoted(name);
+ListReading ReadListFile(const std::string& name) {
     platform::FileStart bytes;
     try {
         bytes = platform::ReadFileStart(name, kLargestList);
     } catch (const platform::FileError& error) {
-        return "impossible de lire la liste " + label + " : " + error.reason() + ".";
+        return "impossible de lire la liste " + Quoted(name) + " : " + error.reason() + ".";
     }
+    return ReadListBytes(bytes, Quoted(name));
+}
+
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label) {
     if (!bytes.whole) return "la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms.";
-    ListContent list = ReadList(bytes.bytes);
+    ListReading read = ReadList(bytes.bytes);
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        return "la liste " + label + " n’a pas été lue : " + *refusal + ".";
+    }
+    const ListContent& list = std::get<ListContent>(read);
     if (list.rows.empty() && list.badRows.empty()) return "la liste " + label + " ne contient aucun nom.";
-    return list;
+    return read;
+}
+
+std::string PasteRefusal(const std::string& reason) {
+    return "Les cellules collées n’ont pas été reprises : " + reason + ".";
 }
 
 std::string CheckForm(const std::string& formName) {

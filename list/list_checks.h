@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "list/list_reader.h"
+#include "platform/folders.h"
 
 namespace tamsel {
 
@@ -22,9 +22,16 @@ std::string AsSentence(std::string reason);
 // A list longer than this is surely not a list of names.
 inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
 
-// The rows of the list file `name` ("-": standard input), or why it cannot
-// be read: unreadable, too long, no name.
-std::variant<ListContent, std::string> ReadListFile(const std::string& name);
+// The rows of the list file `name`, or why it cannot be read: unreadable,
+// too long, not a list (ReadList), no name.
+ListReading ReadListFile(const std::string& name);
+
+// The rows of a list's bytes, `label` naming the list in the reasons
+// ("« classe.csv »", "l’entrée standard").
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label);
+
+// What a window says of cells pasted that ReadPastedCells refused.
+std::string PasteRefusal(const std::string& reason);
 
 // The form can be read and is a PDF file.
 std::string CheckForm(const std::string& formName);

@@ -73,7 +73,9 @@ public:
         ListResult result;
         result.rows.resize(rows_.size());
         CertificateNames names;
-        for (std::size_t i = 0; i < rows_.size(); ++i) result.rows[i].fileName = names.Assign(rows_[i]);
+        for (std::size_t i = 0; i < rows_.size() && !cancel_.load(); ++i) {
+            result.rows[i].fileName = names.Assign(rows_[i]);
+        }
         outcomes_ = &result.rows;
 
         const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
@@ -133,7 +135,7 @@ private:
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
         try {
             const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
-            WriteFormDataFile(formData.name(), BuildFormData(job_.formName, row.familyName, row.firstName, stamp));
+            WriteFormDataFile(formData.name(), BuildFormDataWithName(job_.formName, FullName(row), stamp));
         } catch (const FormDataError& error) {
             outcome.problem = error.what();
             return;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "list/list_checks.h"
+#include "platform/console.h"
 
 namespace tamsel {
 namespace {
@@ -149,8 +150,13 @@ std::string ListUsage() {
            "\n"
            "Fait un diplôme PDF par ligne de LISTE, une liste enregistrée par un tableur\n"
            "(CSV ou texte : le nom, puis le prénom, séparés par « ; », « , » ou une\n"
-           "tabulation ; une ligne d’en-tête Nom / Prénom est reconnue). Avec « - »,\n"
-           "la liste est lue sur l’entrée standard.\n"
+           "tabulation). Une ligne d’en-tête est reconnue (Nom, Prénom, Nom de famille,\n"
+           "Prénom 1, Nom élève…) ; une liste d’une seule colonne donne des noms\n"
+           "complets. Un classeur (xlsx, ods) est d’abord à enregistrer au format CSV.\n"
+           "Avec « - », la liste est lue sur l’entrée standard (au clavier, " +
+           std::string(platform::EndOfInputKeys()) +
+           "\n"
+           "la termine).\n"
            "\n"
            "Options :\n"
            "  -o, --output-dir DOSSIER   dossier des diplômes (par défaut : « Diplômes »,\n"

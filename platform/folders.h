@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tamsel::platform {
 
@@ -26,8 +27,16 @@ struct FileStart {
     bool whole = true;  // false when the file holds more than was read
 };
 
-// At most the first `limit` bytes of the file, or of standard input for the
-// name "-".
+// Adds what was read to `start`, as far as `limit`: false once there is more
+// than that.
+inline bool TakeBytes(FileStart& start, std::string_view bytes, std::size_t limit) {
+    const std::size_t room = limit - start.bytes.size();
+    start.bytes.append(bytes.substr(0, room));
+    start.whole = bytes.size() <= room;
+    return start.whole;
+}
+
+// At most the first `limit` bytes of the file.
 FileStart ReadFileStart(const std::string& name, std::size_t limit);
 
 // The running program's process id, to make names no other run uses.

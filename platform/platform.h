@@ -107,6 +107,18 @@ private:
     OwnedHandle file_;  // closing it releases the lock
 };
 
+// --- File names ---
+
+// How much of a file name's room the character takes: its bytes of UTF-8 on
+// Linux, its UTF-16 units on Windows.
+std::size_t FileNameUnits(char32_t c);
+
+// The most units a file name the program makes may have, its extension
+// included. Linux takes 255 bytes in a name. Windows takes 255 units in a
+// name but at most MAX_PATH (260) in a whole path: a name keeps to 140, so
+// that a folder of over 100 units still leaves it room.
+std::size_t LongestFileName();
+
 // --- Processes ---
 
 // At most this much of a tool's output is kept; what follows is read (so the

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <thread>
 
 #include "platform/platform.h"
@@ -83,5 +84,9 @@ std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::
         std::this_thread::sleep_for(kLockRetry);
     }
 }
+
+std::size_t FileNameUnits(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+std::size_t LongestFileName() { return NAME_MAX; }
 
 }  // namespace tamsel::platform

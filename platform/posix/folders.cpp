@@ -21,14 +21,9 @@ FileStart ReadAll(int fd, std::size_t limit) {
         const ssize_t count = read(fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) Fail(errno);
-        if (count == 0) return start;
-        const auto size = static_cast<std::size_t>(count);
-        if (start.bytes.size() + size > limit) {
-            start.bytes.append(buffer, limit - start.bytes.size());
-            start.whole = false;
+        if (count == 0 || !TakeBytes(start, std::string_view(buffer, static_cast<std::size_t>(count)), limit)) {
             return start;
         }
-        start.bytes.append(buffer, size);
     }
 }
 
@@ -56,7 +51,6 @@ bool IsNonEmptyFile(const std::string& name) {
 }
 
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
-    if (name == "-") return ReadAll(STDIN_FILENO, limit);
     const OwnedHandle file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (DescriptorOf(file) < 0) {
         if (errno == ENOENT) throw FileError(kMissingFileReason);

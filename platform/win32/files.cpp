@@ -113,4 +113,8 @@ std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::
     }
 }
 
+std::size_t FileNameUnits(char32_t c) { return c < 0x10000 ? 1 : 2; }
+
+std::size_t LongestFileName() { return 140; }
+
 }  // namespace tamsel::platform

@@ -18,26 +18,6 @@ bool IsFolder(const std::wstring& name) {
     throw FileError(DescribeWindowsError(error, name));
 }
 
-FileStart ReadAll(HANDLE handle, std::size_t limit) {
-    FileStart start;
-    char buffer[1 << 16];
-    for (;;) {
-        DWORD count = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &count, nullptr)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_BROKEN_PIPE) return start;  // how a pipe ends
-            Fail(error);
-        }
-        if (count == 0) return start;
-        if (start.bytes.size() + count > limit) {
-            start.bytes.append(buffer, limit - start.bytes.size());
-            start.whole = false;
-            return start;
-        }
-        start.bytes.append(buffer, count);
-    }
-}
-
 }  // namespace
 
 void MakeFolders(const std::string& folder) {
@@ -67,7 +47,6 @@ bool IsNonEmptyFile(const std::string& name) {
 }
 
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
-    if (name == "-") return ReadAll(GetStdHandle(STD_INPUT_HANDLE), limit);
     const std::wstring wide = Widen(name);
     if (IsFolder(wide)) Fail(ERROR_ACCESS_DENIED, wide);
     const Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

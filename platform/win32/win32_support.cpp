@@ -92,4 +92,18 @@ std::string DescribeWindowsError(DWORD error, const std::wstring& name) {
     return words.empty() ? "erreur du système n° " + std::to_string(error) : Narrow(words);
 }
 
+FileStart ReadAll(HANDLE handle, std::size_t limit) {
+    FileStart start;
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadFile(handle, buffer, sizeof buffer, &count, nullptr)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_BROKEN_PIPE) return start;  // how a pipe ends
+            throw FileError(DescribeWindowsError(error));
+        }
+        if (count == 0 || !TakeBytes(start, std::string_view(buffer, count), limit)) return start;
+    }
+}
+
 }  // namespace tamsel::platform

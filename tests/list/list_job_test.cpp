@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "list/certificate_names.h"
 #include "platform/folders.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
@@ -86,11 +87,15 @@ TEST_F(ListEngine, FillsEveryRowInParallelAndLeavesOnlyTheCertificates) {
     EXPECT_EQ(Certificate("Dupont Hélène.pdf"), "Dupont H\xE9l\xE8ne|flattened") << "the form data's single bytes";
     EXPECT_EQ(result.rows[2].fileName, "Żółć Łukasz.pdf");
 
-    // The form data, byte for byte the dialog's for the same names.
+    // The form data, byte for byte the dialog's for the same names; a missing
+    // name adds no space ("Martin", not "Martin ").
     for (const ListRow& row : rows) {
-        const std::string data = BuildFormData("diplome.pdf", row.familyName, row.firstName, "le 1er juin");
-        EXPECT_EQ(filler.formData.at(test::FieldValue(data, "TextBox")), data);
+        const std::string dialogs = BuildFormData("diplome.pdf", row.familyName, row.firstName, "le 1er juin");
+        const std::string lists = BuildFormDataWithName("diplome.pdf", FullName(row), "le 1er juin");
+        EXPECT_EQ(dialogs == lists, !row.firstName.empty()) << row.familyName;
+        EXPECT_EQ(filler.formData.at(test::FieldValue(lists, "TextBox")), lists);
     }
+    EXPECT_EQ(Certificate("Martin.pdf"), "Martin|flattened");
     // The words: the form, the form data and a temporary output beside the certificates, flattened.
     const std::vector<std::string>& words = filler.calls.front();
     ASSERT_EQ(words.size(), 7u);
@@ -204,6 +209,39 @@ TEST_F(ListEngine, AnInterruptionStartsNoMoreFillsEndsTheRunningOnesAndKeepsTheC
     EXPECT_GE(made.size(), 6u);
     EXPECT_EQ(FilesIn(folder), made) << "a form-data file, a temporary or half a certificate was left";
     EXPECT_FALSE(std::filesystem::exists("tous.pdf"));
+}
+
+// An interruption while the rows are being named, as during a list of
+// thousands of one name, is taken at once: no row is named further, no fill
+// starts.
+TEST_F(ListEngine, AnInterruptionBeforeTheFillsStopsTheNaming) {
+    cancel = true;
+    const ListResult result = Make(std::vector<ListRow>(20000, ListRow{2, "#N/A", ""}));
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(result.made, 0u);
+    EXPECT_TRUE(filler.calls.empty());
+    EXPECT_TRUE(std::all_of(result.rows.begin(), result.rows.end(), [](const RowOutcome& row) {
+        return row.state == State::NotStarted && row.fileName.empty();
+    }));
+}
+
+// Names that only letter case tells apart make as many certificates, each
+// with its own name, on Windows too, whose file systems take them for one.
+TEST_F(ListEngine, NamesThatDifferOnlyByCaseMakeOneCertificateEach) {
+    const std::vector<ListRow> rows = {{2, "NGUYỄN", "Văn"}, {3, "Nguyễn", "Văn"}, {4, "ҐОНТА", ""},  {5, "ґонта", ""},
+                                       {6, "Ǆ", ""},         {7, "ǆ", ""},         {8, "ǅ", ""},      {9, "ΆΝΝΑ", ""},
+                                       {10, "άννα", ""},     {11, "KILIÇ", ""},    {12, "kılıç", ""}, {13, "ԱՐԱՄ", ""},
+                                       {14, "արամ", ""}};
+    const ListResult result = Make(rows);
+    ASSERT_EQ(result.made, rows.size());
+    EXPECT_EQ(FilesIn(folder).size(), rows.size()) << "a certificate replaced another";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string value =
+            test::FieldValue(BuildFormDataWithName("diplome.pdf", FullName(rows[i]), "x"), "TextBox");
+        EXPECT_EQ(Certificate(result.rows[i].fileName), value + "|flattened") << result.rows[i].fileName;
+    }
+    EXPECT_EQ(result.rows[1].fileName, "Nguyễn Văn (2).pdf");
+    EXPECT_EQ(result.rows[6].fileName, "ǅ (3).pdf");
 }
 
 }  // namespace

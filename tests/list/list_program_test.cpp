@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "list/list_checks.h"
+#include "platform/console.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
 
@@ -67,14 +69,14 @@ TEST_F(ListProgram, EveryRowMadeIsStatusZero) {
 }
 
 TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndTexts) {
-    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPe\0tit;Léa\nRoux;Zoé\n"s);
+    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPetit;" + std::string(1001, 'x') + "\nRoux;Zoé\n");
     filler.saysInstead["Martin Paul"] = "Error: something\r\nUnable to fill";
     filler.saysInstead["Roux Zo\xE9"] = "Error: other";
     services.outputIsTerminal = false;
     EXPECT_EQ(Run({"-o", "Sortie", "-j", "1", "classe.csv"}), 1) << output << errors;
     EXPECT_EQ(output.find('\r'), std::string::npos) << "no redraws when the output is not a terminal";
     EXPECT_EQ(output,
-              "Ligne 4 ignorée : la ligne contient un caractère nul.\n"
+              "Ligne 4 ignorée : une cellule dépasse 1 000 caractères.\n"
               "Échec à la ligne 2 (Martin Paul) : Error: something …\n"
               "Échec à la ligne 5 (Roux Zoé) : Error: other\n"
               "2 diplômes faits sur 5, dans le dossier « Sortie ».\n"
@@ -82,7 +84,7 @@ TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndT
               "  ligne 2, Martin Paul :\n"
               "      Error: something\n"
               "      Unable to fill\n"
-              "  ligne 4 : la ligne contient un caractère nul\n"
+              "  ligne 4 : une cellule dépasse 1 000 caractères\n"
               "  ligne 5, Roux Zoé : Error: other\n");
 }
 
@@ -150,6 +152,30 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
          {"vide.csv"},
          [](ListProgram&) { WriteFile("vide.csv", "Nom;Prénom\r\n"); },
          "la liste « vide.csv » ne contient aucun nom"},
+        {"the form given as the list",
+         {"diplome.pdf"},
+         nullptr,
+         "la liste « diplome.pdf » n’a pas été lue : c’est un fichier PDF, sans doute le modèle du diplôme"},
+        {"a spreadsheet's own file",
+         {"classe.ods"},
+         [](ListProgram&) { WriteFile("classe.ods", "PK\x03\x04\x14\x00\x00\x08mimetype"s); },
+         "la liste « classe.ods » n’a pas été lue : c’est un classeur de tableur"},
+        {"a header naming the family name alone",
+         {"classe.csv"},
+         [](ListProgram&) { WriteFile("classe.csv", "Classe;Nom\nCM2;Dupont\n"); },
+         "la liste « classe.csv » n’a pas été lue : l’en-tête (« Classe », « Nom ») nomme la colonne du nom"},
+        {"standard input interrupted",
+         {"-"},
+         [](ListProgram& t) { t.services.readInput = [](std::size_t) { return std::nullopt; }; },
+         "interrompu pendant la lecture de la liste : aucun diplôme n’a été fait."},
+        {"standard input unreadable",
+         {"-"},
+         [](ListProgram& t) {
+             t.services.readInput = [](std::size_t) -> std::optional<platform::FileStart> {
+                 throw platform::FileError("le descripteur de fichier est invalide");
+             };
+         },
+         "impossible de lire la liste de l’entrée standard : le descripteur de fichier est invalide."},
         {"output folder is a file",
          {"-o", "fichier", "classe.csv"},
          [](ListProgram&) { WriteFile("fichier", ""); },
@@ -169,6 +195,31 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
         EXPECT_EQ(output, "") << c.label;
         EXPECT_TRUE(filler.calls.empty()) << c.label;
         EXPECT_FALSE(fs::exists(Utf8Path("Diplômes"))) << c.label << ": nothing is made, not even the folder";
+    }
+}
+
+// "-" reads the list from standard input; someone typing it at a terminal
+// is told how to end it.
+TEST_F(ListProgram, ReadsTheListFromStandardInputAndTellsATerminalHowToEndIt) {
+    for (const bool terminal : {false, true}) {
+        test::ScratchDirectory inner;
+        WriteFile("diplome.pdf", "%PDF-1.4 a form");
+        output.clear();
+        errors.clear();
+        std::size_t askedFor = 0;
+        services.inputIsTerminal = terminal;
+        services.readInput = [&](std::size_t limit) {
+            askedFor = limit;
+            return std::optional<platform::FileStart>({"Nom;Prénom\nDupont;Jean\n", true});
+        };
+        EXPECT_EQ(Run({"-"}), 0) << errors;
+        EXPECT_EQ(askedFor, kLargestList);
+        EXPECT_TRUE(fs::exists(Utf8Path("Diplômes/Dupont Jean.pdf")));
+        const std::string hint =
+            "tamsel-liste : la liste est attendue sur l’entrée standard : tapez ou collez ses "
+            "lignes (le nom, puis le prénom), puis " +
+            std::string(platform::EndOfInputKeys()) + " pour la terminer ; Ctrl+C abandonne.\n";
+        EXPECT_EQ(errors, terminal ? hint : "");
     }
 }
 

@@ -1,13 +1,18 @@
 // tamsel-liste itself on Linux: a class list filled with the real pdftk and
-// read back, and an interruption in the middle of a list.
+// read back, names as long as a file name holds, a list typed at a terminal,
+// and an interruption in the middle of a list.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -95,7 +100,7 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     for (const Person& person : kClass) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
         ASSERT_EQ(fields.size(), 2u) << person.file;
-        EXPECT_EQ(fields.at("TextBox"), person.familyName + " " + person.firstName) << person.file;
+        EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
         EXPECT_EQ(fields.at("TextBox1"), "le 20 décembre 2026") << person.file;
     }
 }
@@ -118,6 +123,107 @@ TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThe
         EXPECT_NE(text.find(FullName(kClass[page - 1])), std::string::npos) << "page " << page << ": " << text;
     }
     EXPECT_EQ(std::distance(fs::directory_iterator("à imprimer"), fs::directory_iterator()), 1);
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A name longer than a file name holds (255 bytes) is cut between two
+// characters, with room for its copy's number: the certificates are made
+// and merged whatever the script.
+TEST_F(ListWithPdftk, NamesLongerThanAFileNameHoldsAreCutBetweenCharacters) {
+    const std::string chinese = Repeated("王", 120);
+    const std::string emoji = Repeated("😀", 100);
+    const std::string greek = Repeated("Αλεξανδρόπουλος-", 12);
+    test::WriteFile("longs.csv",
+                    "Nom;Prénom\n" + chinese + ";\n" + emoji + ";\n" + greek + ";Παναγιώτης\n" + chinese + ";\n");
+    std::string output;
+    ASSERT_EQ(RunListProgram({"-o", "longs", "-m", "longs.pdf", "longs.csv"}, output), 0) << output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("longs")) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 4u) << output;
+    for (const std::string& name : names) {
+        EXPECT_LE(name.size(), 255u) << name;
+        EXPECT_GE(name.size(), 255u - std::string_view(" (4294967295).pdf").size() - 3u) << "cut too soon: " << name;
+    }
+    const std::string cutChinese = Repeated("王", 79);  // 237 bytes: one more would leave no room for the ending
+    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + ".pdf"), names.end()) << names[0];
+    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + " (2).pdf"), names.end()) << names[1];
+    EXPECT_NE(Capture("pdfinfo longs.pdf").find("Pages:           4\n"), std::string::npos);
+}
+
+// How long a program at a terminal is given to answer.
+constexpr std::chrono::seconds kPatience{20};
+
+// Reads what `terminal` shows until `text` appears or kPatience has passed.
+std::string ReadUntil(int terminal, const std::string& text) {
+    std::string shown;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char buffer[4096];
+        const ssize_t count = read(terminal, buffer, sizeof buffer);
+        if (count <= 0) break;  // the program ended and closed the terminal
+        shown.append(buffer, static_cast<std::size_t>(count));
+    }
+    return shown;
+}
+
+// `tamsel-liste -` at a terminal says that it waits for the list and how to
+// end it; Ctrl+D ends the list, Ctrl+C ends the program at once, before a
+// line is read and made.
+TEST_F(ListWithPdftk, AListTypedAtATerminalEndsWithCtrlDAndCtrlCStopsIt) {
+    for (const char key : {'\x04', '\x03'}) {
+        const std::string folder = key == '\x04' ? "tapés" : "interrompus";
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(TAMSEL_LIST_PROGRAM, TAMSEL_LIST_PROGRAM, "-o", folder.c_str(), "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string shown = ReadUntil(terminal, " pour la terminer ; Ctrl+C abandonne.");
+        EXPECT_NE(shown.find("la liste est attendue sur l’entrée standard : tapez ou collez ses lignes (le nom, puis "
+                             "le prénom), puis Ctrl+D pour la terminer ; Ctrl+C abandonne."),
+                  std::string::npos)
+            << shown;
+        const std::string typed = std::string("Dupont;Jean\n") + key;
+        ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        const auto typedAt = std::chrono::steady_clock::now();
+        shown += ReadUntil(terminal, key == '\x04' ? "diplôme fait sur 1" : "aucun diplôme n’a été fait");
+        int status = 0;
+        bool ended = false;
+        while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
+               std::chrono::steady_clock::now() - typedAt < kPatience) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - typedAt).count();
+        close(terminal);
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "still running " << seconds << " s after the list was typed: " << shown;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << shown;
+        if (key == '\x04') {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
+            EXPECT_EQ(FieldValues(folder + "/Dupont Jean.pdf").size(), 0u) << "flattened";
+            EXPECT_TRUE(fs::exists(folder + "/Dupont Jean.pdf")) << shown;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 2) << shown;
+            EXPECT_NE(
+                shown.find("tamsel-liste : interrompu pendant la lecture de la liste : aucun diplôme n’a été fait."),
+                std::string::npos)
+                << shown;
+            EXPECT_LT(seconds, 5.0) << "Ctrl+C waited for the end of the list";
+            EXPECT_FALSE(fs::exists(folder));
+        }
+    }
 }
 
 // Ctrl+C while a slow form filler works: the running fills are ended, nothing

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "generation/utf8.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
@@ -60,6 +61,20 @@ INSTANTIATE_TEST_SUITE_P(Table, LockFileRefusal,
                                          LockRefusal{"ANamedPipe", [] { ASSERT_EQ(mkfifo("lock", 0644), 0); },
                                                      platform::kNotARegularFileReason}),
                          [](const testing::TestParamInfo<LockRefusal>& testInfo) { return testInfo.param.label; });
+
+// What the certificates' names are cut to is what the file system takes,
+// counted in bytes of UTF-8.
+TEST(LongestFileName, IsWhatTheFileSystemTakes) {
+    test::ScratchDirectory scratch;
+    const std::string longest(platform::LongestFileName(), 'e');
+    test::WriteFile(longest, "x");
+    EXPECT_EQ(test::ReadFile(longest), "x");
+    EXPECT_THROW(test::WriteFile(longest + "e", "x"), std::exception) << "a longer name was taken";
+    for (const std::string_view letter : {"e", "é", "王", "😀"}) {
+        std::size_t pos = 0;
+        EXPECT_EQ(platform::FileNameUnits(NextCodePoint(letter, pos)), letter.size()) << letter;
+    }
+}
 
 TEST(OpenWithDefaultViewer, ReturnsAtOnceAndLeavesNoChildBehind) {
     test::ScratchDirectory scratch;

@@ -60,6 +60,13 @@ add_test(NAME icons_are_reproducible
     -DOUTPUT=${made}-icons "-DPAIRS=${icon_pairs}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
 
+# And the table by which certificate names are compared as Windows compares them.
+add_test(NAME file_name_folding_is_reproducible
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON}
+    -DGENERATOR=${CMAKE_SOURCE_DIR}/tools/generate_file_name_folding.py -DOUTPUT=${made}-file_name_folding.h
+    "-DPAIRS=${made}-file_name_folding.h|${CMAKE_SOURCE_DIR}/list/file_name_folding.h"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
+
 find_package(Qt6 REQUIRED COMPONENTS Test)
 add_executable(tamsel_qt_tests qt/tamsel_dlg_test.cpp)
 set_target_properties(tamsel_qt_tests PROPERTIES AUTOMOC ON)

@@ -258,6 +258,13 @@ private slots:
                                      << "La liste « énorme.csv » dépasse 16 Mio : ce n’est pas une liste de noms.";
         QTest::newRow("no names") << "vide.csv"
                                   << "La liste « vide.csv » ne contient aucun nom.";
+        QTest::newRow("the form") << "diplome.pdf"
+                                  << "La liste « diplome.pdf » n’a pas été lue : c’est un fichier PDF, sans doute le "
+                                     "modèle du diplôme";
+        QTest::newRow("a header naming the family name alone")
+            << "classe.csv"
+            << "La liste « classe.csv » n’a pas été lue : l’en-tête (« Classe », « Nom ») nomme la colonne du nom "
+               "mais aucune colonne du prénom";
     }
     void refusesUnreadableAndHugeListsAndKeepsTheRows() {
         QFETCH(QString, file);
@@ -265,12 +272,26 @@ private slots:
         fs::create_directory("classe");
         WriteFile("énorme.csv", std::string((std::size_t{16} << 20) + 1, 'a'));
         WriteFile("vide.csv", "Nom;Prénom\r\n\r\n");
+        WriteFile("classe.csv", "Classe;Nom\r\nCM2;Dupont\r\n");
         auto window = Window();
         Paste(*window, "Dupont\tMarie\n");
         const BoxAnswerer answerer;
         QVERIFY(!window->OpenList(file));
         QCOMPARE(answerer.reports.size(), 1);
         QVERIFY2(answerer.reports[0].startsWith(message), qPrintable(answerer.reports[0]));
+        QCOMPARE(Names(*window), QStringList{"Dupont|Marie"});
+    }
+
+    void refusesPastedCellsWhoseHeaderNamesOneColumn() {
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\n");
+        const BoxAnswerer answerer;
+        Paste(*window, "Nom\tClasse\r\nMartin\tCM2\r\n");
+        QTRY_COMPARE(answerer.reports.size(), 1);
+        QCOMPARE(answerer.reports[0],
+                 QString("Les cellules collées n’ont pas été reprises : l’en-tête (« Nom », « Classe ») nomme la "
+                         "colonne du nom mais aucune colonne du prénom : titrez celle-ci « Prénom », ou gardez une "
+                         "seule colonne, de noms complets."));
         QCOMPARE(Names(*window), QStringList{"Dupont|Marie"});
     }
 

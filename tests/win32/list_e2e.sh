@@ -4,7 +4,8 @@
 # with a fake pdftk.exe beside it that tells which words reached it: names
 # with blanks, accents and apostrophes must arrive intact, the certificates be
 # named by the rules, the merged file hold them in list order, a failed row be
-# reported, no temporary file stay; without pdftk.exe nothing is made.
+# reported, no temporary file stay; a list typed at a console ends with
+# Ctrl+Z and Ctrl+C stops it; without pdftk.exe nothing is made.
 #     list_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP FAKE_PDFTK_EXE
 set -euo pipefail
 session="$1" package="$2" fake_pdftk="$3"
@@ -33,7 +34,7 @@ grep -qx 'form=modèle du diplôme.pdf' "$folder/O'Brien Seán.pdf" || fail "the
 grep -qx 'flatten=yes' "$folder/O'Brien Seán.pdf" || fail "not flattened"
 grep -qx "name=O'Brien Se"$'\xe1'"n" "$folder/O'Brien Seán.pdf" || fail "the form data: $(cat "$folder/O'Brien Seán.pdf")"
 [ "$(grep -a '^name=' "$work/à imprimer/tous.pdf" | tr '\n' '|')" = \
-  "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=CON |name=dupont H"$'\xe9'"l"$'\xe8'"ne|" ] ||
+  "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=CON|name=dupont H"$'\xe9'"l"$'\xe8'"ne|" ] ||
     fail "the merged file: $(grep -a '^name=' "$work/à imprimer/tous.pdf")"
 [ "$(ls -A "$work/à imprimer")" = "tous.pdf" ] || fail "a temporary file was left beside the merged file"
 grep -q '^4 diplômes faits sur 5' "$work/out.txt" || fail "the summary: $(cat "$work/out.txt")"
@@ -48,6 +49,18 @@ grep -qx 'flatten=no' "$work/Modifiables/Dupont Hélène.pdf" || fail "the field
 # The list from standard input.
 (cd "$work" && wine tamsel-liste.exe -o Entree - <liste.csv >out.txt 2>err.txt) || status=$?
 [ -f "$work/Entree/O'Brien Seán.pdf" ] || fail "from standard input: $(cat "$work/out.txt" "$work/err.txt")"
+
+# The list typed at a console: the program says how to end it, Ctrl+Z then
+# Enter ends it, Ctrl+C stops the program at once (its lines run together,
+# as the console wraps them).
+typing="$(dirname "$0")/type_at_console.py"
+said="$(python3 "$typing" "$work" ctrl-z tamsel-liste.exe -o Console - | tr -d '\r\n')"
+grep -q 'puis Ctrl+Z puis Entrée pour la terminer ; Ctrl+C abandonne.' <<<"$said" || fail "at a console it said: $said"
+grep -q 'status=0 ' <<<"$said" && [ -f "$work/Console/Dupont Hélène.pdf" ] || fail "typed at a console: $said"
+said="$(python3 "$typing" "$work" ctrl-c tamsel-liste.exe -o Interrompu - | tr -d '\r\n')"
+grep -q 'interrompu pendant la lecture de la liste : aucun diplôme n’a été fait.' <<<"$said" &&
+    grep -q 'status=2 ' <<<"$said" || fail "Ctrl+C at a console: $said"
+[ ! -e "$work/Interrompu" ] || fail "Ctrl+C at a console made the folder"
 
 # No form filler: nothing is made, and the reason is given.
 rm "$work/pdftk.exe"

@@ -330,13 +330,39 @@ TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotB
                  }),
                  WaitUntil([&](HWND) { return session.boxes.size() == 2; }), Do([&](HWND w) {
                      expectTheRowsOfTheList(w);
+                     tamsel::test::WriteFile("formulaire.pdf", "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n");
+                     Drop(w, L"formulaire.pdf");
+                 }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 3; }), Do([&](HWND w) {
+                     expectTheRowsOfTheList(w);
                      tamsel::test::WriteFile("autre.csv", "Martin;Paul\r\n");
                      Drop(w, L"autre.csv");
                  }),
                  WaitUntil([](HWND w) { return Cell(w, 0, 1) == L"Martin"; }), PressEscape()});
-    ASSERT_EQ(session.boxes.size(), 2u);
+    ASSERT_EQ(session.boxes.size(), 3u);
     EXPECT_EQ(session.boxes[0], L"Impossible de lire la liste « absente.csv » : le fichier n’existe pas.");
     EXPECT_EQ(session.boxes[1], L"La liste « grande.csv » dépasse 16 Mio : ce n’est pas une liste de noms.");
+    EXPECT_EQ(session.boxes[2].rfind(L"La liste « formulaire.pdf » n’a pas été lue : c’est un fichier PDF, sans doute "
+                                     L"le modèle du diplôme",
+                                     0),
+              0u)
+        << Narrow(session.boxes[2]);
+}
+
+TEST_F(ListWindow, RefusesPastedCellsWhoseHeaderNamesOneColumn) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupont\tJean\n", 1), Do([](HWND w) {
+                     EXPECT_TRUE(tamsel::test::PutOnClipboard(w, L"Nom\tClasse\r\nMartin\tCM2\r\n"));
+                     PressWithCtrl('V');
+                 }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }),
+                 Do([](HWND w) { EXPECT_EQ(RowCount(w), 1); }), PressEscape()});
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_EQ(session.boxes[0],
+              L"Les cellules collées n’ont pas été reprises : l’en-tête (« Nom », « Classe ») nomme la colonne du nom "
+              L"mais aucune colonne du prénom : titrez celle-ci « Prénom », ou gardez une seule colonne, de noms "
+              L"complets.");
 }
 
 TEST_F(ListWindow, EditsTheNamesInTheirCells) {

@@ -302,8 +302,12 @@ void ListWindow::ChooseOutputFolder() {
 
 void ListWindow::PasteCells() {
     if (running()) return;
-    const QString text = QGuiApplication::clipboard()->text();
-    std::vector<TableRow> pasted = tamsel::TableRowsOf(tamsel::ReadPastedCells(text.toStdString()));
+    const tamsel::ListReading read = tamsel::ReadPastedCells(QGuiApplication::clipboard()->text().toStdString());
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        ShowReport(this, tamsel::PasteRefusal(*refusal));
+        return;
+    }
+    std::vector<TableRow> pasted = tamsel::TableRowsOf(std::get<tamsel::ListContent>(read));
     if (pasted.empty()) return;
     // Their lines were the clipboard's, not the list file's.
     for (TableRow& row : pasted) row.line = 0;

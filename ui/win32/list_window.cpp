@@ -279,28 +279,35 @@ void CListWindow::OpenList(const std::string& fileName) {
     const tamsel::ListContent& list = std::get<tamsel::ListContent>(read);
     m_editor.Commit();  // an edit under way goes into the rows being replaced
     m_rows = tamsel::TableRowsOf(list);
+    m_fileNames.Reset(m_rows);
     m_listFile = fileName;
     ShowDefaults();
-    RowsChanged();
+    ShowRows();
     Select(0);
 }
 
 void CListWindow::PasteRows() {
-    const tamsel::ListContent pasted = tamsel::ReadPastedCells(ClipboardText(m_hWnd));
-    std::vector<TableRow> rows = tamsel::TableRowsOf(pasted);
+    const tamsel::ListReading read = tamsel::ReadPastedCells(ClipboardText(m_hWnd));
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        ShowReport(m_hWnd, tamsel::PasteRefusal(*refusal));
+        return;
+    }
+    std::vector<TableRow> rows = tamsel::TableRowsOf(std::get<tamsel::ListContent>(read));
     if (rows.empty()) return;
     const std::size_t first = m_rows.size();
     for (TableRow& row : rows) {
         row.line = 0;  // lines of the clipboard, not of a file
         m_rows.push_back(std::move(row));
     }
-    RowsChanged();
+    m_fileNames.RowsAppended(m_rows);
+    ShowRows();
     Select(static_cast<int>(first));
 }
 
 void CListWindow::AddRow() {
     m_rows.push_back(TableRow{});
-    RowsChanged();
+    m_fileNames.RowsAppended(m_rows);
+    ShowRows();
     EditCell(static_cast<int>(m_rows.size() - 1), kFamilyNameColumn);
 }
 
@@ -308,7 +315,8 @@ void CListWindow::RemoveSelectedRow() {
     const auto row = SelectedRow();
     if (!row) return;
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*row));
-    RowsChanged();
+    m_fileNames.RowsRemoved(m_rows, {*row});
+    ShowRows();
     if (!m_rows.empty()) Select(static_cast<int>(std::min(*row, m_rows.size() - 1)));
 }
 
@@ -316,14 +324,23 @@ void CListWindow::ToggleTick(int index) {
     if (m_activity != Activity::Idle || index < 0 || static_cast<std::size_t>(index) >= m_rows.size()) return;
     TableRow& row = m_rows[static_cast<std::size_t>(index)];
     row.ticked = !row.ticked;
-    RowsChanged();
+    RedrawRows(m_fileNames.RowsChanged(m_rows, {static_cast<std::size_t>(index)}), index);
 }
 
-void CListWindow::RowsChanged() {
-    m_fileNames = tamsel::PlannedFileNames(m_rows);
+void CListWindow::ShowRows() {
     ListView_SetItemCountEx(List(), static_cast<int>(m_rows.size()), LVSICF_NOSCROLL);
     FitStatusColumn(List());  // a vertical scroll bar may have come or gone
     InvalidateRect(List(), nullptr, FALSE);
+}
+
+void CListWindow::RedrawRows(const tamsel::RenamedRows& renamed, int edited) {
+    int first = edited;
+    int last = edited;
+    if (renamed) {
+        first = std::min(first, static_cast<int>(renamed->first));
+        last = std::max(last, static_cast<int>(renamed->second));
+    }
+    ListView_RedrawItems(List(), first, last);
 }
 
 void CListWindow::Select(int index) {
@@ -349,7 +366,8 @@ void CListWindow::EditCell(int index, int column) {
 void CListWindow::OnCellEdited(int index, int column, const std::wstring& text) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_rows.size()) return;
     tamsel::EditName(m_rows[static_cast<std::size_t>(index)], column == kFamilyNameColumn, Narrow(text));
-    RowsChanged();  // the file names of the other rows may change too
+    // The file names of the other rows may change too.
+    RedrawRows(m_fileNames.RowsChanged(m_rows, {static_cast<std::size_t>(index)}), index);
 }
 
 void CListWindow::GiveRowText(NMLVDISPINFOW& request) const {
@@ -358,7 +376,7 @@ void CListWindow::GiveRowText(NMLVDISPINFOW& request) const {
     const std::size_t index = static_cast<std::size_t>(item.iItem);
     const TableRow& row = m_rows[index];
     if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring text = CellText(row, index < m_fileNames.size() ? m_fileNames[index] : "", item.iSubItem);
+        const std::wstring text = CellText(row, m_fileNames[index], item.iSubItem);
         lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
     }
     if (item.mask & LVIF_STATE) {
@@ -478,7 +496,7 @@ void CListWindow::Finish() {
                 tamsel::ApplyOutcome(row, result.rows[i]);
             }
         }
-        RowsChanged();
+        InvalidateRect(List(), nullptr, FALSE);
         ShowText(m_hWnd, IDC_SUMMARY, tamsel::RunSummary(result, prepared));
         m_lastFolder = prepared.job.outputFolder;
         m_lastPrintFile = result.merged && prepared.job.mergedName ? *prepared.job.mergedName : "";

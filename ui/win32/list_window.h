@@ -16,6 +16,7 @@
 #include "list/background_run.h"
 #include "list/list_settings.h"
 #include "list/list_table.h"
+#include "list/planned_names.h"
 #include "ui/win32/anchored_layout.h"
 #include "ui/win32/cell_editor.h"
 #include "ui/win32/dialog_procedure.h"
@@ -73,7 +74,10 @@ private:
     void AddRow();
     void RemoveSelectedRow();
     void ToggleTick(int index);
-    void RowsChanged();
+    // After the rows were filled or their number changed.
+    void ShowRows();
+    // After the row `edited` changed, renaming those of `renamed`.
+    void RedrawRows(const tamsel::RenamedRows& renamed, int edited);
     void Select(int index);
     std::optional<std::size_t> SelectedRow() const;
     int FocusedRow() const;  // -1 when none
@@ -99,9 +103,9 @@ private:
     AnchoredLayout m_layout;
     CellEditor m_editor;
     std::vector<tamsel::TableRow> m_rows;
-    std::vector<std::string> m_fileNames;  // each row's planned file name
-    std::string m_listFile;                // the list the rows came from, if any
-    bool m_focusBackToRows = false;        // the editor closed as the window went inactive
+    tamsel::PlannedNames m_fileNames;  // each row's planned file name
+    std::string m_listFile;            // the list the rows came from, if any
+    bool m_focusBackToRows = false;    // the editor closed as the window went inactive
     Activity m_activity = Activity::Idle;
     std::unique_ptr<tamsel::BackgroundRun> m_run;
     std::string m_previewFolder;
