@@ -118,7 +118,7 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
                 (notMade > 1 ? "s." : ".");
     }
     if (run.job.mergedName && result.merged) {
-        text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + " (" + Counted(result.made, "page", "pages") + ").";
+        text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + PagesText(result.mergedPages) + ".";
     } else if (run.job.mergedName && result.mergeProblem && !result.interrupted) {
         text += "\nLe fichier à imprimer n’a pas été fait : " + *result.mergeProblem;
     }

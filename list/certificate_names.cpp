@@ -67,10 +67,14 @@ std::string CertificateFileStem(const ListRow& row) {
     return IsReservedOnWindows(stem) ? "_" + stem : stem;
 }
 
+bool SameFileName(std::string_view a, std::string_view b) { return Folded(a) == Folded(b); }
+
+CertificateNames::CertificateNames(NameIsUnavailable unavailable) : unavailable_(std::move(unavailable)) {}
+
 std::string CertificateNames::Assign(const ListRow& row) {
     const std::string stem = CertificateFileStem(row);
     std::string name = stem + ".pdf";
-    for (int copy = 2; !taken_.insert(Folded(name)).second; ++copy) {
+    for (int copy = 2; (unavailable_ && unavailable_(name)) || !taken_.insert(Folded(name)).second; ++copy) {
         name = stem + " (" + std::to_string(copy) + ").pdf";
     }
     return name;

@@ -10,6 +10,7 @@
 
 #include "list/list_job.h"
 #include "list/list_table.h"
+#include "list/paths.h"
 
 namespace tamsel {
 
@@ -24,12 +25,6 @@ struct ListSettings {
     std::string dateText;   // empty: the date stamp
     bool editable = false;  // "Modifiables"
 };
-
-// The folder of `fileName`, or "" when it names none.
-std::string FolderOf(const std::string& fileName);
-
-// `name` in `folder`, with the separator the folder already uses.
-std::string JoinPath(const std::string& folder, const std::string& name);
 
 // The form used when none was chosen: "diplome.pdf" of the working folder,
 // else of the list's folder, else beside the program; the working folder's
@@ -49,9 +44,10 @@ struct PreparedRun {
 
 using ProgramFinder = std::function<std::optional<std::string>(const std::string&)>;
 
-// Checks what the command line checks before its rows (the form filler, the
-// form, the folders, which it creates) and prepares the run of the rows that
-// will be made; otherwise the French reason it cannot start.
+// Checks what can be checked at once (the rows, the form filler, that the
+// form is a PDF) and prepares the run of the rows that will be made;
+// otherwise the French reason it cannot start. The rest is checked by the
+// run itself before its first row (MakeCertificates), off the window's thread.
 std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
                                                   const std::string& listFile, const ProgramFinder& findProgram,
                                                   unsigned jobs);

@@ -3,10 +3,12 @@
 #endif
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/close_range.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,37 +53,55 @@ bool IsExecutableFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// File actions and attributes of the child: standard input from /dev/null,
-// standard output and standard error both onto the channel's write end, no
-// other descriptor, and a process group of its own, so that a cancelled run
-// ends whatever the tool started too.
-class ChildSetup {
-public:
-    explicit ChildSetup(int writeEnd) {
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions_, writeEnd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions_, writeEnd, STDERR_FILENO);
-        // Nothing else of the program's, even a descriptor someone forgot to
-        // mark close-on-exec, reaches the tool.
-        posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-        posix_spawnattr_init(&attributes_);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes_, 0);
+// Starts `program` with `argv` in a child of its own process group, so
+// that a cancelled run ends whatever the tool started too: standard input
+// from /dev/null, standard output and standard error both onto `writeEnd`,
+// no other descriptor of the program's, even one someone forgot to mark
+// close-on-exec. The child is ended with SIGKILL when the thread that
+// started it ends, so that no fill outlives a program that was killed.
+// Between fork and exec only async-signal-safe calls are made: another
+// thread may have held any lock at the fork. 0 with the child's id, or the
+// errno of the failed start.
+int StartChild(const char* program, char* const* argv, int writeEnd, pid_t& child) {
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return errno;
+    const OwnedHandle reportRead(report[0]);
+    OwnedHandle reportWrite(report[1]);
+    const pid_t parent = getpid();
+    const long mostDescriptors = sysconf(_SC_OPEN_MAX);
+    child = fork();
+    if (child < 0) return errno;
+    if (child == 0) {
+        int failure = 0;
+        // The parent may have died before the death signal was asked for.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+        setpgid(0, 0);
+        const int input = open("/dev/null", O_RDONLY);
+        if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(writeEnd, STDOUT_FILENO) < 0 ||
+            dup2(writeEnd, STDERR_FILENO) < 0) {
+            failure = errno;
+        }
+        // Close-on-exec rather than closed: the report stays open until the exec.
+        if (failure == 0 && syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+            for (long descriptor = STDERR_FILENO + 1; descriptor < mostDescriptors; ++descriptor) {
+                fcntl(static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
+            }
+        }
+        if (failure == 0) {
+            execve(program, argv, environ);
+            failure = errno;
+        }
+        static_cast<void>(write(report[1], &failure, sizeof failure));
+        _exit(127);
     }
-    ChildSetup(const ChildSetup&) = delete;
-    ChildSetup& operator=(const ChildSetup&) = delete;
-    ~ChildSetup() {
-        posix_spawnattr_destroy(&attributes_);
-        posix_spawn_file_actions_destroy(&actions_);
-    }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
-
-private:
-    posix_spawn_file_actions_t actions_{};
-    posix_spawnattr_t attributes_{};
-};
+    reportWrite.Close();
+    int failure = 0;
+    ssize_t count = 0;
+    while ((count = read(DescriptorOf(reportRead), &failure, sizeof failure)) < 0 && errno == EINTR) {}
+    if (count != static_cast<ssize_t>(sizeof failure)) return 0;  // the exec closed the report: started
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+    return failure;
+}
 
 // Reads the channel into a run.
 class OutputCollector {
@@ -165,11 +185,7 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     static_cast<void>(fcntl(DescriptorOf(writeEnd), F_SETPIPE_SZ, 1 << 20));
 
     pid_t child = 0;
-    int spawnError = 0;
-    {
-        const ChildSetup setup(DescriptorOf(writeEnd));
-        spawnError = posix_spawn(&child, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
-    }
+    const int spawnError = StartChild(program.c_str(), argv.data(), DescriptorOf(writeEnd), child);
     writeEnd.Close();
     if (spawnError != 0) return {std::nullopt, spawnError == ENOENT ? StartFailure::NotFound : StartFailure::Refused};
 

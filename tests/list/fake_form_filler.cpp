@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "list/folder_claim.h"
+#include "list/output_folder.h"
 #include "tests/test_support.h"
 
 namespace tamsel::test {
@@ -19,6 +21,20 @@ ToolRunner FakeFormFiller::Runner() {
 }
 
 ToolResult FakeFormFiller::Run(const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
+    if (words.size() == 3 && (words[2] == "dump_data_fields_utf8" || words[2] == "dump_data")) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queries.push_back(words);
+        ToolResult answered;
+        if (words[2] == "dump_data") {
+            const std::string file = ReadFile(Utf8Path(words[1]));
+            answered.answer = "NumberOfPages: " + std::to_string(std::count(file.begin(), file.end(), '\n')) + "\n";
+        } else {
+            answered.answer = formFields;
+        }
+        answered.text = *answered.answer;
+        answered.succeeded = answered.answer->empty();
+        return answered;
+    }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         calls.push_back(words);
@@ -87,6 +103,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(Utf8Path(folder))) {
         const std::u8string name = entry.path().filename().u8string();
         names.emplace_back(name.begin(), name.end());
+        if (names.back() == kRunsLockName || names.back() == kRecordName) names.pop_back();
     }
     std::sort(names.begin(), names.end());
     return names;

@@ -111,9 +111,11 @@ TEST_F(ListEngine, TheDateStampIsTheDialogs) {
 }
 
 TEST_F(ListEngine, AFailedRowLeavesNoFileAndTheOthersAreMade) {
+    Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}});  // an earlier run
     test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "from an earlier run");
     test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "from an earlier run");
     test::WriteFile(Utf8Path(folder + "/notes.txt"), "the user's");
+    filler.calls.clear();
     filler.saysInstead["Martin Paul"] = "Error: Failed to open form data file\nbecause of this";
     filler.silentWithoutFile.insert("Durand Luc");
     const ListResult result =

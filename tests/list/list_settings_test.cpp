@@ -16,27 +16,6 @@ using test::Utf8Path;
 using test::WriteFile;
 using Status = TableRow::Status;
 
-TEST(ListPaths, FolderOfAndJoinKeepTheFolderStyle) {
-    struct Case {
-        const char* file;
-        const char* folder;
-    };
-    for (const Case& c :
-         {Case{"liste.csv", ""}, Case{"/home/a/liste.csv", "/home/a"}, Case{"/liste.csv", "/"},
-          Case{"C:\\Classe\\liste.csv", "C:\\Classe"}, Case{"C:\\liste.csv", "C:\\"}, Case{"a/b\\c.csv", "a/b"}}) {
-        EXPECT_EQ(FolderOf(c.file), c.folder) << c.file;
-    }
-    struct Join {
-        const char* folder;
-        const char* joined;
-    };
-    for (const Join& c : {Join{"", "D.pdf"}, Join{"/home/a", "/home/a/D.pdf"}, Join{"/", "/D.pdf"},
-                          Join{"C:\\Classe", "C:\\Classe\\D.pdf"}, Join{"C:\\", "C:\\D.pdf"},
-                          Join{"C:/Classe\\x", "C:/Classe\\x/D.pdf"}}) {
-        EXPECT_EQ(JoinPath(c.folder, "D.pdf"), c.joined) << c.folder;
-    }
-}
-
 class ListDefaults : public testing::Test {
 protected:
     std::string Here(const std::string& name) const { return JoinPath(platform::WorkingFolder(), name); }
@@ -93,7 +72,7 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     EXPECT_EQ(run.job.dateText, "le 1er juin");
     EXPECT_FALSE(run.job.editable);
     EXPECT_EQ(run.job.jobs, 3u);
-    EXPECT_TRUE(std::filesystem::is_directory(Utf8Path("Diplômes")));
+    EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes"))) << "the run makes it, once its checks have passed";
 
     settings = {"diplome.pdf", "Sortie/classe", false, "", true};
     const auto chosen = std::get<PreparedRun>(Prepare(settings));
@@ -102,12 +81,10 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     EXPECT_FALSE(chosen.job.mergedName);
     EXPECT_FALSE(chosen.job.dateText);
     EXPECT_TRUE(chosen.job.editable);
-    EXPECT_TRUE(std::filesystem::is_directory("Sortie/classe"));
 }
 
 TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
     WriteFile("pas-un-pdf.pdf", "Nom;Prénom\n");
-    WriteFile("fichier", "");
     struct Case {
         const char* label;
         ListSettings settings;
@@ -128,11 +105,6 @@ TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
          false,
          false,
          "Le modèle « pas-un-pdf.pdf » n’est pas un fichier PDF."},
-        {"folder_under_a_file",
-         {"", "fichier/Diplômes", true, "", false},
-         false,
-         false,
-         "Impossible de créer le dossier « fichier/Diplômes » : "},
     };
     for (const Case& c : cases) {
         std::vector<TableRow> these = rows;
@@ -157,7 +129,6 @@ TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
     EXPECT_EQ(run.job.outputFolder, "aperçu");
     EXPECT_FALSE(run.job.mergedName);
     EXPECT_FALSE(run.job.editable);
-    EXPECT_TRUE(std::filesystem::is_directory(Utf8Path("aperçu")));
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
 }
 

@@ -1,0 +1,105 @@
+#include "list/folder_claim.h"
+
+#include <map>
+#include <vector>
+
+#include "list/list_job.h"
+#include "platform/folders.h"
+
+namespace tamsel {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".tamsel-";
+
+constexpr std::uint64_t kRecordSlot = 0;
+
+// A record is rewritten in a moment: a writer that waits longer than this
+// has met something stuck, and goes on without it.
+constexpr std::chrono::seconds kRecordPatience{10};
+// How often a run waiting for its own slot looks at the cancel flag.
+constexpr std::chrono::milliseconds kCancelLook{100};
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits at the start of `text`, taken off it; none when there are none.
+std::optional<unsigned long> TakeNumber(std::string_view& text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && IsDigit(text[digits])) ++digits;
+    if (digits == 0 || digits > 10) return std::nullopt;
+    const unsigned long value = std::stoul(std::string(text.substr(0, digits)));
+    text.remove_prefix(digits);
+    return value;
+}
+
+}  // namespace
+
+std::string TemporaryName(unsigned long pid, unsigned long count, std::string_view extension) {
+    return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(count) + std::string(extension);
+}
+
+std::optional<unsigned long> TemporaryOwner(std::string_view fileName) {
+    if (!fileName.starts_with(kTemporaryPrefix)) return std::nullopt;
+    fileName.remove_prefix(kTemporaryPrefix.size());
+    const std::optional<unsigned long> pid = TakeNumber(fileName);
+    if (!pid || !fileName.starts_with('-')) return std::nullopt;
+    fileName.remove_prefix(1);
+    if (!TakeNumber(fileName) || !fileName.starts_with('.') || fileName.size() < 2) return std::nullopt;
+    for (const char c : fileName.substr(1)) {
+        if (c < 'a' || c > 'z') return std::nullopt;
+    }
+    return pid;
+}
+
+FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& cancel) {
+    try {
+        locks_.emplace(InFolder(folder, kRunsLockName));
+        while (!locks_->Lock(RunSlot(platform::ProcessId()), kCancelLook)) {
+            if (cancel.load()) return;
+        }
+    } catch (const platform::FileError&) {
+        locks_.reset();  // the run's own files will fail there, with their reasons
+        return;
+    }
+    RemoveWhatDeadRunsLeft(folder);
+}
+
+void FolderClaim::RemoveWhatDeadRunsLeft(const std::string& folder) {
+    std::map<unsigned long, std::vector<std::string>> left;  // by process id
+    try {
+        for (std::string& name : platform::FileNamesIn(folder)) {
+            const std::optional<unsigned long> pid = TemporaryOwner(name);
+            if (pid && *pid != platform::ProcessId()) left[*pid].push_back(std::move(name));
+        }
+    } catch (const platform::FileError&) {
+        return;  // nothing is removed from a folder that cannot be read
+    }
+    for (const auto& [pid, names] : left) {
+        // A free slot: the run is gone, or it has not yet started its files,
+        // which it does only once it holds its slot.
+        try {
+            if (!locks_->Lock(RunSlot(pid), std::chrono::milliseconds(0))) continue;
+        } catch (const platform::FileError&) {
+            continue;
+        }
+        for (const std::string& name : names) platform::DeleteFileIgnoringResult(InFolder(folder, name));
+        locks_->Unlock(RunSlot(pid));
+    }
+}
+
+bool FolderClaim::WithRecordSlot(const std::function<void()>& body) {
+    try {
+        if (!locks_ || !locks_->Lock(kRecordSlot, kRecordPatience)) return false;
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    try {
+        body();
+    } catch (...) {
+        locks_->Unlock(kRecordSlot);
+        throw;
+    }
+    locks_->Unlock(kRecordSlot);
+    return true;
+}
+
+}  // namespace tamsel
