@@ -96,6 +96,26 @@ std::string BackgroundRun::ProgressText() const {
     return ProgressLine(done_, prepared_.rows.size(), current, elapsed);
 }
 
+BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, std::string formFiller, std::string formName,
+                                         std::function<void()> wake)
+    : formName_(std::move(formName)) {
+    thread_ =
+        std::thread([this, runner = std::move(runner), formFiller = std::move(formFiller), wake = std::move(wake)] {
+            try {
+                problem_ = CheckFormFields(runner, formFiller, formName_, cancel_);
+            } catch (const std::exception&) {
+                problem_.clear();  // no memory left: the run will check the form again
+            }
+            finished_.store(true);
+            if (wake) wake();
+        });
+}
+
+BackgroundFormCheck::~BackgroundFormCheck() {
+    cancel_.store(true);
+    thread_.join();
+}
+
 std::string ProgressLine(std::size_t done, std::size_t total, const std::string& name, double elapsedSeconds) {
     std::string line = std::to_string(done) + " / " + std::to_string(total);
     if (!name.empty() && done < total) line += " — " + name;

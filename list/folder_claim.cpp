@@ -1,5 +1,6 @@
 #include "list/folder_claim.h"
 
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -21,14 +22,18 @@ constexpr std::chrono::milliseconds kCancelLook{100};
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Digits at the start of `text`, taken off it; none when there are none.
+// The number at the start of `text`, taken off it; none when there is none
+// or it is too large for a process id.
 std::optional<unsigned long> TakeNumber(std::string_view& text) {
+    std::uint64_t value = 0;
     std::size_t digits = 0;
-    while (digits < text.size() && IsDigit(text[digits])) ++digits;
-    if (digits == 0 || digits > 10) return std::nullopt;
-    const unsigned long value = std::stoul(std::string(text.substr(0, digits)));
+    for (; digits < text.size() && IsDigit(text[digits]); ++digits) {
+        value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
+        if (value > std::numeric_limits<unsigned long>::max()) return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
     text.remove_prefix(digits);
-    return value;
+    return static_cast<unsigned long>(value);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
+#include "list/output_folder.h"
 #include "platform/platform.h"
 
 namespace tamsel {
@@ -57,6 +58,16 @@ std::string DefaultFormName(const std::string& listFile) {
 std::string DefaultOutputFolder(const std::string& listFile) {
     const std::string listFolder = FolderOf(listFile);
     return JoinPath(listFolder.empty() ? platform::WorkingFolder() : listFolder, kDefaultOutputFolderName);
+}
+
+NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile) {
+    try {
+        return Unavailable(
+            std::make_shared<const TakenNames>(Resolved(settings.outputFolder, DefaultOutputFolder(listFile)),
+                                               Resolved(settings.formName, DefaultFormName(listFile)), listFile));
+    } catch (const platform::FileError&) {
+        return {};
+    }
 }
 
 std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,

@@ -34,6 +34,11 @@ std::string DefaultFormName(const std::string& listFile);
 // "Diplômes" beside the list, or in the working folder without one.
 std::string DefaultOutputFolder(const std::string& listFile);
 
+// The names the certificates of a run with `settings` may not take in its
+// output folder, as the folder holds them now; none when it cannot be read
+// (the run will say why).
+NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile);
+
 // A run ready to start: the job, the engine's rows, and for each of them the
 // table row it came from.
 struct PreparedRun {

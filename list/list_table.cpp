@@ -45,9 +45,9 @@ bool WillBeMade(const TableRow& row) {
     return row.ticked && row.status != TableRow::Status::Unreadable && !(blank(row.familyName) && blank(row.firstName));
 }
 
-std::vector<std::string> PlannedFileNames(const std::vector<TableRow>& rows) {
+std::vector<std::string> PlannedFileNames(const std::vector<TableRow>& rows, const NameIsUnavailable& unavailable) {
     std::vector<std::string> names(rows.size());
-    CertificateNames assigned;
+    CertificateNames assigned(unavailable);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (WillBeMade(rows[i])) names[i] = assigned.Assign(ToListRow(rows[i], i));
     }

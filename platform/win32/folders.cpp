@@ -91,7 +91,10 @@ std::vector<std::string> FileNamesIn(const std::string& folder) {
                                            FindExSearchNameMatch, nullptr, 0);
     if (search == INVALID_HANDLE_VALUE) {
         const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY) return {};
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+            error == ERROR_INVALID_NAME) {
+            return {};
+        }
         Fail(error, wide);
     }
     std::vector<std::string> names;

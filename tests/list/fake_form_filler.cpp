@@ -78,6 +78,11 @@ ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (const auto says = saysInstead.find(name); says != saysInstead.end()) {
         result.text = says->second;
+        for (const auto& [placeholder, file] : {std::pair{"{data}", words[3]}, std::pair{"{output}", words[5]}}) {
+            for (std::size_t at; (at = result.text.find(placeholder)) != std::string::npos;) {
+                result.text.replace(at, std::string_view(placeholder).size(), file);
+            }
+        }
         return result;
     }
     if (silentWithoutFile.count(name) > 0) {
@@ -85,7 +90,9 @@ ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std
         return result;
     }
     const bool flatten = words.size() == 7 && words[6] == "flatten";
-    WriteFile(Utf8Path(words[5]), name + (flatten ? "|flattened" : "|editable"));
+    std::string pages = name + (flatten ? "|flattened" : "|editable");
+    for (int page = 1; page < pagesPerCertificate; ++page) pages += "\npage " + std::to_string(page + 1);
+    WriteFile(Utf8Path(words[5]), pages);
     result.succeeded = true;
     return result;
 }

@@ -24,10 +24,11 @@ public:
     ToolRunner Runner();
 
     // Orders by full name ("Dupont Jean"): what the tool answers instead of filling.
-    std::map<std::string, std::string> saysInstead;  // writes nothing, says this
+    std::map<std::string, std::string> saysInstead;  // writes nothing, says this ({data}, {output}: its files)
     std::set<std::string> silentWithoutFile;         // says nothing, writes nothing
     std::string interruptAt;                         // sets `interrupt`, then waits for the cancel
     std::atomic<bool>* interrupt = nullptr;
+    int pagesPerCertificate = 1;
     std::string formFields = "---\nFieldType: Text\nFieldName: TextBox\n---\nFieldType: Text\nFieldName: TextBox1\n";
 
     // What it saw, under its lock.

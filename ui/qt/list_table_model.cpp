@@ -16,7 +16,7 @@ ListTableModel::ListTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 void ListTableModel::SetRows(std::vector<TableRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    m_plannedNames = tamsel::PlannedFileNames(m_rows, m_unavailable);
     endResetModel();
 }
 
@@ -25,7 +25,7 @@ void ListTableModel::AppendRows(std::vector<TableRow> rows) {
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    m_plannedNames = tamsel::PlannedFileNames(m_rows, m_unavailable);
     endInsertRows();
     FileNamesChanged();
 }
@@ -41,16 +41,22 @@ void ListTableModel::RemoveRows(std::vector<int> rows) {
     if (rows.empty()) return;
     beginResetModel();
     for (const int row : rows) m_rows.erase(m_rows.begin() + row);
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    m_plannedNames = tamsel::PlannedFileNames(m_rows, m_unavailable);
     endResetModel();
 }
 
 void ListTableModel::SetTicked(const std::vector<int>& rows, bool ticked) {
     if (m_locked || rows.empty()) return;
     for (const int row : rows) m_rows[static_cast<std::size_t>(row)].ticked = ticked;
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    m_plannedNames = tamsel::PlannedFileNames(m_rows, m_unavailable);
     const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
     emit dataChanged(index(*first, kLine), index(*last, kLine), {Qt::CheckStateRole});
+    FileNamesChanged();
+}
+
+void ListTableModel::SetUnavailableNames(tamsel::NameIsUnavailable unavailable) {
+    m_unavailable = std::move(unavailable);
+    m_plannedNames = tamsel::PlannedFileNames(m_rows, m_unavailable);
     FileNamesChanged();
 }
 
@@ -139,7 +145,7 @@ bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, in
     } else {
         return false;
     }
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    m_plannedNames = tamsel::PlannedFileNames(m_rows, m_unavailable);
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
     FileNamesChanged();
     return true;

@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <thread>
 
-#include "list/list_checks.h"
+#include "generation/form_filler.h"
 #include "list/form_filler_runner.h"
+#include "list/list_checks.h"
 #include "list/list_options.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -65,6 +66,7 @@ CListWindow::CListWindow(ListWindowServices services)
 
 CListWindow::~CListWindow() {
     m_run.reset();  // cancels and waits before the window's state goes
+    m_formCheck.reset();
     if (m_ticks != nullptr) ImageList_Destroy(m_ticks);
 }
 
@@ -92,7 +94,13 @@ int CListWindow::Run(const std::string& listFile, int show) {
 INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
-        case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == EN_CHANGE && (LOWORD(wParam) == IDC_FORM || LOWORD(wParam) == IDC_OUTPUT_FOLDER)) {
+                RefreshFileNames();
+                return TRUE;
+            }
+            OnCommand(LOWORD(wParam));
+            return TRUE;
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
@@ -121,9 +129,11 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetFocus(List());
             return TRUE;
         case kRunNewsMessage: OnRunNews(); return TRUE;
+        case kFormCheckedMessage: OnFormChecked(); return TRUE;
         case WM_CLOSE: OnCloseRequest(true); return TRUE;
         case WM_DESTROY:
             m_run.reset();
+            m_formCheck.reset();
             SaveListSettings(SettingsFromControls());
             PostQuitMessage(0);
             return TRUE;
@@ -300,7 +310,7 @@ void CListWindow::ToggleTick(int index) {
 }
 
 void CListWindow::RowsChanged() {
-    m_fileNames = tamsel::PlannedFileNames(m_rows);
+    m_fileNames = tamsel::PlannedFileNames(m_rows, m_unavailable);
     ListView_SetItemCountEx(List(), static_cast<int>(m_rows.size()), LVSICF_NOSCROLL);
     FitStatusColumn(List());  // a vertical scroll bar may have come or gone
     InvalidateRect(List(), nullptr, FALSE);
@@ -372,10 +382,42 @@ void CListWindow::ShowDefaults() {
     SetCue(m_hWnd, IDC_FORM, tamsel::DefaultFormName(m_listFile));
     SetCue(m_hWnd, IDC_OUTPUT_FOLDER, tamsel::DefaultOutputFolder(m_listFile));
     SetCue(m_hWnd, IDC_DATE_TEXT, "la date du jour");
+    RefreshFileNames();
 }
 
 void CListWindow::ChooseForm() {
-    if (const auto chosen = ChooseFile(m_hWnd, FileKind::Form)) ShowText(m_hWnd, IDC_FORM, *chosen);
+    const auto chosen = ChooseFile(m_hWnd, FileKind::Form);
+    if (!chosen) return;
+    ShowText(m_hWnd, IDC_FORM, *chosen);
+    CheckChosenForm();
+}
+
+void CListWindow::CheckChosenForm() {
+    const std::string form = SettingsFromControls().formName;
+    if (const std::string problem = tamsel::CheckForm(form); !problem.empty()) {
+        ShowReport(m_hWnd, tamsel::AsSentence(problem));
+        return;
+    }
+    // Without the form filler nothing can be read; a run says so.
+    const std::optional<std::string> formFiller = m_services.findProgram(tamsel::kFormFiller);
+    if (!formFiller) return;
+    const HWND window = m_hWnd;
+    m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(
+        m_services.run, *formFiller, form, [window] { PostMessageW(window, kFormCheckedMessage, 0, 0); });
+}
+
+void CListWindow::OnFormChecked() {
+    if (!m_formCheck || !m_formCheck->finished()) return;
+    const std::unique_ptr<tamsel::BackgroundFormCheck> check = std::move(m_formCheck);
+    // Another form may have been chosen or typed meanwhile.
+    if (!check->problem().empty() && check->formName() == SettingsFromControls().formName) {
+        ShowReport(m_hWnd, tamsel::AsSentence(check->problem()));
+    }
+}
+
+void CListWindow::RefreshFileNames() {
+    m_unavailable = tamsel::UnavailableNames(SettingsFromControls(), m_listFile);
+    RowsChanged();
 }
 
 void CListWindow::ChooseOutputFolder() {
@@ -450,7 +492,10 @@ void CListWindow::OnRunNews() {
 void CListWindow::Finish() {
     const tamsel::ListResult& result = m_run->result();
     const tamsel::PreparedRun& prepared = m_run->prepared();
-    if (m_activity == Activity::Generating) {
+    if (result.refusal) {
+        ShowReport(m_hWnd, m_activity == Activity::Previewing ? "L’aperçu n’a pas pu être fait : " + *result.refusal
+                                                              : tamsel::AsSentence(*result.refusal));
+    } else if (m_activity == Activity::Generating) {
         // The rows the run never reached.
         for (std::size_t i = 0; i < result.rows.size() && i < prepared.tableRows.size(); ++i) {
             TableRow& row = m_rows[prepared.tableRows[i]];
@@ -458,7 +503,7 @@ void CListWindow::Finish() {
                 tamsel::ApplyOutcome(row, result.rows[i]);
             }
         }
-        RowsChanged();
+        RefreshFileNames();
         ShowText(m_hWnd, IDC_SUMMARY, tamsel::RunSummary(result, prepared));
         m_lastFolder = prepared.job.outputFolder;
         m_lastPrintFile = result.merged && prepared.job.mergedName ? *prepared.job.mergedName : "";
