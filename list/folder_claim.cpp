@@ -17,8 +17,11 @@ constexpr std::uint64_t kRecordSlot = 0;
 // A record is rewritten in a moment: a writer that waits longer than this
 // has met something stuck, and goes on without it.
 constexpr std::chrono::seconds kRecordPatience{10};
-// How often a run waiting for its own slot looks at the cancel flag.
+// How often a run waiting for its own slot looks at the cancel flag, and how
+// long it waits at most: a run removing what a dead process of the same id
+// left holds it a moment only.
 constexpr std::chrono::milliseconds kCancelLook{100};
+constexpr int kMostLooks = 100;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -58,8 +61,10 @@ std::optional<unsigned long> TemporaryOwner(std::string_view fileName) {
 FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& cancel) {
     try {
         locks_.emplace(InFolder(folder, kRunsLockName));
-        while (!locks_->Lock(RunSlot(platform::ProcessId()), kCancelLook)) {
-            if (cancel.load()) return;
+        for (int look = 0; !locks_->Lock(RunSlot(platform::ProcessId()), kCancelLook); ++look) {
+            // Held all that time: most likely by this very process, through
+            // another spelling of the folder. The run goes on without it.
+            if (cancel.load() || look == kMostLooks) return;
         }
     } catch (const platform::FileError&) {
         locks_.reset();  // the run's own files will fail there, with their reasons

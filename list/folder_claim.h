@@ -35,11 +35,11 @@ inline std::uint64_t RunSlot(unsigned long pid) { return std::uint64_t{pid} + 1;
 class FolderClaim {
 public:
     // Takes this process's slot in `folder`, which exists, waiting while
-    // another holder has it (a run of this process in the same folder, or a
-    // run removing what a dead process of the same id left) until `cancel`;
-    // then removes the temporaries of the runs whose slots are free. When no
-    // lock file can be opened there (a folder that cannot be written),
-    // nothing is held and nothing removed.
+    // another holder has it (a run removing what a dead process of the same
+    // id left, another run of this process in the same folder), at most ten
+    // seconds and until `cancel`; then removes the temporaries of the runs
+    // whose slots are free. When no lock file can be opened there (a folder
+    // that cannot be written), or the slot stays held, nothing is removed.
     FolderClaim(const std::string& folder, const std::atomic<bool>& cancel);
 
     // Runs `body` while holding the slot that keeps the folder's record to

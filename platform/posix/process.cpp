@@ -53,52 +53,64 @@ bool IsExecutableFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
+// The child's side of StartChild, between vfork and exec: it shares the
+// program's memory and may only make system calls, its outcome noted in
+// `failure`. Caught signals go back to their default first, so that none
+// runs the program's handler here once the signals are let through.
+[[noreturn]] void BecomeTool(const char* program, char* const* argv, int writeEnd, pid_t parent, long mostDescriptors,
+                             const sigset_t& mask, volatile int& failure) {
+    for (int number = 1; number < NSIG; ++number) {
+        struct sigaction current {};
+        if (sigaction(number, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(number, &byDefault, nullptr);
+    }
+    // The parent may have died before the death signal was asked for.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    setpgid(0, 0);
+    const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(writeEnd, STDOUT_FILENO) < 0 ||
+        dup2(writeEnd, STDERR_FILENO) < 0) {
+        failure = errno;
+        _exit(127);
+    }
+    if (syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (long descriptor = STDERR_FILENO + 1; descriptor < mostDescriptors; ++descriptor) {
+            fcntl(static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
+        }
+    }
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    execve(program, argv, environ);
+    failure = errno;
+    _exit(127);
+}
+
 // Starts `program` with `argv` in a child of its own process group, so
 // that a cancelled run ends whatever the tool started too: standard input
 // from /dev/null, standard output and standard error both onto `writeEnd`,
 // no other descriptor of the program's, even one someone forgot to mark
 // close-on-exec. The child is ended with SIGKILL when the thread that
 // started it ends, so that no fill outlives a program that was killed.
-// Between fork and exec only async-signal-safe calls are made: another
-// thread may have held any lock at the fork. 0 with the child's id, or the
-// errno of the failed start.
+// vfork, as posix_spawn does, copies none of the program's memory: a copy
+// would stall every other thread, the window's too. 0 with the child's id,
+// or the errno of the failed start.
 int StartChild(const char* program, char* const* argv, int writeEnd, pid_t& child) {
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return errno;
-    const OwnedHandle reportRead(report[0]);
-    OwnedHandle reportWrite(report[1]);
     const pid_t parent = getpid();
     const long mostDescriptors = sysconf(_SC_OPEN_MAX);
-    child = fork();
-    if (child < 0) return errno;
-    if (child == 0) {
-        int failure = 0;
-        // The parent may have died before the death signal was asked for.
-        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
-        setpgid(0, 0);
-        const int input = open("/dev/null", O_RDONLY);
-        if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(writeEnd, STDOUT_FILENO) < 0 ||
-            dup2(writeEnd, STDERR_FILENO) < 0) {
-            failure = errno;
-        }
-        // Close-on-exec rather than closed: the report stays open until the exec.
-        if (failure == 0 && syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
-            for (long descriptor = STDERR_FILENO + 1; descriptor < mostDescriptors; ++descriptor) {
-                fcntl(static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
-            }
-        }
-        if (failure == 0) {
-            execve(program, argv, environ);
-            failure = errno;
-        }
-        static_cast<void>(write(report[1], &failure, sizeof failure));
-        _exit(127);
-    }
-    reportWrite.Close();
-    int failure = 0;
-    ssize_t count = 0;
-    while ((count = read(DescriptorOf(reportRead), &failure, sizeof failure)) < 0 && errno == EINTR) {}
-    if (count != static_cast<ssize_t>(sizeof failure)) return 0;  // the exec closed the report: started
+    sigset_t all;
+    sigset_t mask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &mask);
+    volatile int failure = 0;
+    child = vfork();
+    if (child == 0) BecomeTool(program, argv, writeEnd, parent, mostDescriptors, mask, failure);
+    const int started = child < 0 ? errno : 0;
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    if (started != 0) return started;
+    // The parent goes on once the child has called exec or ended.
+    if (failure == 0) return 0;
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
     return failure;
 }
