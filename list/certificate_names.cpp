@@ -74,7 +74,7 @@ CertificateNames::CertificateNames(NameIsUnavailable unavailable) : unavailable_
 std::string CertificateNames::Assign(const ListRow& row) {
     const std::string stem = CertificateFileStem(row);
     std::string name = stem + ".pdf";
-    for (int copy = 2; (unavailable_ && unavailable_(name)) || !taken_.insert(Folded(name)).second; ++copy) {
+    for (int copy = 2; !taken_.insert(Folded(name)).second || (unavailable_ && unavailable_(name)); ++copy) {
         name = stem + " (" + std::to_string(copy) + ").pdf";
     }
     return name;

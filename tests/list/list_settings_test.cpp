@@ -132,5 +132,34 @@ TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
 }
 
+// The window's file names are the engine's: around a PDF of the user's, the
+// form beside the certificates and a row named twice.
+TEST_F(RunPreparation, TheWindowPlansTheNamesTheRunGives) {
+    WriteFile(Utf8Path("Dupont Jean.pdf"), "%PDF the user's");
+    const std::vector<TableRow> table = {{2, "Dupont", "Jean", true, Status::Waiting, ""},
+                                         {3, "diplome", "", true, Status::Waiting, ""},
+                                         {4, "Martin", "Paul", false, Status::Waiting, ""},
+                                         {5, "DUPONT", "JEAN", true, Status::Waiting, ""}};
+    const ListSettings settings{"", ".", false, "", false};
+    const std::vector<std::string> planned = PlannedFileNames(table, UnavailableNames(settings, ""));
+    EXPECT_EQ(planned, (std::vector<std::string>{"Dupont Jean (2).pdf", "diplome (2).pdf", "", "DUPONT JEAN (3).pdf"}));
+
+    auto prepared = PrepareRun(table, settings, "", finder, 1);
+    ASSERT_TRUE(std::holds_alternative<PreparedRun>(prepared)) << std::get<std::string>(prepared);
+    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    test::FakeFormFiller filler;
+    const std::atomic<bool> cancel{false};
+    struct Silent : ListProgress {
+        void RowStarted(const ListRow&, const std::string&) override {}
+        void RowFinished(const ListRow&, const RowOutcome&) override {}
+        void MergeStarted(std::size_t) override {}
+    } progress;
+    const ListResult result = MakeCertificates(run.job, run.rows, filler.Runner(), cancel, progress);
+    ASSERT_EQ(result.rows.size(), run.tableRows.size());
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        EXPECT_EQ(result.rows[i].fileName, planned[run.tableRows[i]]) << "row " << run.tableRows[i];
+    }
+}
+
 }  // namespace
 }  // namespace tamsel
