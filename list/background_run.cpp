@@ -1,5 +1,6 @@
 #include "list/background_run.h"
 
+#include "generation/form_filler.h"
 #include "list/list_checks.h"
 #include "list/progress_report.h"
 
@@ -96,13 +97,16 @@ std::string BackgroundRun::ProgressText() const {
     return ProgressLine(done_, prepared_.rows.size(), current, elapsed);
 }
 
-BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, std::string formFiller, std::string formName,
+BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName,
                                          std::function<void()> wake)
     : formName_(std::move(formName)) {
     thread_ =
-        std::thread([this, runner = std::move(runner), formFiller = std::move(formFiller), wake = std::move(wake)] {
+        std::thread([this, runner = std::move(runner), findProgram = std::move(findProgram), wake = std::move(wake)] {
             try {
-                problem_ = CheckFormFields(runner, formFiller, formName_, cancel_);
+                problem_ = CheckForm(formName_);
+                const std::optional<std::string> formFiller =
+                    problem_.empty() ? findProgram(kFormFiller) : std::nullopt;
+                if (formFiller) problem_ = CheckFormFields(runner, *formFiller, formName_, cancel_);
             } catch (const std::exception&) {
                 problem_.clear();  // no memory left: the run will check the form again
             }

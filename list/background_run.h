@@ -74,13 +74,14 @@ private:
     ListResult result_;
 };
 
-// The fields of a form read on a thread of their own (CheckFormFields), as
-// soon as the form is chosen: the window says at once that a form will not
-// do, and stays responsive while the form filler reads it.
+// A form checked on a thread of its own as soon as it is chosen (CheckForm,
+// then CheckFormFields with the form filler `findProgram` finds): the window
+// says at once that a form will not do, and stays responsive while the form
+// filler reads it. Without the form filler nothing is said: a run says why.
 class BackgroundFormCheck {
 public:
     // `wake` is called from the check's thread once it is done; it must not block.
-    BackgroundFormCheck(ToolRunner runner, std::string formFiller, std::string formName, std::function<void()> wake);
+    BackgroundFormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName, std::function<void()> wake);
     // Ends the form filler if it still runs, and waits for it.
     ~BackgroundFormCheck();
     BackgroundFormCheck(const BackgroundFormCheck&) = delete;

@@ -4,18 +4,16 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
+#include <initializer_list>
 
 #include "platform/platform.h"
+#include "platform/lock_retry.h"
 #include "platform/posix/descriptor.h"
 
 namespace tamsel::platform {
 namespace {
 
 [[noreturn]] void Fail(int errorNumber) { throw FileError(DescribeSystemError(errorNumber)); }
-
-// How often a waiting lock is tried again.
-constexpr std::chrono::milliseconds kLockRetry{25};
 
 // A lock file, opened for `access`: created when missing, never truncated,
 // never through a link, a regular file only. O_NONBLOCK keeps a named pipe
@@ -29,17 +27,14 @@ OwnedHandle OpenLockFile(const std::string& name, int access) {
     return file;
 }
 
-// Tries `attempt` until it holds, for at most `patience`; it answers true
-// when taken, false when held by another, and sets errno otherwise.
-template <typename Attempt>
-bool TryFor(std::chrono::milliseconds patience, const Attempt& attempt) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        if (attempt()) return true;
-        if (errno != EWOULDBLOCK && errno != EAGAIN && errno != EACCES && errno != EINTR) Fail(errno);
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(kLockRetry);
+// Whether a lock call took the lock: false while another holds it, a
+// FileError on any other failure.
+bool Taken(int result, std::initializer_list<int> held) {
+    if (result == 0) return true;
+    for (const int error : held) {
+        if (errno == error) return false;
     }
+    Fail(errno);
 }
 
 }  // namespace
@@ -93,7 +88,8 @@ std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::
     // Read-only is enough for flock and opens a lock file made by another user too.
     FileLock lock{OpenLockFile(name, O_RDONLY)};
     const int descriptor = DescriptorOf(lock.file_);
-    if (!TryFor(patience, [descriptor] { return flock(descriptor, LOCK_EX | LOCK_NB) == 0; })) return std::nullopt;
+    const auto attempt = [descriptor] { return Taken(flock(descriptor, LOCK_EX | LOCK_NB), {EWOULDBLOCK, EINTR}); };
+    if (!TryFor(patience, attempt)) return std::nullopt;
     return lock;
 }
 
@@ -108,7 +104,9 @@ bool SlotLocks::Lock(std::uint64_t slot, std::chrono::milliseconds patience) {
     range.l_start = static_cast<off_t>(slot);
     range.l_len = 1;
     const int descriptor = DescriptorOf(file_);
-    return TryFor(patience, [descriptor, &range] { return fcntl(descriptor, F_OFD_SETLK, &range) == 0; });
+    return TryFor(patience, [descriptor, &range] {
+        return Taken(fcntl(descriptor, F_OFD_SETLK, &range), {EAGAIN, EACCES, EINTR});
+    });
 }
 
 void SlotLocks::Unlock(std::uint64_t slot) {

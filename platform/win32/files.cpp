@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <thread>
 
+#include "platform/lock_retry.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_support.h"
 
@@ -36,9 +36,6 @@ bool DeleteReadOnly(const std::wstring& name) {
     return false;
 }
 
-// How often a waiting lock is tried again.
-constexpr std::chrono::milliseconds kLockRetry{25};
-
 // A lock file: shared with every other holder, created when missing, never
 // truncated, hidden; a link is opened as itself and then refused, and so is
 // anything but a regular file.
@@ -68,17 +65,6 @@ bool LockByte(HANDLE file, std::uint64_t offset) {
     const DWORD error = GetLastError();
     if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) Fail(error);
     return false;
-}
-
-// Tries `attempt` until it holds, for at most `patience`.
-template <typename Attempt>
-bool TryFor(std::chrono::milliseconds patience, const Attempt& attempt) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        if (attempt()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(kLockRetry);
-    }
 }
 
 }  // namespace

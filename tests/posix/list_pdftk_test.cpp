@@ -183,8 +183,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "pas le champ « TextBox » (le nom)"}),
     [](const testing::TestParamInfo<UnfitForm>& testInfo) { return testInfo.param.label; });
 
-// A form filler for the list: it answers the reading of the form's fields as
-// pdftk does, and runs `fill` for a fill (its output is $5).
+// A form filler's script: it answers the reading of the form's fields as
+// pdftk does, and runs `fill` for a fill.
 std::string FakeTool(const std::string& fill) {
     return "if [ \"$2\" = dump_data_fields_utf8 ]; then printf 'FieldName: TextBox\\nFieldName: TextBox1\\n'; exit 0; "
            "fi\n" +
@@ -250,14 +250,24 @@ bool HasEnded(const std::string& pid) {
     return state < text.size() && (text[state] == 'Z' || text[state] == 'X');
 }
 
+// tamsel-liste with a form filler of the test's in the folder "tool".
+class ListWithAFakeTool : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory("tool");
+        test::WriteFile("diplome.pdf", "%PDF-1.4 form");
+    }
+    // The tool runs `fill` for a fill, its output being $5.
+    void UseTool(const std::string& fill) { test::WriteScript("tool/pdftk.exe", FakeTool(fill)); }
+
+    test::ScratchDirectory scratch;
+    test::PathOverride path{(scratch.path() / "tool").string() + ":/usr/bin:/bin"};
+};
+
 // A tool that fails without a word after writing half a certificate has not
 // made it: no certificate, no merged file, each row says so.
-TEST(ListWithASilentFailure, MakesNothingAndSaysSo) {
-    test::ScratchDirectory scratch;
-    fs::create_directory("tool");
-    test::WriteScript("tool/pdftk.exe", FakeTool("printf '%%PDF-1.4 half' > \"$5\"; exit 1"));
-    test::PathOverride path((scratch.path() / "tool").string() + ":/usr/bin:/bin");
-    test::WriteFile("diplome.pdf", "%PDF-1.4 form");
+TEST_F(ListWithAFakeTool, FailingWithoutAWordMakesNothing) {
+    UseTool("printf '%%PDF-1.4 half' > \"$5\"; exit 1");
     WriteClassList("classe.csv", 2);
     std::string output;
     EXPECT_EQ(RunListProgram({"-j", "1", "-m", "tous.pdf", "classe.csv"}, output), 2);
@@ -275,18 +285,14 @@ TEST(ListWithASilentFailure, MakesNothingAndSaysSo) {
 
 // A run killed outright: its fills end with it, and what it left goes with
 // the next run, which removes nothing of a run still at work beside it.
-TEST(ListKilled, ItsFillsEndAndTheNextRunRemovesWhatItLeft) {
-    test::ScratchDirectory scratch;
-    fs::create_directory("tool");
+TEST_F(ListWithAFakeTool, AKilledRunsFillsEndWithItAndTheNextRunRemovesWhatItLeft) {
     // Slow while the file "slow" is there: half a certificate, then a long wait.
-    test::WriteScript("tool/pdftk.exe", FakeTool(R"sh(if [ -e slow ]; then
+    UseTool(R"sh(if [ -e slow ]; then
     printf '%%PDF-1.4\n' > "$5"
     echo $$ >> "pids-$(basename "$3" | cut -d- -f2)"
     exec sleep 30
 fi
-printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh"));
-    test::PathOverride path((scratch.path() / "tool").string() + ":/usr/bin:/bin");
-    test::WriteFile("diplome.pdf", "%PDF-1.4 form");
+printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
     test::WriteFile("slow", "");
     WriteClassList("classe.csv", 4);
     WriteClassList("autre.csv", 1);
@@ -335,13 +341,9 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh"));
 
 // Ctrl+C while a slow form filler works: the running fills are ended, nothing
 // half-made stays, the complete certificates do, and the status says so.
-TEST(ListInterrupted, KeepsTheCompleteCertificatesAndNothingElse) {
-    test::ScratchDirectory scratch;
-    fs::create_directory("tool");
+TEST_F(ListWithAFakeTool, AnInterruptionKeepsTheCompleteCertificatesAndNothingElse) {
     // Writes the certificate bit by bit, slowly.
-    test::WriteScript("tool/pdftk.exe", FakeTool("printf '%%PDF-1.4\\n' > \"$5\"; sleep 0.3; echo '%EOF' >> \"$5\""));
-    test::PathOverride path((scratch.path() / "tool").string() + ":/usr/bin:/bin");
-    test::WriteFile("diplome.pdf", "%PDF-1.4 form");
+    UseTool("printf '%%PDF-1.4\\n' > \"$5\"; sleep 0.3; echo '%EOF' >> \"$5\"");
     WriteClassList("classe.csv", 40);
 
     StartedRun run{StartListProgram({"-j", "3", "-m", "tous.pdf", "classe.csv"}, "run.log")};

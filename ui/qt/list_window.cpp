@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "generation/form_filler.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
@@ -299,18 +298,11 @@ void ListWindow::ChooseForm() {
 }
 
 void ListWindow::CheckChosenForm() {
-    const std::string form = Settings().formName;
-    if (const std::string problem = tamsel::CheckForm(form); !problem.empty()) {
-        ShowReport(this, tamsel::AsSentence(problem));
-        return;
-    }
-    // Without the form filler nothing can be read; a run says so.
-    const std::optional<std::string> formFiller = m_services.findProgram(tamsel::kFormFiller);
-    if (!formFiller) return;
-    m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(m_services.runTool, *formFiller, form, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { FormChecked(); }, Qt::QueuedConnection);
-    });
+    m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(
+        m_services.runTool, m_services.findProgram, Settings().formName, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { FormChecked(); }, Qt::QueuedConnection);
+        });
 }
 
 void ListWindow::FormChecked() {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <thread>
 
-#include "generation/form_filler.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
@@ -393,17 +392,10 @@ void CListWindow::ChooseForm() {
 }
 
 void CListWindow::CheckChosenForm() {
-    const std::string form = SettingsFromControls().formName;
-    if (const std::string problem = tamsel::CheckForm(form); !problem.empty()) {
-        ShowReport(m_hWnd, tamsel::AsSentence(problem));
-        return;
-    }
-    // Without the form filler nothing can be read; a run says so.
-    const std::optional<std::string> formFiller = m_services.findProgram(tamsel::kFormFiller);
-    if (!formFiller) return;
     const HWND window = m_hWnd;
     m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(
-        m_services.run, *formFiller, form, [window] { PostMessageW(window, kFormCheckedMessage, 0, 0); });
+        m_services.run, m_services.findProgram, SettingsFromControls().formName,
+        [window] { PostMessageW(window, kFormCheckedMessage, 0, 0); });
 }
 
 void CListWindow::OnFormChecked() {
