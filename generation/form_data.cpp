@@ -126,9 +126,13 @@ std::string BuildFormDataWithName(std::string_view templateName, std::string_vie
     AppendLiteral(out, templateName);
     out += ") /Fields 2 0 R>>>>\r\nendobj\r\n";
     // Object 2, the fields: the full name, then the date stamp.
-    out += "2 0 obj\r\n[\r\n<< /T(TextBox) /V(";
+    out += "2 0 obj\r\n[\r\n<< /T(";
+    out += kNameField;
+    out += ") /V(";
     AppendLiteral(out, name);
-    out += ")>>\r\n<< /T(TextBox1) /V(";
+    out += ")>>\r\n<< /T(";
+    out += kDateField;
+    out += ") /V(";
     AppendLiteral(out, dateStamp);
     out += ")>>\r\n]\r\nendobj\r\n";
     // Trailer and end-of-file marker.

@@ -24,6 +24,11 @@ private:
     std::string reason_;
 };
 
+// The form's two text fields that the form data fills: the full name and
+// the date stamp.
+inline constexpr const char* kNameField = "TextBox";
+inline constexpr const char* kDateField = "TextBox1";
+
 using TimeSource = std::int64_t (*)();
 
 // Writes the form-data file `formDataName` for the form `templateName`, with

@@ -38,7 +38,8 @@ bool SameFileName(std::string_view a, std::string_view b);
 // The name as SameFileName compares it: equal keys, the same file.
 std::string FileNameKey(std::string_view name);
 
-// Tells a name that must not be handed out (a file that is there already).
+// True when a certificate may not take the file name `fileName` ("X.pdf",
+// "X (2).pdf" …): a file of the output folder that must be kept has it.
 using NameIsUnavailable = std::function<bool(const std::string& fileName)>;
 
 // Hands out the names of one list's certificates in list order: the stem

@@ -57,13 +57,10 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     if (const auto* problem = std::get_if<std::string>(&read)) return refuse(*problem);
     const ListContent list = std::move(std::get<ListContent>(read));
 
-    if (const std::string problem = MakeOutputFolders(options.outputFolder, options.mergedName); !problem.empty()) {
-        return refuse(problem);
-    }
-
     ListJob job;
     job.formFiller = *formFiller;
     job.formName = options.formName;
+    job.listName = options.listName;
     job.outputFolder = options.outputFolder;
     job.mergedName = options.mergedName;
     job.dateText = options.dateText;
@@ -74,6 +71,7 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     for (const BadRow& row : list.badRows) progress.BadRow(row);
     const ListResult result = MakeCertificates(job, list.rows, services.run, *services.cancel, progress, services.now);
     progress.Finish();
+    if (result.refusal) return refuse(*result.refusal);
     services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
 
     if (result.made == 0) return kNothingMade;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "list/certificate_names.h"
 #include "list/list_job.h"
 #include "list/list_reader.h"
 

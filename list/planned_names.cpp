@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "list/certificate_names.h"
-
 namespace tamsel {
 namespace {
 
@@ -60,7 +58,7 @@ RenamedRows PlannedNames::NameAgain(const std::vector<std::string>& groups) {
     for (const std::string& group : groups) {
         const auto found = groups_.find(group);
         if (found == groups_.end()) continue;
-        CertificateNames names;
+        CertificateNames names(unavailable_);
         for (const std::size_t index : found->second) {
             Row& row = rows_[index];
             std::string fileName = row.made ? names.AssignStem(row.stem) : std::string();
@@ -124,6 +122,11 @@ void PlannedNames::RowsRemoved(const std::vector<TableRow>& rows, std::vector<st
         }
     }
     rows_.resize(kept);
+    NameAll(rows);
+}
+
+void PlannedNames::SetUnavailable(const std::vector<TableRow>& rows, NameIsUnavailable unavailable) {
+    unavailable_ = std::move(unavailable);
     NameAll(rows);
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "list/certificate_names.h"
 #include "list/list_table.h"
 
 namespace tamsel {
@@ -33,6 +34,9 @@ public:
     RenamedRows RowsChanged(const std::vector<TableRow>& rows, const std::vector<std::size_t>& indices);
     // After the rows that were at `removed` were taken out of the table.
     void RowsRemoved(const std::vector<TableRow>& rows, std::vector<std::size_t> removed);
+    // Names every row again, passing over the names `unavailable` refuses
+    // (those of the output folder's files that must be kept).
+    void SetUnavailable(const std::vector<TableRow>& rows, NameIsUnavailable unavailable);
 
     const std::string& operator[](std::size_t index) const { return rows_[index].fileName; }
 
@@ -52,6 +56,7 @@ private:
     void Leave(std::size_t index);
     RenamedRows NameAgain(const std::vector<std::string>& groups);
 
+    NameIsUnavailable unavailable_;
     std::vector<Row> rows_;
     std::unordered_map<std::string, std::vector<std::size_t>> groups_;  // group -> its rows, in table order
 };

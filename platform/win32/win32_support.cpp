@@ -37,6 +37,8 @@ int MatchingErrno(DWORD error) {
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS: return EEXIST;
         case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
+        case ERROR_INVALID_HANDLE: return EBADF;
+        case ERROR_OPERATION_ABORTED: return EINTR;
         default: return 0;
     }
 }

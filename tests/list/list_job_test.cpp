@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "list/certificate_names.h"
+#include "list/folder_claim.h"
+#include "list/output_folder.h"
 #include "platform/folders.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
@@ -116,9 +118,11 @@ TEST_F(ListEngine, TheDateStampIsTheDialogs) {
 }
 
 TEST_F(ListEngine, AFailedRowLeavesNoFileAndTheOthersAreMade) {
+    Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}});  // an earlier run
     test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "from an earlier run");
     test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "from an earlier run");
     test::WriteFile(Utf8Path(folder + "/notes.txt"), "the user's");
+    filler.calls.clear();
     filler.saysInstead["Martin Paul"] = "Error: Failed to open form data file\nbecause of this";
     filler.silentWithoutFile.insert("Durand Luc");
     const ListResult result =
@@ -147,6 +151,93 @@ TEST_F(ListEngine, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     EXPECT_EQ(FilesIn("impression"), (std::vector<std::string>{"tous.pdf"}));
     EXPECT_EQ(FilesIn(folder).size(), 5u);
     EXPECT_EQ(progress.events.back(), "merge 5");
+    EXPECT_EQ(result.mergedPages, 5u);
+}
+
+TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
+    job.mergedName = "tous.pdf";
+    filler.pagesPerCertificate = 2;
+    const ListResult result = Make(Rows(3));
+    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+    EXPECT_EQ(result.mergedPages, 6u);
+    EXPECT_EQ(filler.queries.back(), (std::vector<std::string>{"pdftk.exe", filler.calls.back().back(), "dump_data"}))
+        << "counted in the merged file before it takes its name";
+}
+
+// Before the first row, one reading of the form's fields; a form without
+// them makes nothing at all, not even the folder.
+TEST_F(ListEngine, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
+    job.outputFolder = "Nouveau";
+    job.mergedName = "tous.pdf";
+    filler.formFields = "---\nFieldType: Text\nFieldName: Nom\n";
+    const ListResult result = Make(Rows(3));
+    ASSERT_TRUE(result.refusal);
+    EXPECT_TRUE(result.refusal->starts_with("le modèle « diplome.pdf » n’a ni le champ « TextBox »"))
+        << *result.refusal;
+    EXPECT_EQ(filler.queries,
+              (std::vector<std::vector<std::string>>{{"pdftk.exe", "diplome.pdf", "dump_data_fields_utf8"}}));
+    EXPECT_TRUE(filler.calls.empty());
+    EXPECT_TRUE(progress.events.empty());
+    EXPECT_EQ(result.made, 0u);
+    EXPECT_FALSE(std::filesystem::exists("Nouveau"));
+}
+
+// A file of the user's keeps its name, and the certificate takes the next
+// one; a later run replaces its own certificates, and still not that file.
+TEST_F(ListEngine, AFileTheListDidNotMakeIsKept) {
+    test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "%PDF the user's");
+    const std::vector<ListRow> rows = {{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}};
+    for (int run = 0; run < 2; ++run) {
+        const ListResult result = Make(rows);
+        ASSERT_EQ(result.made, 2u) << "run " << run;
+        EXPECT_EQ(result.rows[0].fileName, "Dupont Jean (2).pdf") << "run " << run;
+        EXPECT_EQ(result.rows[0].keptFile, "Dupont Jean.pdf") << "run " << run;
+        EXPECT_EQ(result.rows[1].fileName, "Martin Paul.pdf") << "run " << run;
+        EXPECT_EQ(result.rows[1].keptFile, "") << "run " << run;
+        EXPECT_EQ(Certificate("Dupont Jean.pdf"), "%PDF the user's") << "run " << run;
+        EXPECT_EQ(FilesIn(folder),
+                  (std::vector<std::string>{"Dupont Jean (2).pdf", "Dupont Jean.pdf", "Martin Paul.pdf"}));
+        test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "from the first run");
+    }
+    EXPECT_EQ(Certificate("Martin Paul.pdf"), "from the first run") << "not replaced by the second";
+    EXPECT_EQ(ReadRecord(folder), (std::unordered_set<std::string>{"Dupont Jean (2).pdf", "Martin Paul.pdf"}));
+}
+
+// The record names only what is there: a row that failed leaves no name in
+// it that a later file of the user's could lose its place to.
+TEST_F(ListEngine, TheRecordNamesWhatWasMade) {
+    filler.saysInstead["Martin Paul"] = "Error";
+    Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}});
+    EXPECT_EQ(ReadRecord(folder), std::unordered_set<std::string>{"Dupont Jean.pdf"});
+    test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "%PDF the user's");
+    filler.saysInstead.clear();
+    EXPECT_EQ(Make({{3, "Martin", "Paul"}}).rows[0].fileName, "Martin Paul (2).pdf");
+}
+
+TEST_F(ListEngine, ARowsProblemNamesItsCertificateNotTheTemporaries) {
+    filler.saysInstead["Martin Paul"] = "Error: Failed to open form data file: {data}\nUnable to write {output}";
+    const ListResult result = Make({{3, "Martin", "Paul"}});
+    EXPECT_EQ(
+        result.rows[0].problem,
+        "Error: Failed to open form data file: Diplômes/Martin Paul.pdf\nUnable to write Diplômes/Martin Paul.pdf");
+}
+
+// What a killed run left goes with the next run, never what a run still at
+// work has: its slot of the folder's lock file is held.
+TEST_F(ListEngine, TheNextRunRemovesWhatAKilledRunLeftAndNothingOfALiveOne) {
+    constexpr unsigned long kKilled = 4000000001;
+    constexpr unsigned long kAlive = 4000000002;
+    const std::vector<std::string> killed = {TemporaryName(kKilled, 0, ".fdf"), TemporaryName(kKilled, 1, ".pdf")};
+    const std::vector<std::string> alive = {TemporaryName(kAlive, 0, ".fdf"), TemporaryName(kAlive, 7, ".pdf")};
+    for (const std::string& name : killed) test::WriteFile(Utf8Path(folder + "/" + name), "half");
+    for (const std::string& name : alive) test::WriteFile(Utf8Path(folder + "/" + name), "being written");
+    test::WriteFile(Utf8Path(folder + "/.tamsel-notes.txt"), "the user's");
+    platform::SlotLocks otherRun(folder + "/" + kRunsLockName);
+    ASSERT_TRUE(otherRun.Lock(RunSlot(kAlive), std::chrono::milliseconds(0)));
+
+    EXPECT_EQ(Make(Rows(2)).made, 2u);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".tamsel-4000000002-0.fdf", ".tamsel-4000000002-7.pdf",
+                                                         ".tamsel-notes.txt", "Nom0 Prenom.pdf", "Nom1 Prenom.pdf"}));
 }
 
 TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {

@@ -11,6 +11,7 @@
 
 #include "list/list_checks.h"
 #include "platform/console.h"
+#include "platform/folders.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
 
@@ -180,21 +181,112 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
          {"-o", "fichier", "classe.csv"},
          [](ListProgram&) { WriteFile("fichier", ""); },
          "impossible de créer le dossier « fichier » : un fichier porte ce nom"},
+        {"form without its fields",
+         {"classe.csv"},
+         [](ListProgram& t) { t.filler.formFields = ""; },
+         "le modèle « diplome.pdf » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date)"},
+        {"form with a field renamed",
+         {"classe.csv"},
+         [](ListProgram& t) { t.filler.formFields = "FieldName: TextBox\nFieldName: Date\n"; },
+         "le modèle « diplome.pdf » n’a pas le champ « TextBox1 » (la date)"},
+        {"merged file is the form",
+         {"classe.csv", "-m", "diplome.pdf"},
+         nullptr,
+         "le fichier à imprimer « diplome.pdf » remplacerait le modèle."},
+        {"merged file is the list",
+         {"classe.csv", "-m", "classe.csv"},
+         nullptr,
+         "le fichier à imprimer « classe.csv » remplacerait la liste."},
+        {"merged file is a certificate",
+         {"classe.csv", "-m", "Diplômes/Dupont Jean.pdf"},
+         nullptr,
+         "le fichier à imprimer « Diplômes/Dupont Jean.pdf » remplacerait le diplôme de la ligne 1 (Dupont Jean)"},
     };
     for (const StopCase& c : cases) {
         test::ScratchDirectory inner;
         WriteFile("diplome.pdf", "%PDF-1.4 a form");
         WriteFile("classe.csv", "Dupont;Jean\n");
         toolPresent = true;
+        filler.formFields = FakeFormFiller().formFields;
         output.clear();
         errors.clear();
         if (c.arrange) c.arrange(*this);
+        const std::string form = test::ReadFile("diplome.pdf");
+        const std::string list = test::ReadFile("classe.csv");
         EXPECT_EQ(Run(c.arguments), 2) << c.label;
         EXPECT_TRUE(errors.starts_with("tamsel-liste : ")) << c.label << ": " << errors;
         EXPECT_NE(errors.find(c.saying), std::string::npos) << c.label << ": " << errors;
         EXPECT_EQ(output, "") << c.label;
         EXPECT_TRUE(filler.calls.empty()) << c.label;
         EXPECT_FALSE(fs::exists(Utf8Path("Diplômes"))) << c.label << ": nothing is made, not even the folder";
+        EXPECT_EQ(test::ReadFile("diplome.pdf"), form) << c.label;
+        EXPECT_EQ(test::ReadFile("classe.csv"), list) << c.label;
+    }
+}
+
+struct KeptCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    std::string list;
+    std::string kept;         // a file of the user's, kept
+    std::string certificate;  // the name the row's certificate took instead
+    std::string said;         // the summary's line for it
+};
+
+class KeptFile : public ListProgram, public testing::WithParamInterface<KeptCase> {};
+
+// A file that no list run made keeps its name: the form beside the list, a
+// PDF of the user's in the output folder.
+TEST_P(KeptFile, TakesNoCertificatesPlaceAndTheSummarySaysSo) {
+    const KeptCase& c = GetParam();
+    ListProgram& program = *this;
+    fs::create_directory(Utf8Path("Diplômes"));
+    WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "%PDF-1.4 the user's");
+    WriteFile("classe.csv", c.list);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("classe.csv");
+    EXPECT_EQ(program.Run(arguments), 0) << program.output << program.errors;
+    EXPECT_NE(program.output.find(c.said), std::string::npos) << program.output;
+    EXPECT_TRUE(fs::exists(Utf8Path(c.certificate))) << c.certificate;
+    const std::string before = c.kept == "diplome.pdf" ? "%PDF-1.4 a form" : "%PDF-1.4 the user's";
+    EXPECT_EQ(test::ReadFile(Utf8Path(c.kept)), before);
+    // Run again: the certificate made is replaced, the file kept still is not.
+    program.output.clear();
+    EXPECT_EQ(program.Run(arguments), 0) << program.output << program.errors;
+    EXPECT_EQ(test::ReadFile(Utf8Path(c.kept)), before);
+    EXPECT_FALSE(fs::exists(Utf8Path(c.certificate.substr(0, c.certificate.size() - 8) + " (3).pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptFile,
+    testing::Values(
+        KeptCase{"TheFormWithTheCertificatesBesideIt",
+                 {"-o", "."},
+                 "diplome;\n",
+                 "diplome.pdf",
+                 "diplome (2).pdf",
+                 "1 diplôme porte un autre nom que le sien : un fichier de ce nom, que Tamsel n’a pas "
+                 "fait, est gardé.\n  ligne 1, diplome : « diplome (2).pdf » (« diplome.pdf » est gardé)\n"},
+        KeptCase{"APdfOfTheUsers",
+                 {},
+                 "Martin;Paul\nDupont;Jean\n",
+                 "Diplômes/Dupont Jean.pdf",
+                 "Diplômes/Dupont Jean (2).pdf",
+                 "  ligne 2, Dupont Jean : « Dupont Jean (2).pdf » (« Dupont Jean.pdf » est gardé)\n"}),
+    [](const testing::TestParamInfo<KeptCase>& testInfo) { return testInfo.param.label; });
+
+// A backslash separates folders on Windows only: on Linux it is a letter.
+TEST_F(ListProgram, FoldersAreSeparatedAsTheSystemSeparatesThem) {
+    WriteFile("classe.csv", "Dupont;Jean\n");
+    EXPECT_EQ(Run({"-o", "sortie\\", "-m", "impr\\tout.pdf", "classe.csv"}), 0) << output << errors;
+    if (platform::IsFolderSeparator('\\')) {
+        EXPECT_TRUE(fs::exists("sortie/Dupont Jean.pdf"));
+        EXPECT_TRUE(fs::exists("impr/tout.pdf"));
+    } else {
+        EXPECT_TRUE(fs::exists("sortie\\/Dupont Jean.pdf"));
+        EXPECT_TRUE(fs::exists("impr\\tout.pdf"));
+        EXPECT_FALSE(fs::exists("impr")) << "a stray folder";
+        EXPECT_FALSE(fs::exists("sortie\\Dupont Jean.pdf")) << "a certificate beside the folder";
     }
 }
 

@@ -178,7 +178,9 @@ bool RunCommand(const std::string& command, const fs::path& log) {
 
 fs::path OnlyFileIn(const fs::path& folder) {
     std::vector<fs::path> files;
-    for (const auto& entry : fs::directory_iterator(folder)) files.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".pdf") files.push_back(entry.path());
+    }
     if (files.size() != 1) throw std::runtime_error(folder.string() + " does not hold one certificate");
     return files.front();
 }

@@ -10,12 +10,15 @@
 #include <cwctype>
 #include <map>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "list/list_checks.h"
+#include "list/list_settings.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_support.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
@@ -184,9 +187,16 @@ public:
 
     std::deque<int> answers;          // IDYES, IDNO, IDOK
     std::vector<std::wstring> boxes;  // the texts of the message boxes, in order
+    std::wstring chosenFile;          // what a file chooser is given
 
 private:
     static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); }
+
+    // The file name's edit of a file chooser (in its combo box cmb13), or null.
+    static HWND FileNameOfAChooser(HWND box) {
+        const HWND combo = GetDlgItem(box, 0x47C);
+        return combo == nullptr ? nullptr : reinterpret_cast<HWND>(SendMessageW(combo, CBEM_GETEDITCONTROL, 0, 0));
+    }
 
     void Tick() {
         const HWND window = window_->m_hWnd;
@@ -197,6 +207,11 @@ private:
             return;
         }
         if (const HWND box = tamsel::test::OwnedVisibleWindow(window)) {
+            if (const HWND fileName = FileNameOfAChooser(box)) {
+                SetWindowTextW(fileName, chosenFile.c_str());
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
             boxes.push_back(Text(GetDlgItem(box, 0xFFFF)));
             const int answer = answers.empty() ? IDOK : answers.front();
             if (!answers.empty()) answers.pop_front();
@@ -643,6 +658,53 @@ TEST_F(ListWindow, RefusesToStartWithoutTheFormFiller) {
                  PressEscape()});
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_NE(session.boxes[0].find(L"pdftk.exe"), std::wstring::npos) << Narrow(session.boxes[0]);
+}
+
+// A form without its fields is said to be so once it is chosen, and again
+// when a run is asked for; nothing is made.
+TEST_F(ListWindow, SaysAFormWithoutItsFieldsWillNotDo) {
+    tool.formFields = "";  // a flattened copy
+    tamsel::test::WriteFile("plat.pdf", "%PDF-1.4 flattened");
+    session.chosenFile = Widen(tamsel::JoinPath(tamsel::platform::WorkingFolder(), "plat.pdf"));
+    CListWindow window(Services());
+    session.Run(
+        window, "",
+        {Paste(L"Dupont\tJean\n", 1), Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_BROWSE), BM_CLICK, 0, 0); }),
+         WaitUntil([&](HWND) { return session.boxes.size() == 1; }), PressCtrlEnter(),
+         WaitUntil([&](HWND w) { return session.boxes.size() == 2 && Enabled(w, IDC_GENERATE); }), Do([](HWND w) {
+             EXPECT_EQ(Cell(w, 0, kStatus), L"");
+             EXPECT_EQ(Text(w, IDC_SUMMARY), L"");
+         }),
+         PressEscape()});
+    const std::wstring refusal = L"Le modèle « " + session.chosenFile +
+                                 L" » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
+                                 L"diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
+                                 L"ne convient pas.";
+    EXPECT_EQ(session.boxes, (std::vector<std::wstring>{refusal, refusal}));
+    EXPECT_TRUE(tool.calls.empty());
+    EXPECT_FALSE(std::filesystem::exists("Diplômes"));
+}
+
+// A PDF of the user's keeps its name: the row's file takes the next one,
+// before the run as after it, and in another folder its own again.
+TEST_F(ListWindow, TheFileColumnKeepsTheUsersFiles) {
+    std::filesystem::create_directory(Utf8Path("Diplômes"));
+    tamsel::test::WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "%PDF the user's");
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupont\tJean\nMartin\tLéa\n", 2), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
+                     EXPECT_EQ(Cell(w, 1, kFile), L"Martin Léa.pdf");
+                 }),
+                 PressCtrlEnter(), WaitForTheEnd(), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kStatus), L"Fait");
+                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
+                     SetDlgItemTextW(w, IDC_OUTPUT_FOLDER, L"Autre");
+                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean.pdf");
+                 }),
+                 PressEscape()});
+    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean.pdf")), "%PDF the user's");
+    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean (2).pdf")), "Dupont Jean|flattened");
 }
 
 TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {

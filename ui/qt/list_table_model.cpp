@@ -55,6 +55,11 @@ void ListTableModel::SetTicked(const std::vector<int>& rows, bool ticked) {
     FileNamesChanged(renamed);
 }
 
+void ListTableModel::SetUnavailableNames(tamsel::NameIsUnavailable unavailable) {
+    m_plannedNames.SetUnavailable(m_rows, std::move(unavailable));
+    FileNamesChanged(tamsel::RenamedRows(std::pair<std::size_t, std::size_t>(0, m_rows.size())));
+}
+
 void ListTableModel::SetStatus(std::size_t row, TableRow::Status status) {
     m_rows[row].status = status;
     m_rows[row].problem.clear();  // of an earlier run

@@ -28,6 +28,10 @@ public:
     // While a run uses the rows, nothing can be edited or ticked.
     void SetLocked(bool locked) { m_locked = locked; }
 
+    // The names the output folder keeps for files that are not the list's:
+    // the file names are planned again around them.
+    void SetUnavailableNames(tamsel::NameIsUnavailable unavailable);
+
     // What a run tells of a row: waiting or running, then its outcome.
     void SetStatus(std::size_t row, tamsel::TableRow::Status status);
     void ApplyOutcome(std::size_t row, const tamsel::RowOutcome& outcome);

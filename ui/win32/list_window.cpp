@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "list/list_checks.h"
 #include "list/form_filler_runner.h"
+#include "list/list_checks.h"
 #include "list/list_options.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -84,6 +84,7 @@ CListWindow::CListWindow(ListWindowServices services)
 
 CListWindow::~CListWindow() {
     m_run.reset();  // cancels and waits before the window's state goes
+    m_formCheck.reset();
     if (m_ticks != nullptr) ImageList_Destroy(m_ticks);
 }
 
@@ -111,7 +112,13 @@ int CListWindow::Run(const std::string& listFile, int show) {
 INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
-        case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == EN_CHANGE && (LOWORD(wParam) == IDC_FORM || LOWORD(wParam) == IDC_OUTPUT_FOLDER)) {
+                RefreshFileNames();
+                return TRUE;
+            }
+            OnCommand(LOWORD(wParam));
+            return TRUE;
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
@@ -140,9 +147,11 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetFocus(List());
             return TRUE;
         case kRunNewsMessage: OnRunNews(); return TRUE;
+        case kFormCheckedMessage: OnFormChecked(); return TRUE;
         case WM_CLOSE: OnCloseRequest(true); return TRUE;
         case WM_DESTROY:
             m_run.reset();
+            m_formCheck.reset();
             SaveListSettings(SettingsFromControls());
             PostQuitMessage(0);
             return TRUE;
@@ -410,10 +419,35 @@ void CListWindow::ShowDefaults() {
     SetCue(m_hWnd, IDC_FORM, tamsel::DefaultFormName(m_listFile));
     SetCue(m_hWnd, IDC_OUTPUT_FOLDER, tamsel::DefaultOutputFolder(m_listFile));
     SetCue(m_hWnd, IDC_DATE_TEXT, "la date du jour");
+    RefreshFileNames();
 }
 
 void CListWindow::ChooseForm() {
-    if (const auto chosen = ChooseFile(m_hWnd, FileKind::Form)) ShowText(m_hWnd, IDC_FORM, *chosen);
+    const auto chosen = ChooseFile(m_hWnd, FileKind::Form);
+    if (!chosen) return;
+    ShowText(m_hWnd, IDC_FORM, *chosen);
+    CheckChosenForm();
+}
+
+void CListWindow::CheckChosenForm() {
+    const HWND window = m_hWnd;
+    m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(
+        m_services.run, m_services.findProgram, SettingsFromControls().formName,
+        [window] { PostMessageW(window, kFormCheckedMessage, 0, 0); });
+}
+
+void CListWindow::OnFormChecked() {
+    if (!m_formCheck || !m_formCheck->finished()) return;
+    const std::unique_ptr<tamsel::BackgroundFormCheck> check = std::move(m_formCheck);
+    // Another form may have been chosen or typed meanwhile.
+    if (!check->problem().empty() && check->formName() == SettingsFromControls().formName) {
+        ShowReport(m_hWnd, tamsel::AsSentence(check->problem()));
+    }
+}
+
+void CListWindow::RefreshFileNames() {
+    m_fileNames.SetUnavailable(m_rows, tamsel::UnavailableNames(SettingsFromControls(), m_listFile));
+    ShowRows();
 }
 
 void CListWindow::ChooseOutputFolder() {
@@ -488,7 +522,10 @@ void CListWindow::OnRunNews() {
 void CListWindow::Finish() {
     const tamsel::ListResult& result = m_run->result();
     const tamsel::PreparedRun& prepared = m_run->prepared();
-    if (m_activity == Activity::Generating) {
+    if (result.refusal) {
+        ShowReport(m_hWnd, m_activity == Activity::Previewing ? "L’aperçu n’a pas pu être fait : " + *result.refusal
+                                                              : tamsel::AsSentence(*result.refusal));
+    } else if (m_activity == Activity::Generating) {
         // The rows the run never reached.
         for (std::size_t i = 0; i < result.rows.size() && i < prepared.tableRows.size(); ++i) {
             TableRow& row = m_rows[prepared.tableRows[i]];
@@ -496,7 +533,7 @@ void CListWindow::Finish() {
                 tamsel::ApplyOutcome(row, result.rows[i]);
             }
         }
-        InvalidateRect(List(), nullptr, FALSE);
+        RefreshFileNames();
         ShowText(m_hWnd, IDC_SUMMARY, tamsel::RunSummary(result, prepared));
         m_lastFolder = prepared.job.outputFolder;
         m_lastPrintFile = result.merged && prepared.job.mergedName ? *prepared.job.mergedName : "";

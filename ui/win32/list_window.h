@@ -36,8 +36,10 @@ ListWindowServices SystemListWindowServices();
 // The window's title, which its message boxes carry too.
 inline constexpr const wchar_t* kListWindowTitle = L"Tamsel — liste";
 
-// The window posts itself this when the run has news.
+// The window posts itself this when the run has news, and this when the
+// check of a chosen form is done.
 inline constexpr UINT kRunNewsMessage = WM_APP + 1;
+inline constexpr UINT kFormCheckedMessage = WM_APP + 2;
 
 class CListWindow {
 public:
@@ -90,6 +92,12 @@ private:
     void ShowSettings(const tamsel::ListSettings& settings);
     void ShowDefaults();
     void ChooseForm();
+    // Reads the fields of the form just chosen, off the window's thread, and
+    // says when it will not do.
+    void CheckChosenForm();
+    void OnFormChecked();
+    // Plans the file names again, around what the output folder holds now.
+    void RefreshFileNames();
     void ChooseOutputFolder();
 
     // Runs.
@@ -108,6 +116,7 @@ private:
     bool m_focusBackToRows = false;    // the editor closed as the window went inactive
     Activity m_activity = Activity::Idle;
     std::unique_ptr<tamsel::BackgroundRun> m_run;
+    std::unique_ptr<tamsel::BackgroundFormCheck> m_formCheck;
     std::string m_previewFolder;
     std::string m_lastFolder;     // of the last run, for "Ouvrir le dossier"
     std::string m_lastPrintFile;  // of the last run, when it merged its certificates
