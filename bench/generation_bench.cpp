@@ -44,7 +44,8 @@ using Clock = std::chrono::steady_clock;
 
 class BenchWindow : public tamsel::DialogWindow {
 public:
-    std::string ControlText(int id) override { return id == IDC_NOM ? "Dupont-Châtelain" : "Hélène"; }
+    std::string FamilyName() override { return "Dupont-Châtelain"; }
+    std::string FirstName() override { return "Hélène"; }
     void ShowMessage(const std::string& text) override { shown += text.size(); }
     void EndWithOk() override {}
     std::size_t shown = 0;
@@ -186,8 +187,8 @@ int main(int argc, char** argv) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("PATH", (TAMSEL_LAUNCHER_DIR + basePath).c_str(), 1);
     // The bare run fills from the same form data that the job writes.
-    WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(IDC_NOM),
-                                                window.ControlText(IDC_PRENOM), "5/3/2024 - 9:7:3"));
+    WriteFile("bare.fdf",
+              tamsel::BuildFormData("diplome.pdf", window.FamilyName(), window.FirstName(), "5/3/2024 - 9:7:3"));
     Report("job with pdftk / bare pdftk fill_form",
            Compare(
                rounds, [&] { tamsel::RunGenerationJob(window); },

@@ -100,7 +100,7 @@ private slots:
 
     void init() {
         job_ = std::make_unique<RecordingJob>();
-        dialog_ = std::make_unique<CTamselDlg>(job_->AsJob());
+        dialog_ = std::make_unique<CTamselDlg>(nullptr, job_->AsJob());
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
     }
@@ -363,7 +363,7 @@ private slots:
             }
             std::vector<unsigned> commands;
         } application;
-        CTamselDlg dialog(job_->AsJob(), &application);
+        CTamselDlg dialog(&application, job_->AsJob());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MinimisedIcon,
 TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
     RecordingJob job;
     CTamselDlg dialog(nullptr, job.AsJob());
-    const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     ASSERT_NE(icon, nullptr);
     std::vector<int> tabOrder;
     DialogSession session;
