@@ -65,4 +65,12 @@ FileStart ReadFileStart(const std::string& name, std::size_t limit);
 // The running program's process id, to make names no other run uses.
 unsigned long ProcessId();
 
+// A new, empty folder among the user's temporary files, whose name starts
+// with `prefix`.
+std::string MakeTemporaryFolder(const std::string& prefix);
+
+// Removes `folder` and all it holds, as far as it can: what cannot go (a
+// file a viewer keeps open) stays.
+void RemoveFolderIgnoringResult(const std::string& folder);
+
 }  // namespace tamsel::platform

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/folders.h"
 #include "tests/test_support.h"
 
 namespace tamsel {
@@ -36,6 +37,25 @@ TEST(FileLock, RefusesAFolderOfTheName) {
         EXPECT_EQ(error.reason(), "un dossier porte ce nom");
     }
     EXPECT_TRUE(fs::is_directory("lock/kept"));
+}
+
+// A preview's folder: a new one each time, even for one prefix, and gone
+// with all it holds once removed.
+TEST(TemporaryFolder, IsNewEachTimeAndGoesWithWhatItHolds) {
+    const std::string first = platform::MakeTemporaryFolder("Tamsel aperçu");
+    const std::string second = platform::MakeTemporaryFolder("Tamsel aperçu");
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(platform::FileNamesIn(first).empty());
+    platform::MakeFolders(first + "/sous-dossier");
+    platform::NewFile certificate(first + "/sous-dossier/Dupont Hélène.pdf");
+    certificate.Write("%PDF-1.4");
+    certificate.Close();
+    platform::RemoveFolderIgnoringResult(first);
+    EXPECT_TRUE(platform::FileIsMissing(first));
+    EXPECT_FALSE(platform::FileIsMissing(second));
+    platform::RemoveFolderIgnoringResult(first);  // gone already: nothing to say
+    platform::RemoveFolderIgnoringResult(second);
+    EXPECT_TRUE(platform::FileIsMissing(second));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"

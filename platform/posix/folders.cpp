@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/folders.h"
@@ -103,5 +105,18 @@ FileStart ReadFileStart(const std::string& name, std::size_t limit) {
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    const char* temporary = std::getenv("TMPDIR");
+    std::string name =
+        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/" + prefix + "-XXXXXX";
+    if (mkdtemp(name.data()) == nullptr) Fail(errno);
+    return name;
+}
+
+void RemoveFolderIgnoringResult(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
 
 }  // namespace tamsel::platform

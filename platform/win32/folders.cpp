@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
 
 #include "platform/folders.h"
@@ -123,5 +124,23 @@ void HideFile(const std::string& name) {
 }
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    wchar_t temporary[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    if (length == 0) Fail(GetLastError());
+    if (length > MAX_PATH) Fail(ERROR_BUFFER_OVERFLOW);
+    const std::wstring base = temporary + Widen(prefix) + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (unsigned attempt = 1;; ++attempt) {
+        const std::wstring folder = base + std::to_wstring(attempt);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) return Narrow(folder);
+        if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS || attempt == 1000) Fail(error, folder);
+    }
+}
+
+void RemoveFolderIgnoringResult(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(Widen(folder)), ignored);
+}
 
 }  // namespace tamsel::platform

@@ -19,7 +19,7 @@
 #include "list/list_checks.h"
 #include "list/list_settings.h"
 #include "platform/platform.h"
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"

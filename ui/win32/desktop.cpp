@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 
 using tamsel::platform::Narrow;
 using tamsel::platform::Widen;

@@ -11,7 +11,7 @@
 #include "list/list_options.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "res/resource.h"
 #include "ui/win32/desktop.h"

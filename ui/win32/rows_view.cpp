@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 
 using tamsel::platform::Widen;
 
