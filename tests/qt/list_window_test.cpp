@@ -27,6 +27,7 @@
 
 #include "list/form_filler_runner.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/qt/qt_test_support.h"
 #include "tests/test_support.h"
 #include "ui/qt/french.h"
 #include "ui/qt/list_table_model.h"
@@ -37,9 +38,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using tamsel::TableRow;
+using tamsel::test::Child;
 using tamsel::test::FakeFormFiller;
 using tamsel::test::FilesIn;
+using tamsel::test::PressKey;
 using tamsel::test::ReadFile;
+using tamsel::test::Type;
 using tamsel::test::WriteFile;
 
 // Answers every box the window opens: a question with `answer`, a report
@@ -84,19 +88,6 @@ QStringList Names(const ListWindow& window) {
         names << QString::fromStdString(row.familyName + "|" + row.firstName);
     }
     return names;
-}
-
-template <typename T>
-T* Child(const QWidget& window, const char* name) {
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
 // Rows pasted as a spreadsheet copies them.

@@ -26,7 +26,6 @@
 #include <algorithm>
 
 #include "ui/qt/certificate_preview.h"
-#include "ui/qt/list_table_model.h"
 #include "ui/qt/report_box.h"
 #include "ui/qt/tamsel_dlg.h"
 
@@ -333,12 +332,6 @@ void ListWindow::ShowDefaults(const std::string& formName, const std::string& ou
     m_form->setPlaceholderText(Text(formName));
     m_outputFolder->setPlaceholderText(Text(outputFolder));
 }
-
-void ListWindow::BeginRowsReset() { m_model->BeginReset(); }
-void ListWindow::EndRowsReset() { m_model->EndReset(); }
-void ListWindow::BeginRowsAppend(std::size_t first, std::size_t count) { m_model->BeginAppend(first, count); }
-void ListWindow::EndRowsAppend() { m_model->EndAppend(); }
-void ListWindow::RowsChanged(std::size_t first, std::size_t last) { m_model->Changed(first, last); }
 
 // A cell being typed in counts as typed: its editor hands the text over when
 // it loses the focus.

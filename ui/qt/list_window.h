@@ -7,8 +7,8 @@
 
 #include "list/list_session.h"
 #include "ui/qt/list_settings_store.h"
+#include "ui/qt/list_table_model.h"
 
-class ListTableModel;
 class QCheckBox;
 class QDialog;
 class QLabel;
@@ -50,11 +50,12 @@ private:
     void ShowChoices(const tamsel::ListSettings& choices) override;
     void ShowChosen(tamsel::ChosenField field, const std::string& text) override;
     void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
-    void BeginRowsReset() override;
-    void EndRowsReset() override;
-    void BeginRowsAppend(std::size_t first, std::size_t count) override;
-    void EndRowsAppend() override;
-    void RowsChanged(std::size_t first, std::size_t last) override;
+    // The model tells the table.
+    void BeginRowsReset() override { m_model->BeginReset(); }
+    void EndRowsReset() override { m_model->EndReset(); }
+    void BeginRowsAppend(std::size_t first, std::size_t count) override { m_model->BeginAppend(first, count); }
+    void EndRowsAppend() override { m_model->EndAppend(); }
+    void RowsChanged(std::size_t first, std::size_t last) override { m_model->Changed(first, last); }
     void CommitEdit() override;
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;

@@ -7,8 +7,6 @@
 #include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "res/resource.h"
-#include "ui/win32/desktop.h"
-#include "ui/win32/report_box.h"
 #include "ui/win32/rows_view.h"
 #include "ui/win32/tamsel_dlg.h"
 #include "ui/win32/window_text.h"
@@ -320,12 +318,6 @@ void CListWindow::EndRowsReset() {
     InvalidateRect(List(), nullptr, FALSE);
 }
 
-void CListWindow::EndRowsAppend() { EndRowsReset(); }
-
-void CListWindow::RowsChanged(std::size_t first, std::size_t last) {
-    ListView_RedrawItems(List(), static_cast<int>(first), static_cast<int>(last));
-}
-
 void CListWindow::ShowControls(const tamsel::ControlsState& state) {
     const HWND cancel = GetDlgItem(m_hWnd, IDC_CANCEL_RUN);
     const HWND focus = GetFocus();
@@ -348,20 +340,7 @@ void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::s
 
 void CListWindow::ShowSummary(const std::string& text) { ShowText(m_hWnd, IDC_SUMMARY, text); }
 
-void CListWindow::ShowReport(const std::string& text) { ::ShowReport(m_hWnd, text); }
-
 bool CListWindow::Asks(const std::string& question) {
     return MessageBoxW(m_hWnd, Widen(question).c_str(), ApplicationCaption().c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
-
-std::optional<std::string> CListWindow::ChooseFile(tamsel::FileKind kind, const std::string& folder) {
-    return ::ChooseFile(m_hWnd, kind, folder);
-}
-
-std::optional<std::string> CListWindow::ChooseFolder(const std::string& folder) {
-    return ::ChooseFolder(m_hWnd, folder);
-}
-
-// From the session's threads, which end before the window does.
-void CListWindow::Wake() { PostMessageW(m_hWnd, kSessionNewsMessage, 0, 0); }

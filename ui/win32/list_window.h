@@ -13,8 +13,10 @@
 #include "list/list_session.h"
 #include "ui/win32/anchored_layout.h"
 #include "ui/win32/cell_editor.h"
+#include "ui/win32/desktop.h"
 #include "ui/win32/dialog_procedure.h"
 #include "ui/win32/list_settings_store.h"
+#include "ui/win32/report_box.h"
 
 // The window posts itself this when the session has news.
 inline constexpr UINT kSessionNewsMessage = WM_APP + 1;
@@ -59,18 +61,26 @@ private:
     void ShowChoices(const tamsel::ListSettings& choices) override;
     void ShowChosen(tamsel::ChosenField field, const std::string& text) override;
     void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
+    // The list view asks for the rows' texts as it draws them.
     void EndRowsReset() override;
-    void EndRowsAppend() override;
-    void RowsChanged(std::size_t first, std::size_t last) override;
+    void EndRowsAppend() override { EndRowsReset(); }
+    void RowsChanged(std::size_t first, std::size_t last) override {
+        ListView_RedrawItems(List(), static_cast<int>(first), static_cast<int>(last));
+    }
     void CommitEdit() override { m_editor.Commit(); }
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
     void ShowSummary(const std::string& text) override;
-    void ShowReport(const std::string& text) override;
+    void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text); }
     bool Asks(const std::string& question) override;
-    std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override;
-    std::optional<std::string> ChooseFolder(const std::string& folder) override;
-    void Wake() override;
+    std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override {
+        return ::ChooseFile(m_hWnd, kind, folder);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& folder) override {
+        return ::ChooseFolder(m_hWnd, folder);
+    }
+    // From the session's threads, which end before the window does.
+    void Wake() override { PostMessageW(m_hWnd, kSessionNewsMessage, 0, 0); }
 
     RegistrySettingsStore m_store;
     AnchoredLayout m_layout;
