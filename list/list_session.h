@@ -16,7 +16,7 @@
 #include "list/background_run.h"
 #include "list/list_settings.h"
 #include "list/list_table.h"
-#include "list/list_window_texts.h"
+#include "list/session_texts.h"
 #include "list/planned_names.h"
 
 namespace tamsel {

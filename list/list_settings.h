@@ -42,7 +42,9 @@ std::string ResolvedOutputFolder(const ListSettings& settings, const std::string
 
 // Where a front-end keeps the choices between runs of the program (its
 // settings file, the registry): a text or a flag by key. A value that
-// cannot be read is missing; one that cannot be written is lost, nothing else.
+// cannot be read is missing; one that cannot be written is lost, nothing
+// else. A setting of one front-end alone goes in its own store, under a key
+// of its own, and never into ListSettings.
 class SettingsStore {
 public:
     virtual ~SettingsStore() = default;

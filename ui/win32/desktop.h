@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "list/list_window_texts.h"
+#include "list/session_texts.h"
 
 // The file the user chose, starting in `folder`; nothing when the chooser
 // was closed.

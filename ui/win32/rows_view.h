@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "list/list_window_texts.h"
+#include "list/session_texts.h"
 
 // The list view's index of a column.
 constexpr int ColumnIndex(tamsel::RowColumn column) { return static_cast<int>(column); }
