@@ -165,10 +165,11 @@ std::string DesignUsage() {
     return "Utilisation : tamsel-modele DESSIN -o FORMULAIRE [options]\n"
            "\n"
            "Fait de DESSIN, le diplôme de l’école sans ses champs (un PDF d’une page, ou\n"
-           "une image JPEG ou PNG, un diplôme scanné par exemple), le FORMULAIRE que Tamsel\n"
-           "remplit : le dessin en fond, le nom et la date aux places choisies. Pour que\n"
-           "Tamsel s’en serve, nommez-le diplome.pdf dans son dossier de travail, ou donnez-le\n"
-           "à tamsel-liste (-f). Un FORMULAIRE qui existe déjà est remplacé.\n"
+           "une image JPEG ou PNG, un diplôme scanné par exemple), le FORMULAIRE que\n"
+           "Tamsel remplit : le dessin en fond, le nom et la date aux places choisies.\n"
+           "Pour que Tamsel s’en serve, nommez-le diplome.pdf dans son dossier de\n"
+           "travail, ou donnez-le à tamsel-liste (-f). Un FORMULAIRE qui existe déjà est\n"
+           "remplacé.\n"
            "\n"
            "Les cases se donnent en millimètres depuis le coin en haut à gauche de la page\n"
            "telle qu’elle s’affiche : X,Y,L,H (gauche, haut, largeur, hauteur ; décimales\n"
@@ -184,8 +185,8 @@ std::string DesignUsage() {
            "                             pour un nom trop long)\n"
            "      --alignement A         le nom à gauche, au centre ou à droite de sa case :\n"
            "                             gauche, centre (par défaut) ou droite\n"
-           "      --exemple FICHIER      fait aussi un diplôme d’essai, rempli d’un long nom,\n"
-           "                             pour voir les cases\n"
+           "      --exemple FICHIER      fait aussi un diplôme d’essai, rempli d’un long\n"
+           "                             nom, pour voir les cases\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"
@@ -195,9 +196,9 @@ std::string DesignUsage() {
            "Le programme pdftk.exe doit se trouver à côté de tamsel-modele, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"
            "\n"
-           "Code de sortie : 0 si le formulaire est fait, 1 s’il est fait avec un avertissement\n"
-           "(un dessin de plusieurs pages, ou qui avait ses propres champs), 2 si rien n’a\n"
-           "été fait.\n";
+           "Code de sortie : 0 si le formulaire est fait, 1 s’il est fait avec un\n"
+           "avertissement (un dessin de plusieurs pages, ou qui avait ses propres champs),\n"
+           "2 si rien n’a été fait.\n";
 }
 
 }  // namespace tamsel::design

@@ -20,6 +20,16 @@ constexpr std::string_view kDateFont = "FDate";
     throw std::logic_error("the built-in design form template is not as its generator writes it: " + what);
 }
 
+// A number right-aligned in its width, with two decimals: "  595.28".
+bool IsSlot(std::string_view text) {
+    const std::size_t digits = text.find_first_not_of(' ');
+    if (digits == std::string_view::npos || text.size() - digits < 4) return false;
+    const std::string_view number = text.substr(digits);
+    const std::size_t point = number.size() - 3;
+    return number[point] == '.' && number.substr(0, point).find_first_not_of("0123456789") == std::string_view::npos &&
+           number.substr(point + 1).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 class Slots {
 public:
     explicit Slots(std::string_view form) : bytes_(form) {}
@@ -35,7 +45,7 @@ public:
 
     void Number(std::size_t at, std::size_t width, double value) {
         const std::string text = DecimalText(std::max(0.0, value), 2);
-        if (at + width > bytes_.size() || bytes_.find_first_not_of(" 0123456789.", at) < at + width) {
+        if (at + width > bytes_.size() || !IsSlot(std::string_view(bytes_).substr(at, width))) {
             Broken("no number slot at " + std::to_string(at));
         }
         if (text.size() > width) Broken("a slot too narrow for " + text);

@@ -12,10 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +24,7 @@
 
 #include "generation/generation_job.h"
 #include "tests/posix/pdftk_support.h"
+#include "tests/posix/picture_support.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
@@ -34,6 +32,10 @@ namespace tamsel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::LuminanceOf;
+using test::Picture;
+using test::ReadPicture;
+using test::RunCommand;
 using test::ShellQuoted;
 
 constexpr int kPixelsPerPoint = 2;  // 144 dpi
@@ -75,39 +77,6 @@ struct Field {
     int x, y, width, height;
 };
 const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 447, 224, 20}};
-
-double LuminanceOf(double red, double green, double blue) { return (299 * red + 587 * green + 114 * blue) / 1000; }
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    const unsigned char* Pixel(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
-    }
-    double Luminance(int x, int y) const {
-        const unsigned char* pixel = Pixel(x, y);
-        return LuminanceOf(pixel[0], pixel[1], pixel[2]);
-    }
-};
-
-// A binary PPM with 255 levels, as pdftoppm and the drawing scripts write it.
-Picture ReadPicture(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int levels = 0;
-    Picture picture;
-    in >> magic >> picture.width >> picture.height >> levels;
-    in.get();  // the one white space before the pixels
-    if (!in || magic != "P6" || levels != 255 || picture.width <= 0 || picture.height <= 0) {
-        throw std::runtime_error(file.string() + " is not a binary PPM picture");
-    }
-    picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    if (!in) throw std::runtime_error(file.string() + " is cut short");
-    return picture;
-}
 
 // How an engine draws a field, against poppler. Engines place and smooth
 // the edges of letters a little differently, so a pixel counts as near
@@ -168,12 +137,6 @@ Look Compare(const Picture& shown, const Picture& printed, const Field& field) {
     look.darkness = shownText / printedText;
     look.strayInk = static_cast<double>(stray) / static_cast<double>(look.inkPixels);
     return look;
-}
-
-// Runs a shell command; its output goes to `log`. True when it ended with 0.
-bool RunCommand(const std::string& command, const fs::path& log) {
-    const int status = std::system((command + " >" + ShellQuoted(log.string()) + " 2>&1").c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 fs::path OnlyFileIn(const fs::path& folder) {
@@ -240,11 +203,8 @@ private:
     static void Draw(const Engine& engine, const std::map<std::string, fs::path>& pdfs) {
         if (engine.script == nullptr) {
             for (const auto& [certificate, pdf] : pdfs) {
-                // pdftoppm adds ".ppm" to the name it is given.
-                const std::string command = "pdftoppm -r " + std::to_string(72 * kPixelsPerPoint) + " -singlefile " +
-                                            ShellQuoted(pdf.string()) + " " +
-                                            ShellQuoted(PictureOf(certificate, engine).replace_extension().string());
-                ASSERT_TRUE(RunCommand(command, "poppler.log")) << test::ReadFile("poppler.log");
+                ASSERT_TRUE(test::RenderPage(pdf, PictureOf(certificate, engine), kPixelsPerPoint, "poppler.log"))
+                    << test::ReadFile("poppler.log");
             }
             return;
         }

@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/Tamsel bin/TamselListe bin/tamsel-liste bin/pdftk.exe bin/tamsel-start share/tamsel/diplome.pdf \
+for file in bin/Tamsel bin/TamselListe bin/tamsel-liste bin/tamsel-modele bin/pdftk.exe bin/tamsel-start share/tamsel/diplome.pdf \
             share/applications/tamsel.desktop share/applications/tamsel-liste.desktop \
             share/icons/hicolor/16x16/apps/tamsel.png share/icons/hicolor/32x32/apps/tamsel.png \
             share/icons/hicolor/48x48/apps/tamsel.png; do

@@ -78,6 +78,13 @@ add_test(NAME windows_list COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_tests>)
 set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}"
   RESOURCE_LOCK wine_display)
 
+# A design made into a form, on the Windows platform layer and WIC.
+add_executable(tamsel_design_tests ${TAMSEL_DESIGN_TESTS})
+target_link_libraries(tamsel_design_tests PRIVATE tamsel_design tamsel_test_support GTest::gtest_main)
+target_compile_definitions(tamsel_design_tests PRIVATE TAMSEL_VERSION="${PROJECT_VERSION}")
+add_test(NAME windows_design COMMAND ${run_wine} $<TARGET_FILE:tamsel_design_tests>)
+set_tests_properties(windows_design PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
+
 # tamsel-liste.exe from the package, with a fake pdftk.exe that reads its words as a real tool does.
 add_executable(fake_list_pdftk win32/fake_list_pdftk.cpp)
 target_link_libraries(fake_list_pdftk PRIVATE tamsel_platform)
