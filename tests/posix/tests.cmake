@@ -54,17 +54,24 @@ add_test(NAME viewer_engines_installed
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/viewers/install.sh ${TAMSEL_VIEWERS_DIR})
 set_tests_properties(viewer_engines_installed PROPERTIES FIXTURES_SETUP ViewerEngines TIMEOUT 300)
 tamsel_add_pdftk_tests(tamsel_viewer_tests posix/viewers_test.cpp)
-target_compile_definitions(tamsel_viewer_tests PRIVATE TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}")
+target_compile_definitions(tamsel_viewer_tests PRIVATE TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}"
+  TAMSEL_DESIGN_PROGRAM="$<TARGET_FILE:tamsel-modele>" TAMSEL_MAKE_DESIGN="${CMAKE_CURRENT_SOURCE_DIR}/posix/make_design.py")
+add_dependencies(tamsel_viewer_tests tamsel-modele)
 add_test(NAME certificates_in_viewers COMMAND tamsel_viewer_tests)
 set_tests_properties(certificates_in_viewers PROPERTIES FIXTURES_REQUIRED ViewerEngines
   ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 300)
 
-# The committed certificate form and icons are exactly what their generators make.
+# The committed certificate form, design form and icons are exactly what their
+# generators make.
 find_program(TAMSEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 set(made ${CMAKE_CURRENT_BINARY_DIR}/regenerated)
 add_test(NAME template_is_reproducible
   COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON} -DGENERATOR=${CMAKE_SOURCE_DIR}/res/generate_diplome.py
     -DOUTPUT=${made}-diplome.pdf "-DPAIRS=${made}-diplome.pdf|${TAMSEL_TEMPLATE}"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
+add_test(NAME design_form_is_reproducible
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON} -DGENERATOR=${CMAKE_SOURCE_DIR}/res/generate_design_form.py
+    -DOUTPUT=${made}-design_form.pdf "-DPAIRS=${made}-design_form.pdf|${TAMSEL_DESIGN_FORM}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
 set(icon_pairs "${made}-icons/tamsel.ico|${CMAKE_SOURCE_DIR}/res/icons/tamsel.ico")
 foreach(size 16 32 48)
