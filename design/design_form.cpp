@@ -1,5 +1,6 @@
 #include "design/design_form.h"
 
+#include <new>
 #include <thread>
 
 #include "design/form_template.h"
@@ -81,13 +82,15 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
         bytes = platform::ReadFileStart(file, kLargestDesign);
     } catch (const platform::FileError& error) {
         return "impossible de lire le dessin " + Quoted(file) + " : " + error.reason() + ".";
+    } catch (const std::bad_alloc&) {
+        return "impossible de lire le dessin " + Quoted(file) + " : la mémoire est insuffisante.";
     }
     if (!bytes.whole) return "le dessin " + Quoted(file) + " dépasse 256 Mio : ce n’est pas un diplôme.";
     if (bytes.bytes.empty()) return "le fichier " + Quoted(file) + " est vide.";
     const std::string_view content = bytes.bytes;
-    const bool isPdf = content.substr(0, 1024).find("%PDF-") != std::string_view::npos;
     const bool isJpeg = content.starts_with("\xFF\xD8\xFF");
     const bool isPng = content.starts_with("\x89PNG\r\n\x1A\n");
+    const bool isPdf = !isJpeg && !isPng && content.substr(0, 1024).find("%PDF-") != std::string_view::npos;
     if (!isPdf && !isJpeg && !isPng) {
         return "le fichier " + Quoted(file) + " n’est ni un PDF, ni une image JPEG ou PNG.";
     }
@@ -104,6 +107,7 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
         std::thread fields([&] { fieldsReport = Report(file, "dump_data_fields", tools, fieldsSaid); });
         const std::string report = Report(file, "dump_data", tools, said);
         fields.join();
+        if (tools.cancel != nullptr && tools.cancel->load()) return std::string("interrompu");
         const std::optional<PdfFacts> facts = ReadPdfFacts(report, fieldsReport);
         if (!facts) return "le dessin " + Quoted(file) + " ne peut pas être lu : " + (said.empty() ? "?" : said);
         if (facts->pages == 0) return "le dessin " + Quoted(file) + " n’a aucune page.";

@@ -131,6 +131,8 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
         parsed.action = ParsedDesignCommandLine::Action::ShowVersion;
     } else if (split.words.empty()) {
         return Refused("il manque le dessin (un PDF d’une page, ou une image JPEG ou PNG).");
+    } else if (split.words[0] == "-") {
+        return Refused("le dessin doit être un fichier : « - », l’entrée standard, ne convient pas.");
     } else if (split.words.size() > 1) {
         return Refused("un seul dessin à la fois : " + Quoted(split.words[0]) + ", " + Quoted(split.words[1]) + "…");
     } else if (parsed.options.formName.empty()) {

@@ -25,7 +25,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing of the generator left in the sources
-from generate_diplome import (Document, EmbeddedFont, INK, add_fields, catalog, font_resources, name_fonts,
+from generate_diplome import (Document, EmbeddedFont, INK, add_fields, catalog, font_resources, main, name_fonts,
                               number)
 
 NUMBER_WIDTH = 8  # up to 14400, the largest page, with two decimals
@@ -79,14 +79,5 @@ def build(font_dir):
     return doc.serialise(root, info)
 
 
-def main(argv):
-    if len(argv) not in (2, 3):
-        raise SystemExit(__doc__)
-    font_dir = argv[2] if len(argv) == 3 else "/usr/share/fonts/truetype/dejavu"
-    data = build(font_dir)
-    with open(argv[1], "wb") as out:
-        out.write(data)
-
-
 if __name__ == "__main__":
-    main(sys.argv)
+    main(sys.argv, build, __doc__)

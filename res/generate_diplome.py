@@ -521,11 +521,12 @@ def build(font_dir):
     return doc.serialise(root, info)
 
 
-def main(argv):
+def main(argv, make=build, usage=__doc__):
+    """OUTPUT [FONT_DIRECTORY]: writes what `make` builds with the fonts."""
     if len(argv) not in (2, 3):
-        raise SystemExit(__doc__)
+        raise SystemExit(usage)
     font_dir = argv[2] if len(argv) == 3 else "/usr/share/fonts/truetype/dejavu"
-    data = build(font_dir)
+    data = make(font_dir)
     with open(argv[1], "wb") as out:
         out.write(data)
 

@@ -40,9 +40,9 @@ TEST(DesignCommandLine, EveryOptionInEachSpelling) {
         EXPECT_EQ(options.nameAlignment, Alignment::Right);
         EXPECT_EQ(options.sampleName, "essai.pdf");
     }
-    const ParsedDesignCommandLine plain = ParseDesignCommandLine({"-", "-o", "f.pdf"});
+    const ParsedDesignCommandLine plain = ParseDesignCommandLine({"-o", "f.pdf", "--", "-dessin.pdf"});
     ASSERT_EQ(plain.action, Action::Run) << plain.error;
-    EXPECT_EQ(plain.options.designName, "-");
+    EXPECT_EQ(plain.options.designName, "-dessin.pdf");
     EXPECT_FALSE(plain.options.nameBox);
     EXPECT_FALSE(plain.options.dateBox);
     EXPECT_EQ(plain.options.nameSize, kAutomaticSize);
@@ -74,6 +74,7 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
         {{}, "il manque le dessin (un PDF d’une page, ou une image JPEG ou PNG)."},
         {{"dessin.pdf"}, "il manque le nom du formulaire à écrire (-o FORMULAIRE)."},
         {{"a.pdf", "b.pdf", "-o", "f.pdf"}, "un seul dessin à la fois : « a.pdf », « b.pdf »…"},
+        {{"-", "-o", "f.pdf"}, "le dessin doit être un fichier : « - », l’entrée standard, ne convient pas."},
         {{"d.pdf", "-o", "f.pdf", "--name", "1,2,3,4"}, "option inconnue : « --name »."},
         {{"d.pdf", "-o"}, "l’option -o attend une valeur."},
         {{"d.pdf", "-o", ""}, "le formulaire (-o) ne peut pas être vide."},
