@@ -11,13 +11,18 @@ add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
 target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
 gtest_discover_tests(tamsel_list_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
 
+add_executable(tamsel_design_tests ${TAMSEL_DESIGN_TESTS})
+target_link_libraries(tamsel_design_tests PRIVATE tamsel_design tamsel_test_support GTest::gtest_main)
+target_compile_definitions(tamsel_design_tests PRIVATE TAMSEL_VERSION="${PROJECT_VERSION}")
+gtest_discover_tests(tamsel_design_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
+
 set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
 
 # A test program of the real form filled by the real pdftk, by the dialog's
 # job and by the list program.
 function(tamsel_add_pdftk_tests target)
-  add_executable(${target} ${ARGN} posix/pdftk_support.cpp posix/script_support.cpp)
+  add_executable(${target} ${ARGN} posix/pdftk_support.cpp posix/picture_support.cpp posix/script_support.cpp)
   target_link_libraries(${target} PRIVATE tamsel_test_support GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
@@ -31,6 +36,16 @@ tamsel_add_pdftk_tests(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printe
 target_compile_definitions(tamsel_pdftk_tests PRIVATE TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names")
 gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 900)
 
+# Designs made into forms by the real pdftk, filled and drawn.
+tamsel_add_pdftk_tests(tamsel_design_pdftk_tests posix/design_pdftk_test.cpp design/design_files.cpp
+  list/fake_form_filler.cpp)
+target_link_libraries(tamsel_design_pdftk_tests PRIVATE tamsel_design)
+target_compile_definitions(tamsel_design_pdftk_tests PRIVATE TAMSEL_DESIGN_PROGRAM="$<TARGET_FILE:tamsel-modele>"
+  TAMSEL_MAKE_DESIGN="${CMAKE_CURRENT_SOURCE_DIR}/posix/make_design.py")
+add_dependencies(tamsel_design_pdftk_tests tamsel-modele)
+gtest_discover_tests(tamsel_design_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}"
+  TIMEOUT 300)
+
 # The certificates in the browsers' PDF engines (npm packages, installed first
 # into the build) against poppler's rendering. One process: the certificates
 # are made and drawn once for every case.
@@ -39,17 +54,24 @@ add_test(NAME viewer_engines_installed
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/viewers/install.sh ${TAMSEL_VIEWERS_DIR})
 set_tests_properties(viewer_engines_installed PROPERTIES FIXTURES_SETUP ViewerEngines TIMEOUT 300)
 tamsel_add_pdftk_tests(tamsel_viewer_tests posix/viewers_test.cpp)
-target_compile_definitions(tamsel_viewer_tests PRIVATE TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}")
+target_compile_definitions(tamsel_viewer_tests PRIVATE TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}"
+  TAMSEL_DESIGN_PROGRAM="$<TARGET_FILE:tamsel-modele>" TAMSEL_MAKE_DESIGN="${CMAKE_CURRENT_SOURCE_DIR}/posix/make_design.py")
+add_dependencies(tamsel_viewer_tests tamsel-modele)
 add_test(NAME certificates_in_viewers COMMAND tamsel_viewer_tests)
 set_tests_properties(certificates_in_viewers PROPERTIES FIXTURES_REQUIRED ViewerEngines
   ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 300)
 
-# The committed certificate form and icons are exactly what their generators make.
+# The committed certificate form, design form and icons are exactly what their
+# generators make.
 find_program(TAMSEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
 set(made ${CMAKE_CURRENT_BINARY_DIR}/regenerated)
 add_test(NAME template_is_reproducible
   COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON} -DGENERATOR=${CMAKE_SOURCE_DIR}/res/generate_diplome.py
     -DOUTPUT=${made}-diplome.pdf "-DPAIRS=${made}-diplome.pdf|${TAMSEL_TEMPLATE}"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
+add_test(NAME design_form_is_reproducible
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON} -DGENERATOR=${CMAKE_SOURCE_DIR}/res/generate_design_form.py
+    -DOUTPUT=${made}-design_form.pdf "-DPAIRS=${made}-design_form.pdf|${TAMSEL_DESIGN_FORM}"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
 set(icon_pairs "${made}-icons/tamsel.ico|${CMAKE_SOURCE_DIR}/res/icons/tamsel.ico")
 foreach(size 16 32 48)

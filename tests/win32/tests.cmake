@@ -70,6 +70,10 @@ add_test(NAME windows_imports COMMAND ${imports_test} $<TARGET_FILE:Tamsel>
 add_test(NAME windows_list_window_imports COMMAND ${imports_test} $<TARGET_FILE:TamselListe>
   advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll shell32.dll user32.dll)
 
+# tamsel-modele adds COM (ole32), which starts the system's image codecs.
+add_test(NAME windows_design_program_imports COMMAND ${imports_test} $<TARGET_FILE:tamsel-modele>
+  kernel32.dll msvcrt.dll ole32.dll shell32.dll)
+
 # The list engine and tamsel-liste's core on the Windows platform layer.
 add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
 target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
@@ -77,6 +81,13 @@ add_test(NAME windows_list COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_tests>)
 # Its thousands of files keep Wine busy: not while keys are being typed.
 set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}"
   RESOURCE_LOCK wine_display)
+
+# A design made into a form, on the Windows platform layer and WIC.
+add_executable(tamsel_design_tests ${TAMSEL_DESIGN_TESTS})
+target_link_libraries(tamsel_design_tests PRIVATE tamsel_design tamsel_test_support GTest::gtest_main)
+target_compile_definitions(tamsel_design_tests PRIVATE TAMSEL_VERSION="${PROJECT_VERSION}")
+add_test(NAME windows_design COMMAND ${run_wine} $<TARGET_FILE:tamsel_design_tests>)
+set_tests_properties(windows_design PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}")
 
 # tamsel-liste.exe from the package, with a fake pdftk.exe that reads its words as a real tool does.
 add_executable(fake_list_pdftk win32/fake_list_pdftk.cpp)
@@ -90,6 +101,13 @@ add_test(NAME windows_list_real_pdftk
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/list_real_pdftk_e2e.sh ${session} ${TAMSEL_PACKAGE}
     $<TARGET_FILE:pdftk_bridge>)
 set_tests_properties(windows_list_real_pdftk PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
+
+# tamsel-modele.exe from the package with Debian's pdftk behind the bridge;
+# no window either.
+add_test(NAME windows_design_real_pdftk
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/design_real_pdftk_e2e.sh ${session} ${TAMSEL_PACKAGE}
+    $<TARGET_FILE:pdftk_bridge> ${CMAKE_CURRENT_SOURCE_DIR}/posix/make_design.py)
+set_tests_properties(windows_design_real_pdftk PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
 
 # The list window on its real template, with an in-process fake form filler.
 add_executable(tamsel_list_window_tests win32/list_window_test.cpp list/fake_form_filler.cpp
