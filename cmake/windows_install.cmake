@@ -3,6 +3,10 @@
 set(package_dir ${CMAKE_BINARY_DIR}/package)
 set(TAMSEL_PACKAGE ${CMAKE_BINARY_DIR}/Tamsel-${PROJECT_VERSION}-windows.zip)
 set(TAMSEL_PROGRAMS Tamsel TamselListe tamsel-liste tamsel-modele)
+# What the user receives carries no symbols.
+foreach(program IN LISTS TAMSEL_PROGRAMS)
+  target_link_options(${program} PRIVATE $<$<CONFIG:Release>:-s>)
+endforeach()
 add_custom_command(OUTPUT ${TAMSEL_PACKAGE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}

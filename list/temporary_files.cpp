@@ -2,6 +2,7 @@
 
 #include "list/folder_claim.h"
 #include "list/paths.h"
+#include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {

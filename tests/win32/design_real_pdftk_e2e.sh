@@ -105,6 +105,7 @@ run scan.jpg -o SCAN.JPG
 grep -q 'ne peut pas remplacer le dessin « scan.jpg »' "$work/err.txt" || fail "the design as the form: $(said)"
 cmp -s "$work/scan.jpg" "$work/scan-avant.jpg" || fail "the design was written over"
 
-leftover="$(cd "$work" && find . -name '.tamsel-*')"
+# The runs' lock files and the list's record of its certificates stay.
+leftover="$(cd "$work" && find . -name '.tamsel-*' ! -name .tamsel-liste.lock ! -name .tamsel-diplomes)"
 [ -z "$leftover" ] || fail "temporary files were left: $leftover"
 echo "tamsel-modele under Wine with the real pdftk passed"
