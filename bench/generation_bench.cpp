@@ -9,6 +9,8 @@
 //   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
 //   8. the list window: its start-up, a long list shown, its pauses in a run
+//   9. a school's design made into a form / the bare pdftk step under it, and
+//      the size of a certificate of a scan
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -27,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/design_bench.h"
 #include "bench/list_bench.h"
 #include "bench/list_window.h"
 #include "bench/report_box.h"
@@ -241,6 +244,10 @@ int main(int argc, char** argv) {
     unsetenv("QT_QPA_PLATFORM");
     ReportStartup("start-up to list window shown", TAMSEL_BIN_DIR "/TamselListe", rounds);
     BenchListWindow(rounds);
+
+    // 9. Designs made into forms.
+    setenv("PATH", (std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin").c_str(), 1);
+    MeasureDesigns(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

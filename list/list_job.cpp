@@ -11,50 +11,12 @@
 #include "list/folder_claim.h"
 #include "list/list_checks.h"
 #include "list/output_folder.h"
+#include "list/temporary_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {
 namespace {
-
-// Names no other file of the folder and no other run has: the process id
-// and a count, which no two runs of one process share either.
-class TemporaryNames {
-public:
-    std::string Next(const std::string& folder, const char* extension) {
-        return InFolder(folder, TemporaryName(platform::ProcessId(), count_.fetch_add(1), extension));
-    }
-
-private:
-    static inline std::atomic<unsigned long> count_{0};
-};
-
-// A temporary file, removed when it goes out of scope unless renamed.
-class Temporary {
-public:
-    explicit Temporary(std::string name) : name_(std::move(name)) {}
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
-    Temporary(Temporary&& other) noexcept : name_(std::move(other.name_)) { other.name_.clear(); }
-    ~Temporary() {
-        if (!name_.empty()) platform::DeleteFileIgnoringResult(name_);
-    }
-    const std::string& name() const { return name_; }
-
-    // Gives the file the name `target`; the problem, or empty.
-    std::string MoveTo(const std::string& target) {
-        try {
-            platform::RenameReplacing(name_, target);
-        } catch (const platform::FileError& error) {
-            return "impossible de nommer le fichier « " + target + " » : " + error.reason();
-        }
-        name_.clear();
-        return {};
-    }
-
-private:
-    std::string name_;
-};
 
 const char* const kNothingWritten = "l’outil de remplissage n’a écrit aucun fichier";
 
