@@ -164,7 +164,7 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
 std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
                                     const DesignTools& tools) {
     if (auto problem = CheckPlacement(placement, design.page())) return problem;
-    if (platform::SameFile(design.file(), formName)) {
+    if (platform::SameExistingFile(design.file(), formName)) {
         return "le formulaire ne peut pas remplacer le dessin " + Quoted(design.file()) + " : donnez-lui un autre nom.";
     }
     const std::string folder = FolderOf(formName);

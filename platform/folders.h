@@ -45,10 +45,6 @@ void RenameReplacing(const std::string& from, const std::string& to);
 // True when `name` is a regular file with at least one byte.
 bool IsNonEmptyFile(const std::string& name);
 
-// True when both names lead to one file, however spelt or linked; false
-// when either is not there.
-bool SameFile(const std::string& first, const std::string& second);
-
 struct FileStart {
     std::string bytes;
     bool whole = true;  // false when the file holds more than was read

@@ -92,13 +92,6 @@ bool IsNonEmptyFile(const std::string& name) {
     return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
-bool SameFile(const std::string& first, const std::string& second) {
-    struct stat one {};
-    struct stat other {};
-    return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
-           one.st_ino == other.st_ino;
-}
-
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
     const OwnedHandle file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (DescriptorOf(file) < 0) {

@@ -50,22 +50,6 @@ bool IsNonEmptyFile(const std::string& name) {
            (data.nFileSizeLow != 0 || data.nFileSizeHigh != 0);
 }
 
-bool SameFile(const std::string& first, const std::string& second) {
-    const auto identity = [](const std::string& name) -> std::optional<BY_HANDLE_FILE_INFORMATION> {
-        // No access asked: only the file's identity is read, even from a file open elsewhere.
-        const Handle file(CreateFileW(Widen(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        BY_HANDLE_FILE_INFORMATION information{};
-        if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &information)) {
-            return std::nullopt;
-        }
-        return information;
-    };
-    const auto one = identity(first), other = identity(second);
-    return one && other && one->dwVolumeSerialNumber == other->dwVolumeSerialNumber &&
-           one->nFileIndexHigh == other->nFileIndexHigh && one->nFileIndexLow == other->nFileIndexLow;
-}
-
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
     const std::wstring wide = Widen(name);
     if (IsFolder(wide)) Fail(ERROR_ACCESS_DENIED, wide);
