@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generation/dialog_window.h"
 #include "platform/platform.h"
@@ -41,6 +42,22 @@ void WriteFormDataFile(const std::string& formDataName, const std::string& bytes
 // The whole content of the form-data file, byte for byte.
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp);
+
+// A field of the form and the text it receives (UTF-8).
+struct FormField {
+    std::string name;
+    std::string value;
+};
+
+// The fields of one certificate: the full name (TextBox), the family name and
+// the first name as CleanName gives them, then the date stamp (TextBox1).
+std::vector<FormField> CertificateFields(std::string_view familyName, std::string_view firstName,
+                                         std::string_view dateStamp);
+
+// The form-data file for the form `templateName` that gives each of `fields`
+// its value, in this order; the names and values encoded and escaped as
+// BuildFormData does.
+std::string BuildFormDataFile(std::string_view templateName, const std::vector<FormField>& fields);
 
 // "day/month/year - hour:minute:second" in local time, without leading zeros;
 // "0/0/0 - -1:-1:-1" when the time cannot be converted.

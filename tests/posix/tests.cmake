@@ -9,6 +9,8 @@ gtest_discover_tests(tamsel_core_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "
 
 add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
 target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
+# The batch form is made from the real certificate form.
+target_compile_definitions(tamsel_list_tests PRIVATE TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}")
 gtest_discover_tests(tamsel_list_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 60)
 
 set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
@@ -16,8 +18,8 @@ file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
 
 # The real form filled by the real pdftk: values, and the names as printed.
 add_executable(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printed_names_test.cpp posix/pdftk_support.cpp
-  posix/script_support.cpp posix/list_pdftk_test.cpp)
-target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_test_support GTest::gtest_main)
+  posix/script_support.cpp posix/list_pdftk_test.cpp posix/batch_pdftk_test.cpp posix/name_corpus.cpp)
+target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
 target_compile_definitions(tamsel_pdftk_tests PRIVATE
   TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
   TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names" TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}"

@@ -73,6 +73,8 @@ add_test(NAME windows_list_window_imports COMMAND ${imports_test} $<TARGET_FILE:
 # The list engine and tamsel-liste's core on the Windows platform layer.
 add_executable(tamsel_list_tests ${TAMSEL_LIST_TESTS})
 target_link_libraries(tamsel_list_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
+# The batch form is made from the real certificate form.
+target_compile_definitions(tamsel_list_tests PRIVATE TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}")
 add_test(NAME windows_list COMMAND ${run_wine} $<TARGET_FILE:tamsel_list_tests>)
 # Its thousands of files keep Wine busy: not while keys are being typed.
 set_tests_properties(windows_list PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}"
