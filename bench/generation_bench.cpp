@@ -9,6 +9,8 @@
 //   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
 //   8. the list window: its start-up, a long list shown, its pauses in a run
+//   9. the batch form built, and lists filled by batches / a fill per row
+//      (alone with "tamsel_bench ROUNDS batches")
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -27,6 +29,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/batch_bench.h"
 #include "bench/list_bench.h"
 #include "bench/list_window.h"
 #include "bench/report_box.h"
@@ -181,6 +184,12 @@ int main(int argc, char** argv) {
     BenchWindow window;
 
     std::printf("%-46s %12s %12s\n", "", "measured", "baseline");
+    if (argc > 2 && std::string(argv[2]) == "batches") {
+        MeasureBatches(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
 
     // 1. The real form filler, through the pdftk.exe launcher.
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
@@ -240,6 +249,9 @@ int main(int argc, char** argv) {
     unsetenv("QT_QPA_PLATFORM");
     ReportStartup("start-up to list window shown", TAMSEL_BIN_DIR "/TamselListe", rounds);
     BenchListWindow(rounds);
+
+    // 9. Lists by batches.
+    MeasureBatches(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

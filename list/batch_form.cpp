@@ -11,9 +11,12 @@ namespace {
 using pdf::Object;
 using pdf::ShapeError;
 
-constexpr std::string_view kCopyMark = "~";
-
-std::string Suffix(std::size_t copy) { return std::string(kCopyMark) + std::to_string(copy); }
+// What follows a field's name on the page of each copy after the first: "~2".
+std::string Suffix(std::size_t copy) {
+    std::string suffix = std::to_string(copy);
+    suffix.insert(suffix.begin(), '~');
+    return suffix;
+}
 
 // A field's own name with the suffix of `copy`, in the encoding it has.
 Object RenamedField(const Object& name, std::size_t copy) {
@@ -52,21 +55,42 @@ public:
     explicit BatchFormMaker(std::string_view formBytes) : file_(formBytes), update_(file_) {}
 
     std::string Appendix(std::size_t copies) {
-        const unsigned rootNumber = ReferenceOf(file_.trailer().Find("/Root"), "le fichier PDF n’a pas de catalogue");
-        Object root = file_.Read(rootNumber);
-        const unsigned pagesNumber = ReferenceOf(root.Find("/Pages"), "le formulaire n’a pas de pages");
-        Object pages = file_.Read(pagesNumber);
-        const Object kids = file_.Resolve(Required(pages.Find("/Kids"), "le formulaire n’a pas de pages"));
+        rootNumber_ = ReferenceOf(file_.trailer().Find("/Root"), "le fichier PDF n’a pas de catalogue");
+        root_ = file_.Read(rootNumber_);
+        const unsigned page = ThePage();
+        CollectPage(page);
+        const std::vector<Object> fields = TheFields();
+        CheckNamesAreFree(copies);
+        std::vector<Object> pageList = {pdf::Reference(page)};
+        std::vector<Object> fieldList = fields;
+        for (std::size_t copy = 2; copy <= copies; ++copy) {
+            const std::map<unsigned, unsigned> renumbered = PutCopy(copy);
+            pageList.push_back(pdf::Reference(renumbered.at(page)));
+            for (const Object& field : fields) fieldList.push_back(pdf::Reference(renumbered.at(field.number)));
+        }
+        PutPages(std::move(pageList));
+        PutFields(std::move(fieldList));
+        KeepBurstQuiet();
+        return update_.Appendix();
+    }
+
+private:
+    unsigned ThePage() {
+        pagesNumber_ = ReferenceOf(root_.Find("/Pages"), "le formulaire n’a pas de pages");
+        pages_ = file_.Read(pagesNumber_);
+        const Object kids = file_.Resolve(Required(pages_.Find("/Kids"), "le formulaire n’a pas de pages"));
         if (kids.items.size() != 1) throw ShapeError("le formulaire n’a pas exactement une page");
-        const unsigned pageNumber = ReferenceOf(&kids.items[0], "la page du formulaire est mal formée");
-        if (!Required(Read(pageNumber).Find("/Type"), "la page du formulaire est mal formée").IsName("/Page")) {
+        const unsigned page = ReferenceOf(&kids.items[0], "la page du formulaire est mal formée");
+        if (!Required(Read(page).Find("/Type"), "la page du formulaire est mal formée").IsName("/Page")) {
             throw ShapeError("les pages du formulaire sont rangées sur plusieurs niveaux");
         }
-        CollectPage(pageNumber);
-        const Object* acroFormEntry = root.Find("/AcroForm");
-        Object acroForm = file_.Resolve(Required(acroFormEntry, "le formulaire n’a pas de champs"));
-        const Object* fieldsEntry = acroForm.Find("/Fields");
-        const Object fields = file_.Resolve(Required(fieldsEntry, "le formulaire n’a pas de champs"));
+        return page;
+    }
+
+    // The form's top fields, each collected with all below it.
+    std::vector<Object> TheFields() {
+        const Object acroForm = file_.Resolve(Required(root_.Find("/AcroForm"), "le formulaire n’a pas de champs"));
+        const Object fields = file_.Resolve(Required(acroForm.Find("/Fields"), "le formulaire n’a pas de champs"));
         if (fields.kind != Object::Kind::Array || fields.items.empty()) {
             throw ShapeError("le formulaire n’a pas de champs");
         }
@@ -75,41 +99,58 @@ public:
             topFields_.insert(number);
             CollectField(number);
         }
-        CheckNamesAreFree(copies);
-
-        std::vector<Object> pageList = {pdf::Reference(pageNumber)};
-        std::vector<Object> fieldList = fields.items;
-        for (std::size_t copy = 2; copy <= copies; ++copy) {
-            std::map<unsigned, unsigned> renumbered;
-            for (const unsigned number : copied_) renumbered[number] = update_.NewNumber();
-            for (const unsigned number : copied_) {
-                Object copyObject = Remapped(originals_.at(number), renumbered);
-                if (topFields_.count(number)) copyObject.Set("/T", RenamedField(*copyObject.Find("/T"), copy));
-                update_.Put(renumbered.at(number), std::move(copyObject));
-            }
-            pageList.push_back(pdf::Reference(renumbered.at(pageNumber)));
-            for (const Object& field : fields.items) fieldList.push_back(pdf::Reference(renumbered.at(field.number)));
-        }
-
-        pages.Set("/Kids", pdf::Array(std::move(pageList)));
-        pages.Set("/Count", pdf::Token(std::to_string(copies)));
-        update_.Put(pagesNumber, std::move(pages));
-        // The field list goes where the form keeps it: its own object, the
-        // form's dictionary, or the catalog.
-        if (fieldsEntry->kind == Object::Kind::Reference) {
-            update_.Put(fieldsEntry->number, pdf::Array(std::move(fieldList)));
-        } else if (acroFormEntry->kind == Object::Kind::Reference) {
-            acroForm.Set("/Fields", pdf::Array(std::move(fieldList)));
-            update_.Put(acroFormEntry->number, std::move(acroForm));
-        } else {
-            acroForm.Set("/Fields", pdf::Array(std::move(fieldList)));
-            root.Set("/AcroForm", std::move(acroForm));
-            update_.Put(rootNumber, std::move(root));
-        }
-        return update_.Appendix();
+        return fields.items;
     }
 
-private:
+    // The objects of page `copy`, each a copy of the first page's with its
+    // references to the others renumbered; the numbers given.
+    std::map<unsigned, unsigned> PutCopy(std::size_t copy) {
+        std::map<unsigned, unsigned> renumbered;
+        for (const unsigned number : copied_) renumbered[number] = update_.NewNumber();
+        for (const unsigned number : copied_) {
+            Object object = Remapped(originals_.at(number), renumbered);
+            if (topFields_.count(number)) object.Set("/T", RenamedField(*object.Find("/T"), copy));
+            update_.Put(renumbered.at(number), std::move(object));
+        }
+        return renumbered;
+    }
+
+    void PutPages(std::vector<Object> pageList) {
+        const std::size_t count = pageList.size();
+        pages_.Set("/Kids", pdf::Array(std::move(pageList)));
+        pages_.Set("/Count", pdf::Token(std::to_string(count)));
+        update_.Put(pagesNumber_, pages_);
+    }
+
+    // The field list goes where the form keeps it: an object of its own, the
+    // form's dictionary, or the catalog.
+    void PutFields(std::vector<Object> fieldList) {
+        const Object& acroFormEntry = *root_.Find("/AcroForm");
+        Object acroForm = file_.Resolve(acroFormEntry);
+        const Object& fieldsEntry = *acroForm.Find("/Fields");
+        if (fieldsEntry.kind == Object::Kind::Reference) {
+            update_.Put(fieldsEntry.number, pdf::Array(std::move(fieldList)));
+            return;
+        }
+        acroForm.Set("/Fields", pdf::Array(std::move(fieldList)));
+        if (acroFormEntry.kind == Object::Kind::Reference) {
+            update_.Put(acroFormEntry.number, std::move(acroForm));
+        } else {
+            root_.Set("/AcroForm", std::move(acroForm));
+            update_.Put(rootNumber_, root_);
+        }
+    }
+
+    // Burst says "no info dictionary found" when there is none, and the form
+    // filler saying anything means a failure.
+    void KeepBurstQuiet() {
+        if (file_.trailer().Find("/Info")) return;
+        const unsigned information = update_.NewNumber();
+        update_.Put(information,
+                    Object{Object::Kind::Dictionary, {}, 0, 0, {pdf::Token("/Producer"), pdf::StringToken("Tamsel")}});
+        update_.SetTrailer("/Info", pdf::Reference(information));
+    }
+
     const Object& Read(unsigned number) {
         auto known = originals_.find(number);
         if (known == originals_.end()) known = originals_.emplace(number, file_.Read(number)).first;
@@ -123,26 +164,28 @@ private:
         copied_.push_back(number);
     }
 
+    // Marks the array `key` of the object `number` as copied too when it is
+    // an object of its own, and calls `each` with every object it refers to.
+    template <typename Each>
+    void ForEachIn(unsigned number, std::string_view key, const Each& each) {
+        const Object* array = Read(number).Find(key);
+        if (array == nullptr) return;
+        if (array->kind == Object::Kind::Reference) Copy(array->number);
+        for (const Object& item : file_.Resolve(*array).items) {
+            if (item.kind == Object::Kind::Reference) each(item.number);
+        }
+    }
+
     void CollectPage(unsigned pageNumber) {
         Copy(pageNumber);
-        const Object* annots = Read(pageNumber).Find("/Annots");
-        if (annots == nullptr) return;
-        if (annots->kind == Object::Kind::Reference) Copy(annots->number);
-        for (const Object& annot : file_.Resolve(*annots).items) {
-            if (annot.kind == Object::Kind::Reference) Copy(annot.number);
-        }
+        ForEachIn(pageNumber, "/Annots", [this](unsigned annotation) { Copy(annotation); });
     }
 
     // A field and all below it; a field met again (a loop) is not followed.
     void CollectField(unsigned number) {
         if (!fieldsSeen_.insert(number).second) return;
         Copy(number);
-        const Object* kids = Read(number).Find("/Kids");
-        if (kids == nullptr) return;
-        if (kids->kind == Object::Kind::Reference) Copy(kids->number);
-        for (const Object& kid : file_.Resolve(*kids).items) {
-            if (kid.kind == Object::Kind::Reference) CollectField(kid.number);
-        }
+        ForEachIn(number, "/Kids", [this](unsigned kid) { CollectField(kid); });
     }
 
     void CheckNamesAreFree(std::size_t copies) {
@@ -165,6 +208,10 @@ private:
 
     pdf::ClassicFile file_;
     pdf::Update update_;
+    unsigned rootNumber_ = 0;
+    Object root_;
+    unsigned pagesNumber_ = 0;
+    Object pages_;
     std::map<unsigned, Object> originals_;
     std::vector<unsigned> copied_;  // in the order the copies number them
     std::set<unsigned> copiedSet_;

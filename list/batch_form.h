@@ -26,7 +26,8 @@ struct BatchForm {
 };
 
 // The form `formBytes` with `copies` pages (at least one), as an incremental
-// update appended to it: the form's own bytes stay as they are. The form
+// update appended to it: the form's own bytes stay as they are. A form
+// without document information gets some (burst would warn otherwise). The form
 // must have one page, plain objects and a classic cross-reference table, no
 // encryption, and no field named as a copy would be; any other form is
 // refused with the reason, and may be normalised first (NormalisedFormWords).

@@ -67,7 +67,9 @@ FinishedPage WithFormMetadata(std::string_view pageBytes, const FormMetadata& fo
         if (!form.language.empty()) catalog.Set("/Lang", pdf::Token(form.language));
         if (form.version > VersionOf(file, catalog)) catalog.Set("/Version", pdf::Token("/" + form.version));
         update.Put(file.trailer().Find("/Root")->number, std::move(catalog));
-        if (!form.information.empty()) {
+        if (form.information.empty()) {
+            update.SetTrailer("/Info", pdf::Token("null"));  // as good as no key at all
+        } else {
             std::size_t at = 0;
             const unsigned information = update.NewNumber();
             update.Put(information, pdf::Parse(form.information, at));

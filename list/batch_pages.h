@@ -29,7 +29,8 @@ struct BurstStep {
 BurstStep PlanBurst(const std::string& formFiller, const std::string& filled, const std::string& folder,
                     std::size_t rows);
 
-// What each certificate takes from the form, read once from the form.
+// What each certificate takes from the form, read once from the form itself
+// (not the batch form, which may have document information the form lacks).
 struct FormMetadata {
     std::string language;     // the catalog's /Lang as written, such as "(fr-FR)"; empty when none
     std::string version;      // the PDF version, such as "1.6"
@@ -45,7 +46,8 @@ struct FinishedPage {
 
 // The page file `pageBytes` that burst wrote, with what the certificate made
 // from the form on its own carries: burst drops the language and writes its
-// own creator, dates and an older PDF version. An incremental update appended
+// own creator, dates and an older PDF version; a page of a form without
+// document information is left without any. An incremental update appended
 // to the page: the page's own bytes stay as they are.
 FinishedPage WithFormMetadata(std::string_view pageBytes, const FormMetadata& form);
 

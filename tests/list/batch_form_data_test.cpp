@@ -26,9 +26,10 @@ TEST(BatchFormData, GivesEachCopyItsFieldsWrittenAsForOneCertificate) {
     const std::string batch = BuildBatchFormData("diplome.pdf", copies);
     EXPECT_EQ(BuildBatchFormData("diplome.pdf", {copies[0]}), BuildFormData("diplome.pdf", "Dupont", "Hélène", kStamp))
         << "a batch of one is the certificate's own file";
+    const std::string suffixes[] = {"", "~2", "~3"};
     for (std::size_t i = 0; i < people.size(); ++i) {
         const std::string single = BuildFormData("diplome.pdf", people[i].first, people[i].second, kStamp);
-        const std::string suffix = i == 0 ? "" : "~" + std::to_string(i + 1);
+        const std::string& suffix = suffixes[i];
         EXPECT_EQ(FieldLine(batch, "TextBox" + suffix), FieldLine(single, "TextBox")) << i;
         EXPECT_EQ(FieldLine(batch, "TextBox1" + suffix), FieldLine(single, "TextBox1")) << i;
         EXPECT_NE(FieldLine(single, "TextBox"), "");

@@ -116,6 +116,18 @@ TEST(BatchForm, KeepsWhereTheFormPutsItsFieldListAndEveryWidgetKey) {
               "<< /Type /Annot /Subtype /Widget " + tie + " /Rect [0 0 90 20] /F 644 /DA (/B 0 Tf 1 g) /MK << >> >>");
 }
 
+// Burst would say "no info dictionary found", which reads as a failure.
+TEST(BatchForm, AFormWithoutDocumentInformationGetsSome) {
+    const ReadBatch without(MakeBatchForm(test::ClassicPdf(test::SmallFormObjects()), 2).bytes);
+    const Object* information = without.file.trailer().Find("/Info");
+    ASSERT_NE(information, nullptr);
+    EXPECT_EQ(pdf::Write(without.file.Read(information->number)), "<< /Producer (Tamsel) >>");
+
+    const std::string form = test::ClassicPdf(test::SmallFormObjects(), "/Root 1 0 R /Info 4 0 R");
+    const ReadBatch with(MakeBatchForm(form, 2).bytes);
+    EXPECT_EQ(pdf::Write(*with.file.trailer().Find("/Info")), "4 0 R") << "the form's own stays";
+}
+
 TEST(BatchForm, OneCopyIsTheFormItself) {
     const std::string form = test::ClassicPdf(test::SmallFormObjects());
     const BatchForm batch = MakeBatchForm(form, 1);

@@ -61,13 +61,13 @@ TEST(FormMetadata, GoesBackIntoABurstPageAsAnUpdate) {
     EXPECT_EQ(pdf::Write(read.Read(read.trailer().Find("/Info")->number)), form.information);
 }
 
-TEST(FormMetadata, LeavesALaterVersionAndWhatTheFormDoesNotHave) {
+TEST(FormMetadata, KeepsALaterVersionAndLeavesNoInformationWhereTheFormHasNone) {
     const FormMetadata form{"", "1.4", "", ""};
     const FinishedPage finished = WithFormMetadata(BurstPage(" /Version /1.7"), form);
     ASSERT_EQ(finished.problem, "");
     const pdf::ClassicFile read(finished.bytes);
     EXPECT_EQ(pdf::Write(read.Read(1)), "<< /Type /Catalog /Pages 2 0 R /Version /1.7 >>");
-    EXPECT_EQ(read.trailer().Find("/Info")->number, 4u);
+    EXPECT_EQ(pdf::Write(*read.trailer().Find("/Info")), "null");
 }
 
 TEST(FormMetadata, AnUnreadablePageIsSaidSo) {

@@ -84,18 +84,19 @@ std::string Information(const fs::path& pdf) {
     return Capture("pdfinfo " + ShellQuoted(pdf) + " | grep -v -e '^File size:' -e '^Form:'");
 }
 
-// The file the form gives for one person filled alone, as today's lists do.
-void FillAlone(const fs::path& folder, const Person& person, std::size_t i) {
+// The file `form` gives for one person filled alone, as today's lists do.
+void FillAlone(const fs::path& folder, const Person& person, std::size_t i, const fs::path& form = TAMSEL_TEMPLATE) {
     const fs::path formData = folder / ("row-" + std::to_string(i) + ".fdf");
     WriteFile(formData, BuildFormData("diplome.pdf", person.family, person.first, kStamp));
-    RunTool({"pdftk", TAMSEL_TEMPLATE, "fill_form", formData, "output", folder / ("row-" + std::to_string(i) + ".pdf"),
-             "flatten"});
+    RunTool(
+        {"pdftk", form, "fill_form", formData, "output", folder / ("row-" + std::to_string(i) + ".pdf"), "flatten"});
 }
 
 // Fills `people` through the batch form made from `form`, splits the batch
 // into `pages` and gives each page the form's metadata, as cert-<i>.pdf;
 // what the form filler said, which must be nothing.
 std::string MakeBatch(const fs::path& folder, const std::string& form, const std::vector<Person>& people) {
+    const FormMetadata metadata = ReadFormMetadata(form);
     const BatchForm batch = MakeBatchForm(form, people.size());
     EXPECT_EQ(batch.refusal, "");
     WriteFile(folder / "batch.pdf", batch.bytes);
@@ -110,7 +111,6 @@ std::string MakeBatch(const fs::path& folder, const std::string& form, const std
     const BurstStep burst = PlanBurst("pdftk", folder / "filled.pdf", folder / "pages", people.size());
     said += RunTool(burst.words);
     EXPECT_TRUE(fs::exists(burst.dataFile));
-    const FormMetadata metadata = ReadFormMetadata(batch.bytes);
     for (std::size_t i = 0; i < burst.pages.size(); ++i) {
         const FinishedPage page = WithFormMetadata(ReadFile(burst.pages[i]), metadata);
         EXPECT_EQ(page.problem, "");
@@ -191,6 +191,21 @@ TEST_F(BatchOfCertificates, AFormOfObjectStreamsIsRefusedThenNormalisedByTheTool
         EXPECT_EQ(Pixels(made), Pixels(Alone(i))) << i;
         EXPECT_EQ(Text(made), Text(Alone(i))) << i;
     }
+}
+
+// Burst would say "no info dictionary found" of a form without any.
+TEST_F(BatchOfCertificates, AFormWithoutDocumentInformationIsSplitSilentlyAndStaysWithout) {
+    const fs::path folder = scratch_->path() / "no-information";
+    fs::create_directories(folder);
+    std::string form = ReadFile(TAMSEL_TEMPLATE);
+    const std::size_t information = form.find("/Info 31 0 R", form.rfind("trailer"));
+    ASSERT_NE(information, std::string::npos);
+    form.replace(information, 12, std::string(12, ' '));  // the offsets stay right
+    WriteFile(folder / "form.pdf", form);
+    EXPECT_EQ(MakeBatch(folder, form, {people_[0]}), "");
+    FillAlone(folder, people_[0], 0, folder / "form.pdf");
+    EXPECT_EQ(Information(folder / "cert-0.pdf"), Information(folder / "row-0.pdf"));
+    EXPECT_EQ(Pixels(folder / "cert-0.pdf"), Pixels(folder / "row-0.pdf"));
 }
 
 // What the check before the fill prevents: the tool takes a form-data file
