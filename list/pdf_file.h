@@ -15,7 +15,8 @@ namespace tamsel::pdf {
 
 class ClassicFile {
 public:
-    // Reads the header, the cross-reference tables and the trailer. Throws
+    // Reads the header, the cross-reference tables and the trailer of
+    // `bytes`, which are read in place and must outlive the object. Throws
     // ShapeError when the file is encrypted or keeps its cross-references in
     // a stream (then its objects may lie in object streams, which are not
     // read here).

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "list/pdf_file.h"
@@ -36,7 +37,7 @@ void ExpectSameKeys(const Object& copy, const Object& original, const std::strin
 
 // Reads a batch form back: its pages and, for each, its widgets.
 struct ReadBatch {
-    explicit ReadBatch(const std::string& bytes) : file(bytes) {
+    explicit ReadBatch(std::string formBytes) : bytes(std::move(formBytes)), file(bytes) {
         const Object root = file.Read(file.trailer().Find("/Root")->number);
         fields = file.Resolve(*file.Resolve(*root.Find("/AcroForm")).Find("/Fields")).items;
         pages = file.Read(root.Find("/Pages")->number);
@@ -44,6 +45,7 @@ struct ReadBatch {
     Object Page(std::size_t i) const { return file.Read(pages.Find("/Kids")->items[i].number); }
     Object Field(std::size_t i) const { return file.Read(fields[i].number); }
 
+    std::string bytes;  // read by `file` in place
     pdf::ClassicFile file;
     std::vector<Object> fields;
     Object pages;
