@@ -23,6 +23,7 @@
 #include "generation/form_data.h"
 #include "list/batch_form.h"
 #include "list/batch_form_data.h"
+#include "list/certificate_names.h"
 #include "list/batch_pages.h"
 #include "platform/platform.h"
 
@@ -131,7 +132,8 @@ void MakeBatch(const std::string& form, const tamsel::FormMetadata& metadata, st
     WriteAll(folder / "batch.pdf", tamsel::MakeBatchForm(form, rows).bytes);
     tamsel::BatchFields copies;
     for (std::size_t row = first; row < first + rows; ++row) {
-        copies.push_back(tamsel::CertificateFields(FamilyName(row), "Hélène", "5/3/2024 - 9:7:3"));
+        copies.push_back(
+            tamsel::CertificateFields(tamsel::FullName({0, FamilyName(row), "Hélène"}), "5/3/2024 - 9:7:3"));
     }
     const std::string formData = tamsel::BuildBatchFormData("batch.pdf", copies);
     if (!tamsel::BatchFormDataProblem(formData, copies).empty()) std::exit(1);

@@ -1,6 +1,7 @@
 #include "bench/list_bench.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "bench/spawn.h"
 #include "generation/form_data.h"
+#include "list/certificate_names.h"
 
 namespace {
 
@@ -49,6 +51,18 @@ void WriteList(const fs::path& file, std::size_t rows) {
     std::ofstream list(file, std::ios::binary);
     list << "Nom;Prénom\r\n";
     for (std::size_t i = 0; i < rows; ++i) list << "Dupont-Châtelain" << i << ";Hélène\r\n";
+}
+
+// Seconds to name the certificates of `rows`, the median of `rounds` runs.
+double NamingSeconds(const std::vector<tamsel::ListRow>& rows, int rounds) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        tamsel::CertificateNames names;
+        for (const tamsel::ListRow& row : rows) names.Assign(row);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return Median(times);
 }
 
 }  // namespace
@@ -113,5 +127,36 @@ void MeasureListProgram(int rounds) {
                                        .c_str()
                                  : "");
     }
+
+    // 3. Naming long lists: one name 20,000 times, as a column of "#N/A" gives, and 20,000 names.
+    const std::vector<tamsel::ListRow> same(20000, tamsel::ListRow{2, "#N/A", ""});
+    std::vector<tamsel::ListRow> different;
+    for (std::size_t i = 0; i < 20000; ++i)
+        different.push_back({i + 2, "Dupont-Châtelain" + std::to_string(i), "Hélène"});
+    const int namings = std::max(5, rounds);
+    std::printf("%-46s %9.3f ms median              (target well under 1 s)\n", "naming 20,000 rows of one name",
+                NamingSeconds(same, namings) * 1e3);
+    std::printf("%-46s %9.3f ms median\n", "naming 20,000 rows of different names",
+                NamingSeconds(different, namings) * 1e3);
+
+    // 4. Ctrl+C on 20,000 rows of one name, with the instant tool: how soon the program ends.
+    {
+        std::ofstream column("na.csv", std::ios::binary);
+        for (int i = 0; i < 20000; ++i) column << "#N/A\r\n";
+    }
+    std::vector<double> stops;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all("out");
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const pid_t pid = Spawn({TAMSEL_LIST_PROGRAM, "-o", "out", "na.csv"}, null);
+        close(null);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const auto start = Clock::now();
+        kill(pid, SIGINT);
+        waitpid(pid, nullptr, 0);
+        stops.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    fs::remove_all("out");
+    std::printf("%-46s %9.3f ms median\n", "Ctrl+C on 20,000 rows of one name, to the end", Median(stops) * 1e3);
     fs::current_path(home);
 }

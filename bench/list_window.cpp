@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -10,10 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "bench/offscreen_application.h"
 #include "bench/spawn.h"
+#include "list/list_reader.h"
+#include "list/list_table.h"
+#include "ui/qt/list_table_model.h"
 #include "ui/qt/list_window.h"
 
 namespace {
@@ -62,6 +67,41 @@ double LongestPause(const fs::path& list, const std::string& tool) {
     return static_cast<double>(longest) / 1e9;
 }
 
+// Seconds from a row's check box clicked to the window drawn again, the
+// median of `rounds` clicks on the first row of `list`: in view, and before
+// all the others, whose names it may change.
+double TickSeconds(const fs::path& list, int rounds) {
+    ListWindow window;
+    window.show();
+    window.OpenList(QString::fromStdString(list.string()));
+    QApplication::processEvents();
+    QAbstractItemModel* model = window.findChild<QTableView*>(QStringLiteral("rows"))->model();
+    const QModelIndex tick = model->index(0, ListTableModel::kLine);
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        model->setData(tick, i % 2 == 0 ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        QApplication::processEvents();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return Median(times);
+}
+
+// Seconds from cells pasted to the window drawn with them: `rows` cells of
+// one name, as a column of "#N/A" copied from a spreadsheet.
+double PasteSeconds(std::size_t rows) {
+    ListWindow window;
+    window.show();
+    QApplication::processEvents();
+    auto* model = static_cast<ListTableModel*>(window.findChild<QTableView*>(QStringLiteral("rows"))->model());
+    std::string cells;
+    for (std::size_t i = 0; i < rows; ++i) cells += "#N/A\r\n";
+    const auto start = Clock::now();
+    model->AppendRows(tamsel::TableRowsOf(std::get<tamsel::ListContent>(tamsel::ReadPastedCells(cells))));
+    QApplication::processEvents();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 }  // namespace
 
 void BenchListWindow(int rounds) {
@@ -76,6 +116,19 @@ void BenchListWindow(int rounds) {
     for (int i = 0; i < std::max(5, rounds); ++i) times.push_back(OpenedAndShown("classe-2000.csv"));
     std::printf("%-46s %9.3f ms median              (target <= 200 ms)\n", "list window, 2,000 rows opened and drawn",
                 Median(times) * 1e3);
+
+    WriteList("classe-20000.csv", 20000);
+    std::ofstream("na-20000.csv", std::ios::binary) << [] {
+        std::string rows;
+        for (int i = 0; i < 20000; ++i) rows += "#N/A\r\n";
+        return rows;
+    }();
+    const int ticks = std::max(11, rounds);
+    std::printf("%-46s %9.3f ms median              (target <= 50 ms)\n", "list window, a tick in 20,000 rows",
+                TickSeconds("classe-20000.csv", ticks) * 1e3);
+    std::printf("%-46s %9.3f ms median              (target <= 50 ms)\n",
+                "list window, a tick in 20,000 rows of one name", TickSeconds("na-20000.csv", ticks) * 1e3);
+    std::printf("%-46s %9.3f ms\n", "list window, 6,000 cells of one name pasted", PasteSeconds(6000) * 1e3);
 
     WriteList("classe-200.csv", 200);
     std::vector<double> pauses;

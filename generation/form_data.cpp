@@ -113,12 +113,15 @@ FormDataError::FormDataError(std::string fileName, std::string reason)
 
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp) {
-    return BuildFormDataFile(templateName, CertificateFields(familyName, firstName, dateStamp));
+    return BuildFormDataWithName(templateName, CleanName(familyName) + " " + CleanName(firstName), dateStamp);
 }
 
-std::vector<FormField> CertificateFields(std::string_view familyName, std::string_view firstName,
-                                         std::string_view dateStamp) {
-    return {{"TextBox", CleanName(familyName) + " " + CleanName(firstName)}, {"TextBox1", std::string(dateStamp)}};
+std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp) {
+    return BuildFormDataFile(templateName, CertificateFields(name, dateStamp));
+}
+
+std::vector<FormField> CertificateFields(std::string_view name, std::string_view dateStamp) {
+    return {{kNameField, std::string(name)}, {kDateField, std::string(dateStamp)}};
 }
 
 std::string BuildFormDataFile(std::string_view templateName, const std::vector<FormField>& fields) {

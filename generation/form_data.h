@@ -25,6 +25,11 @@ private:
     std::string reason_;
 };
 
+// The form's two text fields that the form data fills: the full name and
+// the date stamp.
+inline constexpr const char* kNameField = "TextBox";
+inline constexpr const char* kDateField = "TextBox1";
+
 using TimeSource = std::int64_t (*)();
 
 // Writes the form-data file `formDataName` for the form `templateName`, with
@@ -43,16 +48,19 @@ void WriteFormDataFile(const std::string& formDataName, const std::string& bytes
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp);
 
+// The same with the name field's value given whole, as cleaned names make it
+// (CleanName): a list prints a missing name without the dialog's space.
+std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp);
+
 // A field of the form and the text it receives (UTF-8).
 struct FormField {
     std::string name;
     std::string value;
 };
 
-// The fields of one certificate: the full name (TextBox), the family name and
-// the first name as CleanName gives them, then the date stamp (TextBox1).
-std::vector<FormField> CertificateFields(std::string_view familyName, std::string_view firstName,
-                                         std::string_view dateStamp);
+// The fields of one certificate: the full name `name` (already cleaned, as
+// BuildFormDataWithName takes it), then the date stamp.
+std::vector<FormField> CertificateFields(std::string_view name, std::string_view dateStamp);
 
 // The form-data file for the form `templateName` that gives each of `fields`
 // its value, in this order; the names and values encoded and escaped as

@@ -14,10 +14,11 @@ bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string fo
         if (outcome.failure == platform::StartFailure::NotFound) owner.ShowMessage(ProgramNotFoundMessage(program));
         return false;
     }
-    // A tool that crashed may have left a truncated certificate behind.
+    // A tool that crashed or failed without a word may have left a truncated
+    // certificate behind.
     const platform::ToolRun& run = *outcome.run;
     if (!run.output.empty()) owner.ShowMessage(run.output);
-    return run.output.empty() && !run.crashed;
+    return run.output.empty() && !run.crashed && run.exitCode == 0;
 }
 
 std::string ProgramNotFoundMessage(const std::string& programName) {

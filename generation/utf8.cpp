@@ -75,18 +75,17 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+char32_t NextCodePoint(std::string_view text, std::size_t& pos) {
+    char32_t codePoint = 0;
+    if (DecodeOne(text, pos, codePoint)) return codePoint;
+    ++pos;
+    return kReplacement;
+}
+
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string result;
     result.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        char32_t codePoint = 0;
-        if (DecodeOne(text, pos, codePoint)) {
-            result.push_back(codePoint);
-        } else {
-            result.push_back(kReplacement);
-            ++pos;
-        }
-    }
+    for (std::size_t pos = 0; pos < text.size();) result.push_back(NextCodePoint(text, pos));
     return result;
 }
 

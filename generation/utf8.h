@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -9,6 +10,10 @@ namespace tamsel {
 // sequence (overlong forms and surrogates included) becomes U+FFFD, so any
 // byte string decodes.
 std::u32string DecodeUtf8(std::string_view text);
+
+// The code point at `pos` of a UTF-8 text, as DecodeUtf8 reads it, and `pos`
+// moved past it: to walk a text without decoding it whole.
+char32_t NextCodePoint(std::string_view text, std::size_t& pos);
 
 // One code point appended to `out` as UTF-8.
 void AppendUtf8(std::string& out, char32_t codePoint);

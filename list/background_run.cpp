@@ -1,5 +1,6 @@
 #include "list/background_run.h"
 
+#include "generation/form_filler.h"
 #include "list/list_checks.h"
 #include "list/progress_report.h"
 
@@ -96,6 +97,29 @@ std::string BackgroundRun::ProgressText() const {
     return ProgressLine(done_, prepared_.rows.size(), current, elapsed);
 }
 
+BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName,
+                                         std::function<void()> wake)
+    : formName_(std::move(formName)) {
+    thread_ =
+        std::thread([this, runner = std::move(runner), findProgram = std::move(findProgram), wake = std::move(wake)] {
+            try {
+                problem_ = CheckForm(formName_);
+                const std::optional<std::string> formFiller =
+                    problem_.empty() ? findProgram(kFormFiller) : std::nullopt;
+                if (formFiller) problem_ = CheckFormFields(runner, *formFiller, formName_, cancel_);
+            } catch (const std::exception&) {
+                problem_.clear();  // no memory left: the run will check the form again
+            }
+            finished_.store(true);
+            if (wake) wake();
+        });
+}
+
+BackgroundFormCheck::~BackgroundFormCheck() {
+    cancel_.store(true);
+    thread_.join();
+}
+
 std::string ProgressLine(std::size_t done, std::size_t total, const std::string& name, double elapsedSeconds) {
     std::string line = std::to_string(done) + " / " + std::to_string(total);
     if (!name.empty() && done < total) line += " — " + name;
@@ -118,7 +142,7 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
                 (notMade > 1 ? "s." : ".");
     }
     if (run.job.mergedName && result.merged) {
-        text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + " (" + Counted(result.made, "page", "pages") + ").";
+        text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + PagesText(result.mergedPages) + ".";
     } else if (run.job.mergedName && result.mergeProblem && !result.interrupted) {
         text += "\nLe fichier à imprimer n’a pas été fait : " + *result.mergeProblem;
     }

@@ -74,6 +74,32 @@ private:
     ListResult result_;
 };
 
+// A form checked on a thread of its own as soon as it is chosen (CheckForm,
+// then CheckFormFields with the form filler `findProgram` finds): the window
+// says at once that a form will not do, and stays responsive while the form
+// filler reads it. Without the form filler nothing is said: a run says why.
+class BackgroundFormCheck {
+public:
+    // `wake` is called from the check's thread once it is done; it must not block.
+    BackgroundFormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName, std::function<void()> wake);
+    // Ends the form filler if it still runs, and waits for it.
+    ~BackgroundFormCheck();
+    BackgroundFormCheck(const BackgroundFormCheck&) = delete;
+    BackgroundFormCheck& operator=(const BackgroundFormCheck&) = delete;
+
+    bool finished() const { return finished_.load(); }
+    const std::string& formName() const { return formName_; }
+    // Once finished: why the form will not do, or empty.
+    const std::string& problem() const { return problem_; }
+
+private:
+    std::string formName_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> finished_{false};
+    std::string problem_;
+    std::thread thread_;
+};
+
 // The progress line from its parts: "12 / 30 — Dupont Marie — 20 s
 // restantes"; the name and the time left only while they are known.
 std::string ProgressLine(std::size_t done, std::size_t total, const std::string& name, double elapsedSeconds);

@@ -4,32 +4,59 @@
 // person, valid on Windows as well as on Linux, never two alike.
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "list/list_reader.h"
 
 namespace tamsel {
 
-// A longer name is cut: with the folder it must stay within what Windows and
-// the form filler accept in a path.
-inline constexpr std::size_t kLongestFileStem = 120;
+// The name the certificate bears: the two names as the form receives them,
+// joined by one space; a missing name leaves no space.
+std::string FullName(const ListRow& row);
 
-// "<Nom> <Prénom>" (or the one name given) made fit for a file name: the
-// characters Windows refuses become "_", trailing dots and blanks are dropped,
-// a name Windows reserves for a device gets a "_" in front, and an empty
-// result becomes "diplome-<line>". Without the ".pdf".
+// The full name made fit for a file name: the characters Windows refuses
+// become "_", trailing dots and blanks are dropped, a name Windows reserves
+// for a device gets a "_" in front, and a name too long for the system is cut
+// between characters, leaving room for " (n).pdf". Without the ".pdf"; empty
+// when nothing is left of the name.
+std::string NameStem(const ListRow& row);
+
+// NameStem, or "diplome-<line>" when nothing is left of the name.
 std::string CertificateFileStem(const ListRow& row);
+// The same for the row of line `line` whose NameStem is `nameStem`.
+std::string CertificateFileStem(const std::string& nameStem, std::size_t line);
+
+// True when the two names would name one file on Windows, whose file systems
+// do not tell letter case apart (nor trailing dots and blanks). Compared so on
+// every system, so that a list makes the same files everywhere.
+bool SameFileName(std::string_view a, std::string_view b);
+
+// The name as SameFileName compares it: equal keys, the same file.
+std::string FileNameKey(std::string_view name);
+
+// True when a certificate may not take the file name `fileName` ("X.pdf",
+// "X (2).pdf" …): a file of the output folder that must be kept has it.
+using NameIsUnavailable = std::function<bool(const std::string& fileName)>;
 
 // Hands out the names of one list's certificates in list order: the stem
-// with ".pdf", then " (2).pdf", " (3).pdf" … for names already handed out,
-// whatever their letter case (Windows does not tell "Dupont" from "DUPONT").
+// with ".pdf", then " (2).pdf", " (3).pdf" … for names already handed out or
+// unavailable. Each name costs about the same however many came before.
 class CertificateNames {
 public:
+    explicit CertificateNames(NameIsUnavailable unavailable = {});
+
     std::string Assign(const ListRow& row);
+    // The name for a stem of CertificateFileStem.
+    std::string AssignStem(const std::string& stem);
 
 private:
-    std::unordered_set<std::string> taken_;  // folded names
+    NameIsUnavailable unavailable_;
+    std::unordered_set<std::string> taken_;                      // keys of the names handed out
+    std::unordered_map<std::string, unsigned long> nextNumber_;  // stem's key -> its next number (1: no number)
 };
 
 }  // namespace tamsel

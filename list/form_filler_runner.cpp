@@ -46,10 +46,16 @@ ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
     const platform::ToolRun& run = *outcome.run;
     result.cancelled = run.cancelled;
     result.text = SummaryText(run.output);
+    const bool ended = !run.cancelled && !run.crashed && run.exitCode == 0;
     if (run.crashed && result.text.empty()) {
         result.text = "l’outil de remplissage s’est arrêté brutalement (code " + std::to_string(run.exitCode) + ")";
+    } else if (!run.cancelled && !ended && result.text.empty()) {
+        // It may have written half a certificate: silence is no success then.
+        result.text =
+            "l’outil de remplissage a échoué sans rien dire (code de sortie " + std::to_string(run.exitCode) + ")";
     }
-    result.succeeded = !run.cancelled && !run.crashed && run.output.empty();
+    result.succeeded = ended && run.output.empty();
+    if (ended) result.answer = run.output;
     return result;
 }
 

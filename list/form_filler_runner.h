@@ -8,9 +8,9 @@
 
 namespace tamsel {
 
-// The dialog's rule, and a crash is a failure too: a fill succeeded when the
-// tool started, wrote nothing and was not ended by a crash. What it wrote is
-// kept readable and short enough for a summary.
+// The dialog's rule: a fill succeeded when the tool started, wrote nothing
+// and ended with exit status 0. What it wrote is kept readable and short
+// enough for a summary, and whole as the answer of a query.
 ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome);
 
 // Runs the words with platform::RunProgram, each passed intact.

@@ -2,6 +2,10 @@
 
 #include <vector>
 
+#include "generation/form_data.h"
+#include "list/certificate_names.h"
+#include "list/output_folder.h"
+#include "list/progress_report.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
@@ -14,18 +18,29 @@ std::string AsSentence(std::string reason) {
     return reason;
 }
 
-std::variant<ListContent, std::string> ReadListFile(const std::string& name) {
-    const std::string label = name == "-" ? "l’entrée standard" : Quoted(name);
+ListReading ReadListFile(const std::string& name) {
     platform::FileStart bytes;
     try {
         bytes = platform::ReadFileStart(name, kLargestList);
     } catch (const platform::FileError& error) {
-        return "impossible de lire la liste " + label + " : " + error.reason() + ".";
+        return "impossible de lire la liste " + Quoted(name) + " : " + error.reason() + ".";
     }
+    return ReadListBytes(bytes, Quoted(name));
+}
+
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label) {
     if (!bytes.whole) return "la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms.";
-    ListContent list = ReadList(bytes.bytes);
+    ListReading read = ReadList(bytes.bytes);
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        return "la liste " + label + " n’a pas été lue : " + *refusal + ".";
+    }
+    const ListContent& list = std::get<ListContent>(read);
     if (list.rows.empty() && list.badRows.empty()) return "la liste " + label + " ne contient aucun nom.";
-    return list;
+    return read;
+}
+
+std::string PasteRefusal(const std::string& reason) {
+    return "Les cellules collées n’ont pas été reprises : " + reason + ".";
 }
 
 std::string CheckForm(const std::string& formName) {
@@ -39,12 +54,57 @@ std::string CheckForm(const std::string& formName) {
     return {};
 }
 
+std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
+                            const std::atomic<bool>& cancel) {
+    const ToolResult result = run({formFiller, formName, "dump_data_fields_utf8"}, cancel);
+    if (result.cancelled || cancel.load()) return {};
+    if (!result.answer) {
+        std::string why = result.text;
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' ')) why.pop_back();
+        const std::string reading = "impossible de lire les champs du modèle " + Quoted(formName);
+        return why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why;
+    }
+    // "FieldName: TextBox" lines, one per field.
+    bool hasName = false;
+    bool hasDate = false;
+    std::string_view text = *result.answer;
+    while (!text.empty()) {
+        std::string_view line = text.substr(0, text.find('\n'));
+        text.remove_prefix(std::min(text.size(), line.size() + 1));
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        hasName = hasName || line == std::string("FieldName: ") + kNameField;
+        hasDate = hasDate || line == std::string("FieldName: ") + kDateField;
+    }
+    if (hasName && hasDate) return {};
+    const std::string name = Quoted(kNameField) + " (le nom)";
+    const std::string date = Quoted(kDateField) + " (la date)";
+    const std::string missing = !hasName && !hasDate ? "ni le champ " + name + " ni le champ " + date
+                                                     : "pas le champ " + (hasName ? date : name);
+    return "le modèle " + Quoted(formName) + " n’a " + missing +
+           " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, ne convient "
+           "pas.";
+}
+
+std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
+                            const std::vector<std::string>& fileNames) {
+    if (!job.mergedName) return {};
+    const std::string& merged = *job.mergedName;
+    const std::string refused = "le fichier à imprimer " + Quoted(merged) + " remplacerait ";
+    if (platform::SameExistingFile(merged, job.formName)) return refused + "le modèle.";
+    if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return refused + "la liste.";
+    if (!SameFolder(FolderOf(merged), job.outputFolder)) return {};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (SameFileName(FileNameOf(merged), fileNames[i])) {
+            return refused + "le diplôme de la ligne " + std::to_string(rows[i].line) + " (" + RowName(rows[i]) +
+                   ") : choisissez un autre nom pour le fichier à imprimer.";
+        }
+    }
+    return {};
+}
+
 std::string MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName) {
     std::vector<std::string> folders = {outputFolder};
-    if (mergedName) {
-        const std::size_t slash = mergedName->find_last_of("/\\");
-        if (slash != std::string::npos && slash > 0) folders.push_back(mergedName->substr(0, slash));
-    }
+    if (mergedName && !FolderOf(*mergedName).empty()) folders.push_back(FolderOf(*mergedName));
     for (const std::string& folder : folders) {
         try {
             platform::MakeFolders(folder);

@@ -4,12 +4,16 @@
 // line and the window alike: each returns the French reason it cannot start,
 // or an empty text.
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "list/list_job.h"
 #include "list/list_reader.h"
+#include "platform/folders.h"
 
 namespace tamsel {
 
@@ -22,12 +26,31 @@ std::string AsSentence(std::string reason);
 // A list longer than this is surely not a list of names.
 inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
 
-// The rows of the list file `name` ("-": standard input), or why it cannot
-// be read: unreadable, too long, no name.
-std::variant<ListContent, std::string> ReadListFile(const std::string& name);
+// The rows of the list file `name`, or why it cannot be read: unreadable,
+// too long, not a list (ReadList), no name.
+ListReading ReadListFile(const std::string& name);
+
+// The rows of a list's bytes, `label` naming the list in the reasons
+// ("« classe.csv »", "l’entrée standard").
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label);
+
+// What a window says of cells pasted that ReadPastedCells refused.
+std::string PasteRefusal(const std::string& reason);
 
 // The form can be read and is a PDF file.
 std::string CheckForm(const std::string& formName);
+
+// The form has the two fields the certificates are filled through, as the
+// form filler `formFiller` reads them (one run of its dump_data_fields_utf8):
+// a form whose fields were renamed, or a flattened copy, would give blank
+// certificates without a word. Empty too when interrupted.
+std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
+                            const std::atomic<bool>& cancel);
+
+// The merged file would not replace the form, the list or one of the run's
+// certificates (`fileNames`, those of `rows`, in the output folder).
+std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
+                            const std::vector<std::string>& fileNames);
 
 // Creates the output folder and the merged file's folder.
 std::string MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName);

@@ -1,10 +1,16 @@
 #include "list/list_job.h"
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <thread>
+#include <unordered_set>
 
 #include "list/certificate_names.h"
+#include "list/folder_claim.h"
+#include "list/list_checks.h"
+#include "list/output_folder.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
@@ -12,16 +18,15 @@ namespace tamsel {
 namespace {
 
 // Names no other file of the folder and no other run has: the process id
-// and a count.
+// and a count, which no two runs of one process share either.
 class TemporaryNames {
 public:
     std::string Next(const std::string& folder, const char* extension) {
-        return InFolder(folder, ".tamsel-" + std::to_string(platform::ProcessId()) + "-" +
-                                    std::to_string(count_.fetch_add(1)) + extension);
+        return InFolder(folder, TemporaryName(platform::ProcessId(), count_.fetch_add(1), extension));
     }
 
 private:
-    std::atomic<unsigned long> count_{0};
+    static inline std::atomic<unsigned long> count_{0};
 };
 
 // A temporary file, removed when it goes out of scope unless renamed.
@@ -53,6 +58,37 @@ private:
 
 const char* const kNothingWritten = "l’outil de remplissage n’a écrit aucun fichier";
 
+// `text` with each of the temporaries `from` (the path, then the bare name)
+// named `to`: the user knows the file the run was making, not those.
+std::string NamedAs(std::string text, const std::vector<std::string>& from, const std::string& to) {
+    for (const std::string& temporary : from) {
+        for (const std::string& spelling : {temporary, FileNameOf(temporary)}) {
+            for (std::size_t at = 0; (at = text.find(spelling, at)) != std::string::npos; at += to.size()) {
+                text.replace(at, spelling.size(), to);
+            }
+        }
+    }
+    return text;
+}
+
+// The pages of `file`, as the form filler's dump_data counts them.
+std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& formFiller, const std::string& file,
+                                     const std::atomic<bool>& cancel) {
+    const ToolResult result = run({formFiller, file, "dump_data"}, cancel);
+    constexpr std::string_view kPages = "NumberOfPages: ";
+    const std::size_t at = result.answer ? result.answer->find(kPages) : std::string::npos;
+    if (at == std::string::npos) return std::nullopt;
+    std::size_t pages = 0;
+    bool digits = false;
+    for (std::size_t i = at + kPages.size(); i < result.answer->size(); ++i) {
+        const char c = (*result.answer)[i];
+        if (c < '0' || c > '9') break;
+        pages = pages * 10 + static_cast<std::size_t>(c - '0');
+        digits = true;
+    }
+    return digits ? std::optional<std::size_t>(pages) : std::nullopt;
+}
+
 // Runs the tool and checks that it wrote `output`; the problem, or empty.
 std::string RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
                          const std::atomic<bool>& cancel, bool& cancelled) {
@@ -72,15 +108,22 @@ public:
     ListResult Run() {
         ListResult result;
         result.rows.resize(rows_.size());
-        CertificateNames names;
-        for (std::size_t i = 0; i < rows_.size(); ++i) result.rows[i].fileName = names.Assign(rows_[i]);
         outcomes_ = &result.rows;
+        std::optional<FolderClaim> outputClaim;
+        std::optional<FolderClaim> mergedClaim;
+        if (std::string problem = Prepare(outputClaim, mergedClaim); !problem.empty()) {
+            result.refusal = std::move(problem);
+            return result;
+        }
 
-        const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
-        std::vector<std::thread> threads;
-        for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
-        Work();
-        for (std::thread& thread : threads) thread.join();
+        if (!cancel_.load()) {
+            progress_.RowsBegin();
+            const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
+            std::vector<std::thread> threads;
+            for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
+            Work();
+            for (std::thread& thread : threads) thread.join();
+        }
 
         std::vector<std::string> made;
         for (const RowOutcome& outcome : result.rows) {
@@ -96,7 +139,7 @@ public:
                 result.mergeProblem = "aucun diplôme n’a été fait";
             } else {
                 progress_.MergeStarted(made.size());
-                std::string problem = Merge(made);
+                std::string problem = Merge(made, result.mergedPages);
                 result.interrupted = cancel_.load();
                 if (problem.empty())
                     result.merged = true;
@@ -104,10 +147,100 @@ public:
                     result.mergeProblem = std::move(problem);
             }
         }
+        if (outputClaim) RecordMade(*outputClaim, result);
         return result;
     }
 
 private:
+    // What is checked and made ready before the first row: the reason the
+    // run cannot start, or empty (also when interrupted on the way).
+    std::string Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
+        if (std::string problem = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !problem.empty()) {
+            return problem;
+        }
+        // Named once before anything is made, so that a refusal leaves
+        // nothing behind, then again while the record is held.
+        if (std::string problem = Name(); !problem.empty() || cancel_.load()) return problem;
+        if (std::string problem = MakeOutputFolders(job_.outputFolder, job_.mergedName); !problem.empty()) {
+            return problem;
+        }
+        outputClaim.emplace(job_.outputFolder, cancel_);
+        const std::string mergedFolder = job_.mergedName ? FolderOf(*job_.mergedName) : std::string();
+        if (job_.mergedName && !SameFolder(mergedFolder, job_.outputFolder)) mergedClaim.emplace(mergedFolder, cancel_);
+        std::string problem;
+        outputClaim->WithRecordSlot([&] {
+            problem = Name();
+            if (problem.empty()) problem = RecordPlanned();
+        });
+        return problem;
+    }
+
+    // Gives each row its file name, as the output folder allows.
+    std::string Name() {
+        std::shared_ptr<const TakenNames> taken;
+        try {
+            taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName);
+        } catch (const platform::FileError& error) {
+            return "impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
+        }
+        CertificateNames names(Unavailable(taken));
+        std::vector<std::string> fileNames;
+        fileNames.reserve(rows_.size());
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (cancel_.load()) return {};
+            RowOutcome& outcome = (*outcomes_)[i];
+            const std::string stem = CertificateFileStem(rows_[i]);
+            outcome.fileName = names.AssignStem(stem);
+            const std::string ownName = stem + ".pdf";
+            outcome.keptFile = taken->IsTaken(ownName) ? ownName : std::string();
+            fileNames.push_back(outcome.fileName);
+        }
+        recorded_ = taken->recorded();
+        return CheckMergedName(job_, rows_, fileNames);
+    }
+
+    // The record before the rows holds what they are to be named: should the
+    // run be killed, the next one still knows the certificates it made.
+    std::string RecordPlanned() {
+        std::vector<std::string> names(recorded_.begin(), recorded_.end());
+        for (const RowOutcome& outcome : *outcomes_) {
+            if (recorded_.count(outcome.fileName) == 0) names.push_back(outcome.fileName);
+        }
+        try {
+            WriteRecord(job_.outputFolder, Sorted(std::move(names)), temporaries_.Next(job_.outputFolder, ".txt"));
+        } catch (const platform::FileError& error) {
+            return "impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
+        }
+        return {};
+    }
+
+    // The record after the run: the names of the files still there, with
+    // those made now (another run may have written it meanwhile).
+    void RecordMade(FolderClaim& claim, const ListResult& result) {
+        claim.WithRecordSlot([&] {
+            try {
+                const std::vector<std::string> listed = platform::FileNamesIn(job_.outputFolder);
+                const std::unordered_set<std::string> present(listed.begin(), listed.end());
+                std::unordered_set<std::string> names;
+                for (const std::string& name : ReadRecord(job_.outputFolder)) {
+                    if (present.count(name) > 0) names.insert(name);
+                }
+                for (const RowOutcome& outcome : result.rows) {
+                    if (outcome.state == RowOutcome::State::Made) names.insert(outcome.fileName);
+                }
+                WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
+                            temporaries_.Next(job_.outputFolder, ".txt"));
+            } catch (const platform::FileError&) {
+                // The record then names some files that are gone: harmless.
+            }
+        });
+    }
+
+    static std::vector<std::string> Sorted(std::vector<std::string> names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     void Work() {
         for (;;) {
             if (cancel_.load()) return;
@@ -133,9 +266,9 @@ private:
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
         try {
             const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
-            WriteFormDataFile(formData.name(), BuildFormData(job_.formName, row.familyName, row.firstName, stamp));
+            WriteFormDataFile(formData.name(), BuildFormDataWithName(job_.formName, FullName(row), stamp));
         } catch (const FormDataError& error) {
-            outcome.problem = error.what();
+            outcome.problem = NamedAs(error.what(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
             return;
         }
         Temporary certificate(temporaries_.Next(job_.outputFolder, ".pdf"));
@@ -143,24 +276,32 @@ private:
                                           formData.name(), "output",      certificate.name()};
         if (!job_.editable) words.push_back("flatten");
         bool cancelled = false;
-        outcome.problem = RunExpecting(run_, words, certificate.name(), cancel_, cancelled);
+        const std::string target = InFolder(job_.outputFolder, outcome.fileName);
+        outcome.problem = NamedAs(RunExpecting(run_, words, certificate.name(), cancel_, cancelled),
+                                  {formData.name(), certificate.name()}, target);
         if (cancelled) {
             outcome.state = RowOutcome::State::Cancelled;
             outcome.problem.clear();
             return;
         }
-        if (outcome.problem.empty())
-            outcome.problem = certificate.MoveTo(InFolder(job_.outputFolder, outcome.fileName));
+        if (outcome.problem.empty()) outcome.problem = certificate.MoveTo(target);
         if (outcome.problem.empty()) outcome.state = RowOutcome::State::Made;
     }
 
     // The merged file, from `files` in this order: merged in batches whose
-    // command lines fit, the batches merged again, as often as needed.
-    std::string Merge(std::vector<std::string> files) {
+    // command lines fit, the batches merged again, as often as needed; its
+    // pages counted before it takes its name.
+    std::string Merge(std::vector<std::string> files, std::optional<std::size_t>& pages) {
         const std::string& target = *job_.mergedName;
-        const std::size_t slash = target.find_last_of("/\\");
-        const std::string targetFolder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-        std::vector<Temporary> level;  // the batches of the last round
+        const std::string targetFolder = FolderOf(target);
+        std::vector<Temporary> level;   // the batches of the last round
+        std::vector<std::string> used;  // the temporaries' names, which no message should show
+        const auto run = [&](const std::vector<std::string>& words, const Temporary& output) {
+            used.push_back(output.name());
+            bool cancelled = false;
+            const std::string problem = RunExpecting(run_, words, output.name(), cancel_, cancelled);
+            return cancelled ? std::string("interrompu") : NamedAs(problem, used, target);
+        };
         for (;;) {
             std::vector<std::vector<std::string>> batches = Batches(files);
             const bool last = batches.size() == 1;
@@ -169,27 +310,23 @@ private:
                 next.emplace_back(temporaries_.Next(last ? targetFolder : job_.outputFolder, ".pdf"));
                 batch.insert(batch.begin(), job_.formFiller);
                 batch.insert(batch.end(), {"cat", "output", next.back().name()});
-                bool cancelled = false;
-                const std::string problem = RunExpecting(run_, batch, next.back().name(), cancel_, cancelled);
-                if (cancelled) return "interrompu";
-                if (!problem.empty()) return problem;
+                if (std::string problem = run(batch, next.back()); !problem.empty()) return problem;
             }
             level = std::move(next);
             if (last) break;
             files.clear();
             for (const Temporary& batch : level) files.push_back(batch.name());
         }
+        std::optional<Temporary> flat;
         if (job_.editable) {  // the fields of the certificates are still there: printed as they read
-            Temporary flat(temporaries_.Next(targetFolder, ".pdf"));
-            bool cancelled = false;
-            const std::string problem =
-                RunExpecting(run_, {job_.formFiller, level.front().name(), "output", flat.name(), "flatten"},
-                             flat.name(), cancel_, cancelled);
-            if (cancelled) return "interrompu";
+            flat.emplace(temporaries_.Next(targetFolder, ".pdf"));
+            std::string problem =
+                run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
             if (!problem.empty()) return problem;
-            return flat.MoveTo(target);
         }
-        return level.front().MoveTo(target);
+        Temporary& done = flat ? *flat : level.front();
+        pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
+        return done.MoveTo(target);
     }
 
     static std::vector<std::vector<std::string>> Batches(const std::vector<std::string>& files) {
@@ -226,15 +363,10 @@ private:
     std::atomic<std::size_t> next_{0};
     std::mutex progressMutex_;
     TemporaryNames temporaries_;
+    std::unordered_set<std::string> recorded_;  // the output folder's record, as last read
 };
 
 }  // namespace
-
-std::string InFolder(const std::string& folder, const std::string& name) {
-    if (folder.empty() || folder == ".") return name;
-    const char last = folder.back();
-    return last == '/' || last == '\\' ? folder + name : folder + "/" + name;
-}
 
 ListResult MakeCertificates(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run,
                             const std::atomic<bool>& cancel, ListProgress& progress, TimeSource now) {

@@ -13,14 +13,18 @@
 
 #include "generation/form_data.h"
 #include "list/list_reader.h"
+#include "list/paths.h"
 
 namespace tamsel {
 
 // How one run of the form filler ended, as the list sees it.
 struct ToolResult {
-    bool succeeded = false;  // it ran and reported no problem
+    bool succeeded = false;  // it ran to its end, said nothing and ended with exit status 0
     bool cancelled = false;  // it was ended because the list was interrupted
     std::string text;        // otherwise what went wrong, for the user (UTF-8, short enough to show)
+    // What it wrote, as written, when it ran to its end with exit status 0:
+    // the answer of a query such as dump_data.
+    std::optional<std::string> answer;
 };
 
 // Runs the form filler with `words` (words[0] is the program) and waits for
@@ -30,7 +34,8 @@ using ToolRunner = std::function<ToolResult(const std::vector<std::string>& word
 struct ListJob {
     std::string formFiller;  // the program, as found
     std::string formName;
-    std::string outputFolder;  // exists
+    std::string listName;      // "-" for standard input, "" when the rows were typed
+    std::string outputFolder;  // made when missing
     std::optional<std::string> mergedName;
     std::optional<std::string> dateText;  // instead of the date stamp
     bool editable = false;
@@ -40,8 +45,9 @@ struct ListJob {
 struct RowOutcome {
     enum class State { NotStarted, Made, Failed, Cancelled };
     State state = State::NotStarted;
-    std::string fileName;  // in the output folder
-    std::string problem;   // when failed
+    std::string fileName;       // in the output folder
+    std::string problem;        // when failed
+    std::string keptFile = {};  // a file of the folder, kept, that has the name the row's certificate would have had
 };
 
 // What the engine tells while it works. Calls come from the worker threads,
@@ -49,6 +55,8 @@ struct RowOutcome {
 class ListProgress {
 public:
     virtual ~ListProgress() = default;
+    // What is checked before the rows has passed: they begin.
+    virtual void RowsBegin() {}
     virtual void RowStarted(const ListRow& row, const std::string& fileName) = 0;
     virtual void RowFinished(const ListRow& row, const RowOutcome& outcome) = 0;
     virtual void MergeStarted(std::size_t certificates) = 0;
@@ -58,13 +66,21 @@ struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
     bool interrupted = false;
+    std::optional<std::string> refusal;       // why no row was started (French, no capital, a full stop)
     bool merged = false;                      // the merged file is in place
+    std::optional<std::size_t> mergedPages;   // its pages, as the form filler counted them
     std::optional<std::string> mergeProblem;  // why it is not, when it was asked for
 };
 
-// Makes the certificates of `rows`. Once `cancel` is true no fill starts,
-// the running ones are ended, and only complete certificates remain: no
-// form-data or temporary file is left behind, whatever happens.
+// Makes the certificates of `rows`. Before the first row, the form's fields
+// are read, the rows named (a file of the output folder that no list run
+// made is kept: the certificate takes the next name), the merged file's
+// name checked, and the folders made; what stops the run there is its
+// refusal, and nothing is made. Once `cancel` is true no fill starts, the
+// running ones are ended, and only complete certificates remain: no
+// form-data or temporary file is left behind, whatever happens, and a run
+// that was killed leaves its temporaries to the next run, which removes
+// them.
 ListResult MakeCertificates(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run,
                             const std::atomic<bool>& cancel, ListProgress& progress,
                             TimeSource now = platform::CurrentTime);
@@ -74,8 +90,5 @@ ListResult MakeCertificates(const ListJob& job, const std::vector<ListRow>& rows
 inline constexpr std::size_t kLongestMergeCommand = 30000;
 // pdftk keeps every input open: a batch holds at most this many.
 inline constexpr std::size_t kMostFilesPerMerge = 200;
-
-// `folder`/`name`, or `name` alone for the folder ".".
-std::string InFolder(const std::string& folder, const std::string& name);
 
 }  // namespace tamsel

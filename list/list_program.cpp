@@ -4,9 +4,32 @@
 #include "list/list_checks.h"
 #include "list/list_options.h"
 #include "list/list_reader.h"
+#include "platform/console.h"
 #include "platform/platform.h"
 
 namespace tamsel {
+namespace {
+
+// The list of "-", typed or sent through a pipe; a terminal's user is told
+// how to end it.
+ListReading ReadInputList(const ListServices& services) {
+    const std::string label = "de l’entrée standard";
+    if (services.inputIsTerminal) {
+        services.errors(std::string("tamsel-liste : la liste est attendue sur l’entrée standard : tapez ou collez ses "
+                                    "lignes (le nom, puis le prénom), puis ") +
+                        std::string(platform::EndOfInputKeys()) + " pour la terminer ; Ctrl+C abandonne.\n");
+    }
+    std::optional<platform::FileStart> bytes;
+    try {
+        bytes = services.readInput(kLargestList);
+    } catch (const platform::FileError& error) {
+        return "impossible de lire la liste " + label + " : " + error.reason() + ".";
+    }
+    if (!bytes) return std::string("interrompu pendant la lecture de la liste : aucun diplôme n’a été fait.");
+    return ReadListBytes(*bytes, label);
+}
+
+}  // namespace
 
 int RunListProgram(const std::vector<std::string>& arguments, const ListServices& services) {
     const auto refuse = [&](const std::string& why) {
@@ -30,17 +53,14 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     }
     if (const std::string problem = CheckForm(options.formName); !problem.empty()) return refuse(problem);
 
-    auto read = ReadListFile(options.listName);
+    auto read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
     if (const auto* problem = std::get_if<std::string>(&read)) return refuse(*problem);
     const ListContent list = std::move(std::get<ListContent>(read));
-
-    if (const std::string problem = MakeOutputFolders(options.outputFolder, options.mergedName); !problem.empty()) {
-        return refuse(problem);
-    }
 
     ListJob job;
     job.formFiller = *formFiller;
     job.formName = options.formName;
+    job.listName = options.listName;
     job.outputFolder = options.outputFolder;
     job.mergedName = options.mergedName;
     job.dateText = options.dateText;
@@ -51,6 +71,7 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     for (const BadRow& row : list.badRows) progress.BadRow(row);
     const ListResult result = MakeCertificates(job, list.rows, services.run, *services.cancel, progress, services.now);
     progress.Finish();
+    if (result.refusal) return refuse(*result.refusal);
     services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
 
     if (result.made == 0) return kNothingMade;

@@ -12,6 +12,7 @@
 #include "generation/form_data.h"
 #include "list/list_job.h"
 #include "list/progress_report.h"
+#include "platform/folders.h"
 
 namespace tamsel {
 
@@ -23,6 +24,10 @@ struct ListServices {
     TextSink output;
     TextSink errors;
     bool outputIsTerminal = false;
+    // The list "-": the standard input, no value once interrupted
+    // (platform::ReadStandardInput), and whether someone types it.
+    std::function<std::optional<platform::FileStart>(std::size_t limit)> readInput;
+    bool inputIsTerminal = false;
     unsigned processors = 1;
     std::function<std::optional<std::string>(const std::string&)> findProgram;
     ToolRunner run;

@@ -1,9 +1,11 @@
 #include "list/list_reader.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
 #include "generation/utf8.h"
+#include "list/list_header.h"
 
 namespace tamsel {
 namespace {
@@ -84,7 +86,8 @@ struct Record {
 // the cell (as LF) and still count as lines.
 class RecordSplitter {
 public:
-    RecordSplitter(std::string_view text, char separator) : text_(text), separator_(separator) {}
+    RecordSplitter(std::string_view text, char separator, std::size_t firstLine)
+        : text_(text), separator_(separator), line_(firstLine) {}
 
     std::optional<Record> Next() {
         if (pos_ >= text_.size()) return std::nullopt;
@@ -144,7 +147,7 @@ private:
     std::string_view text_;
     char separator_;
     std::size_t pos_ = 0;
-    std::size_t line_ = 1;
+    std::size_t line_;
 };
 
 std::optional<std::string> WhatIsWrong(const Record& record) {
@@ -163,58 +166,83 @@ bool IsBlankRecord(const Record& record) {
     return true;
 }
 
-// A header cell reduced to its plain lowercase letters and its digits:
-// "Prénom" and "PRENOM" both become "prenom", "Last name" becomes
-// "lastname"; the digits stay so that a first row of numbered stand-in names
-// such as "Nom1" is read as a row, not as a header.
-std::string HeaderKey(std::string_view cell) {
-    constexpr std::string_view kLatin1Letters =  // U+00C0 to U+00FF without their accents
-        "aaaaaaaceeeeiiiidnooooo_ouuuuyts"
-        "aaaaaaaceeeeiiiidnooooo_ouuuuyty";
-    std::string key;
-    for (const char32_t c : DecodeUtf8(cell)) {
-        if (c >= 'A' && c <= 'Z') {
-            key += static_cast<char>(c - 'A' + 'a');
-        } else if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            key += static_cast<char>(c);
-        } else if (c >= 0xC0 && c <= 0xFF && kLatin1Letters[c - 0xC0] != '_') {
-            key += kLatin1Letters[c - 0xC0];
-        } else if (c == 0x152 || c == 0x153) {
-            key += "oe";
-        }
-    }
-    return key;
-}
-
-bool IsOneOf(const std::string& key, std::initializer_list<std::string_view> names) {
-    for (const std::string_view name : names) {
-        if (key == name) return true;
-    }
-    return false;
-}
-
 struct Columns {
-    std::optional<std::size_t> family;
+    std::optional<std::size_t> family;  // or the whole name
     std::optional<std::size_t> first;
 };
 
-Columns HeaderColumns(const Record& record) {
-    Columns columns;
-    for (std::size_t i = 0; i < record.cells.size(); ++i) {
-        const std::string key = HeaderKey(record.cells[i]);
-        if (!columns.family && IsOneOf(key, {"nom", "noms", "nomdefamille", "nomfamille", "nomdusage", "nomdenaissance",
-                                             "lastname", "familyname", "surname", "name"})) {
-            columns.family = i;
-        } else if (!columns.first &&
-                   IsOneOf(key, {"prenom", "prenoms", "premierprenom", "firstname", "givenname", "forename"})) {
-            columns.first = i;
-        }
-    }
-    return columns;
-}
-
 std::string CellAt(const Record& record, std::optional<std::size_t> column) {
     return column && *column < record.cells.size() ? record.cells[*column] : std::string();
+}
+
+// The cells up to the last one that holds something.
+std::size_t ColumnsUsed(const Record& record) {
+    std::size_t used = record.cells.size();
+    while (used > 0 && record.cells[used - 1].empty()) --used;
+    return used;
+}
+
+// « Classe », « Nom », as a refusal quotes a header.
+std::string QuotedCells(const Record& record) {
+    constexpr std::size_t kMostQuoted = 8;
+    std::string text;
+    for (std::size_t i = 0; i < ColumnsUsed(record) && i < kMostQuoted; ++i) {
+        text += (i == 0 ? "« " : ", « ") + record.cells[i] + " »";
+    }
+    return ColumnsUsed(record) > kMostQuoted ? text + "…" : text;
+}
+
+// Why a header that names one of the columns, not the other, cannot be read.
+std::string HalfHeaderReason(const Record& header, const HeaderColumns& named) {
+    const bool family = named.family.has_value();
+    return std::string("l’en-tête (") + QuotedCells(header) + ") nomme la colonne " +
+           (family ? "du nom" : "du prénom") + " mais aucune colonne " + (family ? "du prénom" : "du nom") +
+           " : titrez celle-ci « " + (family ? "Prénom" : "Nom") + " », ou gardez une seule colonne, de noms complets";
+}
+
+// Files that are not lists, by how they start, and what to do instead.
+const char* NotAListReason(std::string_view bytes) {
+    constexpr const char* kSpreadsheet =
+        "c’est un classeur de tableur (xlsx, ods ou xls), pas un fichier texte : enregistrez la feuille au format "
+        "CSV (« Enregistrer sous », type CSV) et donnez ce fichier";
+    struct Start {
+        std::string_view bytes;
+        const char* reason;
+    };
+    static constexpr Start kStarts[] = {
+        {"%PDF-",
+         "c’est un fichier PDF, sans doute le modèle du diplôme, pas la liste des noms : donnez la liste enregistrée "
+         "au format CSV par le tableur"},
+        {"PK\x03\x04", kSpreadsheet},                         // a zip archive: xlsx, ods
+        {"PK\x05\x06", kSpreadsheet},                         // the same, empty
+        {"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", kSpreadsheet}};  // a compound file: xls
+    for (const Start& start : kStarts) {
+        if (bytes.starts_with(start.bytes)) return start.reason;
+    }
+    const bool utf16 = bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+    if (!utf16 && bytes.find('\0') != std::string_view::npos) {
+        return "ce n’est pas un fichier texte (il contient des octets nuls) : enregistrez la liste au format CSV "
+               "depuis le tableur";
+    }
+    return nullptr;
+}
+
+// The separator a first line "sep=;" names, as spreadsheets write it for one
+// another, and where the list starts after that line.
+struct NamedSeparator {
+    char separator;
+    std::size_t listStart;
+};
+
+std::optional<NamedSeparator> FindNamedSeparator(std::string_view text) {
+    if (text.size() < 5 || !(text.substr(0, 4) == "sep=" || text.substr(0, 4) == "SEP=")) return std::nullopt;
+    const char separator = text[4];
+    if (separator == '"' || separator == '\r' || separator == '\n') return std::nullopt;
+    std::size_t end = 5;  // past the empty cells and blanks a spreadsheet may add
+    while (end < text.size() && (text[end] == ' ' || text[end] == separator)) ++end;
+    if (end < text.size() && text[end] != '\r' && text[end] != '\n') return std::nullopt;
+    if (text.substr(end, 2) == "\r\n") return NamedSeparator{separator, end + 2};
+    return NamedSeparator{separator, std::min(end + 1, text.size())};
 }
 
 }  // namespace
@@ -231,38 +259,50 @@ std::string DecodeListText(std::string_view bytes) {
 
 namespace {
 
-ListContent ReadRecords(const std::string& text, char separator) {
-    RecordSplitter splitter(text, separator);
+ListReading ReadRecords(std::string_view text, char separator, std::size_t firstLine = 1) {
+    RecordSplitter splitter(text, separator, firstLine);
     ListContent content;
-    std::optional<Columns> columns;  // known after the first row that is neither blank nor bad
+    std::optional<Columns> columns;         // known after the first row that is neither blank nor bad
+    std::optional<std::string> halfHeader;  // why, if the list turns out to have more than one column
+    std::size_t mostColumns = 0;
     while (std::optional<Record> record = splitter.Next()) {
         if (IsBlankRecord(*record)) continue;
         if (const std::optional<std::string> problem = WhatIsWrong(*record)) {
             content.badRows.push_back({record->line, *problem});
             continue;
         }
+        mostColumns = std::max(mostColumns, ColumnsUsed(*record));
         if (!columns) {
-            const Columns named = HeaderColumns(*record);
-            if (named.family || named.first) {
-                columns = named;
-                if (!columns->family) columns->family = columns->first == std::size_t{0} ? 1 : 0;
-                continue;
+            const HeaderColumns named = ReadHeader(record->cells);
+            if (named.family && named.first) {
+                columns = Columns{named.family, named.first};
+            } else if (named.whole) {
+                columns = Columns{named.whole, std::nullopt};
+            } else if (named.family || named.first) {
+                columns = Columns{named.family ? named.family : named.first, std::nullopt};
+                halfHeader = HalfHeaderReason(*record, named);
             }
+            if (columns) continue;
             columns = Columns{0, 1};
         }
         content.rows.push_back({record->line, CellAt(*record, columns->family), CellAt(*record, columns->first)});
     }
+    if (halfHeader && mostColumns > 1) return *halfHeader;
     return content;
 }
 
 }  // namespace
 
-ListContent ReadList(std::string_view bytes) {
+ListReading ReadList(std::string_view bytes) {
+    if (const char* reason = NotAListReason(bytes)) return std::string(reason);
     const std::string text = DecodeListText(bytes);
+    if (const std::optional<NamedSeparator> named = FindNamedSeparator(text)) {
+        return ReadRecords(std::string_view(text).substr(named->listStart), named->separator, 2);
+    }
     return ReadRecords(text, FindSeparator(text));
 }
 
-ListContent ReadPastedCells(std::string_view text) {
+ListReading ReadPastedCells(std::string_view text) {
     return ReadRecords(IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text)), '\t');
 }
 

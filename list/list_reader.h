@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 namespace tamsel {
@@ -30,19 +31,29 @@ struct ListContent {
     std::vector<BadRow> badRows;
 };
 
+// A list read, or the French reason it is refused whole, before any row: it
+// is not a list (a PDF, a spreadsheet's own file, bytes that are not text),
+// or its header names one of the two columns and not the other. The reason
+// is a phrase that reads after "la liste « … » n’a pas été lue : ".
+using ListReading = std::variant<ListContent, std::string>;
+
 // The rows of a whole list file, its bytes as read. UTF-8 with or without a
 // byte-order mark, UTF-16 with one, anything else read as Windows-1252.
-// Separators `;`, `,` or tab, whichever the first line uses most; quoted
-// cells with "" for a quote; CR LF, LF or CR line ends. A first row that
-// names its columns (Nom, Prénom, Last name, …) says where the names are;
-// otherwise the first column is the family name and the second the first
-// name. Blank rows are skipped; cells lose their surrounding blanks.
-ListContent ReadList(std::string_view bytes);
+// Separators `;`, `,` or tab, whichever the first line uses most, unless a
+// first line "sep=X" (which spreadsheets write) names it; quoted cells with
+// "" for a quote; CR LF, LF or CR line ends. A first row that names its
+// columns says where the names are: its cells are read by their words
+// (Nom, Prénom 1, Nom de famille, NOM ÉLÈVE, Last name, Vorname …), a cell
+// that names both (Nom et prénom) a column of whole names. Otherwise the first
+// column is the family name and the second the first name; a list of one
+// column is one of whole names. Blank rows are skipped; cells lose their
+// surrounding blanks.
+ListReading ReadList(std::string_view bytes);
 
 // Cells copied from a spreadsheet: rows of tab-separated cells, in UTF-8 (a
 // broken sequence reads as U+FFFD). The header and the bad rows are found as
 // in a list file.
-ListContent ReadPastedCells(std::string_view text);
+ListReading ReadPastedCells(std::string_view text);
 
 // The list's text as UTF-8, its byte-order mark dropped.
 std::string DecodeListText(std::string_view bytes);

@@ -2,6 +2,7 @@
 
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
+#include "list/output_folder.h"
 #include "platform/platform.h"
 
 namespace tamsel {
@@ -30,6 +31,7 @@ std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows
     if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
     run.job.formFiller = *formFiller;
     run.job.formName = Resolved(settings.formName, DefaultFormName(listFile));
+    run.job.listName = listFile;
     if (std::string problem = CheckForm(run.job.formName); !problem.empty()) return AsSentence(problem);
     run.job.outputFolder = Resolved(settings.outputFolder, DefaultOutputFolder(listFile));
     if (settings.merged) run.job.mergedName = JoinPath(run.job.outputFolder, kMergedFileName);
@@ -39,20 +41,6 @@ std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows
 }
 
 }  // namespace
-
-std::string FolderOf(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of("/\\");
-    if (slash == std::string::npos) return {};
-    return fileName.substr(0, slash == 0 || (slash == 2 && fileName[1] == ':') ? slash + 1 : slash);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    const char last = folder.back();
-    if (last == '/' || last == '\\') return folder + name;
-    const bool windowsStyle = folder.find('\\') != std::string::npos && folder.find('/') == std::string::npos;
-    return folder + (windowsStyle ? '\\' : '/') + name;
-}
 
 std::string DefaultFormName(const std::string& listFile) {
     const std::string inWorkingFolder = JoinPath(platform::WorkingFolder(), kFormFileName);
@@ -72,16 +60,21 @@ std::string DefaultOutputFolder(const std::string& listFile) {
     return JoinPath(listFolder.empty() ? platform::WorkingFolder() : listFolder, kDefaultOutputFolderName);
 }
 
+NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile) {
+    try {
+        return Unavailable(
+            std::make_shared<const TakenNames>(Resolved(settings.outputFolder, DefaultOutputFolder(listFile)),
+                                               Resolved(settings.formName, DefaultFormName(listFile)), listFile));
+    } catch (const platform::FileError&) {
+        return {};
+    }
+}
+
 std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
                                                   const std::string& listFile, const ProgramFinder& findProgram,
                                                   unsigned jobs) {
     auto prepared = Prepare(rows, settings, listFile, findProgram, rows.size());
-    if (auto* run = std::get_if<PreparedRun>(&prepared)) {
-        run->job.jobs = jobs;
-        if (std::string problem = MakeOutputFolders(run->job.outputFolder, run->job.mergedName); !problem.empty()) {
-            return AsSentence(problem);
-        }
-    }
+    if (auto* run = std::get_if<PreparedRun>(&prepared)) run->job.jobs = jobs;
     return prepared;
 }
 
@@ -94,7 +87,6 @@ std::variant<PreparedRun, std::string> PreparePreview(const std::vector<TableRow
         run->job.mergedName.reset();
         run->job.editable = false;
         run->job.jobs = 1;
-        if (std::string problem = MakeOutputFolders(folder, std::nullopt); !problem.empty()) return AsSentence(problem);
     }
     return prepared;
 }

@@ -10,11 +10,17 @@
 
 #include "list/list_job.h"
 #include "list/list_table.h"
+#include "list/paths.h"
 
 namespace tamsel {
 
 inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
 inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
+
+// What « Modifiables » does, as the windows' tip on it says.
+inline constexpr const char* kEditableTip =
+    "Les diplômes gardent leurs champs : pdftk et d’autres outils peuvent les relire et les remplir à nouveau. "
+    "Les lecteurs de PDF les montrent en lecture seule.";
 
 // What the user chose; an empty name means the default for the list.
 struct ListSettings {
@@ -25,12 +31,6 @@ struct ListSettings {
     bool editable = false;  // "Modifiables"
 };
 
-// The folder of `fileName`, or "" when it names none.
-std::string FolderOf(const std::string& fileName);
-
-// `name` in `folder`, with the separator the folder already uses.
-std::string JoinPath(const std::string& folder, const std::string& name);
-
 // The form used when none was chosen: "diplome.pdf" of the working folder,
 // else of the list's folder, else beside the program; the working folder's
 // when none has it. `listFile` is empty when the rows were pasted or typed.
@@ -38,6 +38,11 @@ std::string DefaultFormName(const std::string& listFile);
 
 // "Diplômes" beside the list, or in the working folder without one.
 std::string DefaultOutputFolder(const std::string& listFile);
+
+// The names the certificates of a run with `settings` may not take in its
+// output folder, as the folder holds them now; none when it cannot be read
+// (the run will say why).
+NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile);
 
 // A run ready to start: the job, the engine's rows, and for each of them the
 // table row it came from.
@@ -49,9 +54,10 @@ struct PreparedRun {
 
 using ProgramFinder = std::function<std::optional<std::string>(const std::string&)>;
 
-// Checks what the command line checks before its rows (the form filler, the
-// form, the folders, which it creates) and prepares the run of the rows that
-// will be made; otherwise the French reason it cannot start.
+// Checks what can be checked at once (the rows, the form filler, that the
+// form is a PDF) and prepares the run of the rows that will be made;
+// otherwise the French reason it cannot start. The rest is checked by the
+// run itself before its first row (MakeCertificates), off the window's thread.
 std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
                                                   const std::string& listFile, const ProgramFinder& findProgram,
                                                   unsigned jobs);

@@ -1,6 +1,5 @@
 #include "list/list_table.h"
 
-#include "list/certificate_names.h"
 #include "list/progress_report.h"
 
 namespace tamsel {
@@ -43,15 +42,6 @@ void EditName(TableRow& row, bool family, std::string_view name) {
 bool WillBeMade(const TableRow& row) {
     const auto blank = [](const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; };
     return row.ticked && row.status != TableRow::Status::Unreadable && !(blank(row.familyName) && blank(row.firstName));
-}
-
-std::vector<std::string> PlannedFileNames(const std::vector<TableRow>& rows) {
-    std::vector<std::string> names(rows.size());
-    CertificateNames assigned;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (WillBeMade(rows[i])) names[i] = assigned.Assign(ToListRow(rows[i], i));
-    }
-    return names;
 }
 
 std::string StatusText(const TableRow& row) {

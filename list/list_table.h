@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "list/certificate_names.h"
 #include "list/list_job.h"
 #include "list/list_reader.h"
 
@@ -41,10 +42,6 @@ void EditName(TableRow& row, bool family, std::string_view name);
 
 // A ticked row with at least one name goes into the next run.
 bool WillBeMade(const TableRow& row);
-
-// The file name each row that will be made is to get, in table order, as the
-// engine hands them out; empty for the others.
-std::vector<std::string> PlannedFileNames(const std::vector<TableRow>& rows);
 
 // The status column's text: "", "Ligne illisible : …", "En cours…",
 // "Fait", "Échec : <first line of the tool's text>", "Annulé".

@@ -45,7 +45,31 @@ std::string FirstLine(std::string_view text) {
     return lines.empty() ? std::string() : lines.front() + (lines.size() > 1 ? " …" : "");
 }
 
+// The certificates that took another name than their own, so as to keep a
+// file of the folder that no list run made: a few, by line.
+std::string KeptFilesText(const ListContent& list, const ListResult& result) {
+    constexpr std::size_t kMostShown = 10;
+    std::vector<std::size_t> renamed;
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        if (result.rows[i].state == RowOutcome::State::Made && !result.rows[i].keptFile.empty()) renamed.push_back(i);
+    }
+    if (renamed.empty()) return {};
+    std::string text = Counted(renamed.size(), "diplôme porte", "diplômes portent") +
+                       " un autre nom que le sien : un fichier de ce nom, que Tamsel n’a pas fait, est gardé.\n";
+    for (std::size_t shown = 0; shown < renamed.size() && shown < kMostShown; ++shown) {
+        const std::size_t i = renamed[shown];
+        text += "  ligne " + std::to_string(list.rows[i].line) + ", " + RowName(list.rows[i]) + " : « " +
+                result.rows[i].fileName + " » (« " + result.rows[i].keptFile + " » est gardé)\n";
+    }
+    if (renamed.size() > kMostShown) text += "  … et " + std::to_string(renamed.size() - kMostShown) + " autres\n";
+    return text;
+}
+
 }  // namespace
+
+std::string PagesText(const std::optional<std::size_t>& pages) {
+    return pages ? " (" + Counted(*pages, "page", "pages") + ")" : "";
+}
 
 std::string DurationText(double seconds) {
     const auto total = static_cast<long long>(seconds + 0.5);
@@ -69,7 +93,12 @@ ProgressReport::ProgressReport(TextSink write, bool terminal, std::size_t total,
     : write_(std::move(write)), terminal_(terminal), total_(total), redrawPause_(redrawPause) {}
 
 void ProgressReport::BadRow(const tamsel::BadRow& row) {
-    ShowLine("Ligne " + std::to_string(row.line) + " ignorée : " + row.reason + ".");
+    badRows_.push_back("Ligne " + std::to_string(row.line) + " ignorée : " + row.reason + ".");
+}
+
+void ProgressReport::RowsBegin() {
+    for (const std::string& line : badRows_) ShowLine(line);
+    badRows_.clear();
 }
 
 void ProgressReport::RowStarted(const ListRow& row, const std::string&) {
@@ -129,8 +158,8 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
     std::string text = std::to_string(result.made) + (result.made > 1 ? " diplômes faits" : " diplôme fait") + " sur " +
                        std::to_string(total) + ", dans le dossier « " + outputFolder + " ».\n";
     if (mergedName && result.merged) {
-        text += "Tous les diplômes faits sont dans « " + *mergedName + " », à imprimer (" +
-                Counted(result.made, "page", "pages") + ").\n";
+        text += "Tous les diplômes faits sont dans « " + *mergedName + " », à imprimer" +
+                PagesText(result.mergedPages) + ".\n";
     } else if (mergedName && result.mergeProblem && !result.interrupted) {
         text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(*result.mergeProblem) +
                 "\n";
@@ -143,6 +172,8 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
         text += "Interrompu : " + Counted(notMade, "ligne n’a", "lignes n’ont") + " pas été faite" +
                 (notMade > 1 ? "s" : "") + (mergedName ? ", et le fichier à imprimer non plus" : "") + ".\n";
     }
+
+    text += KeptFilesText(list, result);
 
     std::map<std::size_t, std::string> failures;  // by line
     for (const BadRow& row : list.badRows)

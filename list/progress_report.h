@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "list/list_job.h"
 #include "list/list_reader.h"
@@ -23,7 +24,9 @@ public:
     ProgressReport(TextSink write, bool terminal, std::size_t total,
                    std::chrono::milliseconds redrawPause = std::chrono::milliseconds(100));
 
+    // A row of the list that could not be read: told once the rows begin.
     void BadRow(const BadRow& row);
+    void RowsBegin() override;
     void RowStarted(const ListRow& row, const std::string& fileName) override;
     void RowFinished(const ListRow& row, const RowOutcome& outcome) override;
     void MergeStarted(std::size_t certificates) override;
@@ -43,11 +46,15 @@ private:
     std::string current_;
     Clock::time_point start_ = Clock::now();
     Clock::time_point lastRedraw_{};
-    std::size_t shownWidth_ = 0;  // of the progress line on the terminal
+    std::size_t shownWidth_ = 0;        // of the progress line on the terminal
+    std::vector<std::string> badRows_;  // their lines, until the rows begin
 };
 
 // "20 s", "2 min 05 s", "1 h 05 min": a time left, rounded to the second.
 std::string DurationText(double seconds);
+
+// " (12 pages)" as counted, or nothing when they were not.
+std::string PagesText(const std::optional<std::size_t>& pages);
 
 // "3 diplômes", "1 diplôme".
 std::string Counted(std::size_t count, const char* singular, const char* plural);

@@ -1,12 +1,17 @@
 #pragma once
 
-// The console of a command-line program: its arguments, its output and its
-// interruption (Ctrl+C, and on Windows the closing of the console window).
+// The console of a command-line program: its arguments, its input and
+// output, and its interruption (Ctrl+C, and on Windows the closing of the
+// console window).
 
 #include <atomic>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/folders.h"
 
 namespace tamsel::platform {
 
@@ -18,6 +23,19 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // True when the stream is a terminal (a console window), not a file or pipe.
 bool IsTerminal(Stream stream);
+
+// True when the standard input is a terminal: someone is to type the text.
+bool InputIsTerminal();
+
+// The keys that end what is typed on a terminal: "Ctrl+D" on Linux, "Ctrl+Z
+// puis Entrée" on Windows.
+std::string_view EndOfInputKeys();
+
+// The standard input to its end, at most `limit` bytes; no value once an
+// interruption that CatchInterrupts caught comes, even while the program
+// waits for a terminal's next line. What is typed on a Windows console comes
+// as UTF-8, whatever the console's code page. A failure is a FileError.
+std::optional<FileStart> ReadStandardInput(std::size_t limit);
 
 // Writes UTF-8 text: on a Windows console as UTF-16, elsewhere byte for byte.
 void WriteText(Stream stream, std::string_view utf8);

@@ -6,14 +6,38 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace tamsel::platform {
 
 // The reason given when a file to read is not there.
 inline constexpr const char* kMissingFileReason = "le fichier n’existe pas";
 
-// Makes `folder` and whatever parents it lacks; fine when it is a folder already.
+// True for a character that separates folders in a name: '/' on POSIX,
+// where '\\' is a character of a name like any other; '/' and '\\' on Windows.
+bool IsFolderSeparator(char c);
+
+// Makes `folder` and whatever parents it lacks; fine when it is a folder
+// already. A link to nowhere under the name is said to be a link.
 void MakeFolders(const std::string& folder);
+
+// The names of what `folder` holds, "." and ".." left out, as the file
+// system spells them; none for a folder that does not exist (nor for a
+// file: it holds nothing). A FileError when the folder cannot be read.
+std::vector<std::string> FileNamesIn(const std::string& folder);
+
+// The key under which this system's file system tells names apart: the name
+// itself on POSIX, its upper case as the file system sees it on Windows.
+std::string FileNameKey(std::string_view name);
+
+// True when both names exist and lead to the same file or folder (through
+// links, other spellings or hard links).
+bool SameExistingFile(const std::string& a, const std::string& b);
+
+// Hides the file on Windows, as a leading dot hides it elsewhere; failures
+// are ignored: it is only out of the user's way.
+void HideFile(const std::string& name);
 
 // Renames `from` to `to`, replacing what had the name `to`, in one step.
 void RenameReplacing(const std::string& from, const std::string& to);
@@ -26,8 +50,16 @@ struct FileStart {
     bool whole = true;  // false when the file holds more than was read
 };
 
-// At most the first `limit` bytes of the file, or of standard input for the
-// name "-".
+// Adds what was read to `start`, as far as `limit`: false once there is more
+// than that.
+inline bool TakeBytes(FileStart& start, std::string_view bytes, std::size_t limit) {
+    const std::size_t room = limit - start.bytes.size();
+    start.bytes.append(bytes.substr(0, room));
+    start.whole = bytes.size() <= room;
+    return start.whole;
+}
+
+// At most the first `limit` bytes of the file.
 FileStart ReadFileStart(const std::string& name, std::size_t limit);
 
 // The running program's process id, to make names no other run uses.

@@ -107,6 +107,37 @@ private:
     OwnedHandle file_;  // closing it releases the lock
 };
 
+// Exclusive advisory locks on numbered slots of one file, shared by many
+// holders, each on slots of its own (a byte each: fcntl locks of the open
+// file, Windows: LockFileEx). A slot is free again once its holder unlocks
+// it, goes, or its process ends in any way. Slots taken through two objects
+// keep each other out, in one process too.
+class SlotLocks {
+public:
+    // Opens `name` as FileLock::Acquire does; a FileError when it cannot.
+    explicit SlotLocks(const std::string& name);
+
+    // Takes `slot`, waiting at most `patience`; false when another holder
+    // kept it all that time.
+    bool Lock(std::uint64_t slot, std::chrono::milliseconds patience);
+    void Unlock(std::uint64_t slot);
+
+private:
+    OwnedHandle file_;
+};
+
+// --- File names ---
+
+// How much of a file name's room the character takes: its bytes of UTF-8 on
+// Linux, its UTF-16 units on Windows.
+std::size_t FileNameUnits(char32_t c);
+
+// The most units a file name the program makes may have, its extension
+// included. Linux takes 255 bytes in a name. Windows takes 255 units in a
+// name but at most MAX_PATH (260) in a whole path: a name keeps to 140, so
+// that a folder of over 100 units still leaves it room.
+std::size_t LongestFileName();
+
 // --- Processes ---
 
 // At most this much of a tool's output is kept; what follows is read (so the

@@ -23,6 +23,8 @@ std::string DescribeSystemError(int errorNumber) {
         case EEXIST: return "un autre programme vient de créer un fichier de ce nom";
         case ELOOP: return "le nom désigne un lien symbolique";
         case EFBIG: return "le fichier est trop grand";
+        case EBADF: return "le fichier n’est pas ouvert (l’entrée standard est-elle fermée ?)";
+        case EINTR: return "l’opération a été interrompue";
         case 0: return "raison inconnue";
         // The C library words the rest in English: the number is what a helper can look up.
         default: return "erreur du système n° " + std::to_string(errorNumber);

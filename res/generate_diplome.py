@@ -436,10 +436,24 @@ def draw_page(page, fonts):
     page.diamond(centre, 150, 5)
 
 
+# The fields are read-only and their widgets locked, so that viewers draw the
+# appearances pdftk made, as poppler and the printer do. Editable, Chromium
+# and Edge (PDFium) paint a field highlight over each widget, three layers
+# that wash the name out, and Firefox (pdf.js) puts an HTML input on each
+# widget holding the part of the name its font draws. ReadOnly (field flag 1)
+# drops the highlight and the inputs; with Locked and LockedContents, Firefox
+# draws the widgets on the page itself rather than each on a canvas of its
+# own, slightly soft. pdftk fills read-only fields all the same.
+READ_ONLY = 1
+PRINT, LOCKED, LOCKED_CONTENTS = 4, 128, 512
+
+
 def widget(rect, page_ref, appearance):
-    """A widget annotation's entries: printed, with no border or background."""
-    return (b"/Type /Annot /Subtype /Widget /F 4 /P %d 0 R /Rect [%s] /DA %s /MK << >>"
-            % (page_ref, " ".join(map(number, rect)).encode(), pdf_string(appearance)))
+    """A widget annotation's entries: printed and locked, with no border or
+    background."""
+    return (b"/Type /Annot /Subtype /Widget /F %d /P %d 0 R /Rect [%s] /DA %s /MK << >>"
+            % (PRINT | LOCKED | LOCKED_CONTENTS, page_ref, " ".join(map(number, rect)).encode(),
+               pdf_string(appearance)))
 
 
 def build(font_dir):
@@ -471,10 +485,10 @@ def build(font_dir):
     name_widgets = [doc.add(b"<< %s /Parent %d 0 R >>"
                             % (widget(NAME_FIELD, page, f"/{key} 0 Tf 0.11 0.2 0.42 rg"), name_field))
                     for key in name_font_set]
-    doc.set(name_field, b"<< /FT /Tx /T (TextBox) /Q 1 /Kids [%s] >>"
-            % " ".join(f"{ref} 0 R" for ref in name_widgets).encode())
-    date_field = doc.add(b"<< %s /FT /Tx /T (TextBox1) /Q 0 >>"
-                         % widget(DATE_FIELD, page, "/FTexte 13 Tf 0.15 0.15 0.18 rg"))
+    doc.set(name_field, b"<< /FT /Tx /T (TextBox) /Ff %d /Q 1 /Kids [%s] >>"
+            % (READ_ONLY, " ".join(f"{ref} 0 R" for ref in name_widgets).encode()))
+    date_field = doc.add(b"<< %s /FT /Tx /T (TextBox1) /Ff %d /Q 0 >>"
+                         % (widget(DATE_FIELD, page, "/FTexte 13 Tf 0.15 0.15 0.18 rg"), READ_ONLY))
 
     annotations = " ".join(f"{ref} 0 R" for ref in name_widgets + [date_field]).encode()
     doc.set(page, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d %d]"

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Builds both Tamsel programs, the Linux one and the Windows one, and runs
+# Builds both Tamsel programs, the Linux one and the Windows one, and their
+# packages (the Debian package, the Windows zip and installer), and runs
 # every test (the Windows ones under Wine), then the Linux tests again built
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Installs what is
 # missing on Debian 12.
@@ -7,6 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/packages.sh
 tamsel_require_packages "${TAMSEL_BUILD_PACKAGES[@]}" "${TAMSEL_WINDOWS_PACKAGES[@]}"
+tamsel_require_npm
 
 status=0
 for preset in linux windows asan; do

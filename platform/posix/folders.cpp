@@ -1,9 +1,11 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -21,18 +23,15 @@ FileStart ReadAll(int fd, std::size_t limit) {
         const ssize_t count = read(fd, buffer, sizeof buffer);
         if (count < 0 && errno == EINTR) continue;
         if (count < 0) Fail(errno);
-        if (count == 0) return start;
-        const auto size = static_cast<std::size_t>(count);
-        if (start.bytes.size() + size > limit) {
-            start.bytes.append(buffer, limit - start.bytes.size());
-            start.whole = false;
+        if (count == 0 || !TakeBytes(start, std::string_view(buffer, static_cast<std::size_t>(count)), limit)) {
             return start;
         }
-        start.bytes.append(buffer, size);
     }
 }
 
 }  // namespace
+
+bool IsFolderSeparator(char c) { return c == '/'; }
 
 void MakeFolders(const std::string& folder) {
     // Each parent in turn; what goes wrong on the way shows in the last step.
@@ -43,8 +42,44 @@ void MakeFolders(const std::string& folder) {
     const int error = errno;
     struct stat info {};
     if (error != EEXIST) Fail(error);
-    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) throw FileError("un fichier porte ce nom");
+    if (stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return;
+    if (lstat(folder.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        throw FileError("un lien symbolique porte ce nom, et il ne mène à aucun dossier");
+    }
+    throw FileError("un fichier porte ce nom");
 }
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    struct Closer {
+        void operator()(DIR* entries) const { closedir(entries); }
+    };
+    const std::unique_ptr<DIR, Closer> entries(opendir(folder.empty() ? "." : folder.c_str()));
+    if (!entries) {
+        if (errno == ENOENT || errno == ENOTDIR) return {};
+        Fail(errno);
+    }
+    std::vector<std::string> names;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = readdir(entries.get());
+        if (entry == nullptr) break;
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    if (errno != 0) Fail(errno);
+    return names;
+}
+
+std::string FileNameKey(std::string_view name) { return std::string(name); }
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    struct stat first {};
+    struct stat second {};
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+void HideFile(const std::string&) {}
 
 void RenameReplacing(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) Fail(errno);
@@ -56,7 +91,6 @@ bool IsNonEmptyFile(const std::string& name) {
 }
 
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
-    if (name == "-") return ReadAll(STDIN_FILENO, limit);
     const OwnedHandle file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (DescriptorOf(file) < 0) {
         if (errno == ENOENT) throw FileError(kMissingFileReason);

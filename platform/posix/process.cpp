@@ -3,10 +3,12 @@
 #endif
 #include <fcntl.h>
 #include <poll.h>
+#include <linux/close_range.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -51,37 +53,67 @@ bool IsExecutableFile(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-// File actions and attributes of the child: standard input from /dev/null,
-// standard output and standard error both onto the channel's write end, no
-// other descriptor, and a process group of its own, so that a cancelled run
-// ends whatever the tool started too.
-class ChildSetup {
-public:
-    explicit ChildSetup(int writeEnd) {
-        posix_spawn_file_actions_init(&actions_);
-        posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions_, writeEnd, STDOUT_FILENO);
-        posix_spawn_file_actions_adddup2(&actions_, writeEnd, STDERR_FILENO);
-        // Nothing else of the program's, even a descriptor someone forgot to
-        // mark close-on-exec, reaches the tool.
-        posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-        posix_spawnattr_init(&attributes_);
-        posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETPGROUP);
-        posix_spawnattr_setpgroup(&attributes_, 0);
+// The child's side of StartChild, between vfork and exec: it shares the
+// program's memory and may only make system calls, its outcome noted in
+// `failure`. Caught signals go back to their default first, so that none
+// runs the program's handler here once the signals are let through.
+[[noreturn]] void BecomeTool(const char* program, char* const* argv, int writeEnd, pid_t parent, long mostDescriptors,
+                             const sigset_t& mask, volatile int& failure) {
+    for (int number = 1; number < NSIG; ++number) {
+        struct sigaction current {};
+        if (sigaction(number, nullptr, &current) != 0) continue;
+        if (current.sa_handler == SIG_IGN || current.sa_handler == SIG_DFL) continue;
+        struct sigaction byDefault {};
+        byDefault.sa_handler = SIG_DFL;
+        sigaction(number, &byDefault, nullptr);
     }
-    ChildSetup(const ChildSetup&) = delete;
-    ChildSetup& operator=(const ChildSetup&) = delete;
-    ~ChildSetup() {
-        posix_spawnattr_destroy(&attributes_);
-        posix_spawn_file_actions_destroy(&actions_);
+    // The parent may have died before the death signal was asked for.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    setpgid(0, 0);
+    const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (input < 0 || dup2(input, STDIN_FILENO) < 0 || dup2(writeEnd, STDOUT_FILENO) < 0 ||
+        dup2(writeEnd, STDERR_FILENO) < 0) {
+        failure = errno;
+        _exit(127);
     }
-    const posix_spawn_file_actions_t* actions() const { return &actions_; }
-    const posix_spawnattr_t* attributes() const { return &attributes_; }
+    if (syscall(SYS_close_range, STDERR_FILENO + 1, ~0U, CLOSE_RANGE_CLOEXEC) != 0) {
+        for (long descriptor = STDERR_FILENO + 1; descriptor < mostDescriptors; ++descriptor) {
+            fcntl(static_cast<int>(descriptor), F_SETFD, FD_CLOEXEC);
+        }
+    }
+    sigprocmask(SIG_SETMASK, &mask, nullptr);
+    execve(program, argv, environ);
+    failure = errno;
+    _exit(127);
+}
 
-private:
-    posix_spawn_file_actions_t actions_{};
-    posix_spawnattr_t attributes_{};
-};
+// Starts `program` with `argv` in a child of its own process group, so
+// that a cancelled run ends whatever the tool started too: standard input
+// from /dev/null, standard output and standard error both onto `writeEnd`,
+// no other descriptor of the program's, even one someone forgot to mark
+// close-on-exec. The child is ended with SIGKILL when the thread that
+// started it ends, so that no fill outlives a program that was killed.
+// vfork, as posix_spawn does, copies none of the program's memory: a copy
+// would stall every other thread, the window's too. 0 with the child's id,
+// or the errno of the failed start.
+int StartChild(const char* program, char* const* argv, int writeEnd, pid_t& child) {
+    const pid_t parent = getpid();
+    const long mostDescriptors = sysconf(_SC_OPEN_MAX);
+    sigset_t all;
+    sigset_t mask;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &mask);
+    volatile int failure = 0;
+    child = vfork();
+    if (child == 0) BecomeTool(program, argv, writeEnd, parent, mostDescriptors, mask, failure);
+    const int started = child < 0 ? errno : 0;
+    pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+    if (started != 0) return started;
+    // The parent goes on once the child has called exec or ended.
+    if (failure == 0) return 0;
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {}
+    return failure;
+}
 
 // Reads the channel into a run.
 class OutputCollector {
@@ -165,11 +197,7 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     static_cast<void>(fcntl(DescriptorOf(writeEnd), F_SETPIPE_SZ, 1 << 20));
 
     pid_t child = 0;
-    int spawnError = 0;
-    {
-        const ChildSetup setup(DescriptorOf(writeEnd));
-        spawnError = posix_spawn(&child, program.c_str(), setup.actions(), setup.attributes(), argv.data(), environ);
-    }
+    const int spawnError = StartChild(program.c_str(), argv.data(), DescriptorOf(writeEnd), child);
     writeEnd.Close();
     if (spawnError != 0) return {std::nullopt, spawnError == ENOENT ? StartFailure::NotFound : StartFailure::Refused};
 

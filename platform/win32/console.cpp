@@ -2,20 +2,27 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <exception>
+#include <iterator>
+#include <memory>
+#include <thread>
 
 #include "platform/console.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_support.h"
 
 namespace tamsel::platform {
 namespace {
 
 std::atomic<bool> interrupted{false};
-HANDLE cleanedUp = nullptr;  // set once the program may end
+HANDLE interruptNoted = nullptr;  // set with `interrupted`, for a read to wait on
+HANDLE cleanedUp = nullptr;       // set once the program may end
 
 // Windows ends the program when this returns from a close, log-off or
 // shut-down notice, or after a few seconds: the wait gives it time to clean up.
 BOOL WINAPI NoteInterrupt(DWORD event) {
     interrupted.store(true);
+    SetEvent(interruptNoted);
     if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
         WaitForSingleObject(cleanedUp, 4500);
     }
@@ -31,6 +38,34 @@ bool IsConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
+// What is typed, read as UTF-16 up to a Ctrl+Z, which ends it as it ends the
+// console's own programs' input.
+FileStart ReadConsoleText(HANDLE console, std::size_t limit) {
+    FileStart start;
+    std::wstring pending;  // a surrogate whose pair comes with the next read
+    wchar_t buffer[4096];
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadConsoleW(console, buffer, static_cast<DWORD>(std::size(buffer)), &count, nullptr)) {
+            throw FileError(DescribeWindowsError(GetLastError()));
+        }
+        pending.append(buffer, count);  // nothing when Ctrl+C ended the read
+        const std::size_t end = pending.find(L'\x1A');
+        if (end != std::wstring::npos) pending.resize(end);
+        std::size_t whole = pending.size();
+        if (end == std::wstring::npos && whole > 0 && IS_HIGH_SURROGATE(pending[whole - 1])) --whole;
+        if (!TakeBytes(start, Narrow(pending.substr(0, whole)), limit) || end != std::wstring::npos) return start;
+        pending.erase(0, whole);
+    }
+}
+
+// A read of the standard input under way on a thread of its own.
+struct InputRead {
+    FileStart start;
+    std::exception_ptr failure;
+    Handle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int, char**) {
@@ -44,6 +79,31 @@ std::vector<std::string> ProgramArguments(int, char**) {
 }
 
 bool IsTerminal(Stream stream) { return IsConsole(StreamHandle(stream)); }
+
+bool InputIsTerminal() { return IsConsole(GetStdHandle(STD_INPUT_HANDLE)); }
+
+std::string_view EndOfInputKeys() { return "Ctrl+Z puis Entrée"; }
+
+std::optional<FileStart> ReadStandardInput(std::size_t limit) {
+    // A console's or a pipe's read does not end for Ctrl+C everywhere, and
+    // the program must stop at once all the same: the read goes on a thread
+    // of its own, which the program's end ends if it still waits.
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    const auto read = std::make_shared<InputRead>();
+    std::thread([read, input, limit] {
+        try {
+            read->start = IsConsole(input) ? ReadConsoleText(input, limit) : ReadAll(input, limit);
+        } catch (...) {
+            read->failure = std::current_exception();
+        }
+        SetEvent(read->done.get());
+    }).detach();
+    const HANDLE ends[] = {read->done.get(), interruptNoted};
+    const DWORD first = WaitForMultipleObjects(interruptNoted != nullptr ? 2 : 1, ends, FALSE, INFINITE);
+    if (first != WAIT_OBJECT_0 || interrupted.load()) return std::nullopt;
+    if (read->failure) std::rethrow_exception(read->failure);
+    return std::move(read->start);
+}
 
 void WriteText(Stream stream, std::string_view utf8) {
     const HANDLE handle = StreamHandle(stream);
@@ -67,6 +127,7 @@ void WriteText(Stream stream, std::string_view utf8) {
 
 const std::atomic<bool>& CatchInterrupts() {
     if (cleanedUp == nullptr) cleanedUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (interruptNoted == nullptr) interruptNoted = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     SetConsoleCtrlHandler(NoteInterrupt, TRUE);
     return interrupted;
 }

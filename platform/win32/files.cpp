@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include <cerrno>
-#include <thread>
 
+#include "platform/lock_retry.h"
 #include "platform/platform.h"
 #include "platform/win32/win32_support.h"
 
@@ -36,8 +36,36 @@ bool DeleteReadOnly(const std::wstring& name) {
     return false;
 }
 
-// How often a waiting lock is tried again.
-constexpr std::chrono::milliseconds kLockRetry{25};
+// A lock file: shared with every other holder, created when missing, never
+// truncated, hidden; a link is opened as itself and then refused, and so is
+// anything but a regular file.
+OwnedHandle OpenLockFile(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    const HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) Fail(GetLastError(), wide);
+    OwnedHandle owned(AsStored(file));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file, &information)) Fail(GetLastError());
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) throw FileError(DescribeSystemError(ELOOP));
+    if (GetFileType(file) != FILE_TYPE_DISK || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw FileError(kNotARegularFileReason);
+    }
+    return owned;
+}
+
+// Takes the byte at `offset` without waiting; false when another holds it.
+// Any other failure is a FileError.
+bool LockByte(HANDLE file, std::uint64_t offset) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(offset);
+    where.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) return true;
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) Fail(error);
+    return false;
+}
 
 }  // namespace
 
@@ -87,30 +115,28 @@ void NewFile::Close() {
 }
 
 std::optional<FileLock> FileLock::Acquire(const std::string& name, std::chrono::milliseconds patience) {
-    const std::wstring wide = Widen(name);
-    // Shared with every other holder, never truncated; a link is opened as
-    // itself and then refused.
-    const HANDLE file =
-        CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                    OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (file == INVALID_HANDLE_VALUE) Fail(GetLastError(), wide);
-    FileLock lock{OwnedHandle(AsStored(file))};
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(file, &information)) Fail(GetLastError());
-    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) throw FileError(DescribeSystemError(ELOOP));
-    if (GetFileType(file) != FILE_TYPE_DISK || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        throw FileError(kNotARegularFileReason);
-    }
-
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        OVERLAPPED where{};
-        if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) return lock;
-        const DWORD error = GetLastError();
-        if (error != ERROR_LOCK_VIOLATION && error != ERROR_IO_PENDING) Fail(error);
-        if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
-        std::this_thread::sleep_for(kLockRetry);
-    }
+    FileLock lock{OpenLockFile(name)};
+    const HANDLE file = AsHandle(lock.file_.get());
+    if (!TryFor(patience, [file] { return LockByte(file, 0); })) return std::nullopt;
+    return lock;
 }
+
+SlotLocks::SlotLocks(const std::string& name) : file_(OpenLockFile(name)) {}
+
+bool SlotLocks::Lock(std::uint64_t slot, std::chrono::milliseconds patience) {
+    const HANDLE file = AsHandle(file_.get());
+    return TryFor(patience, [file, slot] { return LockByte(file, slot); });
+}
+
+void SlotLocks::Unlock(std::uint64_t slot) {
+    OVERLAPPED where{};
+    where.Offset = static_cast<DWORD>(slot);
+    where.OffsetHigh = static_cast<DWORD>(slot >> 32);
+    UnlockFileEx(AsHandle(file_.get()), 0, 1, 0, &where);
+}
+
+std::size_t FileNameUnits(char32_t c) { return c < 0x10000 ? 1 : 2; }
+
+std::size_t LongestFileName() { return 140; }
 
 }  // namespace tamsel::platform

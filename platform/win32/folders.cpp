@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -18,27 +19,9 @@ bool IsFolder(const std::wstring& name) {
     throw FileError(DescribeWindowsError(error, name));
 }
 
-FileStart ReadAll(HANDLE handle, std::size_t limit) {
-    FileStart start;
-    char buffer[1 << 16];
-    for (;;) {
-        DWORD count = 0;
-        if (!ReadFile(handle, buffer, sizeof buffer, &count, nullptr)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_BROKEN_PIPE) return start;  // how a pipe ends
-            Fail(error);
-        }
-        if (count == 0) return start;
-        if (start.bytes.size() + count > limit) {
-            start.bytes.append(buffer, limit - start.bytes.size());
-            start.whole = false;
-            return start;
-        }
-        start.bytes.append(buffer, count);
-    }
-}
-
 }  // namespace
+
+bool IsFolderSeparator(char c) { return c == '/' || c == '\\'; }
 
 void MakeFolders(const std::string& folder) {
     const std::wstring wide = Widen(folder);
@@ -67,7 +50,6 @@ bool IsNonEmptyFile(const std::string& name) {
 }
 
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
-    if (name == "-") return ReadAll(GetStdHandle(STD_INPUT_HANDLE), limit);
     const std::wstring wide = Widen(name);
     if (IsFolder(wide)) Fail(ERROR_ACCESS_DENIED, wide);
     const Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -78,6 +60,66 @@ FileStart ReadFileStart(const std::string& name, std::size_t limit) {
         Fail(error, wide);
     }
     return ReadAll(file.get(), limit);
+}
+
+std::vector<std::string> FileNamesIn(const std::string& folder) {
+    const std::wstring wide = Widen(folder.empty() ? std::string(".") : folder);
+    const bool separated = wide.back() == L'\\' || wide.back() == L'/';
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = FindFirstFileExW((wide + (separated ? L"*" : L"\\*")).c_str(), FindExInfoBasic, &found,
+                                           FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_DIRECTORY ||
+            error == ERROR_INVALID_NAME) {
+            return {};
+        }
+        Fail(error, wide);
+    }
+    std::vector<std::string> names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..") names.push_back(Narrow(name));
+    } while (FindNextFileW(search, &found));
+    const DWORD error = GetLastError();
+    FindClose(search);
+    if (error != ERROR_NO_MORE_FILES) Fail(error, wide);
+    return names;
+}
+
+std::string FileNameKey(std::string_view name) {
+    // Without LCMAP_LINGUISTIC_CASING the mapping is the file system's.
+    const std::wstring wide = Widen(std::string(name));
+    if (wide.empty()) return {};
+    std::wstring upper(wide.size(), L'\0');
+    const int length = LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, wide.data(), static_cast<int>(wide.size()),
+                                    upper.data(), static_cast<int>(upper.size()));
+    if (length <= 0) return Narrow(wide);
+    upper.resize(static_cast<std::size_t>(length));
+    return Narrow(upper);
+}
+
+bool SameExistingFile(const std::string& a, const std::string& b) {
+    const auto identity = [](const std::string& name) -> std::optional<BY_HANDLE_FILE_INFORMATION> {
+        // No access asked: enough to read the identity, of a folder too.
+        const Handle file(CreateFileW(Widen(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &information)) {
+            return std::nullopt;
+        }
+        return information;
+    };
+    const auto first = identity(a);
+    const auto second = identity(b);
+    return first && second && first->dwVolumeSerialNumber == second->dwVolumeSerialNumber &&
+           first->nFileIndexHigh == second->nFileIndexHigh && first->nFileIndexLow == second->nFileIndexLow;
+}
+
+void HideFile(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
 }
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }

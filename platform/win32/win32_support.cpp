@@ -37,6 +37,8 @@ int MatchingErrno(DWORD error) {
         case ERROR_FILE_EXISTS:
         case ERROR_ALREADY_EXISTS: return EEXIST;
         case ERROR_CANT_RESOLVE_FILENAME: return ELOOP;
+        case ERROR_INVALID_HANDLE: return EBADF;
+        case ERROR_OPERATION_ABORTED: return EINTR;
         default: return 0;
     }
 }
@@ -90,6 +92,20 @@ std::string DescribeWindowsError(DWORD error, const std::wstring& name) {
         words.pop_back();
     }
     return words.empty() ? "erreur du système n° " + std::to_string(error) : Narrow(words);
+}
+
+FileStart ReadAll(HANDLE handle, std::size_t limit) {
+    FileStart start;
+    char buffer[1 << 16];
+    for (;;) {
+        DWORD count = 0;
+        if (!ReadFile(handle, buffer, sizeof buffer, &count, nullptr)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_BROKEN_PIPE) return start;  // how a pipe ends
+            throw FileError(DescribeWindowsError(error));
+        }
+        if (count == 0 || !TakeBytes(start, std::string_view(buffer, count), limit)) return start;
+    }
 }
 
 }  // namespace tamsel::platform

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "platform/folders.h"
+
 namespace tamsel::platform {
 
 // UTF-8 to UTF-16 and back, for the wide Windows API.
@@ -26,6 +28,9 @@ std::wstring ProgramPath();
 // systems. `name` is the file concerned: access to a folder is refused where
 // POSIX says "is a directory", and the folder is told apart by looking.
 std::string DescribeWindowsError(DWORD error, const std::wstring& name = L"");
+
+// What a file or a pipe holds, at most `limit` bytes, read to its end.
+FileStart ReadAll(HANDLE handle, std::size_t limit);
 
 // Closes a kernel handle when it goes out of scope.
 class Handle {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "list/folder_claim.h"
+#include "list/output_folder.h"
 #include "tests/test_support.h"
 
 namespace tamsel::test {
@@ -19,6 +21,20 @@ ToolRunner FakeFormFiller::Runner() {
 }
 
 ToolResult FakeFormFiller::Run(const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
+    if (words.size() == 3 && (words[2] == "dump_data_fields_utf8" || words[2] == "dump_data")) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        queries.push_back(words);
+        ToolResult answered;
+        if (words[2] == "dump_data") {
+            const std::string file = ReadFile(Utf8Path(words[1]));
+            answered.answer = "NumberOfPages: " + std::to_string(std::count(file.begin(), file.end(), '\n')) + "\n";
+        } else {
+            answered.answer = formFields;
+        }
+        answered.text = *answered.answer;
+        answered.succeeded = answered.answer->empty();
+        return answered;
+    }
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         calls.push_back(words);
@@ -62,6 +78,11 @@ ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     if (const auto says = saysInstead.find(name); says != saysInstead.end()) {
         result.text = says->second;
+        for (const auto& [placeholder, file] : {std::pair{"{data}", words[3]}, std::pair{"{output}", words[5]}}) {
+            for (std::size_t at; (at = result.text.find(placeholder)) != std::string::npos;) {
+                result.text.replace(at, std::string_view(placeholder).size(), file);
+            }
+        }
         return result;
     }
     if (silentWithoutFile.count(name) > 0) {
@@ -69,7 +90,9 @@ ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std
         return result;
     }
     const bool flatten = words.size() == 7 && words[6] == "flatten";
-    WriteFile(Utf8Path(words[5]), name + (flatten ? "|flattened" : "|editable"));
+    std::string pages = name + (flatten ? "|flattened" : "|editable");
+    for (int page = 1; page < pagesPerCertificate; ++page) pages += "\npage " + std::to_string(page + 1);
+    WriteFile(Utf8Path(words[5]), pages);
     result.succeeded = true;
     return result;
 }
@@ -87,6 +110,7 @@ std::vector<std::string> FilesIn(const std::string& folder) {
     for (const auto& entry : fs::directory_iterator(Utf8Path(folder))) {
         const std::u8string name = entry.path().filename().u8string();
         names.emplace_back(name.begin(), name.end());
+        if (names.back() == kRunsLockName || names.back() == kRecordName) names.pop_back();
     }
     std::sort(names.begin(), names.end());
     return names;

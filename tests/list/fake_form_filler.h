@@ -3,7 +3,9 @@
 // An in-process stand-in for the form filler, for the list engine's tests.
 // A fill writes "<value of TextBox>|<flattened or editable>" as the
 // certificate; a merge writes its inputs one after the other, each followed by
-// a line end; a flattening copies its input and adds "|merged flat".
+// a line end; a flattening copies its input and adds "|merged flat". Asked
+// for a form's fields it answers `formFields`; asked for a file's data, it
+// counts a page per line end.
 
 #include <atomic>
 #include <filesystem>
@@ -22,14 +24,17 @@ public:
     ToolRunner Runner();
 
     // Orders by full name ("Dupont Jean"): what the tool answers instead of filling.
-    std::map<std::string, std::string> saysInstead;  // writes nothing, says this
+    std::map<std::string, std::string> saysInstead;  // writes nothing, says this ({data}, {output}: its files)
     std::set<std::string> silentWithoutFile;         // says nothing, writes nothing
     std::string interruptAt;                         // sets `interrupt`, then waits for the cancel
     std::atomic<bool>* interrupt = nullptr;
+    int pagesPerCertificate = 1;
+    std::string formFields = "---\nFieldType: Text\nFieldName: TextBox\n---\nFieldType: Text\nFieldName: TextBox1\n";
 
     // What it saw, under its lock.
-    std::vector<std::vector<std::string>> calls;
-    std::map<std::string, std::string> formData;  // full name -> the form-data file's bytes
+    std::vector<std::vector<std::string>> calls;    // fills, merges and flattenings
+    std::vector<std::vector<std::string>> queries;  // of fields and page counts
+    std::map<std::string, std::string> formData;    // full name -> the form-data file's bytes
     int mostAtOnce = 0;
 
 private:
@@ -46,7 +51,8 @@ std::filesystem::path Utf8Path(const std::string& name);
 // The value of the field `field` in form-data bytes, as BuildFormData wrote it.
 std::string FieldValue(const std::string& formData, const std::string& field);
 
-// The files of a folder, by name, sorted.
+// The files of a folder, by name, sorted, without the two that list runs
+// leave for the next ones: the lock file and the record.
 std::vector<std::string> FilesIn(const std::string& folder);
 
 }  // namespace tamsel::test

@@ -11,42 +11,62 @@
 namespace tamsel {
 namespace {
 
-platform::ToolOutcome Ran(std::string output, bool crashed = false, bool cancelled = false) {
+platform::ToolOutcome Ran(std::string output, std::uint32_t exitCode = 0, bool crashed = false,
+                          bool cancelled = false) {
     platform::ToolRun run;
     run.output = std::move(output);
     run.crashed = crashed;
     run.cancelled = cancelled;
-    run.exitCode = crashed ? 11 : 0;
+    run.exitCode = exitCode;
     return {run, std::nullopt};
 }
 
-TEST(FormFillerOutcome, SilenceIsSuccessAndAnythingElseIsNot) {
-    const ToolResult silent = ReadToolOutcome(Ran(""));
-    EXPECT_TRUE(silent.succeeded);
-    EXPECT_FALSE(silent.cancelled);
+struct OutcomeCase {
+    const char* label;
+    platform::ToolOutcome outcome;
+    bool succeeded;
+    bool cancelled;
+    std::string text;
+    std::optional<std::string> answer;
+};
 
-    const ToolResult said = ReadToolOutcome(Ran("Error: Unexpected Exception in open_reader()\r\n"));
-    EXPECT_FALSE(said.succeeded);
-    EXPECT_EQ(said.text, "Error: Unexpected Exception in open_reader()\r\n");
+class FormFillerOutcome : public testing::TestWithParam<OutcomeCase> {};
 
-    const ToolResult windows1252 = ReadToolOutcome(Ran("Fichier \xE9trange"));
-    EXPECT_EQ(windows1252.text, "Fichier \u00E9trange");
-
-    const ToolResult crashedSilently = ReadToolOutcome(Ran("", true));
-    EXPECT_FALSE(crashedSilently.succeeded);
-    EXPECT_EQ(crashedSilently.text, "l’outil de remplissage s’est arrêté brutalement (code 11)");
-
-    const ToolResult cancelled = ReadToolOutcome(Ran("", false, true));
-    EXPECT_FALSE(cancelled.succeeded);
-    EXPECT_TRUE(cancelled.cancelled);
-
-    const ToolResult notFound = ReadToolOutcome({std::nullopt, platform::StartFailure::NotFound});
-    EXPECT_FALSE(notFound.succeeded);
-    EXPECT_EQ(notFound.text, "l’outil de remplissage est introuvable");
+// Only a silent run that ended with status 0 made its file; any run that
+// ended so answered a query with what it wrote.
+TEST_P(FormFillerOutcome, SilenceAndStatusZeroAreSuccess) {
+    const OutcomeCase& c = GetParam();
+    const ToolResult result = ReadToolOutcome(c.outcome);
+    EXPECT_EQ(result.succeeded, c.succeeded);
+    EXPECT_EQ(result.cancelled, c.cancelled);
+    EXPECT_EQ(result.text, c.text);
+    EXPECT_EQ(result.answer, c.answer);
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormFillerOutcome,
+    testing::Values(OutcomeCase{"Silent", Ran(""), true, false, "", ""},
+                    OutcomeCase{"Said", Ran("Error: Unexpected Exception in open_reader()\r\n", 1), false, false,
+                                "Error: Unexpected Exception in open_reader()\r\n", std::nullopt},
+                    OutcomeCase{"SaidWithStatusZero", Ran("NumberOfPages: 2\n"), false, false, "NumberOfPages: 2\n",
+                                "NumberOfPages: 2\n"},
+                    OutcomeCase{"InWindows1252", Ran("Fichier \xE9trange", 1), false, false, "Fichier \u00E9trange",
+                                std::nullopt},
+                    OutcomeCase{"SilentWithAFailureStatus", Ran("", 1), false, false,
+                                "l’outil de remplissage a échoué sans rien dire (code de sortie 1)", std::nullopt},
+                    OutcomeCase{"CrashedSilently", Ran("", 11, true), false, false,
+                                "l’outil de remplissage s’est arrêté brutalement (code 11)", std::nullopt},
+                    OutcomeCase{"Cancelled", Ran("", 0, false, true), false, true, "", std::nullopt},
+                    OutcomeCase{"NotFound",
+                                {std::nullopt, platform::StartFailure::NotFound},
+                                false,
+                                false,
+                                "l’outil de remplissage est introuvable",
+                                std::nullopt}),
+    [](const testing::TestParamInfo<OutcomeCase>& testInfo) { return testInfo.param.label; });
+
 // Every row of a long list may fail: each keeps only a short beginning.
-TEST(FormFillerOutcome, ALongReportIsCutToWhatASummaryShows) {
+TEST(FormFillerReport, ALongReportIsCutToWhatASummaryShows) {
     std::string report;
     for (int i = 0; i < 5000; ++i) report += "ligne " + std::to_string(i) + " " + std::string(300, 'x') + "\n";
     const std::string text = ReadToolOutcome(Ran(report)).text;

@@ -7,6 +7,9 @@
 
 #include <algorithm>
 
+#include "list/certificate_names.h"
+#include "list/folder_claim.h"
+#include "list/output_folder.h"
 #include "platform/folders.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
@@ -86,11 +89,15 @@ TEST_F(ListEngine, FillsEveryRowInParallelAndLeavesOnlyTheCertificates) {
     EXPECT_EQ(Certificate("Dupont Hélène.pdf"), "Dupont H\xE9l\xE8ne|flattened") << "the form data's single bytes";
     EXPECT_EQ(result.rows[2].fileName, "Żółć Łukasz.pdf");
 
-    // The form data, byte for byte the dialog's for the same names.
+    // The form data, byte for byte the dialog's for the same names; a missing
+    // name adds no space ("Martin", not "Martin ").
     for (const ListRow& row : rows) {
-        const std::string data = BuildFormData("diplome.pdf", row.familyName, row.firstName, "le 1er juin");
-        EXPECT_EQ(filler.formData.at(test::FieldValue(data, "TextBox")), data);
+        const std::string dialogs = BuildFormData("diplome.pdf", row.familyName, row.firstName, "le 1er juin");
+        const std::string lists = BuildFormDataWithName("diplome.pdf", FullName(row), "le 1er juin");
+        EXPECT_EQ(dialogs == lists, !row.firstName.empty()) << row.familyName;
+        EXPECT_EQ(filler.formData.at(test::FieldValue(lists, "TextBox")), lists);
     }
+    EXPECT_EQ(Certificate("Martin.pdf"), "Martin|flattened");
     // The words: the form, the form data and a temporary output beside the certificates, flattened.
     const std::vector<std::string>& words = filler.calls.front();
     ASSERT_EQ(words.size(), 7u);
@@ -111,9 +118,11 @@ TEST_F(ListEngine, TheDateStampIsTheDialogs) {
 }
 
 TEST_F(ListEngine, AFailedRowLeavesNoFileAndTheOthersAreMade) {
+    Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}});  // an earlier run
     test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "from an earlier run");
     test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "from an earlier run");
     test::WriteFile(Utf8Path(folder + "/notes.txt"), "the user's");
+    filler.calls.clear();
     filler.saysInstead["Martin Paul"] = "Error: Failed to open form data file\nbecause of this";
     filler.silentWithoutFile.insert("Durand Luc");
     const ListResult result =
@@ -142,6 +151,93 @@ TEST_F(ListEngine, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     EXPECT_EQ(FilesIn("impression"), (std::vector<std::string>{"tous.pdf"}));
     EXPECT_EQ(FilesIn(folder).size(), 5u);
     EXPECT_EQ(progress.events.back(), "merge 5");
+    EXPECT_EQ(result.mergedPages, 5u);
+}
+
+TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
+    job.mergedName = "tous.pdf";
+    filler.pagesPerCertificate = 2;
+    const ListResult result = Make(Rows(3));
+    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+    EXPECT_EQ(result.mergedPages, 6u);
+    EXPECT_EQ(filler.queries.back(), (std::vector<std::string>{"pdftk.exe", filler.calls.back().back(), "dump_data"}))
+        << "counted in the merged file before it takes its name";
+}
+
+// Before the first row, one reading of the form's fields; a form without
+// them makes nothing at all, not even the folder.
+TEST_F(ListEngine, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
+    job.outputFolder = "Nouveau";
+    job.mergedName = "tous.pdf";
+    filler.formFields = "---\nFieldType: Text\nFieldName: Nom\n";
+    const ListResult result = Make(Rows(3));
+    ASSERT_TRUE(result.refusal);
+    EXPECT_TRUE(result.refusal->starts_with("le modèle « diplome.pdf » n’a ni le champ « TextBox »"))
+        << *result.refusal;
+    EXPECT_EQ(filler.queries,
+              (std::vector<std::vector<std::string>>{{"pdftk.exe", "diplome.pdf", "dump_data_fields_utf8"}}));
+    EXPECT_TRUE(filler.calls.empty());
+    EXPECT_TRUE(progress.events.empty());
+    EXPECT_EQ(result.made, 0u);
+    EXPECT_FALSE(std::filesystem::exists("Nouveau"));
+}
+
+// A file of the user's keeps its name, and the certificate takes the next
+// one; a later run replaces its own certificates, and still not that file.
+TEST_F(ListEngine, AFileTheListDidNotMakeIsKept) {
+    test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "%PDF the user's");
+    const std::vector<ListRow> rows = {{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}};
+    for (int run = 0; run < 2; ++run) {
+        const ListResult result = Make(rows);
+        ASSERT_EQ(result.made, 2u) << "run " << run;
+        EXPECT_EQ(result.rows[0].fileName, "Dupont Jean (2).pdf") << "run " << run;
+        EXPECT_EQ(result.rows[0].keptFile, "Dupont Jean.pdf") << "run " << run;
+        EXPECT_EQ(result.rows[1].fileName, "Martin Paul.pdf") << "run " << run;
+        EXPECT_EQ(result.rows[1].keptFile, "") << "run " << run;
+        EXPECT_EQ(Certificate("Dupont Jean.pdf"), "%PDF the user's") << "run " << run;
+        EXPECT_EQ(FilesIn(folder),
+                  (std::vector<std::string>{"Dupont Jean (2).pdf", "Dupont Jean.pdf", "Martin Paul.pdf"}));
+        test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "from the first run");
+    }
+    EXPECT_EQ(Certificate("Martin Paul.pdf"), "from the first run") << "not replaced by the second";
+    EXPECT_EQ(ReadRecord(folder), (std::unordered_set<std::string>{"Dupont Jean (2).pdf", "Martin Paul.pdf"}));
+}
+
+// The record names only what is there: a row that failed leaves no name in
+// it that a later file of the user's could lose its place to.
+TEST_F(ListEngine, TheRecordNamesWhatWasMade) {
+    filler.saysInstead["Martin Paul"] = "Error";
+    Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}});
+    EXPECT_EQ(ReadRecord(folder), std::unordered_set<std::string>{"Dupont Jean.pdf"});
+    test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "%PDF the user's");
+    filler.saysInstead.clear();
+    EXPECT_EQ(Make({{3, "Martin", "Paul"}}).rows[0].fileName, "Martin Paul (2).pdf");
+}
+
+TEST_F(ListEngine, ARowsProblemNamesItsCertificateNotTheTemporaries) {
+    filler.saysInstead["Martin Paul"] = "Error: Failed to open form data file: {data}\nUnable to write {output}";
+    const ListResult result = Make({{3, "Martin", "Paul"}});
+    EXPECT_EQ(
+        result.rows[0].problem,
+        "Error: Failed to open form data file: Diplômes/Martin Paul.pdf\nUnable to write Diplômes/Martin Paul.pdf");
+}
+
+// What a killed run left goes with the next run, never what a run still at
+// work has: its slot of the folder's lock file is held.
+TEST_F(ListEngine, TheNextRunRemovesWhatAKilledRunLeftAndNothingOfALiveOne) {
+    constexpr unsigned long kKilled = 4000000001;
+    constexpr unsigned long kAlive = 4000000002;
+    const std::vector<std::string> killed = {TemporaryName(kKilled, 0, ".fdf"), TemporaryName(kKilled, 1, ".pdf")};
+    const std::vector<std::string> alive = {TemporaryName(kAlive, 0, ".fdf"), TemporaryName(kAlive, 7, ".pdf")};
+    for (const std::string& name : killed) test::WriteFile(Utf8Path(folder + "/" + name), "half");
+    for (const std::string& name : alive) test::WriteFile(Utf8Path(folder + "/" + name), "being written");
+    test::WriteFile(Utf8Path(folder + "/.tamsel-notes.txt"), "the user's");
+    platform::SlotLocks otherRun(folder + "/" + kRunsLockName);
+    ASSERT_TRUE(otherRun.Lock(RunSlot(kAlive), std::chrono::milliseconds(0)));
+
+    EXPECT_EQ(Make(Rows(2)).made, 2u);
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".tamsel-4000000002-0.fdf", ".tamsel-4000000002-7.pdf",
+                                                         ".tamsel-notes.txt", "Nom0 Prenom.pdf", "Nom1 Prenom.pdf"}));
 }
 
 TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {
@@ -204,6 +300,39 @@ TEST_F(ListEngine, AnInterruptionStartsNoMoreFillsEndsTheRunningOnesAndKeepsTheC
     EXPECT_GE(made.size(), 6u);
     EXPECT_EQ(FilesIn(folder), made) << "a form-data file, a temporary or half a certificate was left";
     EXPECT_FALSE(std::filesystem::exists("tous.pdf"));
+}
+
+// An interruption while the rows are being named, as during a list of
+// thousands of one name, is taken at once: no row is named further, no fill
+// starts.
+TEST_F(ListEngine, AnInterruptionBeforeTheFillsStopsTheNaming) {
+    cancel = true;
+    const ListResult result = Make(std::vector<ListRow>(20000, ListRow{2, "#N/A", ""}));
+    EXPECT_TRUE(result.interrupted);
+    EXPECT_EQ(result.made, 0u);
+    EXPECT_TRUE(filler.calls.empty());
+    EXPECT_TRUE(std::all_of(result.rows.begin(), result.rows.end(), [](const RowOutcome& row) {
+        return row.state == State::NotStarted && row.fileName.empty();
+    }));
+}
+
+// Names that only letter case tells apart make as many certificates, each
+// with its own name, on Windows too, whose file systems take them for one.
+TEST_F(ListEngine, NamesThatDifferOnlyByCaseMakeOneCertificateEach) {
+    const std::vector<ListRow> rows = {{2, "NGUYỄN", "Văn"}, {3, "Nguyễn", "Văn"}, {4, "ҐОНТА", ""},  {5, "ґонта", ""},
+                                       {6, "Ǆ", ""},         {7, "ǆ", ""},         {8, "ǅ", ""},      {9, "ΆΝΝΑ", ""},
+                                       {10, "άννα", ""},     {11, "KILIÇ", ""},    {12, "kılıç", ""}, {13, "ԱՐԱՄ", ""},
+                                       {14, "արամ", ""}};
+    const ListResult result = Make(rows);
+    ASSERT_EQ(result.made, rows.size());
+    EXPECT_EQ(FilesIn(folder).size(), rows.size()) << "a certificate replaced another";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string value =
+            test::FieldValue(BuildFormDataWithName("diplome.pdf", FullName(rows[i]), "x"), "TextBox");
+        EXPECT_EQ(Certificate(result.rows[i].fileName), value + "|flattened") << result.rows[i].fileName;
+    }
+    EXPECT_EQ(result.rows[1].fileName, "Nguyễn Văn (2).pdf");
+    EXPECT_EQ(result.rows[6].fileName, "ǅ (3).pdf");
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "list/list_checks.h"
+#include "platform/console.h"
+#include "platform/folders.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
 
@@ -67,14 +70,14 @@ TEST_F(ListProgram, EveryRowMadeIsStatusZero) {
 }
 
 TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndTexts) {
-    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPe\0tit;Léa\nRoux;Zoé\n"s);
+    WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPetit;" + std::string(1001, 'x') + "\nRoux;Zoé\n");
     filler.saysInstead["Martin Paul"] = "Error: something\r\nUnable to fill";
     filler.saysInstead["Roux Zo\xE9"] = "Error: other";
     services.outputIsTerminal = false;
     EXPECT_EQ(Run({"-o", "Sortie", "-j", "1", "classe.csv"}), 1) << output << errors;
     EXPECT_EQ(output.find('\r'), std::string::npos) << "no redraws when the output is not a terminal";
     EXPECT_EQ(output,
-              "Ligne 4 ignorée : la ligne contient un caractère nul.\n"
+              "Ligne 4 ignorée : une cellule dépasse 1 000 caractères.\n"
               "Échec à la ligne 2 (Martin Paul) : Error: something …\n"
               "Échec à la ligne 5 (Roux Zoé) : Error: other\n"
               "2 diplômes faits sur 5, dans le dossier « Sortie ».\n"
@@ -82,7 +85,7 @@ TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndT
               "  ligne 2, Martin Paul :\n"
               "      Error: something\n"
               "      Unable to fill\n"
-              "  ligne 4 : la ligne contient un caractère nul\n"
+              "  ligne 4 : une cellule dépasse 1 000 caractères\n"
               "  ligne 5, Roux Zoé : Error: other\n");
 }
 
@@ -150,25 +153,165 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
          {"vide.csv"},
          [](ListProgram&) { WriteFile("vide.csv", "Nom;Prénom\r\n"); },
          "la liste « vide.csv » ne contient aucun nom"},
+        {"the form given as the list",
+         {"diplome.pdf"},
+         nullptr,
+         "la liste « diplome.pdf » n’a pas été lue : c’est un fichier PDF, sans doute le modèle du diplôme"},
+        {"a spreadsheet's own file",
+         {"classe.ods"},
+         [](ListProgram&) { WriteFile("classe.ods", "PK\x03\x04\x14\x00\x00\x08mimetype"s); },
+         "la liste « classe.ods » n’a pas été lue : c’est un classeur de tableur"},
+        {"a header naming the family name alone",
+         {"classe.csv"},
+         [](ListProgram&) { WriteFile("classe.csv", "Classe;Nom\nCM2;Dupont\n"); },
+         "la liste « classe.csv » n’a pas été lue : l’en-tête (« Classe », « Nom ») nomme la colonne du nom"},
+        {"standard input interrupted",
+         {"-"},
+         [](ListProgram& t) { t.services.readInput = [](std::size_t) { return std::nullopt; }; },
+         "interrompu pendant la lecture de la liste : aucun diplôme n’a été fait."},
+        {"standard input unreadable",
+         {"-"},
+         [](ListProgram& t) {
+             t.services.readInput = [](std::size_t) -> std::optional<platform::FileStart> {
+                 throw platform::FileError("le descripteur de fichier est invalide");
+             };
+         },
+         "impossible de lire la liste de l’entrée standard : le descripteur de fichier est invalide."},
         {"output folder is a file",
          {"-o", "fichier", "classe.csv"},
          [](ListProgram&) { WriteFile("fichier", ""); },
          "impossible de créer le dossier « fichier » : un fichier porte ce nom"},
+        {"form without its fields",
+         {"classe.csv"},
+         [](ListProgram& t) { t.filler.formFields = ""; },
+         "le modèle « diplome.pdf » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date)"},
+        {"form with a field renamed",
+         {"classe.csv"},
+         [](ListProgram& t) { t.filler.formFields = "FieldName: TextBox\nFieldName: Date\n"; },
+         "le modèle « diplome.pdf » n’a pas le champ « TextBox1 » (la date)"},
+        {"merged file is the form",
+         {"classe.csv", "-m", "diplome.pdf"},
+         nullptr,
+         "le fichier à imprimer « diplome.pdf » remplacerait le modèle."},
+        {"merged file is the list",
+         {"classe.csv", "-m", "classe.csv"},
+         nullptr,
+         "le fichier à imprimer « classe.csv » remplacerait la liste."},
+        {"merged file is a certificate",
+         {"classe.csv", "-m", "Diplômes/Dupont Jean.pdf"},
+         nullptr,
+         "le fichier à imprimer « Diplômes/Dupont Jean.pdf » remplacerait le diplôme de la ligne 1 (Dupont Jean)"},
     };
     for (const StopCase& c : cases) {
         test::ScratchDirectory inner;
         WriteFile("diplome.pdf", "%PDF-1.4 a form");
         WriteFile("classe.csv", "Dupont;Jean\n");
         toolPresent = true;
+        filler.formFields = FakeFormFiller().formFields;
         output.clear();
         errors.clear();
         if (c.arrange) c.arrange(*this);
+        const std::string form = test::ReadFile("diplome.pdf");
+        const std::string list = test::ReadFile("classe.csv");
         EXPECT_EQ(Run(c.arguments), 2) << c.label;
         EXPECT_TRUE(errors.starts_with("tamsel-liste : ")) << c.label << ": " << errors;
         EXPECT_NE(errors.find(c.saying), std::string::npos) << c.label << ": " << errors;
         EXPECT_EQ(output, "") << c.label;
         EXPECT_TRUE(filler.calls.empty()) << c.label;
         EXPECT_FALSE(fs::exists(Utf8Path("Diplômes"))) << c.label << ": nothing is made, not even the folder";
+        EXPECT_EQ(test::ReadFile("diplome.pdf"), form) << c.label;
+        EXPECT_EQ(test::ReadFile("classe.csv"), list) << c.label;
+    }
+}
+
+struct KeptCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    std::string list;
+    std::string kept;         // a file of the user's, kept
+    std::string certificate;  // the name the row's certificate took instead
+    std::string said;         // the summary's line for it
+};
+
+class KeptFile : public ListProgram, public testing::WithParamInterface<KeptCase> {};
+
+// A file that no list run made keeps its name: the form beside the list, a
+// PDF of the user's in the output folder.
+TEST_P(KeptFile, TakesNoCertificatesPlaceAndTheSummarySaysSo) {
+    const KeptCase& c = GetParam();
+    ListProgram& program = *this;
+    fs::create_directory(Utf8Path("Diplômes"));
+    WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "%PDF-1.4 the user's");
+    WriteFile("classe.csv", c.list);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("classe.csv");
+    EXPECT_EQ(program.Run(arguments), 0) << program.output << program.errors;
+    EXPECT_NE(program.output.find(c.said), std::string::npos) << program.output;
+    EXPECT_TRUE(fs::exists(Utf8Path(c.certificate))) << c.certificate;
+    const std::string before = c.kept == "diplome.pdf" ? "%PDF-1.4 a form" : "%PDF-1.4 the user's";
+    EXPECT_EQ(test::ReadFile(Utf8Path(c.kept)), before);
+    // Run again: the certificate made is replaced, the file kept still is not.
+    program.output.clear();
+    EXPECT_EQ(program.Run(arguments), 0) << program.output << program.errors;
+    EXPECT_EQ(test::ReadFile(Utf8Path(c.kept)), before);
+    EXPECT_FALSE(fs::exists(Utf8Path(c.certificate.substr(0, c.certificate.size() - 8) + " (3).pdf")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeptFile,
+    testing::Values(
+        KeptCase{"TheFormWithTheCertificatesBesideIt",
+                 {"-o", "."},
+                 "diplome;\n",
+                 "diplome.pdf",
+                 "diplome (2).pdf",
+                 "1 diplôme porte un autre nom que le sien : un fichier de ce nom, que Tamsel n’a pas "
+                 "fait, est gardé.\n  ligne 1, diplome : « diplome (2).pdf » (« diplome.pdf » est gardé)\n"},
+        KeptCase{"APdfOfTheUsers",
+                 {},
+                 "Martin;Paul\nDupont;Jean\n",
+                 "Diplômes/Dupont Jean.pdf",
+                 "Diplômes/Dupont Jean (2).pdf",
+                 "  ligne 2, Dupont Jean : « Dupont Jean (2).pdf » (« Dupont Jean.pdf » est gardé)\n"}),
+    [](const testing::TestParamInfo<KeptCase>& testInfo) { return testInfo.param.label; });
+
+// A backslash separates folders on Windows only: on Linux it is a letter.
+TEST_F(ListProgram, FoldersAreSeparatedAsTheSystemSeparatesThem) {
+    WriteFile("classe.csv", "Dupont;Jean\n");
+    EXPECT_EQ(Run({"-o", "sortie\\", "-m", "impr\\tout.pdf", "classe.csv"}), 0) << output << errors;
+    if (platform::IsFolderSeparator('\\')) {
+        EXPECT_TRUE(fs::exists("sortie/Dupont Jean.pdf"));
+        EXPECT_TRUE(fs::exists("impr/tout.pdf"));
+    } else {
+        EXPECT_TRUE(fs::exists("sortie\\/Dupont Jean.pdf"));
+        EXPECT_TRUE(fs::exists("impr\\tout.pdf"));
+        EXPECT_FALSE(fs::exists("impr")) << "a stray folder";
+        EXPECT_FALSE(fs::exists("sortie\\Dupont Jean.pdf")) << "a certificate beside the folder";
+    }
+}
+
+// "-" reads the list from standard input; someone typing it at a terminal
+// is told how to end it.
+TEST_F(ListProgram, ReadsTheListFromStandardInputAndTellsATerminalHowToEndIt) {
+    for (const bool terminal : {false, true}) {
+        test::ScratchDirectory inner;
+        WriteFile("diplome.pdf", "%PDF-1.4 a form");
+        output.clear();
+        errors.clear();
+        std::size_t askedFor = 0;
+        services.inputIsTerminal = terminal;
+        services.readInput = [&](std::size_t limit) {
+            askedFor = limit;
+            return std::optional<platform::FileStart>({"Nom;Prénom\nDupont;Jean\n", true});
+        };
+        EXPECT_EQ(Run({"-"}), 0) << errors;
+        EXPECT_EQ(askedFor, kLargestList);
+        EXPECT_TRUE(fs::exists(Utf8Path("Diplômes/Dupont Jean.pdf")));
+        const std::string hint =
+            "tamsel-liste : la liste est attendue sur l’entrée standard : tapez ou collez ses "
+            "lignes (le nom, puis le prénom), puis " +
+            std::string(platform::EndOfInputKeys()) + " pour la terminer ; Ctrl+C abandonne.\n";
+        EXPECT_EQ(errors, terminal ? hint : "");
     }
 }
 

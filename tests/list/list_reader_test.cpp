@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,11 @@ namespace {
 
 using namespace std::string_literals;
 
-// Rows as "line:family|first" and bad rows as "line!", in file order.
-std::vector<std::string> Described(const ListContent& content) {
+// Rows as "line:family|first" and bad rows as "line!", in file order; a
+// list refused whole as "refused: <reason>".
+std::vector<std::string> Described(const ListReading& read) {
+    if (const auto* refusal = std::get_if<std::string>(&read)) return {"refused: " + *refusal};
+    const ListContent& content = std::get<ListContent>(read);
     std::vector<std::pair<std::size_t, std::string>> entries;
     for (const ListRow& row : content.rows) {
         entries.emplace_back(row.line, std::to_string(row.line) + ":" + row.familyName + "|" + row.firstName);
@@ -43,14 +47,14 @@ struct ReaderCase {
     std::vector<std::string> expected;
 };
 
-class ListReading : public testing::TestWithParam<ReaderCase> {};
+class ListFile : public testing::TestWithParam<ReaderCase> {};
 
-TEST_P(ListReading, FindsEveryRowWithItsLine) { EXPECT_EQ(Described(ReadList(GetParam().bytes)), GetParam().expected); }
+TEST_P(ListFile, FindsEveryRowWithItsLine) { EXPECT_EQ(Described(ReadList(GetParam().bytes)), GetParam().expected); }
 
 const std::string kLongCell(1000, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
-    Encodings, ListReading,
+    Encodings, ListFile,
     testing::Values(
         ReaderCase{"utf8", "Nom;Prénom\r\nDupont;Hélène\r\nŁukasz;Żółć\r\n", {"2:Dupont|Hélène", "3:Łukasz|Żółć"}},
         ReaderCase{"utf8_with_mark", "\xEF\xBB\xBFNom;Prénom\nDupont;Hélène\n", {"2:Dupont|Hélène"}},
@@ -67,19 +71,30 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
-    Separators, ListReading,
-    testing::Values(ReaderCase{"semicolon", "Dupont;Jean\nMartin;Paul\n", {"1:Dupont|Jean", "2:Martin|Paul"}},
-                    ReaderCase{"comma", "Dupont,Jean\nMartin,Paul", {"1:Dupont|Jean", "2:Martin|Paul"}},
-                    ReaderCase{"tab", "Dupont\tJean\tCM2\nMartin\tPaul\tCM1\n", {"1:Dupont|Jean", "2:Martin|Paul"}},
-                    ReaderCase{"the_first_line_decides",
-                               "Dupont;Jean, dit Jeannot\nMartin;Paul,Pierre\n",
-                               {"1:Dupont|Jean, dit Jeannot", "2:Martin|Paul,Pierre"}},
-                    ReaderCase{"one_cell_is_a_family_name", "Dupont\nMartin\n", {"1:Dupont|", "2:Martin|"}},
-                    ReaderCase{"blanks_around_cells", "  Dupont ;\tJean  \n", {"1:Dupont|Jean"}}),
+    Separators, ListFile,
+    testing::Values(
+        ReaderCase{"semicolon", "Dupont;Jean\nMartin;Paul\n", {"1:Dupont|Jean", "2:Martin|Paul"}},
+        ReaderCase{"comma", "Dupont,Jean\nMartin,Paul", {"1:Dupont|Jean", "2:Martin|Paul"}},
+        ReaderCase{"tab", "Dupont\tJean\tCM2\nMartin\tPaul\tCM1\n", {"1:Dupont|Jean", "2:Martin|Paul"}},
+        ReaderCase{"the_first_line_decides",
+                   "Dupont;Jean, dit Jeannot\nMartin;Paul,Pierre\n",
+                   {"1:Dupont|Jean, dit Jeannot", "2:Martin|Paul,Pierre"}},
+        ReaderCase{"one_column_is_of_whole_names", "Jean Dupont\nMartin\n", {"1:Jean Dupont|", "2:Martin|"}},
+        ReaderCase{
+            "sep_line_names_the_separator", "sep=;\r\nNom;Prénom\r\nDupont;Jean, Paul\r\n", {"3:Dupont|Jean, Paul"}},
+        ReaderCase{"sep_line_over_what_the_first_row_holds_most",
+                   "sep=,\nDupont,Jean;Paul;Pierre\n",
+                   {"2:Dupont|Jean;Paul;Pierre"}},
+        ReaderCase{"sep_line_with_a_mark_capitals_and_empty_cells",
+                   "\xEF\xBB\xBFSEP=\t\t\t\nDupont\tJean\n",
+                   {"2:Dupont|Jean"}},
+        ReaderCase{"sep_line_alone", "sep=;", {}},
+        ReaderCase{"a_sep_like_name_is_a_row", "sep=Dupont;Jean\n", {"1:sep=Dupont|Jean"}},
+        ReaderCase{"blanks_around_cells", "  Dupont ;\tJean  \n", {"1:Dupont|Jean"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
-    Headers, ListReading,
+    Headers, ListFile,
     testing::Values(
         ReaderCase{"nom_prenom", "Nom;Prénom\nDupont;Jean\n", {"2:Dupont|Jean"}},
         ReaderCase{"first_name_first", "Prénom;Nom\nJean;Dupont\n", {"2:Dupont|Jean"}},
@@ -89,16 +104,107 @@ INSTANTIATE_TEST_SUITE_P(
                    "Title,First Name,Last Name,E-mail\n"
                    "Mr,John,Smith,j@example.org\n",
                    {"2:Smith|John"}},
-        ReaderCase{"family_name_alone", "Classe;Nom\nCM2;Dupont\n", {"2:Dupont|"}},
-        ReaderCase{"first_name_alone_leaves_the_other_column", "Prénom;Élève\nJean;Dupont\n", {"2:Dupont|Jean"}},
+        ReaderCase{"one_column_of_whole_names_under_nom",
+                   "Nom\nJean Dupont\nLéa Martin\n",
+                   {"2:Jean Dupont|", "3:Léa Martin|"}},
+        ReaderCase{"one_column_under_prenom_with_empty_cells", "Prénom;;\nLéa Martin;;\n", {"2:Léa Martin|"}},
         ReaderCase{"after_blank_lines", "\r\n;;\r\nNom;Prénom\r\nDupont;Jean\r\n", {"4:Dupont|Jean"}},
         ReaderCase{"no_header", "Dupont;Jean\n", {"1:Dupont|Jean"}},
         ReaderCase{
             "numbered_stand_in_names_are_rows", "Nom1;Prénom1\nNom2;Prénom2\n", {"1:Nom1|Prénom1", "2:Nom2|Prénom2"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
+// Headers as schools' and associations' exports write them: read by their
+// words, whatever their case, accents, punctuation and spacing.
 INSTANTIATE_TEST_SUITE_P(
-    QuotesAndLines, ListReading,
+    HeaderWords, ListFile,
+    testing::Values(
+        ReaderCase{"second_first_name_left_out", "Nom;Prénom 1;Prénom 2\nDupont;Jean;Pierre\n", {"2:Dupont|Jean"}},
+        ReaderCase{"capitals_and_usual", "NOM;PRÉNOM USUEL\nDupont;Léa\n", {"2:Dupont|Léa"}},
+        ReaderCase{"german", "Name;Vorname\nMüller;Jürgen\n", {"2:Müller|Jürgen"}},
+        ReaderCase{"primary_school_with_columns_before",
+                   "Classe;Date de naissance;Nom élève;Prénom élève\nCM2;02/03/2015;Dupont;Léa\n",
+                   {"2:Dupont|Léa"}},
+        ReaderCase{"secondary_school", "Nom de famille;Premier prénom\nDupont;Léa\n", {"2:Dupont|Léa"}},
+        ReaderCase{"the_name_in_use_over_the_birth_name",
+                   "Nom de famille;Nom d'usage;Prénom 1;Prénom usuel\nMartin;Dupont-Martin;Marie;Léa\n",
+                   {"2:Dupont-Martin|Léa"}},
+        ReaderCase{"stray_spaces", "  nom  ;  Nom   de\tfamille ;   prénom \nDupont;X;Léa\n", {"2:Dupont|Léa"}},
+        ReaderCase{"underscores", "NOM_ELEVE;PRENOM_ELEVE\nDupont;Léa\n", {"2:Dupont|Léa"}},
+        ReaderCase{"words_run_together", "nomEleve;PrenomEleve\nDupont;Léa\n", {"2:Dupont|Léa"}},
+        ReaderCase{"apostrophes", "Nom de l’élève;Prénom de l'élève\nDupont;Léa\n", {"2:Dupont|Léa"}},
+        ReaderCase{"decomposed_accents", "Pre\u0301nom;Nom\nLéa;Dupont\n", {"2:Dupont|Léa"}},
+        ReaderCase{"english", "Surname,Given name(s)\nSmith,John\n", {"2:Smith|John"}},
+        ReaderCase{
+            "a_parents_name_is_not_the_pupils", "Nom du responsable;Nom;Prénom\nDurand;Dupont;Léa\n", {"2:Dupont|Léa"}},
+        ReaderCase{"whole_names_among_other_columns", "Classe;Prénom NOM\nCM2;Léa DUPONT\n", {"2:Léa DUPONT|"}},
+        ReaderCase{"whole_names_nom_et_prenom", "Nom et prénom\nDupont Léa\n", {"2:Dupont Léa|"}},
+        ReaderCase{"a_stand_in_name_beside_a_title_word_is_a_row",
+                   "Nom0;Prénom\nNom1;Prénom\n",
+                   {"1:Nom0|Prénom", "2:Nom1|Prénom"}}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+// Deterministic bytes that look random, NUL bytes among them.
+std::string NoiseBytes(std::size_t count) {
+    std::string bytes;
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 24);
+    }
+    return bytes;
+}
+
+struct RefusalCase {
+    const char* label;
+    std::string bytes;
+    std::string reason;
+};
+
+class RefusedList : public testing::TestWithParam<RefusalCase> {};
+
+// Refused before any row: nothing of the list is read.
+TEST_P(RefusedList, SaysWhy) {
+    EXPECT_EQ(Described(ReadList(GetParam().bytes)), (std::vector<std::string>{"refused: " + GetParam().reason}));
+}
+
+const std::string kHalfHeader = "titrez celle-ci « Prénom », ou gardez une seule colonne, de noms complets";
+const std::string kSpreadsheet =
+    "c’est un classeur de tableur (xlsx, ods ou xls), pas un fichier texte : enregistrez la feuille au format CSV "
+    "(« Enregistrer sous », type CSV) et donnez ce fichier";
+const std::string kNotText =
+    "ce n’est pas un fichier texte (il contient des octets nuls) : enregistrez la liste au format CSV depuis le "
+    "tableur";
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusedList,
+    testing::Values(
+        RefusalCase{
+            "family_name_without_first_name", "Classe;Nom\nCM2;Dupont\n",
+            "l’en-tête (« Classe », « Nom ») nomme la colonne du nom mais aucune colonne du prénom : " + kHalfHeader},
+        RefusalCase{"first_name_without_family_name", "Prénom;Élève\nJean;Dupont\n",
+                    "l’en-tête (« Prénom », « Élève ») nomme la colonne du prénom mais aucune colonne du nom : "
+                    "titrez celle-ci « Nom », ou gardez une seule colonne, de noms complets"},
+        RefusalCase{
+            "second_first_name_only", "Nom;Prénom 2\nDupont;Pierre\n",
+            "l’en-tête (« Nom », « Prénom 2 ») nomme la colonne du nom mais aucune colonne du prénom : " + kHalfHeader},
+        RefusalCase{"rows_wider_than_their_header", "Nom\nDupont;Jean\n",
+                    "l’en-tête (« Nom ») nomme la colonne du nom mais aucune colonne du prénom : " + kHalfHeader},
+        RefusalCase{"the_form", "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Type /Catalog >>\nendobj\n",
+                    "c’est un fichier PDF, sans doute le modèle du diplôme, pas la liste des noms : donnez la liste "
+                    "enregistrée au format CSV par le tableur"},
+        RefusalCase{"xlsx_or_ods", "PK\x03\x04\x14\x00\x06\x00\x08\x00[Content_Types].xml"s, kSpreadsheet},
+        RefusalCase{"empty_zip", "PK\x05\x06"s + std::string(18, '\0'), kSpreadsheet},
+        RefusalCase{"xls", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"s + std::string(24, '\0'), kSpreadsheet},
+        RefusalCase{"random_bytes", NoiseBytes(4096), kNotText},
+        RefusalCase{"one_nul_byte_in_utf8",
+                    "\xEF\xBB\xBF"
+                    "Dupont;Je\0an\nMartin;Paul\n"s,
+                    kNotText}),
+    [](const auto& testInfo) { return std::string(testInfo.param.label); });
+
+INSTANTIATE_TEST_SUITE_P(
+    QuotesAndLines, ListFile,
     testing::Values(ReaderCase{"separator_inside_quotes", "\"Dupont; fils\";\"Jean\"\n", {"1:Dupont; fils|Jean"}},
                     ReaderCase{"doubled_quotes", "\"Dupont \"\"le grand\"\"\";Jean\n", {"1:Dupont \"le grand\"|Jean"}},
                     ReaderCase{"quote_inside_a_plain_cell", "O\"Brien;Jean\n", {"1:O\"Brien|Jean"}},
@@ -113,21 +219,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 INSTANTIATE_TEST_SUITE_P(
-    BadRows, ListReading,
+    BadRows, ListFile,
     testing::Values(
-        ReaderCase{"nul_byte", "Dupont;Je\0an\nMartin;Paul\n"s, {"1!", "2:Martin|Paul"}},
         ReaderCase{"nul_in_utf16", Utf16(u"Dupont;Je\0an\r\nMartin;Paul"s, false), {"1!", "2:Martin|Paul"}},
         ReaderCase{"cell_of_1000_characters_is_fine", "Dupont;" + kLongCell + "\n", {"1:Dupont|" + kLongCell}},
         ReaderCase{"cell_over_1000_characters", "Dupont;" + kLongCell + "é\nMartin;Paul\n", {"1!", "2:Martin|Paul"}},
         ReaderCase{"long_ignored_cell_too", "Dupont;Jean;" + kLongCell + "x\n", {"1!"}},
         ReaderCase{"bad_row_before_the_header_leaves_it_a_header",
-                   "\0;\0\nNom;Prénom\nDupont;Jean\n"s,
+                   "x;" + kLongCell + "x\nNom;Prénom\nDupont;Jean\n",
                    {"1!", "3:Dupont|Jean"}},
         ReaderCase{"quote_never_closed", "Dupont;Jean\n\"Martin;Paul\nDurand;Luc\n", {"1:Dupont|Jean", "2!"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(ListReader, SaysWhyARowIsBad) {
-    const ListContent content = ReadList("Dupont;J\0ean\nA;"s + kLongCell + "x\n\"Martin\n");
+    const ListReading read =
+        ReadList(Utf16(u"Dupont;J\0ean\nA;"s + std::u16string(1001, u'x') + u"\n\"Martin\n", false));
+    const ListContent& content = std::get<ListContent>(read);
     ASSERT_EQ(content.badRows.size(), 3u);
     EXPECT_EQ(content.badRows[0].reason, "la ligne contient un caractère nul");
     EXPECT_EQ(content.badRows[1].reason, "une cellule dépasse 1 000 caractères");
@@ -154,6 +261,10 @@ TEST(PastedCells, AreSplitAtTabsOnly) {
     EXPECT_EQ(Described(ReadPastedCells("Martin; Durand\nLefèvre")),
               (std::vector<std::string>{"1:Martin; Durand|", "2:Lefèvre|"}));
     EXPECT_EQ(Described(ReadPastedCells("Jos\xE9\tA")), (std::vector<std::string>{"1:Jos\uFFFD|A"}));
+    EXPECT_EQ(Described(ReadPastedCells("Nom\tClasse\nDupont\tCM2\n")),
+              (std::vector<std::string>{"refused: l’en-tête (« Nom », « Classe ») nomme la colonne du nom mais aucune "
+                                        "colonne du prénom : " +
+                                        kHalfHeader}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "generation/form_filler.h"
+#include "list/planned_names.h"
 #include "platform/platform.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
@@ -15,27 +16,6 @@ namespace {
 using test::Utf8Path;
 using test::WriteFile;
 using Status = TableRow::Status;
-
-TEST(ListPaths, FolderOfAndJoinKeepTheFolderStyle) {
-    struct Case {
-        const char* file;
-        const char* folder;
-    };
-    for (const Case& c :
-         {Case{"liste.csv", ""}, Case{"/home/a/liste.csv", "/home/a"}, Case{"/liste.csv", "/"},
-          Case{"C:\\Classe\\liste.csv", "C:\\Classe"}, Case{"C:\\liste.csv", "C:\\"}, Case{"a/b\\c.csv", "a/b"}}) {
-        EXPECT_EQ(FolderOf(c.file), c.folder) << c.file;
-    }
-    struct Join {
-        const char* folder;
-        const char* joined;
-    };
-    for (const Join& c : {Join{"", "D.pdf"}, Join{"/home/a", "/home/a/D.pdf"}, Join{"/", "/D.pdf"},
-                          Join{"C:\\Classe", "C:\\Classe\\D.pdf"}, Join{"C:\\", "C:\\D.pdf"},
-                          Join{"C:/Classe\\x", "C:/Classe\\x/D.pdf"}}) {
-        EXPECT_EQ(JoinPath(c.folder, "D.pdf"), c.joined) << c.folder;
-    }
-}
 
 class ListDefaults : public testing::Test {
 protected:
@@ -93,7 +73,7 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     EXPECT_EQ(run.job.dateText, "le 1er juin");
     EXPECT_FALSE(run.job.editable);
     EXPECT_EQ(run.job.jobs, 3u);
-    EXPECT_TRUE(std::filesystem::is_directory(Utf8Path("Diplômes")));
+    EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes"))) << "the run makes it, once its checks have passed";
 
     settings = {"diplome.pdf", "Sortie/classe", false, "", true};
     const auto chosen = std::get<PreparedRun>(Prepare(settings));
@@ -102,12 +82,10 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     EXPECT_FALSE(chosen.job.mergedName);
     EXPECT_FALSE(chosen.job.dateText);
     EXPECT_TRUE(chosen.job.editable);
-    EXPECT_TRUE(std::filesystem::is_directory("Sortie/classe"));
 }
 
 TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
     WriteFile("pas-un-pdf.pdf", "Nom;Prénom\n");
-    WriteFile("fichier", "");
     struct Case {
         const char* label;
         ListSettings settings;
@@ -128,11 +106,6 @@ TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
          false,
          false,
          "Le modèle « pas-un-pdf.pdf » n’est pas un fichier PDF."},
-        {"folder_under_a_file",
-         {"", "fichier/Diplômes", true, "", false},
-         false,
-         false,
-         "Impossible de créer le dossier « fichier/Diplômes » : "},
     };
     for (const Case& c : cases) {
         std::vector<TableRow> these = rows;
@@ -157,8 +130,40 @@ TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
     EXPECT_EQ(run.job.outputFolder, "aperçu");
     EXPECT_FALSE(run.job.mergedName);
     EXPECT_FALSE(run.job.editable);
-    EXPECT_TRUE(std::filesystem::is_directory(Utf8Path("aperçu")));
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
+}
+
+// The window's file names are the engine's: around a PDF of the user's, the
+// form beside the certificates and a row named twice.
+TEST_F(RunPreparation, TheWindowPlansTheNamesTheRunGives) {
+    WriteFile(Utf8Path("Dupont Jean.pdf"), "%PDF the user's");
+    const std::vector<TableRow> table = {{2, "Dupont", "Jean", true, Status::Waiting, ""},
+                                         {3, "diplome", "", true, Status::Waiting, ""},
+                                         {4, "Martin", "Paul", false, Status::Waiting, ""},
+                                         {5, "DUPONT", "JEAN", true, Status::Waiting, ""}};
+    const ListSettings settings{"", ".", false, "", false};
+    PlannedNames plannedNames;
+    plannedNames.Reset(table);
+    plannedNames.SetUnavailable(table, UnavailableNames(settings, ""));
+    std::vector<std::string> planned;
+    for (std::size_t i = 0; i < table.size(); ++i) planned.push_back(plannedNames[i]);
+    EXPECT_EQ(planned, (std::vector<std::string>{"Dupont Jean (2).pdf", "diplome (2).pdf", "", "DUPONT JEAN (3).pdf"}));
+
+    auto prepared = PrepareRun(table, settings, "", finder, 1);
+    ASSERT_TRUE(std::holds_alternative<PreparedRun>(prepared)) << std::get<std::string>(prepared);
+    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    test::FakeFormFiller filler;
+    const std::atomic<bool> cancel{false};
+    struct Silent : ListProgress {
+        void RowStarted(const ListRow&, const std::string&) override {}
+        void RowFinished(const ListRow&, const RowOutcome&) override {}
+        void MergeStarted(std::size_t) override {}
+    } progress;
+    const ListResult result = MakeCertificates(run.job, run.rows, filler.Runner(), cancel, progress);
+    ASSERT_EQ(result.rows.size(), run.tableRows.size());
+    for (std::size_t i = 0; i < result.rows.size(); ++i) {
+        EXPECT_EQ(result.rows[i].fileName, planned[run.tableRows[i]]) << "row " << run.tableRows[i];
+    }
 }
 
 }  // namespace

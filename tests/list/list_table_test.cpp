@@ -1,11 +1,9 @@
-// The list window's rows: a list's bad rows among its rows, edits, ticks,
-// the file names shown before a run and what the status column says.
+// The list window's rows: a list's bad rows among its rows, edits, ticks and
+// what the status column says.
 
 #include "list/list_table.h"
 
 #include <gtest/gtest.h>
-
-#include "list/certificate_names.h"
 
 namespace tamsel {
 namespace {
@@ -14,12 +12,13 @@ using Status = TableRow::Status;
 using namespace std::string_literals;
 
 TEST(TableRows, KeepTheFileOrderWithBadRowsUntickedAmongThem) {
-    const std::vector<TableRow> rows = TableRowsOf(ReadList("Nom;Prénom\nA;B\0C\nDupont;Jean\n\"Martin\n"s));
+    const std::vector<TableRow> rows = TableRowsOf(
+        std::get<ListContent>(ReadList("Nom;Prénom\nA;" + std::string(1001, 'x') + "\nDupont;Jean\n\"Martin\n")));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].line, 2u);
     EXPECT_EQ(rows[0].status, Status::Unreadable);
     EXPECT_FALSE(rows[0].ticked);
-    EXPECT_EQ(StatusText(rows[0]), "Ligne illisible : la ligne contient un caractère nul");
+    EXPECT_EQ(StatusText(rows[0]), "Ligne illisible : une cellule dépasse 1 000 caractères");
     EXPECT_EQ(rows[1].line, 3u);
     EXPECT_EQ(rows[1].familyName, "Dupont");
     EXPECT_TRUE(rows[1].ticked);
@@ -46,26 +45,6 @@ TEST(TableRows, AnEditedRowWaitsAgainAndAnUnreadableOneBecomesARow) {
     TableRow unticked{4, "Durand", "", false, Status::Waiting, ""};
     EditName(unticked, false, "Luc");
     EXPECT_FALSE(unticked.ticked);  // the user's untick stands
-}
-
-TEST(TableRows, OnlyTickedNamedRowsGetAFileNameAsTheEngineWillGiveIt) {
-    const std::vector<TableRow> rows = {
-        {2, "Dupont", "Jean", true, Status::Waiting, ""},  {3, "DUPONT", "JEAN", true, Status::Made, ""},
-        {4, "Martin", "Paul", false, Status::Waiting, ""}, {5, "  ", "\t", true, Status::Waiting, ""},
-        {0, "", "Zoé", true, Status::Waiting, ""},         {6, "Dupont", "Jean", true, Status::Failed, "x"},
-        {0, "A/B", "", true, Status::Waiting, ""}};
-    const std::vector<std::string> expected = {"Dupont Jean.pdf", "DUPONT JEAN (2).pdf", "",       "",
-                                               "Zoé.pdf",         "Dupont Jean (3).pdf", "A_B.pdf"};
-    EXPECT_EQ(PlannedFileNames(rows), expected);
-
-    // The same names as the engine hands out over the rows it is given.
-    CertificateNames engine;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (WillBeMade(rows[i])) {
-            EXPECT_EQ(engine.Assign(ToListRow(rows[i], i)), expected[i]);
-        }
-    }
-    EXPECT_EQ(ToListRow(rows[4], 4).line, 5u);  // pasted rows are numbered by their place
 }
 
 TEST(TableRows, StatusFollowsTheEngineOutcome) {

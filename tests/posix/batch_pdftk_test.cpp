@@ -14,6 +14,7 @@
 #include "generation/form_data.h"
 #include "list/batch_form.h"
 #include "list/batch_form_data.h"
+#include "list/certificate_names.h"
 #include "list/batch_pages.h"
 #include "tests/posix/name_corpus.h"
 #include "tests/posix/pdftk_support.h"
@@ -101,7 +102,8 @@ std::string MakeBatch(const fs::path& folder, const std::string& form, const std
     EXPECT_EQ(batch.refusal, "");
     WriteFile(folder / "batch.pdf", batch.bytes);
     BatchFields copies;
-    for (const Person& person : people) copies.push_back(CertificateFields(person.family, person.first, kStamp));
+    for (const Person& person : people)
+        copies.push_back(CertificateFields(FullName({0, person.family, person.first}), kStamp));
     const std::string formData = BuildBatchFormData("batch.pdf", copies);
     EXPECT_EQ(BatchFormDataProblem(formData, copies), "");
     WriteFile(folder / "batch.fdf", formData);
@@ -211,8 +213,8 @@ TEST_F(BatchOfCertificates, AFormWithoutDocumentInformationIsSplitSilentlyAndSta
 // What the check before the fill prevents: the tool takes a form-data file
 // whose value ended its string early, says nothing, and leaves the names out.
 TEST_F(BatchOfCertificates, AMalformedFormDataIsCaughtThoughTheToolWouldSayNothing) {
-    const BatchFields copies = {CertificateFields("Dupont", "Zoé\\", kStamp),
-                                CertificateFields("Durand", "Luc", kStamp)};
+    const BatchFields copies = {CertificateFields(FullName({0, "Dupont", "Zoé\\"}), kStamp),
+                                CertificateFields(FullName({0, "Durand", "Luc"}), kStamp)};
     std::string formData = BuildBatchFormData("batch.pdf", copies);
     formData.replace(formData.find("\\\\)"), 3, "\\)");
     EXPECT_NE(BatchFormDataProblem(formData, copies), "");

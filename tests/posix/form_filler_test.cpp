@@ -68,7 +68,7 @@ TEST_P(ToolOutput, IsJudgedAndShownWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolOutput,
     testing::Values(ToolCase{"Silent", "exit 0", "", true, std::nullopt},
-                    ToolCase{"SilentWithFailureStatus", "exit 3", "", true, std::nullopt},
+                    ToolCase{"SilentWithFailureStatus", "exit 3", "", false, std::nullopt},
                     ToolCase{"ShortText", "printf 'Error: Failed to open form data file: \\n   tempFDF.fdf\\n'", "",
                              false, "Error: Failed to open form data file: \n   tempFDF.fdf\n"},
                     ToolCase{"ExactlyOneChunk", "cat payload", Pattern(2048), false, Pattern(2048)},

@@ -37,6 +37,7 @@ const char* const kWarnsAndWritesCertificate =
 const char* const kFailsLoudly = "touch ran; echo 'Error: Unexpected Exception in open_reader()'; exit 1";
 const char* const kSilentWithoutCertificate = "touch ran; exit 0";
 const char* const kCrashesAfterHalfACertificate = "touch ran; printf '%%PDF-1.4 half' > output.pdf; kill -KILL $$";
+const char* const kFailsSilentlyAfterHalfACertificate = "touch ran; printf '%%PDF-1.4 half' > output.pdf; exit 1";
 const char* const kWritesCertificateLeavingAHelper = "printf '%%PDF new' > output.pdf; (sleep 30 &)";
 
 // A working directory with a fake pdftk.exe (unless `tool` is empty) and a
@@ -116,18 +117,20 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderOpensNothingAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GenerationFailure,
-    testing::Values(FailureCase{"ToolMissing", "", {kNotFound, kFailed, "ok"}, false},
-                    FailureCase{"ToolReportsAnError",
-                                kFailsLoudly,
-                                {"message:Error: Unexpected Exception in open_reader()\n", kFailed, "ok"},
-                                false},
-                    FailureCase{"ToolWarnsButWritesTheCertificate",
-                                kWarnsAndWritesCertificate,
-                                {"message:Warning: field not found\n", kFailed, "ok"},
-                                true},
-                    FailureCase{"ToolSilentWithoutCertificate", kSilentWithoutCertificate, {kFailed, "ok"}, false},
-                    FailureCase{
-                        "ToolCrashesAfterHalfACertificate", kCrashesAfterHalfACertificate, {kFailed, "ok"}, true}),
+    testing::Values(
+        FailureCase{"ToolMissing", "", {kNotFound, kFailed, "ok"}, false},
+        FailureCase{"ToolReportsAnError",
+                    kFailsLoudly,
+                    {"message:Error: Unexpected Exception in open_reader()\n", kFailed, "ok"},
+                    false},
+        FailureCase{"ToolWarnsButWritesTheCertificate",
+                    kWarnsAndWritesCertificate,
+                    {"message:Warning: field not found\n", kFailed, "ok"},
+                    true},
+        FailureCase{"ToolSilentWithoutCertificate", kSilentWithoutCertificate, {kFailed, "ok"}, false},
+        FailureCase{"ToolCrashesAfterHalfACertificate", kCrashesAfterHalfACertificate, {kFailed, "ok"}, true},
+        FailureCase{
+            "ToolFailsSilentlyAfterHalfACertificate", kFailsSilentlyAfterHalfACertificate, {kFailed, "ok"}, true}),
     [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {

@@ -1,16 +1,24 @@
 // tamsel-liste itself on Linux: a class list filled with the real pdftk and
-// read back, and an interruption in the middle of a list.
+// read back, names as long as a file name holds, a list typed at a terminal,
+// and an interruption in the middle of a list.
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <thread>
+#include <utility>
 
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/script_support.h"
@@ -36,6 +44,17 @@ int RunListProgram(const std::vector<std::string>& arguments, std::string& outpu
     const int status = std::system(command.c_str());
     output = ReadFile("run.log");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The files of `folder` but the two that list runs leave for the next ones.
+std::vector<std::string> FilesIn(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name != ".tamsel-diplomes" && name != ".tamsel-liste.lock") names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct Person {
@@ -89,13 +108,11 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
               0)
         << output;
     EXPECT_EQ(output, "10 diplômes faits sur 10, dans le dossier « Classe de CM2 ».\n");
-    std::size_t files = 0;
-    for (const auto& entry : fs::directory_iterator("Classe de CM2")) files += entry.is_regular_file();
-    EXPECT_EQ(files, kClass.size()) << "a form-data or temporary file was left";
+    EXPECT_EQ(FilesIn("Classe de CM2").size(), kClass.size()) << "a form-data or temporary file was left";
     for (const Person& person : kClass) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
         ASSERT_EQ(fields.size(), 2u) << person.file;
-        EXPECT_EQ(fields.at("TextBox"), person.familyName + " " + person.firstName) << person.file;
+        EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
         EXPECT_EQ(fields.at("TextBox1"), "le 20 décembre 2026") << person.file;
     }
 }
@@ -117,32 +134,326 @@ TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThe
                                          ShellQuoted(merged) + " -");
         EXPECT_NE(text.find(FullName(kClass[page - 1])), std::string::npos) << "page " << page << ": " << text;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator("à imprimer"), fs::directory_iterator()), 1);
+    EXPECT_EQ(FilesIn("à imprimer"), std::vector<std::string>{"toute la classe.pdf"});
+}
+
+TEST_F(ListWithPdftk, AMergedFilesPagesAreCountedByTheFormFiller) {
+    std::string output;
+    // A form of two pages: every certificate has both.
+    ASSERT_EQ(std::system("pdftk diplome.pdf diplome.pdf cat output double.pdf"), 0);
+    ASSERT_EQ(RunListProgram({"-f", "double.pdf", "-m", "tous.pdf", "-d", "juin", "classe.csv"}, output), 0) << output;
+    EXPECT_NE(output.find("Tous les diplômes faits sont dans « tous.pdf », à imprimer (20 pages).\n"),
+              std::string::npos)
+        << output;
+}
+
+TEST_F(ListWithPdftk, AClosedStandardInputIsSaidInFrench) {
+    const int status = std::system((std::string(TAMSEL_LIST_PROGRAM) + " - <&- >run.log 2>&1").c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(ReadFile("run.log"),
+              "tamsel-liste : impossible de lire la liste de l’entrée standard : le fichier n’est pas ouvert "
+              "(l’entrée standard est-elle fermée ?).\n");
+}
+
+struct UnfitForm {
+    const char* label;
+    const char* make;  // the shell command that makes unfit.pdf from diplome.pdf
+    const char* lacking;
+};
+
+class FormWithoutItsFields : public ListWithPdftk, public testing::WithParamInterface<UnfitForm> {};
+
+// pdftk fills a form without the fields without a word: the list refuses
+// it, before any row, from what pdftk reads of its fields.
+TEST_P(FormWithoutItsFields, IsRefusedBeforeAnyRow) {
+    ASSERT_EQ(std::system(GetParam().make), 0);
+    std::string output;
+    EXPECT_EQ(RunListProgram({"-f", "unfit.pdf", "-m", "tous.pdf", "classe.csv"}, output), 2);
+    EXPECT_EQ(output, std::string("tamsel-liste : le modèle « unfit.pdf » n’a ") + GetParam().lacking +
+                          " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
+                          "ne convient pas.\n");
+    EXPECT_FALSE(fs::exists("Diplômes"));
+    EXPECT_FALSE(fs::exists("tous.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FormWithoutItsFields,
+    testing::Values(UnfitForm{"Flattened", "pdftk diplome.pdf output unfit.pdf flatten",
+                              "ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date)"},
+                    // Names of the same length keep the file's offsets right.
+                    UnfitForm{"DateFieldRenamed", "sed 's/(TextBox1)/(DateXYZ1)/' diplome.pdf > unfit.pdf",
+                              "pas le champ « TextBox1 » (la date)"},
+                    UnfitForm{"NameFieldRenamed", "sed 's/(TextBox)/(Laureat)/' diplome.pdf > unfit.pdf",
+                              "pas le champ « TextBox » (le nom)"}),
+    [](const testing::TestParamInfo<UnfitForm>& testInfo) { return testInfo.param.label; });
+
+// A form filler's script: it answers the reading of the form's fields as
+// pdftk does, and runs `fill` for a fill.
+std::string FakeTool(const std::string& fill) {
+    return "if [ \"$2\" = dump_data_fields_utf8 ]; then printf 'FieldName: TextBox\\nFieldName: TextBox1\\n'; exit 0; "
+           "fi\n" +
+           fill;
+}
+
+// A list of `count` rows "Nom<i>;Prénom", below its header.
+void WriteClassList(const char* name, int count) {
+    std::string list = "Nom;Prénom\n";
+    for (int i = 0; i < count; ++i) list += "Nom" + std::to_string(i) + ";Prénom\n";
+    test::WriteFile(name, list);
+}
+
+// A run started and not waited for: killed, with its fills, should the test
+// stop before it has ended.
+struct StartedRun {
+    pid_t pid = 0;
+    ~StartedRun() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    // Waits for its end; its status.
+    int Wait() {
+        int status = 0;
+        waitpid(std::exchange(pid, 0), &status, 0);
+        return status;
+    }
+};
+
+// Starts tamsel-liste with `arguments` without waiting, its output to `log`.
+pid_t StartListProgram(std::vector<std::string> arguments, const char* log) {
+    arguments.insert(arguments.begin(), TAMSEL_LIST_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& word : arguments) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
+}
+
+// The names in `folder` that start with `prefix`.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// True once the process has ended (a zombie has too).
+bool HasEnded(const std::string& pid) {
+    const std::string stat = "/proc/" + pid + "/stat";
+    if (!fs::exists(stat)) return true;
+    const std::string text = ReadFile(stat);
+    const std::size_t state = text.rfind(')') + 2;
+    return state < text.size() && (text[state] == 'Z' || text[state] == 'X');
+}
+
+// tamsel-liste with a form filler of the test's in the folder "tool".
+class ListWithAFakeTool : public testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directory("tool");
+        test::WriteFile("diplome.pdf", "%PDF-1.4 form");
+    }
+    // The tool runs `fill` for a fill, its output being $5.
+    void UseTool(const std::string& fill) { test::WriteScript("tool/pdftk.exe", FakeTool(fill)); }
+
+    test::ScratchDirectory scratch;
+    test::PathOverride path{(scratch.path() / "tool").string() + ":/usr/bin:/bin"};
+};
+
+// A tool that fails without a word after writing half a certificate has not
+// made it: no certificate, no merged file, each row says so.
+TEST_F(ListWithAFakeTool, FailingWithoutAWordMakesNothing) {
+    UseTool("printf '%%PDF-1.4 half' > \"$5\"; exit 1");
+    WriteClassList("classe.csv", 2);
+    std::string output;
+    EXPECT_EQ(RunListProgram({"-j", "1", "-m", "tous.pdf", "classe.csv"}, output), 2);
+    EXPECT_EQ(output,
+              "Échec à la ligne 2 (Nom0 Prénom) : l’outil de remplissage a échoué sans rien dire (code de sortie 1)\n"
+              "Échec à la ligne 3 (Nom1 Prénom) : l’outil de remplissage a échoué sans rien dire (code de sortie 1)\n"
+              "0 diplôme fait sur 2, dans le dossier « Diplômes ».\n"
+              "Le fichier à imprimer « tous.pdf » n’a pas été fait : aucun diplôme n’a été fait\n"
+              "2 lignes en échec :\n"
+              "  ligne 2, Nom0 Prénom : l’outil de remplissage a échoué sans rien dire (code de sortie 1)\n"
+              "  ligne 3, Nom1 Prénom : l’outil de remplissage a échoué sans rien dire (code de sortie 1)\n");
+    EXPECT_EQ(FilesIn("Diplômes"), std::vector<std::string>{}) << "a half certificate or a temporary was left";
+    EXPECT_FALSE(fs::exists("tous.pdf"));
+}
+
+// A run killed outright: its fills end with it, and what it left goes with
+// the next run, which removes nothing of a run still at work beside it.
+TEST_F(ListWithAFakeTool, AKilledRunsFillsEndWithItAndTheNextRunRemovesWhatItLeft) {
+    // Slow while the file "slow" is there: half a certificate, then a long wait.
+    UseTool(R"sh(if [ -e slow ]; then
+    printf '%%PDF-1.4\n' > "$5"
+    echo $$ >> "pids-$(basename "$3" | cut -d- -f2)"
+    exec sleep 30
+fi
+printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
+    test::WriteFile("slow", "");
+    WriteClassList("classe.csv", 4);
+    WriteClassList("autre.csv", 1);
+    const auto waitFor = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 250 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return done();
+    };
+    const auto pidsOf = [](pid_t run) {
+        const std::string file = "pids-" + std::to_string(run);
+        std::vector<std::string> pids;
+        if (!fs::exists(file)) return pids;
+        std::istringstream lines(ReadFile(file));
+        for (std::string line; std::getline(lines, line);) pids.push_back(line);
+        return pids;
+    };
+
+    StartedRun killedRun{StartListProgram({"-j", "2", "classe.csv"}, "killed.log")};
+    const pid_t killed = killedRun.pid;
+    ASSERT_TRUE(waitFor([&] { return pidsOf(killed).size() == 2; })) << "the fills did not start";
+    kill(killed, SIGKILL);
+    killedRun.Wait();
+    for (const std::string& fill : pidsOf(killed)) {
+        EXPECT_TRUE(waitFor([&] { return HasEnded(fill); })) << "the fill " << fill << " outlived its run";
+    }
+    const std::string killedPrefix = ".tamsel-" + std::to_string(killed) + "-";
+    EXPECT_EQ(NamesStartingWith("Diplômes", killedPrefix).size(), 4u) << "two form-data files, two halves";
+
+    StartedRun aliveRun{StartListProgram({"autre.csv"}, "alive.log")};
+    const pid_t alive = aliveRun.pid;
+    ASSERT_TRUE(waitFor([&] { return pidsOf(alive).size() == 1; })) << "the run beside did not start";
+    const std::string alivePrefix = ".tamsel-" + std::to_string(alive) + "-";
+    const std::vector<std::string> aliveFiles = NamesStartingWith("Diplômes", alivePrefix);
+    EXPECT_EQ(aliveFiles.size(), 2u);
+
+    fs::remove("slow");
+    std::string output;
+    EXPECT_EQ(RunListProgram({"classe.csv"}, output), 0) << output;
+    EXPECT_EQ(NamesStartingWith("Diplômes", killedPrefix), std::vector<std::string>{});
+    EXPECT_EQ(NamesStartingWith("Diplômes", alivePrefix), aliveFiles) << "the files of a run at work were removed";
+    EXPECT_EQ(NamesStartingWith("Diplômes", "Nom").size(), 4u);
+
+    kill(alive, SIGINT);
+    EXPECT_TRUE(WIFEXITED(aliveRun.Wait())) << "the run beside did not end by itself";
+    EXPECT_EQ(NamesStartingWith("Diplômes", alivePrefix), std::vector<std::string>{});
+}
+
+std::string Repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// A name longer than a file name holds (255 bytes) is cut between two
+// characters, with room for its copy's number: the certificates are made
+// and merged whatever the script.
+TEST_F(ListWithPdftk, NamesLongerThanAFileNameHoldsAreCutBetweenCharacters) {
+    const std::string chinese = Repeated("王", 120);
+    const std::string emoji = Repeated("😀", 100);
+    const std::string greek = Repeated("Αλεξανδρόπουλος-", 12);
+    test::WriteFile("longs.csv",
+                    "Nom;Prénom\n" + chinese + ";\n" + emoji + ";\n" + greek + ";Παναγιώτης\n" + chinese + ";\n");
+    std::string output;
+    ASSERT_EQ(RunListProgram({"-o", "longs", "-m", "longs.pdf", "longs.csv"}, output), 0) << output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator("longs")) {
+        if (entry.path().extension() == ".pdf") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 4u) << output;
+    for (const std::string& name : names) {
+        EXPECT_LE(name.size(), 255u) << name;
+        EXPECT_GE(name.size(), 255u - std::string_view(" (4294967295).pdf").size() - 3u) << "cut too soon: " << name;
+    }
+    const std::string cutChinese = Repeated("王", 79);  // 237 bytes: one more would leave no room for the ending
+    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + ".pdf"), names.end()) << names[0];
+    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + " (2).pdf"), names.end()) << names[1];
+    EXPECT_NE(Capture("pdfinfo longs.pdf").find("Pages:           4\n"), std::string::npos);
+}
+
+// How long a program at a terminal is given to answer.
+constexpr std::chrono::seconds kPatience{20};
+
+// Reads what `terminal` shows until `text` appears or kPatience has passed.
+std::string ReadUntil(int terminal, const std::string& text) {
+    std::string shown;
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (shown.find(text) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char buffer[4096];
+        const ssize_t count = read(terminal, buffer, sizeof buffer);
+        if (count <= 0) break;  // the program ended and closed the terminal
+        shown.append(buffer, static_cast<std::size_t>(count));
+    }
+    return shown;
+}
+
+// `tamsel-liste -` at a terminal says that it waits for the list and how to
+// end it; Ctrl+D ends the list, Ctrl+C ends the program at once, before a
+// line is read and made.
+TEST_F(ListWithPdftk, AListTypedAtATerminalEndsWithCtrlDAndCtrlCStopsIt) {
+    for (const char key : {'\x04', '\x03'}) {
+        const std::string folder = key == '\x04' ? "tapés" : "interrompus";
+        int terminal = -1;
+        const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            execl(TAMSEL_LIST_PROGRAM, TAMSEL_LIST_PROGRAM, "-o", folder.c_str(), "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::string shown = ReadUntil(terminal, " pour la terminer ; Ctrl+C abandonne.");
+        EXPECT_NE(shown.find("la liste est attendue sur l’entrée standard : tapez ou collez ses lignes (le nom, puis "
+                             "le prénom), puis Ctrl+D pour la terminer ; Ctrl+C abandonne."),
+                  std::string::npos)
+            << shown;
+        const std::string typed = std::string("Dupont;Jean\n") + key;
+        ASSERT_EQ(write(terminal, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+        const auto typedAt = std::chrono::steady_clock::now();
+        shown += ReadUntil(terminal, key == '\x04' ? "diplôme fait sur 1" : "aucun diplôme n’a été fait");
+        int status = 0;
+        bool ended = false;
+        while (!(ended = waitpid(child, &status, WNOHANG) == child) &&
+               std::chrono::steady_clock::now() - typedAt < kPatience) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - typedAt).count();
+        close(terminal);
+        if (!ended) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "still running " << seconds << " s after the list was typed: " << shown;
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << shown;
+        if (key == '\x04') {
+            EXPECT_EQ(WEXITSTATUS(status), 0) << shown;
+            EXPECT_EQ(FieldValues(folder + "/Dupont Jean.pdf").size(), 0u) << "flattened";
+            EXPECT_TRUE(fs::exists(folder + "/Dupont Jean.pdf")) << shown;
+        } else {
+            EXPECT_EQ(WEXITSTATUS(status), 2) << shown;
+            EXPECT_NE(
+                shown.find("tamsel-liste : interrompu pendant la lecture de la liste : aucun diplôme n’a été fait."),
+                std::string::npos)
+                << shown;
+            EXPECT_LT(seconds, 5.0) << "Ctrl+C waited for the end of the list";
+            EXPECT_FALSE(fs::exists(folder));
+        }
+    }
 }
 
 // Ctrl+C while a slow form filler works: the running fills are ended, nothing
 // half-made stays, the complete certificates do, and the status says so.
-TEST(ListInterrupted, KeepsTheCompleteCertificatesAndNothingElse) {
-    test::ScratchDirectory scratch;
-    fs::create_directory("tool");
+TEST_F(ListWithAFakeTool, AnInterruptionKeepsTheCompleteCertificatesAndNothingElse) {
     // Writes the certificate bit by bit, slowly.
-    test::WriteScript("tool/pdftk.exe", "printf '%%PDF-1.4\\n' > \"$5\"; sleep 0.3; echo '%EOF' >> \"$5\"");
-    test::PathOverride path((scratch.path() / "tool").string() + ":/usr/bin:/bin");
-    test::WriteFile("diplome.pdf", "%PDF-1.4 form");
-    std::string list;
-    for (int i = 0; i < 40; ++i) list += "Nom" + std::to_string(i) + ";Prénom\n";
-    test::WriteFile("classe.csv", list);
+    UseTool("printf '%%PDF-1.4\\n' > \"$5\"; sleep 0.3; echo '%EOF' >> \"$5\"");
+    WriteClassList("classe.csv", 40);
 
-    std::vector<std::string> words = {TAMSEL_LIST_PROGRAM, "-j", "3", "-m", "tous.pdf", "classe.csv"};
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    ASSERT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    StartedRun run{StartListProgram({"-j", "3", "-m", "tous.pdf", "classe.csv"}, "run.log")};
 
     const auto made = [] {
         std::size_t count = 0;
@@ -155,9 +466,8 @@ TEST(ListInterrupted, KeepsTheCompleteCertificatesAndNothingElse) {
     for (int i = 0; i < 200 && made() < 4; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));  // fills under way
     const auto interrupted = std::chrono::steady_clock::now();
-    kill(child, SIGINT);
-    int status = 0;
-    waitpid(child, &status, 0);
+    kill(run.pid, SIGINT);
+    const int status = run.Wait();
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - interrupted).count();
 
     ASSERT_TRUE(WIFEXITED(status)) << "ended by the signal instead of by itself";
@@ -165,19 +475,19 @@ TEST(ListInterrupted, KeepsTheCompleteCertificatesAndNothingElse) {
     EXPECT_LT(seconds, 5.0) << "the running fills were waited for";
     const std::string output = ReadFile("run.log");
     EXPECT_NE(output.find("Interrompu : "), std::string::npos) << output;
-    std::size_t certificates = 0;
-    for (const auto& entry : fs::directory_iterator("Diplômes")) {
-        const std::string name = entry.path().filename().string();
+    const std::vector<std::string> certificates = FilesIn("Diplômes");
+    for (const std::string& name : certificates) {
         EXPECT_TRUE(name.starts_with("Nom") && name.ends_with(" Prénom.pdf")) << name << " was left";
-        EXPECT_EQ(ReadFile(entry.path()), "%PDF-1.4\n%EOF\n") << name << " is not complete";
-        ++certificates;
+        EXPECT_EQ(ReadFile("Diplômes/" + name), "%PDF-1.4\n%EOF\n") << name << " is not complete";
     }
-    EXPECT_GE(certificates, 4u);
-    EXPECT_LT(certificates, 40u);
+    EXPECT_GE(certificates.size(), 4u);
+    EXPECT_LT(certificates.size(), 40u);
     EXPECT_FALSE(fs::exists("tous.pdf"));
     std::size_t left = 0;
-    for (const auto& entry : fs::directory_iterator("."))
-        left += entry.path().filename().string().starts_with(".tamsel");
+    for (const auto& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        left += name.starts_with(".tamsel") && name != ".tamsel-liste.lock";  // the lock stays for the next run
+    }
     EXPECT_EQ(left, 0u);
 }
 

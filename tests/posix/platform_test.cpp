@@ -1,3 +1,4 @@
+#include "platform/folders.h"
 #include "platform/platform.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "generation/utf8.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
@@ -60,6 +62,71 @@ INSTANTIATE_TEST_SUITE_P(Table, LockFileRefusal,
                                          LockRefusal{"ANamedPipe", [] { ASSERT_EQ(mkfifo("lock", 0644), 0); },
                                                      platform::kNotARegularFileReason}),
                          [](const testing::TestParamInfo<LockRefusal>& testInfo) { return testInfo.param.label; });
+
+// What the certificates' names are cut to is what the file system takes,
+// counted in bytes of UTF-8.
+TEST(LongestFileName, IsWhatTheFileSystemTakes) {
+    test::ScratchDirectory scratch;
+    const std::string longest(platform::LongestFileName(), 'e');
+    test::WriteFile(longest, "x");
+    EXPECT_EQ(test::ReadFile(longest), "x");
+    EXPECT_THROW(test::WriteFile(longest + "e", "x"), std::exception) << "a longer name was taken";
+    for (const std::string_view letter : {"e", "é", "王", "😀"}) {
+        std::size_t pos = 0;
+        EXPECT_EQ(platform::FileNameUnits(NextCodePoint(letter, pos)), letter.size()) << letter;
+    }
+}
+
+struct FolderRefusal {
+    const char* label;
+    void (*prepare)();  // puts something that is no folder under the name "sortie"
+    const char* reason;
+};
+
+class MakeFoldersRefusal : public testing::TestWithParam<FolderRefusal> {};
+
+// What is in the way is named as it is: a link is said to be one.
+TEST_P(MakeFoldersRefusal, SaysWhatHasTheName) {
+    test::ScratchDirectory scratch;
+    GetParam().prepare();
+    try {
+        platform::MakeFolders("sortie");
+        ADD_FAILURE() << "no exception";
+    } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.reason(), GetParam().reason);
+    }
+    EXPECT_FALSE(fs::exists("nowhere")) << "made through the link";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, MakeFoldersRefusal,
+    testing::Values(FolderRefusal{"AFile", [] { test::WriteFile("sortie", ""); }, "un fichier porte ce nom"},
+                    FolderRefusal{"ADanglingLink", [] { fs::create_symlink("nowhere", "sortie"); },
+                                  "un lien symbolique porte ce nom, et il ne mène à aucun dossier"},
+                    FolderRefusal{"ALinkToAFile",
+                                  [] {
+                                      test::WriteFile("file", "");
+                                      fs::create_symlink("file", "sortie");
+                                  },
+                                  "un lien symbolique porte ce nom, et il ne mène à aucun dossier"}),
+    [](const testing::TestParamInfo<FolderRefusal>& testInfo) { return testInfo.param.label; });
+
+TEST(MakeFolders, ALinkToAFolderIsThatFolder) {
+    test::ScratchDirectory scratch;
+    fs::create_directory("real");
+    fs::create_symlink("real", "sortie");
+    EXPECT_NO_THROW(platform::MakeFolders("sortie"));
+    EXPECT_NO_THROW(platform::MakeFolders("sortie/classe"));
+    EXPECT_TRUE(fs::is_directory("real/classe"));
+}
+
+// The C library words these in English; the user reads French.
+TEST(DescribeSystemError, SaysTheFailuresOfAStreamInFrench) {
+    EXPECT_EQ(platform::DescribeSystemError(EBADF),
+              "le fichier n’est pas ouvert (l’entrée standard est-elle fermée ?)");
+    EXPECT_EQ(platform::DescribeSystemError(EINTR), "l’opération a été interrompue");
+    EXPECT_EQ(platform::DescribeSystemError(EDOM), "erreur du système n° " + std::to_string(EDOM));
+}
 
 TEST(OpenWithDefaultViewer, ReturnsAtOnceAndLeavesNoChildBehind) {
     test::ScratchDirectory scratch;

@@ -1,5 +1,5 @@
 # Tests of the Linux build: the core with the POSIX platform layer, the real
-# pdftk, the Qt dialog and the installed program.
+# pdftk, the Qt dialog, the installed program and the Debian package.
 
 add_executable(tamsel_core_tests ${TAMSEL_PORTABLE_TESTS}
   posix/form_data_system_test.cpp posix/form_filler_test.cpp posix/generation_job_test.cpp
@@ -16,16 +16,36 @@ gtest_discover_tests(tamsel_list_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "
 set(TAMSEL_SCREENSHOT_DIR ${CMAKE_BINARY_DIR}/screenshots)
 file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
 
+# A test program of the real form filled by the real pdftk, by the dialog's
+# job and by the list program.
+function(tamsel_add_pdftk_tests target)
+  add_executable(${target} ${ARGN} posix/pdftk_support.cpp posix/script_support.cpp)
+  target_link_libraries(${target} PRIVATE tamsel_test_support GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
+    TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}" TAMSEL_LIST_PROGRAM="$<TARGET_FILE:tamsel-liste>")
+  add_dependencies(${target} tamsel-liste)
+endfunction()
+
 # The real form filled by the real pdftk: values, and the names as printed.
-add_executable(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printed_names_test.cpp posix/pdftk_support.cpp
-  posix/script_support.cpp posix/list_pdftk_test.cpp posix/batch_pdftk_test.cpp posix/name_corpus.cpp)
-target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_list tamsel_test_support GTest::gtest_main)
-target_compile_definitions(tamsel_pdftk_tests PRIVATE
-  TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
-  TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names" TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}"
-  TAMSEL_LIST_PROGRAM="$<TARGET_FILE:tamsel-liste>")
-add_dependencies(tamsel_pdftk_tests tamsel-liste)
+tamsel_add_pdftk_tests(tamsel_pdftk_tests posix/pdftk_fill_test.cpp posix/printed_names_test.cpp
+  posix/list_pdftk_test.cpp posix/batch_pdftk_test.cpp posix/name_corpus.cpp)
+target_link_libraries(tamsel_pdftk_tests PRIVATE tamsel_list)
+target_compile_definitions(tamsel_pdftk_tests PRIVATE TAMSEL_NAMES_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/names")
 gtest_discover_tests(tamsel_pdftk_tests NO_PRETTY_VALUES PROPERTIES ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 900)
+
+# The certificates in the browsers' PDF engines (npm packages, installed first
+# into the build) against poppler's rendering. One process: the certificates
+# are made and drawn once for every case.
+set(TAMSEL_VIEWERS_DIR ${CMAKE_BINARY_DIR}/viewers)
+add_test(NAME viewer_engines_installed
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/viewers/install.sh ${TAMSEL_VIEWERS_DIR})
+set_tests_properties(viewer_engines_installed PROPERTIES FIXTURES_SETUP ViewerEngines TIMEOUT 300)
+tamsel_add_pdftk_tests(tamsel_viewer_tests posix/viewers_test.cpp)
+target_compile_definitions(tamsel_viewer_tests PRIVATE TAMSEL_VIEWERS_DIR="${TAMSEL_VIEWERS_DIR}")
+add_test(NAME certificates_in_viewers COMMAND tamsel_viewer_tests)
+set_tests_properties(certificates_in_viewers PROPERTIES FIXTURES_REQUIRED ViewerEngines
+  ENVIRONMENT "${TAMSEL_TEST_ENVIRONMENT}" TIMEOUT 300)
 
 # The committed certificate form and icons are exactly what their generators make.
 find_program(TAMSEL_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -41,6 +61,13 @@ endforeach()
 add_test(NAME icons_are_reproducible
   COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON} -DGENERATOR=${CMAKE_SOURCE_DIR}/res/generate_icons.py
     -DOUTPUT=${made}-icons "-DPAIRS=${icon_pairs}"
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
+
+# And the table by which certificate names are compared as Windows compares them.
+add_test(NAME file_name_folding_is_reproducible
+  COMMAND ${CMAKE_COMMAND} -DPYTHON=${TAMSEL_PYTHON}
+    -DGENERATOR=${CMAKE_SOURCE_DIR}/tools/generate_file_name_folding.py -DOUTPUT=${made}-file_name_folding.h
+    "-DPAIRS=${made}-file_name_folding.h|${CMAKE_SOURCE_DIR}/list/file_name_folding.h"
     -P ${CMAKE_CURRENT_SOURCE_DIR}/check_generated.cmake)
 
 find_package(Qt6 REQUIRED COMPONENTS Test)
@@ -80,6 +107,19 @@ set_tests_properties(list_keyboard_end_to_end PROPERTIES TIMEOUT 120)
 add_test(NAME install_layout COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(install_layout PROPERTIES TIMEOUT 120)
 
+# The Debian package: Debian's own checks, then installed on this machine,
+# used and removed (as root only; otherwise skipped). The other tests run
+# the programs of the build, never the installed ones.
+if(TAMSEL_DEBIAN_PACKAGE)
+  find_program(TAMSEL_LINTIAN lintian REQUIRED)
+  add_test(NAME debian_package_lintian COMMAND ${TAMSEL_LINTIAN} --fail-on error ${TAMSEL_DEBIAN_PACKAGE_FILE})
+  add_test(NAME debian_package_install
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/qt/debian_package_test.sh ${TAMSEL_DEBIAN_PACKAGE_FILE})
+  set_tests_properties(debian_package_lintian debian_package_install PROPERTIES TIMEOUT 300)
+  set_tests_properties(debian_package_install PROPERTIES SKIP_RETURN_CODE 77)
+endif()
+
 # Every C++ file is in the style of .clang-format.
 find_program(TAMSEL_CLANG_FORMAT clang-format REQUIRED)
 add_test(NAME code_is_formatted COMMAND bash ${CMAKE_SOURCE_DIR}/tools/check_format.sh)
+

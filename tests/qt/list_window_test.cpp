@@ -112,6 +112,31 @@ void Paste(ListWindow& window, const QString& cells) {
 
 QString Utf8(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
 
+// A form filler held back until the window's own timer has ticked twenty
+// times once started: a window that waited for the tool on its own thread
+// would never get there.
+class HeldTool {
+public:
+    explicit HeldTool(tamsel::ToolRunner tool) : tool_(std::move(tool)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (++ticks == 20) released_.store(true);
+        });
+    }
+    tamsel::ToolRunner Runner() {
+        return [this](const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
+            while (!released_.load() && !cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return tool_(words, cancel);
+        };
+    }
+    void StartTicking() { timer_.start(5); }
+    int ticks = 0;
+
+private:
+    tamsel::ToolRunner tool_;
+    std::atomic<bool> released_{false};
+    QTimer timer_;
+};
+
 }  // namespace
 
 class ListWindowTest : public QObject {
@@ -258,6 +283,13 @@ private slots:
                                      << "La liste « énorme.csv » dépasse 16 Mio : ce n’est pas une liste de noms.";
         QTest::newRow("no names") << "vide.csv"
                                   << "La liste « vide.csv » ne contient aucun nom.";
+        QTest::newRow("the form") << "diplome.pdf"
+                                  << "La liste « diplome.pdf » n’a pas été lue : c’est un fichier PDF, sans doute le "
+                                     "modèle du diplôme";
+        QTest::newRow("a header naming the family name alone")
+            << "classe.csv"
+            << "La liste « classe.csv » n’a pas été lue : l’en-tête (« Classe », « Nom ») nomme la colonne du nom "
+               "mais aucune colonne du prénom";
     }
     void refusesUnreadableAndHugeListsAndKeepsTheRows() {
         QFETCH(QString, file);
@@ -265,12 +297,26 @@ private slots:
         fs::create_directory("classe");
         WriteFile("énorme.csv", std::string((std::size_t{16} << 20) + 1, 'a'));
         WriteFile("vide.csv", "Nom;Prénom\r\n\r\n");
+        WriteFile("classe.csv", "Classe;Nom\r\nCM2;Dupont\r\n");
         auto window = Window();
         Paste(*window, "Dupont\tMarie\n");
         const BoxAnswerer answerer;
         QVERIFY(!window->OpenList(file));
         QCOMPARE(answerer.reports.size(), 1);
         QVERIFY2(answerer.reports[0].startsWith(message), qPrintable(answerer.reports[0]));
+        QCOMPARE(Names(*window), QStringList{"Dupont|Marie"});
+    }
+
+    void refusesPastedCellsWhoseHeaderNamesOneColumn() {
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\n");
+        const BoxAnswerer answerer;
+        Paste(*window, "Nom\tClasse\r\nMartin\tCM2\r\n");
+        QTRY_COMPARE(answerer.reports.size(), 1);
+        QCOMPARE(answerer.reports[0],
+                 QString("Les cellules collées n’ont pas été reprises : l’en-tête (« Nom », « Classe ») nomme la "
+                         "colonne du nom mais aucune colonne du prénom : titrez celle-ci « Prénom », ou gardez une "
+                         "seule colonne, de noms complets."));
         QCOMPARE(Names(*window), QStringList{"Dupont|Marie"});
     }
 
@@ -447,23 +493,13 @@ private slots:
     // The tool waits until the window's own timer has ticked: a window that
     // waited for the tool would never end this run.
     void answersItsEventsWhileTheToolWorks() {
-        std::atomic<bool> released{false};
-        const tamsel::ToolRunner fake = fake_->Runner();
-        const tamsel::ToolRunner slow = [&](const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
-            while (!released.load() && !cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            return fake(words, cancel);
-        };
-        auto window = Window(2, slow);
+        HeldTool tool(fake_->Runner());
+        auto window = Window(2, tool.Runner());
         Paste(*window, "Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\n");
-        int ticks = 0;
-        QTimer timer;
-        connect(&timer, &QTimer::timeout, [&] {
-            if (++ticks == 20) released.store(true);
-        });
-        timer.start(5);
+        tool.StartTicking();
         PressKey(Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 20000);
-        QVERIFY(ticks >= 20);
+        QVERIFY(tool.ticks >= 20);
         QCOMPARE(FilesIn((fs::current_path() / "Diplômes").string()),
                  (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Marie.pdf", "Martin Paul.pdf",
                                            "Petit Léa.pdf"}));
@@ -492,6 +528,55 @@ private slots:
         QCOMPARE(answerer.reports, QStringList{message});
         QVERIFY(!window->running());
         QVERIFY(fake_->calls.empty());
+    }
+
+    // A form without its fields is said to be so as soon as it is chosen,
+    // while the window goes on answering, and again when a run is asked for:
+    // nothing is made.
+    void saysAFormWithoutItsFieldsWillNotDo() {
+        fake_->formFields = "";  // a flattened copy
+        WriteFile("plat.pdf", "%PDF-1.4 flattened\n");
+        HeldTool tool(fake_->Runner());
+        auto window = Window(2, tool.Runner());
+        Paste(*window, "Dupont\tMarie\n");
+        tool.StartTicking();
+        BoxAnswerer answerer;
+        answerer.file = Utf8(fs::current_path() / "plat.pdf");
+        Child<QPushButton>(*window, "browseForm")->click();
+        QTRY_COMPARE(answerer.reports.size(), 1);
+        QVERIFY(tool.ticks >= 20);
+        const QString refusal = "Le modèle « " + answerer.file +
+                                " » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
+                                "diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
+                                "ne convient pas.";
+        QCOMPARE(answerer.reports.front(), refusal);
+
+        Child<QPushButton>(*window, "generate")->click();
+        QTRY_VERIFY(!window->running());
+        QTRY_COMPARE(answerer.reports, (QStringList{refusal, refusal}));
+        QVERIFY(fake_->calls.empty());
+        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString());
+        QVERIFY(Child<QLabel>(*window, "summary")->text().isEmpty());
+        QVERIFY(!fs::exists(fs::current_path() / "Diplômes"));
+    }
+
+    // A PDF of the user's keeps its name: the row's file takes the next one,
+    // before the run as after it, and in another folder its own again.
+    void theFileColumnKeepsTheUsersFiles() {
+        fs::create_directory(fs::current_path() / "Diplômes");
+        WriteFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf", "%PDF the user's");
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\nMartin\tPaul\n");
+        QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
+        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Martin Paul.pdf"));
+        PressKey(Qt::Key_Return, Qt::ControlModifier);
+        QTRY_VERIFY(!window->running());
+        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
+        QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
+        QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf"), "%PDF the user's");
+        QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie (2).pdf"), "Dupont Marie|flattened");
+        Child<QLineEdit>(*window, "outputFolder")->setText("Autre");
+        QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie.pdf"));
     }
 
     void remembersItsChoices() {

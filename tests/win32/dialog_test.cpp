@@ -29,6 +29,7 @@ struct SeenMessage {
     std::wstring text;
     bool exclamation = false;
     int buttons = 0;
+    std::wstring buttonLabel;    // of the last of them
     bool scrolls = false;        // a read-only text area that wraps every line
     bool fitsTheScreen = false;  // within the work area
     std::wstring copied;         // the clipboard after Ctrl+C
@@ -111,7 +112,10 @@ private:
             wchar_t className[32] = L"";
             GetClassNameW(child, className, 32);
             const std::wstring kind = className;
-            if (kind == L"Button" && IsWindowVisible(child)) ++seen.buttons;
+            if (kind == L"Button" && IsWindowVisible(child)) {
+                ++seen.buttons;
+                seen.buttonLabel = Text(child);
+            }
             if (kind == L"Static" && (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
                 seen.exclamation = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0)) == exclamation;
             }
@@ -352,6 +356,7 @@ TEST_P(Report, IsAWarningWithOneOkThatFitsTheScreenAndCopiesWhole) {
     EXPECT_EQ(seen.caption, L"tamsel_dialog_tests");
     EXPECT_TRUE(seen.exclamation);
     EXPECT_EQ(seen.buttons, 1);
+    EXPECT_EQ(seen.buttonLabel, L"OK");
     EXPECT_EQ(seen.scrolls, c.scrolls);
     EXPECT_TRUE(seen.fitsTheScreen);
     EXPECT_EQ(seen.copied, c.shown);

@@ -3,11 +3,16 @@
 //     FORM fill_form FDF output OUT [flatten]  writes OUT: "form=", "flatten=" and
 //                                              "name=" (the TextBox value) lines;
 //                                              a name holding "Echec" fails instead;
-//                                              one holding "Lent" writes lent.txt in
-//                                              the working folder and waits a minute
-//                                              first, to be cancelled
+//                                              one holding "Muet" writes half of OUT
+//                                              and fails without a word; one holding
+//                                              "Lent" writes lent.txt in the working
+//                                              folder and waits a minute first, to be
+//                                              cancelled
 //     A B ... cat output OUT                   writes the inputs one after the other
 //     IN output OUT flatten                    copies IN and adds "merged flat"
+//     FORM dump_data_fields_utf8               says the two fields, unless FORM holds
+//                                              "aplati" (none)
+//     IN dump_data                             says its pages: one per certificate
 #include <windows.h>
 #include <shellapi.h>
 
@@ -57,6 +62,10 @@ int main() {
             Say("Error: fake failure for " + name + "\r\n");
             return 1;
         }
+        if (name.find("Muet") != std::string::npos) {
+            Write(words[4], "%PDF-fake\nform=");
+            return 1;
+        }
         const bool flatten = n == 6 && words[5] == L"flatten";
         Write(words[4], "%PDF-fake\nform=" + tamsel::platform::Narrow(words[0]) +
                             "\nflatten=" + (flatten ? "yes" : "no") + "\nname=" + name + "\n");
@@ -70,6 +79,19 @@ int main() {
     }
     if (n == 4 && words[1] == L"output" && words[3] == L"flatten") {
         Write(words[2], Read(words[0]) + "merged flat\n");
+        return 0;
+    }
+    if (n == 2 && words[1] == L"dump_data_fields_utf8") {
+        if (Read(words[0]).find("aplati") == std::string::npos) {
+            Say("---\r\nFieldType: Text\r\nFieldName: TextBox\r\n---\r\nFieldType: Text\r\nFieldName: TextBox1\r\n");
+        }
+        return 0;
+    }
+    if (n == 2 && words[1] == L"dump_data") {
+        const std::string merged = Read(words[0]);
+        std::size_t pages = 0;
+        for (std::size_t at = 0; (at = merged.find("%PDF-fake", at)) != std::string::npos; at += 9) ++pages;
+        Say("NumberOfPages: " + std::to_string(pages) + "\r\n");
         return 0;
     }
     Say("Error: fake pdftk does not know these words\r\n");

@@ -48,7 +48,7 @@ TEST_P(ToolOutput, IsJudgedAndShownWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolOutput,
     testing::Values(ToolCase{"Silent", "", true, std::nullopt},
-                    ToolCase{"SilentWithFailureStatus", "status 3", true, std::nullopt},
+                    ToolCase{"SilentWithFailureStatus", "status 3", false, std::nullopt},
                     ToolCase{"ShortText", "say Error: Failed to open form data file:", false,
                              "Error: Failed to open form data file:\r\n"},
                     ToolCase{"ExactlyOneRead", "stdout 2048", false, FakeOutput(false, 2048)},

@@ -100,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"message:Warning: field not found\r\n", kFailed, "ok"},
                                 true},
                     FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false},
-                    FailureCase{"ToolCrashesAfterHalfACertificate", "half-certificate\ncrash", {kFailed, "ok"}, true}),
+                    FailureCase{"ToolCrashesAfterHalfACertificate", "half-certificate\ncrash", {kFailed, "ok"}, true},
+                    FailureCase{
+                        "ToolFailsSilentlyAfterHalfACertificate", "half-certificate\nstatus 1", {kFailed, "ok"}, true}),
     [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogOpen) {

@@ -20,17 +20,7 @@ grep -q 'pdftk.exe' "$work/LISEZMOI.txt" || fail "the note does not say where pd
 cp "$fake_pdftk" "$work/pdftk.exe"
 echo certificate > "$work/behaviour.txt"
 
-generate() {
-    # The focus starts on "Générer le PDF": Tab, Tab reaches the family name.
-    xdotool key --delay 40 Tab Tab
-    xdotool type --delay 40 'Dupont'
-    xdotool key --delay 40 Tab
-    xdotool type --delay 40 'Marie'
-    sleep 0.3
-    import -window "$window" "$screenshots/tamsel-dialog-windows.png" || fail "no screenshot"
-    xdotool key Return
-}
-run_with_keys generate
+run_with_keys generate_dupont_marie tamsel-dialog-windows.png
 
 [ -f "$work/received.fdf" ] || fail "the form filler was not run"
 expected="$(printf '<< /T(TextBox) /V(Dupont Marie)>>\r')"

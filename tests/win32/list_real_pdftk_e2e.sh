@@ -4,7 +4,8 @@
 # at once. A short class list (French accents and apostrophes, Polish, Greek)
 # is made flattened, then editable, each time with a merged file, and every
 # certificate and merged page is read back on Linux; then a run without the
-# form and one with a broken form, whose rows all fail with pdftk's own text.
+# form, one with a broken form, refused with pdftk's own text, and one with a
+# flattened copy of the form, refused for the fields it lacks.
 # No window is shown: it may run beside the tests that use the display.
 #     list_real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE
 set -euo pipefail
@@ -52,10 +53,10 @@ printed_name() {  # PDF [PAGE]
 field_value() {  # PDF FIELD
     pdftk "$1" dump_data_fields_utf8 | sed -n "/^FieldName: $2\$/,/^---/s/^FieldValue: //p"
 }
-check_folder() {  # FOLDER EXPECTED_LISTING
+check_folder() {  # FOLDER EXPECTED_LISTING, besides the record and the lock file that list runs leave
     local listing
     [ -d "$1" ] || fail "no folder $(basename "$1")"
-    listing="$(cd "$1" && ls -A | sort)"
+    listing="$(cd "$1" && ls -A | grep -vxF -e .tamsel-diplomes -e .tamsel-liste.lock | sort)"
     [ "$listing" = "$2" ] || fail "$(basename "$1") holds: $listing"
 }
 check_merged() {  # PDF
@@ -75,6 +76,8 @@ folder="$work/Diplômes de l'été"
 run -o "Diplômes de l'été" -m "à imprimer/toute la classe.pdf" -j 3 classe.csv
 [ "$status" -eq 0 ] || fail "status $status, said: $(said)"
 grep -qx "5 diplômes faits sur 5, dans le dossier « Diplômes de l'été »." "$work/out.txt" || fail "the summary: $(said)"
+grep -qxF "Tous les diplômes faits sont dans « à imprimer/toute la classe.pdf », à imprimer (5 pages)." "$work/out.txt" ||
+    fail "the merged file's pages: $(said)"
 check_folder "$folder" "$expected_files"
 for row in "${rows[@]}"; do
     certificate="$folder/${row%%|*} ${row#*|}.pdf"
@@ -113,23 +116,21 @@ run -o Rien classe.csv
 [ ! -s "$work/out.txt" ] || fail "without diplome.pdf it wrote: $(cat "$work/out.txt")"
 [ ! -e "$work/Rien" ] || fail "without diplome.pdf a folder was made"
 
-# A broken form: every row fails, each with the text pdftk gives on Linux.
+# A broken form: refused before any row, with the text pdftk gives on Linux.
 printf '%%PDF-1.4\n' >"$work/cassé.pdf"
-(cd "$work" && pdftk cassé.pdf fill_form classe.csv output rien.pdf flatten >pdftk.txt 2>&1) || true
+(cd "$work" && pdftk cassé.pdf dump_data_fields_utf8 >pdftk.txt 2>&1) || true
 grep -q . "$work/pdftk.txt" || fail "pdftk said nothing about a broken form"
 run -f cassé.pdf -o Cassés -j 2 classe.csv
 [ "$status" -eq 2 ] || fail "with a broken form the status is $status, said: $(said)"
-grep -qx '0 diplôme fait sur 5, dans le dossier « Cassés ».' "$work/out.txt" || fail "the summary: $(said)"
-expected_failures="$(
-    echo "5 lignes en échec :"
-    line=1
-    for row in "${rows[@]}"; do
-        line=$((line + 1))
-        echo "  ligne $line, ${row%%|*} ${row#*|} :"
-        sed 's/^/      /' "$work/pdftk.txt"
-    done
-)"
-[ "$(sed -n '/^5 lignes en échec :$/,$p' "$work/out.txt")" = "$expected_failures" ] ||
-    fail "the failed rows: $(cat "$work/out.txt")"
-check_folder "$work/Cassés" ""
+[ "$(cat "$work/err.txt")" = "$(printf 'tamsel-liste : impossible de lire les champs du modèle « cassé.pdf » :\n%s' \
+    "$(cat "$work/pdftk.txt")")" ] || fail "with a broken form it said: $(said)"
+[ ! -e "$work/Cassés" ] || fail "with a broken form a folder was made"
+
+# A flattened copy of the form: no fields left to fill, refused before any row.
+(cd "$work" && pdftk ailleurs.pdf output plat.pdf flatten)
+run -f plat.pdf -o Vides classe.csv
+[ "$status" -eq 2 ] || fail "with a flattened form the status is $status, said: $(said)"
+grep -qF "le modèle « plat.pdf » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date)" \
+    "$work/err.txt" || fail "with a flattened form it said: $(said)"
+[ ! -e "$work/Vides" ] || fail "with a flattened form a folder was made"
 echo "tamsel-liste under Wine with the real pdftk passed"

@@ -57,8 +57,9 @@ folder="$work/Diplômes"
 for _ in $(seq 300); do [ -f "$folder/Diplômes à imprimer.pdf" ] && break; sleep 0.1; done
 [ -f "$folder/Diplômes à imprimer.pdf" ] || fail "no print file was made"
 shot finie
+# With the hidden record of the certificates made and the lock file of the runs.
 [ "$(cd "$folder" && ls -A | sort | tr '\n' '|')" = \
-  "Diplômes à imprimer.pdf|Dupont Hélène.pdf|Durant Zoé.pdf|Martin Lea.pdf|O'Brien Seán.pdf|" ] ||
+  ".tamsel-diplomes|.tamsel-liste.lock|Diplômes à imprimer.pdf|Dupont Hélène.pdf|Durant Zoé.pdf|Martin Lea.pdf|O'Brien Seán.pdf|" ] ||
     fail "the folder holds: $(cd "$folder" && ls -A | tr '\n' '|')"
 [ "$(grep -a '^name=' "$folder/Diplômes à imprimer.pdf" | tr '\n' '|')" = \
   "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=Durant Zo"$'\xe9'"|name=Martin Lea|" ] ||
@@ -85,7 +86,7 @@ shot question
 xdotool key --delay 80 shift+Tab Return
 shot annulee
 [ ! -e "$folder/Lent Louis.pdf" ] || fail "the cancelled row was made"
-[ "$(cd "$folder" && ls -A | wc -l)" = 5 ] || fail "the cancelled run left: $(cd "$folder" && ls -A | tr '\n' '|')"
+[ "$(cd "$folder" && ls -A | wc -l)" = 7 ] || fail "the cancelled run left: $(cd "$folder" && ls -A | tr '\n' '|')"
 
 # The window grows with the system menu's Maximize; the rows take the room.
 xdotool key --delay 200 alt+space x

@@ -10,12 +10,15 @@
 #include <cwctype>
 #include <map>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "list/list_checks.h"
+#include "list/list_settings.h"
+#include "platform/platform.h"
 #include "platform/win32/win32_support.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
@@ -58,6 +61,33 @@ std::wstring Cell(HWND window, int row, int column) {
 bool Ticked(HWND window, int row) {
     return ListView_GetItemState(Rows(window), row, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
+// The tip that a tip window of the window gives `control`, or "".
+struct TipSearch {
+    HWND owner;
+    HWND control;
+    std::wstring tip;
+};
+BOOL CALLBACK ReadTip(HWND candidate, LPARAM data) {
+    auto& search = *reinterpret_cast<TipSearch*>(data);
+    wchar_t className[32] = L"";
+    GetClassNameW(candidate, className, 32);
+    if (GetWindow(candidate, GW_OWNER) != search.owner || lstrcmpiW(className, TOOLTIPS_CLASSW) != 0) return TRUE;
+    wchar_t text[512] = L"";
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = search.owner;
+    tool.uId = reinterpret_cast<UINT_PTR>(search.control);
+    tool.lpszText = text;
+    SendMessageW(candidate, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    search.tip = text;
+    return search.tip.empty();
+}
+std::wstring TipOf(HWND window, int control) {
+    TipSearch search{window, GetDlgItem(window, control), L""};
+    EnumThreadWindows(GetCurrentThreadId(), ReadTip, reinterpret_cast<LPARAM>(&search));
+    return search.tip;
+}
+
 // The columns, by name.
 constexpr int kFamily = 1, kFirst = 2, kFile = 3, kStatus = 4;
 
@@ -157,9 +187,16 @@ public:
 
     std::deque<int> answers;          // IDYES, IDNO, IDOK
     std::vector<std::wstring> boxes;  // the texts of the message boxes, in order
+    std::wstring chosenFile;          // what a file chooser is given
 
 private:
     static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); }
+
+    // The file name's edit of a file chooser (in its combo box cmb13), or null.
+    static HWND FileNameOfAChooser(HWND box) {
+        const HWND combo = GetDlgItem(box, 0x47C);
+        return combo == nullptr ? nullptr : reinterpret_cast<HWND>(SendMessageW(combo, CBEM_GETEDITCONTROL, 0, 0));
+    }
 
     void Tick() {
         const HWND window = window_->m_hWnd;
@@ -170,6 +207,11 @@ private:
             return;
         }
         if (const HWND box = tamsel::test::OwnedVisibleWindow(window)) {
+            if (const HWND fileName = FileNameOfAChooser(box)) {
+                SetWindowTextW(fileName, chosenFile.c_str());
+                PostMessageW(box, WM_COMMAND, IDOK, 0);
+                return;
+            }
             boxes.push_back(Text(GetDlgItem(box, 0xFFFF)));
             const int answer = answers.empty() ? IDOK : answers.front();
             if (!answers.empty()) answers.pop_front();
@@ -303,13 +345,39 @@ TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotB
                  }),
                  WaitUntil([&](HWND) { return session.boxes.size() == 2; }), Do([&](HWND w) {
                      expectTheRowsOfTheList(w);
+                     tamsel::test::WriteFile("formulaire.pdf", "%PDF-1.7\n%\xe2\xe3\xcf\xd3\n");
+                     Drop(w, L"formulaire.pdf");
+                 }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 3; }), Do([&](HWND w) {
+                     expectTheRowsOfTheList(w);
                      tamsel::test::WriteFile("autre.csv", "Martin;Paul\r\n");
                      Drop(w, L"autre.csv");
                  }),
                  WaitUntil([](HWND w) { return Cell(w, 0, 1) == L"Martin"; }), PressEscape()});
-    ASSERT_EQ(session.boxes.size(), 2u);
+    ASSERT_EQ(session.boxes.size(), 3u);
     EXPECT_EQ(session.boxes[0], L"Impossible de lire la liste « absente.csv » : le fichier n’existe pas.");
     EXPECT_EQ(session.boxes[1], L"La liste « grande.csv » dépasse 16 Mio : ce n’est pas une liste de noms.");
+    EXPECT_EQ(session.boxes[2].rfind(L"La liste « formulaire.pdf » n’a pas été lue : c’est un fichier PDF, sans doute "
+                                     L"le modèle du diplôme",
+                                     0),
+              0u)
+        << Narrow(session.boxes[2]);
+}
+
+TEST_F(ListWindow, RefusesPastedCellsWhoseHeaderNamesOneColumn) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupont\tJean\n", 1), Do([](HWND w) {
+                     EXPECT_TRUE(tamsel::test::PutOnClipboard(w, L"Nom\tClasse\r\nMartin\tCM2\r\n"));
+                     PressWithCtrl('V');
+                 }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }),
+                 Do([](HWND w) { EXPECT_EQ(RowCount(w), 1); }), PressEscape()});
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_EQ(session.boxes[0],
+              L"Les cellules collées n’ont pas été reprises : l’en-tête (« Nom », « Classe ») nomme la colonne du nom "
+              L"mais aucune colonne du prénom : titrez celle-ci « Prénom », ou gardez une seule colonne, de noms "
+              L"complets.");
 }
 
 TEST_F(ListWindow, EditsTheNamesInTheirCells) {
@@ -466,6 +534,14 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
                  PressEscape()});
 }
 
+// What an editable certificate keeps, and that viewers show its fields
+// read-only, is told on « Modifiables » itself.
+TEST_F(ListWindow, TellsOnModifiablesWhatEditableCertificatesAre) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([](HWND w) { EXPECT_EQ(Narrow(TipOf(w, IDC_EDITABLE)), tamsel::kEditableTip); }), PressEscape()});
+}
+
 TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
     tool.saysInstead["Echec Paul"] = "Error: no such field\nat line 3";
     CListWindow window(Services());
@@ -582,6 +658,53 @@ TEST_F(ListWindow, RefusesToStartWithoutTheFormFiller) {
                  PressEscape()});
     ASSERT_EQ(session.boxes.size(), 1u);
     EXPECT_NE(session.boxes[0].find(L"pdftk.exe"), std::wstring::npos) << Narrow(session.boxes[0]);
+}
+
+// A form without its fields is said to be so once it is chosen, and again
+// when a run is asked for; nothing is made.
+TEST_F(ListWindow, SaysAFormWithoutItsFieldsWillNotDo) {
+    tool.formFields = "";  // a flattened copy
+    tamsel::test::WriteFile("plat.pdf", "%PDF-1.4 flattened");
+    session.chosenFile = Widen(tamsel::JoinPath(tamsel::platform::WorkingFolder(), "plat.pdf"));
+    CListWindow window(Services());
+    session.Run(
+        window, "",
+        {Paste(L"Dupont\tJean\n", 1), Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_BROWSE), BM_CLICK, 0, 0); }),
+         WaitUntil([&](HWND) { return session.boxes.size() == 1; }), PressCtrlEnter(),
+         WaitUntil([&](HWND w) { return session.boxes.size() == 2 && Enabled(w, IDC_GENERATE); }), Do([](HWND w) {
+             EXPECT_EQ(Cell(w, 0, kStatus), L"");
+             EXPECT_EQ(Text(w, IDC_SUMMARY), L"");
+         }),
+         PressEscape()});
+    const std::wstring refusal = L"Le modèle « " + session.chosenFile +
+                                 L" » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
+                                 L"diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
+                                 L"ne convient pas.";
+    EXPECT_EQ(session.boxes, (std::vector<std::wstring>{refusal, refusal}));
+    EXPECT_TRUE(tool.calls.empty());
+    EXPECT_FALSE(std::filesystem::exists("Diplômes"));
+}
+
+// A PDF of the user's keeps its name: the row's file takes the next one,
+// before the run as after it, and in another folder its own again.
+TEST_F(ListWindow, TheFileColumnKeepsTheUsersFiles) {
+    std::filesystem::create_directory(Utf8Path("Diplômes"));
+    tamsel::test::WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "%PDF the user's");
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupont\tJean\nMartin\tLéa\n", 2), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
+                     EXPECT_EQ(Cell(w, 1, kFile), L"Martin Léa.pdf");
+                 }),
+                 PressCtrlEnter(), WaitForTheEnd(), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kStatus), L"Fait");
+                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
+                     SetDlgItemTextW(w, IDC_OUTPUT_FOLDER, L"Autre");
+                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean.pdf");
+                 }),
+                 PressEscape()});
+    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean.pdf")), "%PDF the user's");
+    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean (2).pdf")), "Dupont Jean|flattened");
 }
 
 TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {

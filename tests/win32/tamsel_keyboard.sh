@@ -1,5 +1,5 @@
-# What the keyboard runs of the Windows package's Tamsel.exe share. Sourced
-# after wine_env.sh, with the scratch folder that holds Tamsel.exe in $work.
+# What the keyboard runs of the Windows Tamsel.exe share. Sourced after
+# wine_env.sh, with the scratch folder that holds Tamsel.exe in $work.
 
 # A failure keeps a screenshot of the whole display as it first was, when
 # the test keeps screenshots in $screenshots.
@@ -58,12 +58,32 @@ focus_window() {
     return 1
 }
 
-# Starts Tamsel in the scratch folder, waits for its dialog, runs the
-# command given with the dialog's window as its last argument, then waits
-# for the end of the process.
-run_with_keys() {
+# Types Dupont and Marie into the dialog and presses Enter, keeping a
+# screenshot of the filled-in dialog under the name given.
+#     generate_dupont_marie SCREENSHOT_NAME WINDOW
+generate_dupont_marie() {
+    # The focus starts on "Générer le PDF": Tab, Tab reaches the family name.
+    xdotool key --delay 40 Tab Tab
+    xdotool type --delay 40 'Dupont'
+    xdotool key --delay 40 Tab
+    xdotool type --delay 40 'Marie'
+    sleep 0.3
+    import -window "$2" "$screenshots/$1" || fail "no screenshot"
+    xdotool key Return
+}
+
+# Starts Tamsel in the scratch folder; a test may start it otherwise by
+# defining start_tamsel again.
+start_tamsel() {
     # Arguments change nothing.
-    (cd "$work" && exec wine Tamsel.exe /help --nom=Autre </dev/null >/dev/null 2>&1) &
+    cd "$work" && exec wine Tamsel.exe /help --nom=Autre
+}
+
+# Starts Tamsel, waits for its dialog, runs the command given with the
+# dialog's window as its last argument, then waits for the end of the
+# process.
+run_with_keys() {
+    (start_tamsel </dev/null >/dev/null 2>&1) &
     local pid=$!
     local window
     window="$(wait_for_window "$dialog_title")" || fail "the dialog did not appear"

@@ -114,3 +114,15 @@ add_executable(tamsel_list_window_bench ${CMAKE_SOURCE_DIR}/bench/win32/list_win
   list/fake_form_filler.cpp $<TARGET_OBJECTS:tamsel_liste_resources>)
 target_link_libraries(tamsel_list_window_bench PRIVATE tamsel_win32_list_window tamsel_win32_window_driver
   tamsel_test_support)
+
+# The installer, shown and run silently: what it puts in place, the shortcuts
+# it makes (read by the shell's own reader of shortcuts), certificates made
+# through the Tamsel shortcut and from its last page with the real pdftk, a
+# reinstall over the user's form and the uninstaller.
+add_executable(shortcut win32/shortcut.cpp)
+target_link_libraries(shortcut PRIVATE tamsel_platform ole32 uuid shell32)
+add_test(NAME windows_installer
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/installer_e2e.sh ${session} ${TAMSEL_INSTALLER}
+    $<TARGET_FILE:shortcut> $<TARGET_FILE:pdftk_bridge> $<TARGET_FILE:session_text> ${TAMSEL_TEMPLATE} ${PROJECT_VERSION}
+    ${CMAKE_BINARY_DIR}/screenshots)
+set_tests_properties(windows_installer PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 300 RESOURCE_LOCK wine_display)

@@ -1,5 +1,6 @@
 #include "tests/win32/window_driver.h"
 
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <cstring>
@@ -18,6 +19,10 @@ namespace {
 BOOL CALLBACK FindOwned(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<std::pair<HWND, HWND>*>(data);
     if (GetWindow(window, GW_OWNER) != search->first || !IsWindowVisible(window)) return TRUE;
+    // A tip, shown while the pointer rests on a control, is no box.
+    wchar_t className[32] = L"";
+    GetClassNameW(window, className, 32);
+    if (lstrcmpiW(className, TOOLTIPS_CLASSW) == 0) return TRUE;
     search->second = window;
     return FALSE;
 }

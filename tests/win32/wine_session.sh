@@ -1,6 +1,7 @@
 #!/bin/bash
 # The Wine session the Windows tests share: one prefix and one virtual
-# display, with a fake viewer registered as the "open" command of .pdf files.
+# display, with a fake viewer registered as the "open" command of .pdf files
+# and user folders of its own.
 #     wine_session.sh start SESSION_DIRECTORY FAKE_VIEWER_EXE
 #     wine_session.sh stop SESSION_DIRECTORY
 set -euo pipefail
@@ -32,6 +33,10 @@ start)
     [ -s "$session/display" ] || { echo "FAIL: Xvfb did not start" >&2; exit 1; }
     export DISPLAY=":$(cat "$session/display")"
     wineboot -i </dev/null >>"$log" 2>&1
+    # Wine links the user's Documents, Desktop and the like to the Linux home
+    # folder: made folders of the prefix, they keep what the programs write
+    # there inside the session.
+    find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l -exec sh -c 'rm "$1" && mkdir "$1"' sh {} \;
     viewer="$(winepath -w "$3" 2>>"$log")"
     wine reg add 'HKCR\.pdf' /ve /d TamselTest.Document /f </dev/null >>"$log" 2>&1
     wine reg add 'HKCR\TamselTest.Document\shell\open\command' /ve /d "\"$viewer\" \"%1\"" /f \

@@ -14,6 +14,8 @@ int main(int argc, char** argv) {
     services.output = [](std::string_view text) { tamsel::platform::WriteText(Stream::Output, text); };
     services.errors = [](std::string_view text) { tamsel::platform::WriteText(Stream::Error, text); };
     services.outputIsTerminal = tamsel::platform::IsTerminal(Stream::Output);
+    services.readInput = tamsel::platform::ReadStandardInput;
+    services.inputIsTerminal = tamsel::platform::InputIsTerminal();
     services.processors = std::thread::hardware_concurrency();
     services.findProgram = tamsel::platform::FindProgram;
     services.run = tamsel::FormFillerRunner();

@@ -16,7 +16,7 @@ ListTableModel::ListTableModel(QObject* parent) : QAbstractTableModel(parent) {}
 void ListTableModel::SetRows(std::vector<TableRow> rows) {
     beginResetModel();
     m_rows = std::move(rows);
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    m_plannedNames.Reset(m_rows);
     endResetModel();
 }
 
@@ -25,9 +25,9 @@ void ListTableModel::AppendRows(std::vector<TableRow> rows) {
     const int first = rowCount();
     beginInsertRows(QModelIndex(), first, first + static_cast<int>(rows.size()) - 1);
     m_rows.insert(m_rows.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    const tamsel::RenamedRows renamed = m_plannedNames.RowsAppended(m_rows);
     endInsertRows();
-    FileNamesChanged();
+    FileNamesChanged(renamed);
 }
 
 int ListTableModel::AddEmptyRow() {
@@ -41,17 +41,23 @@ void ListTableModel::RemoveRows(std::vector<int> rows) {
     if (rows.empty()) return;
     beginResetModel();
     for (const int row : rows) m_rows.erase(m_rows.begin() + row);
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    m_plannedNames.RowsRemoved(m_rows, std::vector<std::size_t>(rows.begin(), rows.end()));
     endResetModel();
 }
 
 void ListTableModel::SetTicked(const std::vector<int>& rows, bool ticked) {
     if (m_locked || rows.empty()) return;
     for (const int row : rows) m_rows[static_cast<std::size_t>(row)].ticked = ticked;
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    const tamsel::RenamedRows renamed =
+        m_plannedNames.RowsChanged(m_rows, std::vector<std::size_t>(rows.begin(), rows.end()));
     const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
     emit dataChanged(index(*first, kLine), index(*last, kLine), {Qt::CheckStateRole});
-    FileNamesChanged();
+    FileNamesChanged(renamed);
+}
+
+void ListTableModel::SetUnavailableNames(tamsel::NameIsUnavailable unavailable) {
+    m_plannedNames.SetUnavailable(m_rows, std::move(unavailable));
+    FileNamesChanged(tamsel::RenamedRows(std::pair<std::size_t, std::size_t>(0, m_rows.size())));
 }
 
 void ListTableModel::SetStatus(std::size_t row, TableRow::Status status) {
@@ -72,8 +78,10 @@ void ListTableModel::StatusChanged(std::size_t row) {
 
 // A row's change of name or tick, or a row more, can change the numbers in
 // the other rows' file names.
-void ListTableModel::FileNamesChanged() {
-    if (!m_rows.empty()) emit dataChanged(index(0, kFileName), index(rowCount() - 1, kFileName));
+void ListTableModel::FileNamesChanged(const tamsel::RenamedRows& renamed) {
+    if (!renamed) return;
+    emit dataChanged(index(static_cast<int>(renamed->first), kFileName),
+                     index(static_cast<int>(renamed->second), kFileName));
 }
 
 int ListTableModel::rowCount(const QModelIndex& parent) const {
@@ -139,8 +147,8 @@ bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, in
     } else {
         return false;
     }
-    m_plannedNames = tamsel::PlannedFileNames(m_rows);
+    const tamsel::RenamedRows renamed = m_plannedNames.RowsChanged(m_rows, {static_cast<std::size_t>(index.row())});
     emit dataChanged(this->index(index.row(), 0), this->index(index.row(), kColumnCount - 1));
-    FileNamesChanged();
+    FileNamesChanged(renamed);
     return true;
 }

@@ -6,10 +6,11 @@
 
 #include "list/list_job.h"
 #include "list/list_table.h"
+#include "list/planned_names.h"
 
 // The list window's table over its rows: the line with the row's tick, the
-// two names (editable), the file name the row will get and its status. The
-// file names are planned again after every change of the names or ticks.
+// two names (editable), the file name the row will get and its status. A
+// change of names or ticks plans again the file names it can change.
 class ListTableModel : public QAbstractTableModel {
 public:
     enum Column { kLine, kFamilyName, kFirstName, kFileName, kStatus, kColumnCount };
@@ -27,6 +28,10 @@ public:
     // While a run uses the rows, nothing can be edited or ticked.
     void SetLocked(bool locked) { m_locked = locked; }
 
+    // The names the output folder keeps for files that are not the list's:
+    // the file names are planned again around them.
+    void SetUnavailableNames(tamsel::NameIsUnavailable unavailable);
+
     // What a run tells of a row: waiting or running, then its outcome.
     void SetStatus(std::size_t row, tamsel::TableRow::Status status);
     void ApplyOutcome(std::size_t row, const tamsel::RowOutcome& outcome);
@@ -39,10 +44,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
-    void FileNamesChanged();
+    void FileNamesChanged(const tamsel::RenamedRows& renamed);
     void StatusChanged(std::size_t row);
 
     std::vector<tamsel::TableRow> m_rows;
-    std::vector<std::string> m_plannedNames;
+    tamsel::PlannedNames m_plannedNames;
     bool m_locked = false;
 };

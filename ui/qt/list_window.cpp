@@ -117,8 +117,9 @@ ListWindow::ListWindow(ListWindowServices services) : m_services(std::move(servi
 }
 
 ListWindow::~ListWindow() {
-    // The run's thread wakes this window: it ends before the window does.
+    // The threads of the run and the form's check wake this window: they end before the window does.
     m_run.reset();
+    m_formCheck.reset();
 }
 
 void ListWindow::BuildControls() {
@@ -141,7 +142,8 @@ void ListWindow::BuildControls() {
     m_merged->setObjectName(QStringLiteral("merged"));
     m_editable = new QCheckBox(QStringLiteral("&Modifiables"), this);
     m_editable->setObjectName(QStringLiteral("editable"));
-    m_editable->setToolTip(QStringLiteral("Les champs des diplômes restent modifiables"));
+    // As rich text, which a tip wraps into lines.
+    m_editable->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kEditableTip).toHtmlEscaped()));
 
     m_generate = Button(this, "generate", "&Générer les diplômes");
     m_generate->setToolTip(QStringLiteral("Ctrl+Entrée"));
@@ -206,6 +208,8 @@ void ListWindow::BuildControls() {
     connect(remove, &QPushButton::clicked, this, [this] { RemoveSelectedRows(); });
     connect(browseForm, &QPushButton::clicked, this, [this] { ChooseForm(); });
     connect(browseFolder, &QPushButton::clicked, this, [this] { ChooseOutputFolder(); });
+    connect(m_form, &QLineEdit::textChanged, this, [this] { RefreshFileNames(); });
+    connect(m_outputFolder, &QLineEdit::textChanged, this, [this] { RefreshFileNames(); });
     connect(m_generate, &QPushButton::clicked, this, [this] { Generate(); });
     connect(m_preview, &QPushButton::clicked, this, [this] { Preview(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
@@ -289,8 +293,29 @@ void ListWindow::ChooseList() {
 void ListWindow::ChooseForm() {
     const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Choisir le formulaire"), m_form->text(),
                                                       QStringLiteral("Formulaires PDF (*.pdf);;Tous les fichiers (*)"));
-    if (!file.isEmpty()) m_form->setText(file);
+    if (file.isEmpty()) return;
+    m_form->setText(file);
+    CheckChosenForm();
 }
+
+void ListWindow::CheckChosenForm() {
+    m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(
+        m_services.runTool, m_services.findProgram, Settings().formName, [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { FormChecked(); }, Qt::QueuedConnection);
+        });
+}
+
+void ListWindow::FormChecked() {
+    if (!m_formCheck || !m_formCheck->finished()) return;
+    const std::unique_ptr<tamsel::BackgroundFormCheck> check = std::move(m_formCheck);
+    // Another form may have been chosen or typed meanwhile.
+    if (!check->problem().empty() && check->formName() == Settings().formName) {
+        ShowReport(this, tamsel::AsSentence(check->problem()));
+    }
+}
+
+void ListWindow::RefreshFileNames() { m_model->SetUnavailableNames(tamsel::UnavailableNames(Settings(), m_listFile)); }
 
 void ListWindow::ChooseOutputFolder() {
     const QString start = m_outputFolder->text().isEmpty() ? m_outputFolder->placeholderText() : m_outputFolder->text();
@@ -301,8 +326,12 @@ void ListWindow::ChooseOutputFolder() {
 
 void ListWindow::PasteCells() {
     if (running()) return;
-    const QString text = QGuiApplication::clipboard()->text();
-    std::vector<TableRow> pasted = tamsel::TableRowsOf(tamsel::ReadPastedCells(text.toStdString()));
+    const tamsel::ListReading read = tamsel::ReadPastedCells(QGuiApplication::clipboard()->text().toStdString());
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        ShowReport(this, tamsel::PasteRefusal(*refusal));
+        return;
+    }
+    std::vector<TableRow> pasted = tamsel::TableRowsOf(std::get<tamsel::ListContent>(read));
     if (pasted.empty()) return;
     // Their lines were the clipboard's, not the list file's.
     for (TableRow& row : pasted) row.line = 0;
@@ -378,6 +407,7 @@ void ListWindow::SaveSettings() const {
 void ListWindow::ShowDefaults() {
     m_form->setPlaceholderText(Text(tamsel::DefaultFormName(m_listFile)));
     m_outputFolder->setPlaceholderText(Text(tamsel::DefaultOutputFolder(m_listFile)));
+    RefreshFileNames();
 }
 
 // A cell being typed in counts as typed: its editor hands the text over when
@@ -469,8 +499,13 @@ void ListWindow::Finish() {
         ShowPreview(result, prepared);
         return;
     }
+    if (result.refusal) {
+        ShowReport(this, tamsel::AsSentence(*result.refusal));
+        return;
+    }
     // Rows the run never reached have an outcome too.
     for (std::size_t i = 0; i < result.rows.size(); ++i) m_model->ApplyOutcome(prepared.tableRows[i], result.rows[i]);
+    RefreshFileNames();
     m_summary->setText(Text(tamsel::RunSummary(result, prepared)));
     if (result.made > 0) m_doneFolder = prepared.job.outputFolder;
     if (result.merged) m_printFile = *prepared.job.mergedName;
@@ -481,9 +516,8 @@ void ListWindow::Finish() {
 void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::PreparedRun& prepared) {
     const tamsel::ListRow& row = prepared.rows.front();
     if (result.made == 0) {
-        const tamsel::RowOutcome& outcome = result.rows.front();
-        ShowReport(this, "L’aperçu n’a pas pu être fait" +
-                             (outcome.problem.empty() ? std::string(".") : " : " + outcome.problem));
+        const std::string problem = result.refusal.value_or(result.rows.front().problem);
+        ShowReport(this, "L’aperçu n’a pas pu être fait" + (problem.empty() ? std::string(".") : " : " + problem));
         return;
     }
     const std::string file = tamsel::InFolder(prepared.job.outputFolder, result.rows.front().fileName);

@@ -62,6 +62,12 @@ private:
     void BindKeys();
     void ChooseList();
     void ChooseForm();
+    // Reads the fields of the form just chosen, off the window's thread, and
+    // says when it will not do.
+    void CheckChosenForm();
+    void FormChecked();
+    // Plans the file names again, around what the output folder holds now.
+    void RefreshFileNames();
     void ChooseOutputFolder();
     void PasteCells();
     void AddRow();
@@ -105,6 +111,7 @@ private:
     QPushButton* m_openPrintFile;
 
     std::unique_ptr<tamsel::BackgroundRun> m_run;
+    std::unique_ptr<tamsel::BackgroundFormCheck> m_formCheck;
     RunKind m_runKind = RunKind::Certificates;
     std::string m_doneFolder;  // of the last run
     std::string m_printFile;   // of the last run, when it was made

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "list/list_checks.h"
 #include "list/form_filler_runner.h"
+#include "list/list_checks.h"
 #include "list/list_options.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -41,6 +41,25 @@ void SetCue(HWND dialog, int id, const std::string& utf8) {
     SendDlgItemMessageW(dialog, id, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Widen(utf8).c_str()));
 }
 
+// A tip shown while the pointer rests on the control, wrapped into lines;
+// the dialog owns it.
+void AddTip(HWND dialog, int id, const std::string& utf8) {
+    const HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    std::wstring text = Widen(utf8);
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = dialog;
+    tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, id));
+    tool.lpszText = text.data();
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT line = {0, 0, 220, 0};  // in dialog units
+    MapDialogRect(dialog, &line);
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, line.right);
+}
+
 bool Asks(HWND owner, const wchar_t* question) {
     return MessageBoxW(owner, question, kListWindowTitle, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
@@ -65,6 +84,7 @@ CListWindow::CListWindow(ListWindowServices services)
 
 CListWindow::~CListWindow() {
     m_run.reset();  // cancels and waits before the window's state goes
+    m_formCheck.reset();
     if (m_ticks != nullptr) ImageList_Destroy(m_ticks);
 }
 
@@ -92,7 +112,13 @@ int CListWindow::Run(const std::string& listFile, int show) {
 INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
-        case WM_COMMAND: OnCommand(LOWORD(wParam)); return TRUE;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == EN_CHANGE && (LOWORD(wParam) == IDC_FORM || LOWORD(wParam) == IDC_OUTPUT_FOLDER)) {
+                RefreshFileNames();
+                return TRUE;
+            }
+            OnCommand(LOWORD(wParam));
+            return TRUE;
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
@@ -121,9 +147,11 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             SetFocus(List());
             return TRUE;
         case kRunNewsMessage: OnRunNews(); return TRUE;
+        case kFormCheckedMessage: OnFormChecked(); return TRUE;
         case WM_CLOSE: OnCloseRequest(true); return TRUE;
         case WM_DESTROY:
             m_run.reset();
+            m_formCheck.reset();
             SaveListSettings(SettingsFromControls());
             PostQuitMessage(0);
             return TRUE;
@@ -137,6 +165,7 @@ BOOL CListWindow::OnInitDialog() {
     m_ticks = SetUpRowsView(List());
     ShowSettings(LoadListSettings());
     ShowDefaults();
+    AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
     m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
                      {IDC_FORM_BROWSE, IDC_OUTPUT_BROWSE});
     FitStatusColumn(List());
@@ -259,28 +288,35 @@ void CListWindow::OpenList(const std::string& fileName) {
     const tamsel::ListContent& list = std::get<tamsel::ListContent>(read);
     m_editor.Commit();  // an edit under way goes into the rows being replaced
     m_rows = tamsel::TableRowsOf(list);
+    m_fileNames.Reset(m_rows);
     m_listFile = fileName;
     ShowDefaults();
-    RowsChanged();
+    ShowRows();
     Select(0);
 }
 
 void CListWindow::PasteRows() {
-    const tamsel::ListContent pasted = tamsel::ReadPastedCells(ClipboardText(m_hWnd));
-    std::vector<TableRow> rows = tamsel::TableRowsOf(pasted);
+    const tamsel::ListReading read = tamsel::ReadPastedCells(ClipboardText(m_hWnd));
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        ShowReport(m_hWnd, tamsel::PasteRefusal(*refusal));
+        return;
+    }
+    std::vector<TableRow> rows = tamsel::TableRowsOf(std::get<tamsel::ListContent>(read));
     if (rows.empty()) return;
     const std::size_t first = m_rows.size();
     for (TableRow& row : rows) {
         row.line = 0;  // lines of the clipboard, not of a file
         m_rows.push_back(std::move(row));
     }
-    RowsChanged();
+    m_fileNames.RowsAppended(m_rows);
+    ShowRows();
     Select(static_cast<int>(first));
 }
 
 void CListWindow::AddRow() {
     m_rows.push_back(TableRow{});
-    RowsChanged();
+    m_fileNames.RowsAppended(m_rows);
+    ShowRows();
     EditCell(static_cast<int>(m_rows.size() - 1), kFamilyNameColumn);
 }
 
@@ -288,7 +324,8 @@ void CListWindow::RemoveSelectedRow() {
     const auto row = SelectedRow();
     if (!row) return;
     m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(*row));
-    RowsChanged();
+    m_fileNames.RowsRemoved(m_rows, {*row});
+    ShowRows();
     if (!m_rows.empty()) Select(static_cast<int>(std::min(*row, m_rows.size() - 1)));
 }
 
@@ -296,14 +333,23 @@ void CListWindow::ToggleTick(int index) {
     if (m_activity != Activity::Idle || index < 0 || static_cast<std::size_t>(index) >= m_rows.size()) return;
     TableRow& row = m_rows[static_cast<std::size_t>(index)];
     row.ticked = !row.ticked;
-    RowsChanged();
+    RedrawRows(m_fileNames.RowsChanged(m_rows, {static_cast<std::size_t>(index)}), index);
 }
 
-void CListWindow::RowsChanged() {
-    m_fileNames = tamsel::PlannedFileNames(m_rows);
+void CListWindow::ShowRows() {
     ListView_SetItemCountEx(List(), static_cast<int>(m_rows.size()), LVSICF_NOSCROLL);
     FitStatusColumn(List());  // a vertical scroll bar may have come or gone
     InvalidateRect(List(), nullptr, FALSE);
+}
+
+void CListWindow::RedrawRows(const tamsel::RenamedRows& renamed, int edited) {
+    int first = edited;
+    int last = edited;
+    if (renamed) {
+        first = std::min(first, static_cast<int>(renamed->first));
+        last = std::max(last, static_cast<int>(renamed->second));
+    }
+    ListView_RedrawItems(List(), first, last);
 }
 
 void CListWindow::Select(int index) {
@@ -329,7 +375,8 @@ void CListWindow::EditCell(int index, int column) {
 void CListWindow::OnCellEdited(int index, int column, const std::wstring& text) {
     if (index < 0 || static_cast<std::size_t>(index) >= m_rows.size()) return;
     tamsel::EditName(m_rows[static_cast<std::size_t>(index)], column == kFamilyNameColumn, Narrow(text));
-    RowsChanged();  // the file names of the other rows may change too
+    // The file names of the other rows may change too.
+    RedrawRows(m_fileNames.RowsChanged(m_rows, {static_cast<std::size_t>(index)}), index);
 }
 
 void CListWindow::GiveRowText(NMLVDISPINFOW& request) const {
@@ -338,7 +385,7 @@ void CListWindow::GiveRowText(NMLVDISPINFOW& request) const {
     const std::size_t index = static_cast<std::size_t>(item.iItem);
     const TableRow& row = m_rows[index];
     if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring text = CellText(row, index < m_fileNames.size() ? m_fileNames[index] : "", item.iSubItem);
+        const std::wstring text = CellText(row, m_fileNames[index], item.iSubItem);
         lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
     }
     if (item.mask & LVIF_STATE) {
@@ -372,10 +419,35 @@ void CListWindow::ShowDefaults() {
     SetCue(m_hWnd, IDC_FORM, tamsel::DefaultFormName(m_listFile));
     SetCue(m_hWnd, IDC_OUTPUT_FOLDER, tamsel::DefaultOutputFolder(m_listFile));
     SetCue(m_hWnd, IDC_DATE_TEXT, "la date du jour");
+    RefreshFileNames();
 }
 
 void CListWindow::ChooseForm() {
-    if (const auto chosen = ChooseFile(m_hWnd, FileKind::Form)) ShowText(m_hWnd, IDC_FORM, *chosen);
+    const auto chosen = ChooseFile(m_hWnd, FileKind::Form);
+    if (!chosen) return;
+    ShowText(m_hWnd, IDC_FORM, *chosen);
+    CheckChosenForm();
+}
+
+void CListWindow::CheckChosenForm() {
+    const HWND window = m_hWnd;
+    m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(
+        m_services.run, m_services.findProgram, SettingsFromControls().formName,
+        [window] { PostMessageW(window, kFormCheckedMessage, 0, 0); });
+}
+
+void CListWindow::OnFormChecked() {
+    if (!m_formCheck || !m_formCheck->finished()) return;
+    const std::unique_ptr<tamsel::BackgroundFormCheck> check = std::move(m_formCheck);
+    // Another form may have been chosen or typed meanwhile.
+    if (!check->problem().empty() && check->formName() == SettingsFromControls().formName) {
+        ShowReport(m_hWnd, tamsel::AsSentence(check->problem()));
+    }
+}
+
+void CListWindow::RefreshFileNames() {
+    m_fileNames.SetUnavailable(m_rows, tamsel::UnavailableNames(SettingsFromControls(), m_listFile));
+    ShowRows();
 }
 
 void CListWindow::ChooseOutputFolder() {
@@ -450,7 +522,10 @@ void CListWindow::OnRunNews() {
 void CListWindow::Finish() {
     const tamsel::ListResult& result = m_run->result();
     const tamsel::PreparedRun& prepared = m_run->prepared();
-    if (m_activity == Activity::Generating) {
+    if (result.refusal) {
+        ShowReport(m_hWnd, m_activity == Activity::Previewing ? "L’aperçu n’a pas pu être fait : " + *result.refusal
+                                                              : tamsel::AsSentence(*result.refusal));
+    } else if (m_activity == Activity::Generating) {
         // The rows the run never reached.
         for (std::size_t i = 0; i < result.rows.size() && i < prepared.tableRows.size(); ++i) {
             TableRow& row = m_rows[prepared.tableRows[i]];
@@ -458,7 +533,7 @@ void CListWindow::Finish() {
                 tamsel::ApplyOutcome(row, result.rows[i]);
             }
         }
-        RowsChanged();
+        RefreshFileNames();
         ShowText(m_hWnd, IDC_SUMMARY, tamsel::RunSummary(result, prepared));
         m_lastFolder = prepared.job.outputFolder;
         m_lastPrintFile = result.merged && prepared.job.mergedName ? *prepared.job.mergedName : "";

@@ -16,6 +16,7 @@
 #include "list/background_run.h"
 #include "list/list_settings.h"
 #include "list/list_table.h"
+#include "list/planned_names.h"
 #include "ui/win32/anchored_layout.h"
 #include "ui/win32/cell_editor.h"
 #include "ui/win32/dialog_procedure.h"
@@ -35,8 +36,10 @@ ListWindowServices SystemListWindowServices();
 // The window's title, which its message boxes carry too.
 inline constexpr const wchar_t* kListWindowTitle = L"Tamsel — liste";
 
-// The window posts itself this when the run has news.
+// The window posts itself this when the run has news, and this when the
+// check of a chosen form is done.
 inline constexpr UINT kRunNewsMessage = WM_APP + 1;
+inline constexpr UINT kFormCheckedMessage = WM_APP + 2;
 
 class CListWindow {
 public:
@@ -73,7 +76,10 @@ private:
     void AddRow();
     void RemoveSelectedRow();
     void ToggleTick(int index);
-    void RowsChanged();
+    // After the rows were filled or their number changed.
+    void ShowRows();
+    // After the row `edited` changed, renaming those of `renamed`.
+    void RedrawRows(const tamsel::RenamedRows& renamed, int edited);
     void Select(int index);
     std::optional<std::size_t> SelectedRow() const;
     int FocusedRow() const;  // -1 when none
@@ -86,6 +92,12 @@ private:
     void ShowSettings(const tamsel::ListSettings& settings);
     void ShowDefaults();
     void ChooseForm();
+    // Reads the fields of the form just chosen, off the window's thread, and
+    // says when it will not do.
+    void CheckChosenForm();
+    void OnFormChecked();
+    // Plans the file names again, around what the output folder holds now.
+    void RefreshFileNames();
     void ChooseOutputFolder();
 
     // Runs.
@@ -99,11 +111,12 @@ private:
     AnchoredLayout m_layout;
     CellEditor m_editor;
     std::vector<tamsel::TableRow> m_rows;
-    std::vector<std::string> m_fileNames;  // each row's planned file name
-    std::string m_listFile;                // the list the rows came from, if any
-    bool m_focusBackToRows = false;        // the editor closed as the window went inactive
+    tamsel::PlannedNames m_fileNames;  // each row's planned file name
+    std::string m_listFile;            // the list the rows came from, if any
+    bool m_focusBackToRows = false;    // the editor closed as the window went inactive
     Activity m_activity = Activity::Idle;
     std::unique_ptr<tamsel::BackgroundRun> m_run;
+    std::unique_ptr<tamsel::BackgroundFormCheck> m_formCheck;
     std::string m_previewFolder;
     std::string m_lastFolder;     // of the last run, for "Ouvrir le dossier"
     std::string m_lastPrintFile;  // of the last run, when it merged its certificates

@@ -170,12 +170,13 @@ public:
         words_.push_back(8);                  // DS_SETFONT: points, then the face
         AppendText(L"MS Shell Dlg");
     }
-    void AddItem(DWORD style, short x, short y, short width, short height, WORD id, WORD classOrdinal) {
+    void AddItem(DWORD style, short x, short y, short width, short height, WORD id, WORD classOrdinal,
+                 const wchar_t* text = L"") {
         if (words_.size() % 2 != 0) words_.push_back(0);
         DLGITEMTEMPLATE item{style, 0, x, y, width, height, id};
         Append(&item, sizeof item);
         words_.insert(words_.end(), {0xFFFF, classOrdinal});
-        AppendText(L"");
+        AppendText(text);
         words_.push_back(0);  // no creation data
     }
     const DLGTEMPLATE* Get() const { return reinterpret_cast<const DLGTEMPLATE*>(words_.data()); }
@@ -201,7 +202,7 @@ void ShowScrollingBox(HWND owner, const std::wstring& text) {
     dialog.AddItem(
         WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 35,
         7, 278, 165, kTextId, kEditClass);
-    dialog.AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 263, 179, 50, 14, IDOK, kButtonClass);
+    dialog.AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 263, 179, 50, 14, IDOK, kButtonClass, L"OK");
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, ReportBoxProc,
                             reinterpret_cast<LPARAM>(&text));
 }

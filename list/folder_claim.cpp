@@ -1,0 +1,115 @@
+#include "list/folder_claim.h"
+
+#include <limits>
+#include <map>
+#include <vector>
+
+#include "list/list_job.h"
+#include "platform/folders.h"
+
+namespace tamsel {
+namespace {
+
+constexpr std::string_view kTemporaryPrefix = ".tamsel-";
+
+constexpr std::uint64_t kRecordSlot = 0;
+
+// A record is rewritten in a moment: a writer that waits longer than this
+// has met something stuck, and goes on without it.
+constexpr std::chrono::seconds kRecordPatience{10};
+// How often a run waiting for its own slot looks at the cancel flag, and how
+// long it waits at most: a run removing what a dead process of the same id
+// left holds it a moment only.
+constexpr std::chrono::milliseconds kCancelLook{100};
+constexpr int kMostLooks = 100;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number at the start of `text`, taken off it; none when there is none
+// or it is too large for a process id.
+std::optional<unsigned long> TakeNumber(std::string_view& text) {
+    std::uint64_t value = 0;
+    std::size_t digits = 0;
+    for (; digits < text.size() && IsDigit(text[digits]); ++digits) {
+        value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
+        if (value > std::numeric_limits<unsigned long>::max()) return std::nullopt;
+    }
+    if (digits == 0) return std::nullopt;
+    text.remove_prefix(digits);
+    return static_cast<unsigned long>(value);
+}
+
+}  // namespace
+
+std::string TemporaryName(unsigned long pid, unsigned long count, std::string_view extension) {
+    return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(count) + std::string(extension);
+}
+
+std::optional<unsigned long> TemporaryOwner(std::string_view fileName) {
+    if (!fileName.starts_with(kTemporaryPrefix)) return std::nullopt;
+    fileName.remove_prefix(kTemporaryPrefix.size());
+    const std::optional<unsigned long> pid = TakeNumber(fileName);
+    if (!pid || !fileName.starts_with('-')) return std::nullopt;
+    fileName.remove_prefix(1);
+    if (!TakeNumber(fileName) || !fileName.starts_with('.') || fileName.size() < 2) return std::nullopt;
+    for (const char c : fileName.substr(1)) {
+        if (c < 'a' || c > 'z') return std::nullopt;
+    }
+    return pid;
+}
+
+FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& cancel) {
+    try {
+        locks_.emplace(InFolder(folder, kRunsLockName));
+        for (int look = 0; !locks_->Lock(RunSlot(platform::ProcessId()), kCancelLook); ++look) {
+            // Held all that time: most likely by this very process, through
+            // another spelling of the folder. The run goes on without it.
+            if (cancel.load() || look == kMostLooks) return;
+        }
+    } catch (const platform::FileError&) {
+        locks_.reset();  // the run's own files will fail there, with their reasons
+        return;
+    }
+    RemoveWhatDeadRunsLeft(folder);
+}
+
+void FolderClaim::RemoveWhatDeadRunsLeft(const std::string& folder) {
+    std::map<unsigned long, std::vector<std::string>> left;  // by process id
+    try {
+        for (std::string& name : platform::FileNamesIn(folder)) {
+            const std::optional<unsigned long> pid = TemporaryOwner(name);
+            if (pid && *pid != platform::ProcessId()) left[*pid].push_back(std::move(name));
+        }
+    } catch (const platform::FileError&) {
+        return;  // nothing is removed from a folder that cannot be read
+    }
+    for (const auto& [pid, names] : left) {
+        // A free slot: the run is gone, or it has not yet started its files,
+        // which it does only once it holds its slot.
+        try {
+            if (!locks_->Lock(RunSlot(pid), std::chrono::milliseconds(0))) continue;
+        } catch (const platform::FileError&) {
+            continue;
+        }
+        for (const std::string& name : names) platform::DeleteFileIgnoringResult(InFolder(folder, name));
+        locks_->Unlock(RunSlot(pid));
+    }
+}
+
+bool FolderClaim::WithRecordSlot(const std::function<void()>& body) {
+    try {
+        if (!locks_ || !locks_->Lock(kRecordSlot, kRecordPatience)) return false;
+    } catch (const platform::FileError&) {
+        return false;
+    }
+    try {
+        body();
+    } catch (...) {
+        locks_->Unlock(kRecordSlot);
+        throw;
+    }
+    locks_->Unlock(kRecordSlot);
+    return true;
+}
+
+}  // namespace tamsel

@@ -1,0 +1,56 @@
+#pragma once
+
+// What a list run finds in its output folder, and what it leaves there for
+// the next one: a hidden record of the certificates list runs made there.
+// Those, and only those, a later certificate of the same name may replace;
+// any other file of the folder is the user's and is kept.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "list/certificate_names.h"
+
+namespace tamsel {
+
+inline constexpr const char* kRecordName = ".tamsel-diplomes";
+
+// The file names the record of `folder` holds; none when there is no record
+// or it is not one (damaged, or some other file of that name).
+std::unordered_set<std::string> ReadRecord(const std::string& folder);
+
+// Makes `names` the record of `folder`: written to the new file `temporary`,
+// in that folder, then renamed over the record in one step. A FileError
+// when it cannot be.
+void WriteRecord(const std::string& folder, const std::vector<std::string>& names, const std::string& temporary);
+
+// True when the two name the same folder: the same folder on the disk, or,
+// while one does not exist yet, the same spelling ("" and "." alike).
+bool SameFolder(const std::string& a, const std::string& b);
+
+// The names a certificate may not take in one output folder: a file there
+// that no list run made, the form, the list, and a temporary's name. Names
+// are told apart as this system's file system tells them apart.
+class TakenNames {
+public:
+    // Reads the folder and its record (a folder that does not exist holds
+    // nothing); a FileError when the folder cannot be read.
+    TakenNames(const std::string& folder, const std::string& formName, const std::string& listName);
+
+    bool IsTaken(std::string_view fileName) const;
+    // What the folder held, as the file system spells it, and its record.
+    const std::vector<std::string>& present() const { return present_; }
+    const std::unordered_set<std::string>& recorded() const { return recorded_; }
+
+private:
+    std::vector<std::string> present_;
+    std::unordered_set<std::string> recorded_;
+    std::unordered_set<std::string> takenKeys_;  // platform::FileNameKey of each
+};
+
+// `taken` as the naming asks it; no name is taken without one.
+NameIsUnavailable Unavailable(std::shared_ptr<const TakenNames> taken);
+
+}  // namespace tamsel

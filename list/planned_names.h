@@ -1,0 +1,64 @@
+#pragma once
+
+// The file names shown in a list window before a run, kept up to date as
+// the rows change, at the cost of the rows a change can rename rather than
+// of the whole table.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "list/certificate_names.h"
+#include "list/list_table.h"
+
+namespace tamsel {
+
+// The rows that a change renamed, the first and the last; no value when none.
+using RenamedRows = std::optional<std::pair<std::size_t, std::size_t>>;
+
+// The name each row of a table is to get, as the engine hands them out over
+// the rows that will be made (CertificateNames, in table order); empty for the
+// other rows. Only stems that are alike but for " (n)" endings can take one
+// another's names ("Dupont (2)" and a second "Dupont"): a change names again
+// the rows of the stems it touched, and no other.
+class PlannedNames {
+public:
+    // Names every row of `rows`, as after the table was filled anew.
+    void Reset(const std::vector<TableRow>& rows);
+    // After rows were added at the end of `rows`.
+    RenamedRows RowsAppended(const std::vector<TableRow>& rows);
+    // After the names or the tick of the rows at `indices` changed.
+    RenamedRows RowsChanged(const std::vector<TableRow>& rows, const std::vector<std::size_t>& indices);
+    // After the rows that were at `removed` were taken out of the table.
+    void RowsRemoved(const std::vector<TableRow>& rows, std::vector<std::size_t> removed);
+    // Names every row again, passing over the names `unavailable` refuses
+    // (those of the output folder's files that must be kept).
+    void SetUnavailable(const std::vector<TableRow>& rows, NameIsUnavailable unavailable);
+
+    const std::string& operator[](std::size_t index) const { return rows_[index].fileName; }
+
+private:
+    struct Row {
+        std::string nameStem;  // NameStem of the row, which only its names change
+        std::size_t line = 0;  // as ToListRow numbers it
+        std::string stem;      // CertificateFileStem
+        std::string group;     // the key of the stem without its " (n)" endings
+        bool made = false;     // WillBeMade
+        std::string fileName;
+    };
+
+    static Row Describe(const TableRow& row, std::size_t index);
+    void NameAll(const std::vector<TableRow>& rows);
+    void Join(std::size_t index);
+    void Leave(std::size_t index);
+    RenamedRows NameAgain(const std::vector<std::string>& groups);
+
+    NameIsUnavailable unavailable_;
+    std::vector<Row> rows_;
+    std::unordered_map<std::string, std::vector<std::size_t>> groups_;  // group -> its rows, in table order
+};
+
+}  // namespace tamsel

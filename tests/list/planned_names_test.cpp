@@ -1,0 +1,111 @@
+// The file names a list window shows before a run: the engine's names for
+// the rows it will make, kept right edit by edit.
+
+#include "list/planned_names.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "list/certificate_names.h"
+
+namespace tamsel {
+namespace {
+
+using Status = TableRow::Status;
+
+// What the engine hands out over the rows a run takes, in table order.
+std::vector<std::string> EngineNames(const std::vector<TableRow>& rows) {
+    std::vector<std::string> names(rows.size());
+    CertificateNames engine;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (WillBeMade(rows[i])) names[i] = engine.Assign(ToListRow(rows[i], i));
+    }
+    return names;
+}
+
+// A row pasted or typed: no line of a file.
+TableRow Pasted(const char* familyName, const char* firstName) {
+    TableRow row;
+    row.familyName = familyName;
+    row.firstName = firstName;
+    return row;
+}
+
+std::vector<std::string> Shown(const PlannedNames& planned, std::size_t count) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i) names.push_back(planned[i]);
+    return names;
+}
+
+TEST(PlannedNames, OnlyTickedNamedRowsGetAFileNameAsTheEngineWillGiveIt) {
+    const std::vector<TableRow> rows = {
+        {2, "Dupont", "Jean", true, Status::Waiting, ""},  {3, "DUPONT", "JEAN", true, Status::Made, ""},
+        {4, "Martin", "Paul", false, Status::Waiting, ""}, {5, "  ", "\t", true, Status::Waiting, ""},
+        {0, "", "Zoé", true, Status::Waiting, ""},         {6, "Dupont", "Jean", true, Status::Failed, "x"},
+        {0, "A/B", "", true, Status::Waiting, ""},         {0, "…", "", true, Status::Unreadable, "x"}};
+    PlannedNames planned;
+    planned.Reset(rows);
+    EXPECT_EQ(Shown(planned, rows.size()), (std::vector<std::string>{"Dupont Jean.pdf", "DUPONT JEAN (2).pdf", "", "",
+                                                                     "Zoé.pdf", "Dupont Jean (3).pdf", "A_B.pdf", ""}));
+}
+
+// Edits of every kind, one after the other: after each, every row shows the
+// engine's name, and the rows said to be renamed hold every row whose name
+// changed.
+TEST(PlannedNames, FollowEveryEditAsTheEngineWouldNameTheRows) {
+    std::vector<TableRow> rows;
+    PlannedNames planned;
+    planned.Reset(rows);
+    std::vector<std::string> before;
+    const auto check = [&](const char* step, const RenamedRows& renamed) {
+        const std::vector<std::string> expected = EngineNames(rows);
+        ASSERT_EQ(Shown(planned, rows.size()), expected) << step;
+        for (std::size_t i = 0; i < before.size() && i < expected.size(); ++i) {
+            if (before[i] == expected[i]) continue;
+            ASSERT_TRUE(renamed && renamed->first <= i && i <= renamed->second) << step << ": row " << i;
+        }
+        before = expected;
+    };
+    const auto append = [&](const char* step, std::vector<TableRow> more) {
+        rows.insert(rows.end(), more.begin(), more.end());
+        before.resize(rows.size());
+        check(step, planned.RowsAppended(rows));
+    };
+    const auto change = [&](const char* step, std::vector<std::size_t> indices, const std::function<void()>& edit) {
+        edit();
+        check(step, planned.RowsChanged(rows, indices));
+    };
+    const auto remove = [&](const char* step, std::vector<std::size_t> removed) {
+        std::vector<TableRow> kept;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (std::find(removed.begin(), removed.end(), i) == removed.end()) kept.push_back(rows[i]);
+        }
+        rows = kept;
+        planned.RowsRemoved(rows, removed);
+        before = EngineNames(rows);
+        check(step, std::nullopt);
+    };
+
+    append("a pasted list",
+           {Pasted("Dupont", "Jean"), Pasted("Dupont", "Jean (2)"), Pasted("DUPONT", "JEAN"), Pasted("...", ""),
+            Pasted("Martin", ""), Pasted("Dupont", "Jean"), Pasted("diplome-4", "")});
+    change("the first unticked", {0}, [&] { rows[0].ticked = false; });
+    change("ticked again", {0}, [&] { rows[0].ticked = true; });
+    change("renamed as a copy's name", {4}, [&] { EditName(rows[4], true, "Dupont Jean (3)"); });
+    change("a copy's name renamed plain", {1}, [&] { EditName(rows[1], false, "Jean"); });
+    append("a typed row", {Pasted("", "")});
+    change("its name typed", {7}, [&] { EditName(rows[7], true, "dupont jean"); });
+    change("several unticked", {0, 2, 5}, [&] {
+        for (const std::size_t i : {0u, 2u, 5u}) rows[i].ticked = false;
+    });
+    remove("rows removed, the numbers of the rows after them move", {1, 2});
+    append("more of one name", std::vector<TableRow>(50, Pasted("#N/A", "")));
+    change("one of them unticked", {20}, [&] { rows[20].ticked = false; });
+}
+
+}  // namespace
+}  // namespace tamsel

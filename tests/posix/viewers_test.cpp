@@ -1,0 +1,310 @@
+// The certificates as their readers see them, in the PDF engines of the
+// browsers they are opened in, each driven as its browser drives it: PDFium
+// (Chromium, Edge) with the form's fields in a form fill environment under
+// Chromium's field highlight, and pdf.js (Firefox) in its forms mode, whose
+// canvas leaves out the widgets that Firefox makes HTML inputs of. Over the
+// name's and the date's fields, each picture is compared with poppler's
+// picture of the same file, which draws the appearances pdftk made, as the
+// printer does: the text must be there once, as dark as poppler draws it, on
+// the page's own white. Certificates: the dialog's output.pdf, and the
+// list's flattened and editable ones, for names that need one, two or all
+// three of the name field's fonts.
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "generation/generation_job.h"
+#include "tests/posix/pdftk_support.h"
+#include "tests/posix/script_support.h"
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ShellQuoted;
+
+constexpr int kPixelsPerPoint = 2;  // 144 dpi
+
+struct Person {
+    const char* label;
+    std::string familyName;
+    std::string firstName;
+};
+
+// Each name mixes the fonts it needs: Latin-1 and Latin Extended (’ Œ ł ę),
+// Greek alone (Δ is drawn under the code of ∆), Latin, Greek and Cyrillic.
+const Person kPeople[] = {
+    {"French", "Lefèvre d’Ornano-Œuvray", "Zoé"},
+    {"Polish", "Żółkiewska-Wałęsa", "Małgorzata"},
+    {"Greek", "Παπαδόπουλος", "Δήμητρα"},
+    {"MixedScripts", "Müller-Иванова", "Ελένη"},
+};
+
+enum class Made { Dialog, Flattened, Editable };
+const std::map<Made, const char*> kMadeNames = {
+    {Made::Dialog, "dialog"}, {Made::Flattened, "flattened"}, {Made::Editable, "editable"}};
+
+// The browsers' engines, by the script that draws with each, and poppler.
+struct Engine {
+    const char* label;
+    const char* script;  // in TAMSEL_VIEWERS_DIR; none for poppler
+};
+void PrintTo(const Engine* engine, std::ostream* out) { *out << engine->label; }
+void PrintTo(Made made, std::ostream* out) { *out << kMadeNames.at(made); }
+
+const Engine kPoppler = {"poppler", nullptr};
+const Engine kPdfium = {"pdfium", "draw_with_pdfium.mjs"};
+const Engine kPdfJs = {"pdfjs", "draw_with_pdfjs.mjs"};
+
+// A text field's rectangle, in points from the page's top left corner.
+struct Field {
+    const char* label;
+    int x, y, width, height;
+};
+const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 447, 224, 20}};
+
+double LuminanceOf(double red, double green, double blue) { return (299 * red + 587 * green + 114 * blue) / 1000; }
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+
+    const unsigned char* Pixel(int x, int y) const {
+        return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+    }
+    double Luminance(int x, int y) const {
+        const unsigned char* pixel = Pixel(x, y);
+        return LuminanceOf(pixel[0], pixel[1], pixel[2]);
+    }
+};
+
+// A binary PPM with 255 levels, as pdftoppm and the drawing scripts write it.
+Picture ReadPicture(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string magic;
+    int levels = 0;
+    Picture picture;
+    in >> magic >> picture.width >> picture.height >> levels;
+    in.get();  // the one white space before the pixels
+    if (!in || magic != "P6" || levels != 255 || picture.width <= 0 || picture.height <= 0) {
+        throw std::runtime_error(file.string() + " is not a binary PPM picture");
+    }
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
+    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
+    if (!in) throw std::runtime_error(file.string() + " is cut short");
+    return picture;
+}
+
+// How an engine draws a field, against poppler. Engines place and smooth
+// the edges of letters a little differently, so a pixel counts as near
+// poppler's text within kNear pixels of one that poppler did not leave white;
+// the rest is the field's paper.
+struct Look {
+    double darkness = 0;  // the engine's text against its own paper, as a share of poppler's text against white
+    double tint = 0;      // how far from white the engine's paper is, on its most changed channel (0 to 255)
+    double strayInk = 0;  // the engine's ink (darker than mid-grey) away from poppler's text, as a share of poppler's
+    std::size_t inkPixels = 0;  // poppler's
+};
+
+constexpr int kNear = 2;
+
+Look Compare(const Picture& shown, const Picture& printed, const Field& field) {
+    const int left = field.x * kPixelsPerPoint, top = field.y * kPixelsPerPoint;
+    const int width = field.width * kPixelsPerPoint, height = field.height * kPixelsPerPoint;
+    std::vector<bool> nearText(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const auto at = [width](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (printed.Luminance(left + x, top + y) == 255) continue;
+            for (int ny = std::max(0, y - kNear); ny <= std::min(height - 1, y + kNear); ++ny) {
+                for (int nx = std::max(0, x - kNear); nx <= std::min(width - 1, x + kNear); ++nx)
+                    nearText[at(nx, ny)] = true;
+            }
+        }
+    }
+
+    Look look;
+    double paper[3] = {0, 0, 0};
+    std::size_t paperPixels = 0, stray = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (printed.Luminance(left + x, top + y) < 128) ++look.inkPixels;
+            if (nearText[at(x, y)]) continue;
+            stray += shown.Luminance(left + x, top + y) < 128;
+            ++paperPixels;
+            for (int c = 0; c < 3; ++c) paper[c] += shown.Pixel(left + x, top + y)[c];
+        }
+    }
+    if (paperPixels == 0 || look.inkPixels == 0) return look;
+    for (double& channel : paper) {
+        channel /= static_cast<double>(paperPixels);
+        look.tint = std::max(look.tint, 255 - channel);
+    }
+    const double paperLuminance = LuminanceOf(paper[0], paper[1], paper[2]);
+    double shownText = 0, printedText = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            if (!nearText[at(x, y)]) continue;
+            shownText += std::max(0.0, paperLuminance - shown.Luminance(left + x, top + y));
+            printedText += 255 - printed.Luminance(left + x, top + y);
+        }
+    }
+    look.darkness = shownText / printedText;
+    look.strayInk = static_cast<double>(stray) / static_cast<double>(look.inkPixels);
+    return look;
+}
+
+// Runs a shell command; its output goes to `log`. True when it ended with 0.
+bool RunCommand(const std::string& command, const fs::path& log) {
+    const int status = std::system((command + " >" + ShellQuoted(log.string()) + " 2>&1").c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+fs::path OnlyFileIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".pdf") files.push_back(entry.path());
+    }
+    if (files.size() != 1) throw std::runtime_error(folder.string() + " does not hold one certificate");
+    return files.front();
+}
+
+std::string CertificateName(Made made, std::size_t person) {
+    return std::string(kMadeNames.at(made)) + "-" + std::to_string(person);
+}
+
+fs::path PictureOf(const std::string& certificate, const Engine& engine) {
+    return certificate + "-" + engine.label + ".ppm";
+}
+
+// Every certificate, made once, and drawn by each engine.
+class Viewers : public testing::TestWithParam<std::tuple<const Engine*, Made>> {
+public:
+    static void SetUpTestSuite() {
+        scratch_ = std::make_unique<test::ScratchDirectory>();
+        fs::create_directory("viewer");
+        test::WriteScript("viewer/xdg-open", "true");
+        test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":" + fs::absolute("viewer").string() +
+                                ":/usr/bin:/bin");
+        std::map<std::string, fs::path> pdfs;
+        for (std::size_t i = 0; i < std::size(kPeople); ++i) MakeCertificates(i, pdfs);
+        for (const Engine* engine : {&kPoppler, &kPdfium, &kPdfJs}) {
+            Draw(*engine, pdfs);
+            SaveScreenshot(*engine);
+        }
+    }
+
+    static void TearDownTestSuite() { scratch_.reset(); }
+
+private:
+    // The dialog's output.pdf, and a flattened and an editable certificate
+    // made by the list program from a list of that one name.
+    static void MakeCertificates(std::size_t i, std::map<std::string, fs::path>& pdfs) {
+        const Person& person = kPeople[i];
+        fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
+        test::FakeWindow window(person.familyName, person.firstName);
+        RunGenerationJob(window);
+        ASSERT_EQ(window.events, (std::vector<std::string>{"ok"})) << person.label;
+        const fs::path dialog = CertificateName(Made::Dialog, i) + ".pdf";
+        fs::rename("output.pdf", dialog);
+        pdfs[CertificateName(Made::Dialog, i)] = dialog;
+
+        const std::string list = "liste-" + std::to_string(i) + ".csv";
+        test::WriteFile(list, "Nom;Prénom\r\n" + person.familyName + ";" + person.firstName + "\r\n");
+        for (const Made made : {Made::Flattened, Made::Editable}) {
+            const std::string folder = CertificateName(made, i);
+            const std::string command = std::string(TAMSEL_LIST_PROGRAM) +
+                                        (made == Made::Editable ? " --editable" : "") +
+                                        " -d 'le 20 décembre 2026' -o " + folder + " " + list;
+            ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
+            pdfs[folder] = OnlyFileIn(folder);
+        }
+    }
+
+    // Each certificate's picture: by pdftoppm one at a time, by a drawing
+    // script all at once.
+    static void Draw(const Engine& engine, const std::map<std::string, fs::path>& pdfs) {
+        if (engine.script == nullptr) {
+            for (const auto& [certificate, pdf] : pdfs) {
+                // pdftoppm adds ".ppm" to the name it is given.
+                const std::string command = "pdftoppm -r " + std::to_string(72 * kPixelsPerPoint) + " -singlefile " +
+                                            ShellQuoted(pdf.string()) + " " +
+                                            ShellQuoted(PictureOf(certificate, engine).replace_extension().string());
+                ASSERT_TRUE(RunCommand(command, "poppler.log")) << test::ReadFile("poppler.log");
+            }
+            return;
+        }
+        std::string command = std::string(TAMSEL_VIEWERS_DIR) + "/bin/node " + TAMSEL_VIEWERS_DIR + "/" +
+                              engine.script + " " + std::to_string(kPixelsPerPoint);
+        for (const auto& [certificate, pdf] : pdfs) {
+            command += " " + ShellQuoted(pdf.string()) + " " + ShellQuoted(PictureOf(certificate, engine).string());
+        }
+        ASSERT_TRUE(RunCommand(command, "engine.log")) << engine.label << ": " << test::ReadFile("engine.log");
+    }
+
+    // The dialog's certificates as the engine draws them, one above the
+    // other, for anyone to look at.
+    static void SaveScreenshot(const Engine& engine) {
+        std::string pictures;
+        for (std::size_t i = 0; i < std::size(kPeople); ++i) {
+            pictures += " " + ShellQuoted(PictureOf(CertificateName(Made::Dialog, i), engine).string());
+        }
+        const fs::path screenshot =
+            fs::path(TAMSEL_SCREENSHOT_DIR) / ("certificate-in-" + std::string(engine.label) + ".png");
+        fs::remove(screenshot);
+        RunCommand("convert" + pictures + " -resize 50% -background white -splice 0x8 -append -chop 0x8 +repage " +
+                       ShellQuoted(screenshot.string()),
+                   "convert.log");
+        EXPECT_TRUE(fs::exists(screenshot)) << test::ReadFile("convert.log");
+    }
+
+    static inline std::unique_ptr<test::ScratchDirectory> scratch_;
+};
+
+TEST_P(Viewers, ShowTheNameAndTheDateOnceAtFullContrast) {
+    const auto& [engine, made] = GetParam();
+    for (std::size_t i = 0; i < std::size(kPeople); ++i) {
+        const std::string certificate = CertificateName(made, i);
+        const Picture shown = ReadPicture(PictureOf(certificate, *engine));
+        const Picture printed = ReadPicture(PictureOf(certificate, kPoppler));
+        ASSERT_EQ(shown.width, printed.width) << certificate;
+        ASSERT_EQ(shown.height, printed.height) << certificate;
+        for (const Field& field : kFields) {
+            const Look look = Compare(shown, printed, field);
+            const std::string where = std::string(kPeople[i].label) + ", " + field.label;
+            std::cout << engine->label << ", " << kMadeNames.at(made) << ", " << where << ": darkness " << look.darkness
+                      << " of poppler's, paper tint " << look.tint << ", stray ink " << look.strayInk << "\n";
+            EXPECT_GT(look.inkPixels, 100u) << where << ": poppler drew no text";
+            EXPECT_NEAR(look.darkness, 1.0, 0.1) << where << ": the text is not as dark as poppler draws it";
+            EXPECT_LE(look.tint, 3.0) << where << ": a tint lies over the field";
+            EXPECT_LE(look.strayInk, 0.02) << where << ": ink where poppler has none";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Certificates, Viewers,
+                         testing::Combine(testing::Values(&kPdfium, &kPdfJs),
+                                          testing::Values(Made::Dialog, Made::Flattened, Made::Editable)),
+                         [](const testing::TestParamInfo<std::tuple<const Engine*, Made>>& testInfo) {
+                             return std::string(std::get<0>(testInfo.param)->label) + "_" +
+                                    kMadeNames.at(std::get<1>(testInfo.param));
+                         });
+
+}  // namespace
+}  // namespace tamsel
