@@ -7,56 +7,19 @@
 #include <thread>
 #include <unordered_set>
 
+#include "list/batch_run.h"
 #include "list/certificate_names.h"
 #include "list/folder_claim.h"
+#include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/output_folder.h"
+#include "list/progress_report.h"
+#include "list/temporaries.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {
 namespace {
-
-// Names no other file of the folder and no other run has: the process id
-// and a count, which no two runs of one process share either.
-class TemporaryNames {
-public:
-    std::string Next(const std::string& folder, const char* extension) {
-        return InFolder(folder, TemporaryName(platform::ProcessId(), count_.fetch_add(1), extension));
-    }
-
-private:
-    static inline std::atomic<unsigned long> count_{0};
-};
-
-// A temporary file, removed when it goes out of scope unless renamed.
-class Temporary {
-public:
-    explicit Temporary(std::string name) : name_(std::move(name)) {}
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
-    Temporary(Temporary&& other) noexcept : name_(std::move(other.name_)) { other.name_.clear(); }
-    ~Temporary() {
-        if (!name_.empty()) platform::DeleteFileIgnoringResult(name_);
-    }
-    const std::string& name() const { return name_; }
-
-    // Gives the file the name `target`; the problem, or empty.
-    std::string MoveTo(const std::string& target) {
-        try {
-            platform::RenameReplacing(name_, target);
-        } catch (const platform::FileError& error) {
-            return "impossible de nommer le fichier « " + target + " » : " + error.reason();
-        }
-        name_.clear();
-        return {};
-    }
-
-private:
-    std::string name_;
-};
-
-const char* const kNothingWritten = "l’outil de remplissage n’a écrit aucun fichier";
 
 // `text` with each of the temporaries `from` (the path, then the bare name)
 // named `to`: the user knows the file the run was making, not those.
@@ -89,17 +52,7 @@ std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& f
     return digits ? std::optional<std::size_t>(pages) : std::nullopt;
 }
 
-// Runs the tool and checks that it wrote `output`; the problem, or empty.
-std::string RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
-                         const std::atomic<bool>& cancel, bool& cancelled) {
-    const ToolResult result = run(words, cancel);
-    cancelled = result.cancelled || (!result.succeeded && cancel.load());
-    if (!result.succeeded) return result.text.empty() ? std::string(kNothingWritten) : result.text;
-    if (!platform::IsNonEmptyFile(output)) return kNothingWritten;
-    return {};
-}
-
-class Engine {
+class Engine : private RowMaker {
 public:
     Engine(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run, const std::atomic<bool>& cancel,
            ListProgress& progress, TimeSource now)
@@ -116,13 +69,20 @@ public:
             return result;
         }
 
+        std::optional<BatchedRows> batched;
         if (!cancel_.load()) {
             progress_.RowsBegin();
-            const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
-            std::vector<std::thread> threads;
-            for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
-            Work();
-            for (std::thread& thread : threads) thread.join();
+            if (WantsBatches(job_, rows_.size())) {
+                batched = MakeByBatches({job_, rows_, result.rows, run_, cancel_, now_, *this});
+            }
+            if (!batched) {
+                const unsigned workers =
+                    std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
+                std::vector<std::thread> threads;
+                for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
+                Work();
+                for (std::thread& thread : threads) thread.join();
+            }
         }
 
         std::vector<std::string> made;
@@ -139,7 +99,9 @@ public:
                 result.mergeProblem = "aucun diplôme n’a été fait";
             } else {
                 progress_.MergeStarted(made.size());
-                std::string problem = Merge(made, result.mergedPages);
+                // Of batches, their filled files, whose pages must be one a certificate.
+                std::string problem = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
+                                              : Merge(made, std::nullopt, result.mergedPages);
                 result.interrupted = cancel_.load();
                 if (problem.empty())
                     result.merged = true;
@@ -246,18 +208,29 @@ private:
             if (cancel_.load()) return;
             const std::size_t i = next_.fetch_add(1);
             if (i >= rows_.size()) return;
-            RowOutcome& outcome = (*outcomes_)[i];
-            Tell([&] { progress_.RowStarted(rows_[i], outcome.fileName); });
-            try {
-                MakeOne(rows_[i], outcome);
-            } catch (const std::bad_alloc&) {
-                outcome.state = RowOutcome::State::Failed;
-                outcome.problem = "la mémoire est insuffisante";
-            } catch (const std::exception& error) {  // one row's trouble must not end the others
-                outcome.state = RowOutcome::State::Failed;
-                outcome.problem = error.what();
-            }
-            Tell([&] { progress_.RowFinished(rows_[i], outcome); });
+            Started(i);
+            MakeAlone(i);
+            Finished(i);
+        }
+    }
+
+    void Started(std::size_t i) override {
+        Tell([&] { progress_.RowStarted(rows_[i], (*outcomes_)[i].fileName); });
+    }
+    void Finished(std::size_t i) override {
+        Tell([&] { progress_.RowFinished(rows_[i], (*outcomes_)[i]); });
+    }
+
+    void MakeAlone(std::size_t i) override {
+        RowOutcome& outcome = (*outcomes_)[i];
+        try {
+            MakeOne(rows_[i], outcome);
+        } catch (const std::bad_alloc&) {
+            outcome.state = RowOutcome::State::Failed;
+            outcome.problem = "la mémoire est insuffisante";
+        } catch (const std::exception& error) {  // one row's trouble must not end the others
+            outcome.state = RowOutcome::State::Failed;
+            outcome.problem = error.what();
         }
     }
 
@@ -288,13 +261,15 @@ private:
         if (outcome.problem.empty()) outcome.state = RowOutcome::State::Made;
     }
 
-    // The merged file, from `files` in this order: merged in batches whose
-    // command lines fit, the batches merged again, as often as needed; its
-    // pages counted before it takes its name.
-    std::string Merge(std::vector<std::string> files, std::optional<std::size_t>& pages) {
+    // The merged file, from `files` in this order: merged in groups whose
+    // command lines fit, the groups merged again, as often as needed; its
+    // pages counted, and checked against `expectedPages` when given, before
+    // it takes its name.
+    std::string Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
+                      std::optional<std::size_t>& pages) {
         const std::string& target = *job_.mergedName;
         const std::string targetFolder = FolderOf(target);
-        std::vector<Temporary> level;   // the batches of the last round
+        std::vector<Temporary> level;   // the groups of the last round
         std::vector<std::string> used;  // the temporaries' names, which no message should show
         const auto run = [&](const std::vector<std::string>& words, const Temporary& output) {
             used.push_back(output.name());
@@ -303,19 +278,19 @@ private:
             return cancelled ? std::string("interrompu") : NamedAs(problem, used, target);
         };
         for (;;) {
-            std::vector<std::vector<std::string>> batches = Batches(files);
-            const bool last = batches.size() == 1;
+            std::vector<std::vector<std::string>> groups = Groups(files);
+            const bool last = groups.size() == 1;
             std::vector<Temporary> next;
-            for (std::vector<std::string>& batch : batches) {
+            for (std::vector<std::string>& group : groups) {
                 next.emplace_back(temporaries_.Next(last ? targetFolder : job_.outputFolder, ".pdf"));
-                batch.insert(batch.begin(), job_.formFiller);
-                batch.insert(batch.end(), {"cat", "output", next.back().name()});
-                if (std::string problem = run(batch, next.back()); !problem.empty()) return problem;
+                group.insert(group.begin(), job_.formFiller);
+                group.insert(group.end(), {"cat", "output", next.back().name()});
+                if (std::string problem = run(group, next.back()); !problem.empty()) return problem;
             }
             level = std::move(next);
             if (last) break;
             files.clear();
-            for (const Temporary& batch : level) files.push_back(batch.name());
+            for (const Temporary& group : level) files.push_back(group.name());
         }
         std::optional<Temporary> flat;
         if (job_.editable) {  // the fields of the certificates are still there: printed as they read
@@ -326,25 +301,30 @@ private:
         }
         Temporary& done = flat ? *flat : level.front();
         pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
+        if (expectedPages && pages != expectedPages) {
+            return "l’assemblage a donné " +
+                   (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
+                   " au lieu de " + std::to_string(*expectedPages);
+        }
         return done.MoveTo(target);
     }
 
-    static std::vector<std::vector<std::string>> Batches(const std::vector<std::string>& files) {
+    static std::vector<std::vector<std::string>> Groups(const std::vector<std::string>& files) {
         // Room for the program, "cat output" and the output, quoted at worst.
         constexpr std::size_t kFixed = 2 * 260 + 32 + 2 * 260;
-        std::vector<std::vector<std::string>> batches(1);
+        std::vector<std::vector<std::string>> groups(1);
         std::size_t length = kFixed;
         for (const std::string& file : files) {
             const std::size_t quoted = 2 * file.size() + 3;  // every character escaped, quotes and a blank
-            if (!batches.back().empty() &&
-                (length + quoted > kLongestMergeCommand || batches.back().size() == kMostFilesPerMerge)) {
-                batches.emplace_back();
+            if (!groups.back().empty() &&
+                (length + quoted > kLongestMergeCommand || groups.back().size() == kMostFilesPerMerge)) {
+                groups.emplace_back();
                 length = kFixed;
             }
-            batches.back().push_back(file);
+            groups.back().push_back(file);
             length += quoted;
         }
-        return batches;
+        return groups;
     }
 
     template <typename Call>

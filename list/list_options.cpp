@@ -9,7 +9,7 @@
 namespace tamsel {
 namespace {
 
-enum class Option { OutputFolder, Merged, Form, Date, Jobs, Editable, Help, Version };
+enum class Option { OutputFolder, Merged, Form, Date, Jobs, Editable, OneByOne, Help, Version };
 
 struct OptionName {
     char shortName;  // 0: none
@@ -25,6 +25,7 @@ constexpr OptionName kOptions[] = {
     {'d', "date", Option::Date, true},
     {'j', "jobs", Option::Jobs, true},
     {0, "editable", Option::Editable, false},
+    {0, "une-par-une", Option::OneByOne, false},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -72,6 +73,7 @@ std::optional<std::string> Apply(ListOptions& options, Option option, const std:
             }
             break;
         case Option::Editable: options.editable = true; break;
+        case Option::OneByOne: options.oneByOne = true; break;
         case Option::Help:
         case Option::Version: break;
     }
@@ -175,6 +177,10 @@ std::string ListUsage() {
            "                             nouveau ; les lecteurs de PDF les montrent en\n"
            "                             lecture seule (par défaut, ils sont aplatis : le\n"
            "                             nom fait partie de la page)\n"
+           "      --une-par-une          un remplissage par diplôme, chacun à son heure\n"
+           "                             (plus lent ; par défaut, les diplômes aplatis\n"
+           "                             sont remplis par lots de quelques dizaines, et\n"
+           "                             ceux d’un lot portent la même heure)\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"

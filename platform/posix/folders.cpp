@@ -49,6 +49,25 @@ void MakeFolders(const std::string& folder) {
     throw FileError("un fichier porte ce nom");
 }
 
+void MakeNewFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0777) != 0) Fail(errno);
+}
+
+void RemoveFolderIgnoringResult(const std::string& folder) {
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
+    const OwnedHandle handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (DescriptorOf(handle) < 0) return;
+    // Through the descriptor: a folder put in its place meanwhile loses nothing.
+    if (DIR* entries = fdopendir(dup(DescriptorOf(handle)))) {
+        while (const dirent* entry = readdir(entries)) {
+            static_cast<void>(unlinkat(DescriptorOf(handle), entry->d_name, 0));
+        }
+        closedir(entries);
+    }
+    static_cast<void>(rmdir(folder.c_str()));
+}
+
 std::vector<std::string> FileNamesIn(const std::string& folder) {
     struct Closer {
         void operator()(DIR* entries) const { closedir(entries); }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <optional>
+#include <vector>
 
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -35,6 +36,29 @@ void MakeFolders(const std::string& folder) {
     if (IsFolder(wide)) return;  // a drive's root is "already there" as access denied
     if (error == ERROR_ALREADY_EXISTS) throw FileError("un fichier porte ce nom");
     Fail(error);
+}
+
+void MakeNewFolder(const std::string& folder) {
+    const std::wstring wide = Widen(folder);
+    if (!CreateDirectoryW(wide.c_str(), nullptr)) Fail(GetLastError(), wide);
+}
+
+void RemoveFolderIgnoringResult(const std::string& folder) {
+    const std::wstring wide = Widen(folder);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
+        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        return;
+    }
+    std::vector<std::string> names;
+    try {
+        names = FileNamesIn(folder);
+    } catch (const FileError&) {
+        return;  // a folder that cannot be read cannot be emptied either
+    }
+    // DeleteFileW removes a link itself, never what it leads to, and no folder.
+    for (const std::string& name : names) DeleteFileW((wide + L"\\" + Widen(name)).c_str());
+    RemoveDirectoryW(wide.c_str());
 }
 
 void RenameReplacing(const std::string& from, const std::string& to) {

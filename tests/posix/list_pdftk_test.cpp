@@ -313,7 +313,8 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
         return pids;
     };
 
-    StartedRun killedRun{StartListProgram({"-j", "2", "classe.csv"}, "killed.log")};
+    // A fill per row: the form is not one, and the tool fills without splitting.
+    StartedRun killedRun{StartListProgram({"--une-par-une", "-j", "2", "classe.csv"}, "killed.log")};
     const pid_t killed = killedRun.pid;
     ASSERT_TRUE(waitFor([&] { return pidsOf(killed).size() == 2; })) << "the fills did not start";
     kill(killed, SIGKILL);
@@ -324,7 +325,7 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
     const std::string killedPrefix = ".tamsel-" + std::to_string(killed) + "-";
     EXPECT_EQ(NamesStartingWith("Diplômes", killedPrefix).size(), 4u) << "two form-data files, two halves";
 
-    StartedRun aliveRun{StartListProgram({"autre.csv"}, "alive.log")};
+    StartedRun aliveRun{StartListProgram({"--une-par-une", "autre.csv"}, "alive.log")};
     const pid_t alive = aliveRun.pid;
     ASSERT_TRUE(waitFor([&] { return pidsOf(alive).size() == 1; })) << "the run beside did not start";
     const std::string alivePrefix = ".tamsel-" + std::to_string(alive) + "-";
@@ -333,7 +334,7 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
 
     fs::remove("slow");
     std::string output;
-    EXPECT_EQ(RunListProgram({"classe.csv"}, output), 0) << output;
+    EXPECT_EQ(RunListProgram({"--une-par-une", "classe.csv"}, output), 0) << output;
     EXPECT_EQ(NamesStartingWith("Diplômes", killedPrefix), std::vector<std::string>{});
     EXPECT_EQ(NamesStartingWith("Diplômes", alivePrefix), aliveFiles) << "the files of a run at work were removed";
     EXPECT_EQ(NamesStartingWith("Diplômes", "Nom").size(), 4u);
@@ -453,7 +454,7 @@ TEST_F(ListWithAFakeTool, AnInterruptionKeepsTheCompleteCertificatesAndNothingEl
     UseTool("printf '%%PDF-1.4\\n' > \"$5\"; sleep 0.3; echo '%EOF' >> \"$5\"");
     WriteClassList("classe.csv", 40);
 
-    StartedRun run{StartListProgram({"-j", "3", "-m", "tous.pdf", "classe.csv"}, "run.log")};
+    StartedRun run{StartListProgram({"--une-par-une", "-j", "3", "-m", "tous.pdf", "classe.csv"}, "run.log")};
 
     const auto made = [] {
         std::size_t count = 0;

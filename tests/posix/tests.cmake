@@ -81,7 +81,7 @@ set_tests_properties(qt_dialog PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen
   TIMEOUT 120)
 
 # The list window, with a stand-in form filler and, for its preview, the real pdftk.
-add_executable(tamsel_qt_list_tests qt/list_window_test.cpp list/fake_form_filler.cpp)
+add_executable(tamsel_qt_list_tests qt/list_window_test.cpp list/fake_form_filler.cpp list/pdf_fixture.cpp)
 set_target_properties(tamsel_qt_list_tests PROPERTIES AUTOMOC ON)
 target_link_libraries(tamsel_qt_list_tests PRIVATE tamsel_qt_list tamsel_test_support Qt6::Test)
 target_compile_definitions(tamsel_qt_list_tests PRIVATE TAMSEL_SCREENSHOT_DIR="${TAMSEL_SCREENSHOT_DIR}"

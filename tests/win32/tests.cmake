@@ -94,7 +94,7 @@ add_test(NAME windows_list_real_pdftk
 set_tests_properties(windows_list_real_pdftk PROPERTIES FIXTURES_REQUIRED wine TIMEOUT 180)
 
 # The list window on its real template, with an in-process fake form filler.
-add_executable(tamsel_list_window_tests win32/list_window_test.cpp list/fake_form_filler.cpp
+add_executable(tamsel_list_window_tests win32/list_window_test.cpp list/fake_form_filler.cpp list/pdf_fixture.cpp
   $<TARGET_OBJECTS:tamsel_liste_resources>)
 target_link_libraries(tamsel_list_window_tests PRIVATE tamsel_win32_list_window tamsel_win32_window_driver
   tamsel_test_support GTest::gtest_main)
@@ -111,7 +111,7 @@ set_tests_properties(windows_list_window_keyboard_end_to_end PROPERTIES FIXTURES
 # The list window's figures under Wine, run by hand (not a test):
 #     wine build/windows/bin/tamsel_list_window_bench.exe build/windows/bin/TamselListe.exe
 add_executable(tamsel_list_window_bench ${CMAKE_SOURCE_DIR}/bench/win32/list_window_bench.cpp
-  list/fake_form_filler.cpp $<TARGET_OBJECTS:tamsel_liste_resources>)
+  list/fake_form_filler.cpp list/pdf_fixture.cpp $<TARGET_OBJECTS:tamsel_liste_resources>)
 target_link_libraries(tamsel_list_window_bench PRIVATE tamsel_win32_list_window tamsel_win32_window_driver
   tamsel_test_support)
 
