@@ -16,16 +16,11 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "bench/spawn.h"
-#include "generation/form_data.h"
 #include "list/batch_form.h"
-#include "list/batch_form_data.h"
-#include "list/certificate_names.h"
-#include "list/batch_pages.h"
-#include "platform/platform.h"
+#include "list/batch_run.h"
 
 namespace {
 
@@ -108,91 +103,42 @@ std::string ReadAll(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-void WriteAll(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
-
-std::string FamilyName(std::size_t row) { return "Dupont-Châtelain" + std::to_string(row); }
-
-// Runs the form filler; stops the benchmark when it fails or says anything,
-// which the program would take for a failure.
-void RunTool(const std::vector<std::string>& words) {
-    const tamsel::platform::ToolOutcome outcome = tamsel::platform::RunProgram(words);
-    if (!outcome.run || outcome.run->exitCode != 0 || !outcome.run->output.empty()) {
-        std::fprintf(stderr, "%s %s failed: %s\n", words[0].c_str(), words[2].c_str(),
-                     outcome.run ? outcome.run->output.c_str() : "not started");
-        std::exit(1);
-    }
-}
-
-// One batch as the engine would make it: the batch form, its form data and
-// check, one fill, one burst, and each page with the form's metadata under
-// its row's name.
-void MakeBatch(const std::string& form, const tamsel::FormMetadata& metadata, std::size_t first, std::size_t rows,
-               const fs::path& folder, const fs::path& out) {
-    fs::create_directories(folder / "pages");
-    WriteAll(folder / "batch.pdf", tamsel::MakeBatchForm(form, rows).bytes);
-    tamsel::BatchFields copies;
-    for (std::size_t row = first; row < first + rows; ++row) {
-        copies.push_back(
-            tamsel::CertificateFields(tamsel::FullName({0, FamilyName(row), "Hélène"}), "5/3/2024 - 9:7:3"));
-    }
-    const std::string formData = tamsel::BuildBatchFormData("batch.pdf", copies);
-    if (!tamsel::BatchFormDataProblem(formData, copies).empty()) std::exit(1);
-    WriteAll(folder / "batch.fdf", formData);
-    RunTool({"pdftk.exe", folder / "batch.pdf", "fill_form", folder / "batch.fdf", "output", folder / "filled.pdf",
-             "flatten"});
-    const tamsel::BurstStep burst = tamsel::PlanBurst("pdftk.exe", folder / "filled.pdf", folder / "pages", rows);
-    RunTool(burst.words);
-    for (std::size_t i = 0; i < rows; ++i) {
-        const tamsel::FinishedPage page = tamsel::WithFormMetadata(ReadAll(burst.pages[i]), metadata);
-        if (!page.problem.empty()) {
-            std::fprintf(stderr, "%s: %s\n", burst.pages[i].c_str(), page.problem.c_str());
-            std::exit(1);
-        }
-        WriteAll(out / (FamilyName(first + i) + " Hélène.pdf"), page.bytes);
-    }
-    fs::remove_all(folder);
-}
-
-// `rows` in batches of `size` rows at most, `jobs` batches at a time.
-Measure BatchPath(const std::string& form, std::size_t rows, unsigned jobs, std::size_t size, const fs::path& out) {
-    fs::remove_all(out);
-    fs::create_directories(out);
-    const auto start = Clock::now();
-    PeakSampler sampler(getpid());
-    const tamsel::FormMetadata metadata = tamsel::ReadFormMetadata(form);
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    for (unsigned w = 0; w < jobs; ++w) {
-        workers.emplace_back([&] {
-            for (std::size_t first; (first = next.fetch_add(size)) < rows;) {
-                MakeBatch(form, metadata, first, std::min(size, rows - first),
-                          out / (".batch-" + std::to_string(first)), out);
-            }
-        });
-    }
-    for (std::thread& worker : workers) worker.join();
-    return {Since(start), sampler.Stop()};
-}
-
-// Today's path: tamsel-liste, one fill per row.
-Measure PerRowPath(std::size_t rows, unsigned jobs, const fs::path& out) {
-    fs::remove_all(out);
+void WriteList(std::size_t rows) {
     std::ofstream list("liste.csv", std::ios::binary);
     list << "Nom;Prénom\r\n";
-    for (std::size_t i = 0; i < rows; ++i) list << FamilyName(i) << ";Hélène\r\n";
-    list.close();
-    const auto start = Clock::now();
-    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    const pid_t pid = Spawn({TAMSEL_LIST_PROGRAM, "-j", std::to_string(jobs), "-o", out.string(), "liste.csv"}, null);
-    close(null);
-    PeakSampler sampler(pid);
-    waitpid(pid, nullptr, 0);
-    return {Since(start), sampler.Stop()};
+    for (std::size_t i = 0; i < rows; ++i) list << "Dupont-Châtelain" << i << ";Hélène\r\n";
 }
 
 std::size_t Certificates(const fs::path& out) {
-    return static_cast<std::size_t>(std::count_if(fs::directory_iterator(out), fs::directory_iterator(),
-                                                  [](const fs::directory_entry& e) { return e.is_regular_file(); }));
+    if (!fs::exists(out)) return 0;
+    return static_cast<std::size_t>(std::count_if(
+        fs::directory_iterator(out), fs::directory_iterator(),
+        [](const auto& e) { return e.is_regular_file() && !e.path().filename().string().starts_with("."); }));
+}
+
+// tamsel-liste on liste.csv with `options`, into a fresh "out" (and
+// "tous.pdf" with the print file); says what it left unmade.
+Measure RunList(std::size_t rows, std::vector<std::string> options, bool merged) {
+    fs::remove_all("out");
+    fs::remove("tous.pdf");
+    std::vector<std::string> words = {TAMSEL_LIST_PROGRAM, "-o", "out"};
+    if (merged) options.insert(options.end(), {"-m", "tous.pdf"});
+    words.insert(words.end(), options.begin(), options.end());
+    words.push_back("liste.csv");
+    const auto start = Clock::now();
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = Spawn(words, null);
+    close(null);
+    PeakSampler sampler(pid);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const Measure measure{Since(start), sampler.Stop()};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || Certificates("out") != rows ||
+        (merged && !fs::exists("tous.pdf"))) {
+        std::printf("  made %zu of %zu%s (a busy machine?)\n", Certificates("out"), rows,
+                    merged && !fs::exists("tous.pdf") ? ", no print file" : "");
+    }
+    return measure;
 }
 
 }  // namespace
@@ -201,7 +147,7 @@ void MeasureBatches(int rounds) {
     const std::string form = ReadAll(TAMSEL_TEMPLATE);
 
     // 1. The batch form alone.
-    for (const std::size_t copies : {std::size_t{250}, std::size_t{2000}}) {
+    for (const std::size_t copies : {tamsel::kLargestBatch, std::size_t{2000}}) {
         std::vector<double> times;
         std::size_t bytes = 0;
         for (int i = 0; i < rounds; ++i) {
@@ -214,54 +160,55 @@ void MeasureBatches(int rounds) {
     }
     std::fflush(stdout);
 
-    // 2. Lists with the real pdftk: batches against a fill per row, alternately.
+    // 2. Lists with the real pdftk: by batches, the default, against a fill
+    // per row, alternately, with and without the print file.
     const unsigned jobs = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    const std::vector<std::string> byRow = {"--une-par-une", "-j", std::to_string(jobs)};
+    const std::vector<std::string> byBatch = {"-j", std::to_string(jobs)};
     const fs::path home = fs::current_path();
     fs::create_directories(home / "batches");
     fs::current_path(home / "batches");
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("PATH", (std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin").c_str(), 1);
-    // Batches as many at once as the fills per row, each a share of the list
-    // (at least 12 rows); and fewer, smaller batches, for memory: a Java
-    // machine's memory grows with the pages it fills.
-    const unsigned fewer = std::min(jobs, 3u);
-    constexpr std::size_t kSmallBatch = 64;
-    for (const std::size_t rows : {std::size_t{48}, std::size_t{500}}) {
+    std::printf("%-46s %9s %9s  %s\n", ("lists with pdftk, -j " + std::to_string(jobs)).c_str(), "by batch", "by row",
+                "batch / row; peak memory of the program and its tools, by batch / by row");
+    std::map<std::pair<std::size_t, bool>, double> perRowSeconds;  // by rows and print file
+    for (const std::size_t rows : {std::size_t{48}, std::size_t{500}, std::size_t{2000}}) {
+        WriteList(rows);
         const int pairs = rows > 100 ? 1 : std::max(3, rounds / 7);
-        const std::size_t share = std::max<std::size_t>(12, (rows + jobs - 1) / jobs);
-        std::vector<double> many, few, perRow;
-        long manyPeak = 0, fewPeak = 0, perRowPeak = 0;
-        for (int i = 0; i < pairs; ++i) {
-            const Measure m = BatchPath(form, rows, jobs, share, "by-batch");
-            const std::size_t madeByBatches = Certificates("by-batch");
-            const Measure f = BatchPath(form, rows, fewer, kSmallBatch, "by-batch");
-            const Measure p = PerRowPath(rows, jobs, "by-row");
-            if (madeByBatches != rows || Certificates("by-batch") != rows || Certificates("by-row") != rows) {
-                std::printf("  made %zu and %zu by batches, %zu a row at a time, of %zu (a busy machine?)\n",
-                            madeByBatches, Certificates("by-batch"), Certificates("by-row"), rows);
+        for (const bool merged : {false, true}) {
+            // 2,000 rows a fill per row with the print file take about 10 minutes: estimated
+            // from 2,000 without it and what the print file adds to 500.
+            const bool estimated = rows == 2000 && merged;
+            std::vector<double> batch, row;
+            long batchPeak = 0, rowPeak = 0;
+            for (int i = 0; i < pairs; ++i) {
+                const Measure b = RunList(rows, byBatch, merged);
+                batch.push_back(b.seconds);
+                batchPeak = std::max(batchPeak, b.peakKib);
+                if (estimated) continue;
+                const Measure r = RunList(rows, byRow, merged);
+                row.push_back(r.seconds);
+                rowPeak = std::max(rowPeak, r.peakKib);
             }
-            many.push_back(m.seconds);
-            few.push_back(f.seconds);
-            perRow.push_back(p.seconds);
-            manyPeak = std::max(manyPeak, m.peakKib);
-            fewPeak = std::max(fewPeak, f.peakKib);
-            perRowPeak = std::max(perRowPeak, p.peakKib);
+            if (estimated) {
+                row.push_back(perRowSeconds[{2000, false}] +
+                              4 * (perRowSeconds[{500, true}] - perRowSeconds[{500, false}]));
+            }
+            perRowSeconds[{rows, merged}] = Median(row);
+            const char* target = !merged        ? ""
+                                 : rows == 500  ? " (target <= 0.10)"
+                                 : rows == 2000 ? " (target <= 0.08)"
+                                                : "";
+            const std::string rowPeakText =
+                estimated ? "-" : std::to_string(static_cast<long>(static_cast<double>(rowPeak) / 1024.0 + 0.5));
+            std::printf("%-46s %8.2fs %8.2fs%s %.3f%s; %3.0f MB / %s MB (target <= 300 MB)\n",
+                        ("  " + std::to_string(rows) + " rows" + (merged ? ", print file" : "")).c_str(), Median(batch),
+                        Median(row), estimated ? "*" : " ", Median(batch) / Median(row), target,
+                        static_cast<double>(batchPeak) / 1024.0, rowPeakText.c_str());
+            std::fflush(stdout);
         }
-        const std::string list = "list of " + std::to_string(rows) + ", pdftk, ";
-        std::printf("%-46s %9.3f s  peak %4.0f MB (%d run%s)\n",
-                    (list + "a fill a row, -j " + std::to_string(jobs)).c_str(), Median(perRow),
-                    static_cast<double>(perRowPeak) / 1024.0, pairs, pairs > 1 ? "s, medians" : "");
-        const auto how = [](std::size_t size, unsigned at) {
-            return "  by batches of " + std::to_string(size) + ", " + std::to_string(at) + " at once";
-        };
-        const std::string shares = how(share, jobs);
-        const std::string small = how(std::min(kSmallBatch, rows), fewer);
-        for (const auto& [label, times, peak] : {std::tuple{shares, many, manyPeak}, std::tuple{small, few, fewPeak}}) {
-            std::printf("%-46s %9.3f s  peak %4.0f MB  ratio %.3f  (targets: <= 0.10 at 500, <= 300 MB)\n",
-                        label.c_str(), Median(times), static_cast<double>(peak) / 1024.0,
-                        Median(times) / Median(perRow));
-        }
-        std::fflush(stdout);
     }
+    std::printf("  * estimated: 2,000 rows without the print file, and four times what it adds to 500\n");
     fs::current_path(home);
 }

@@ -81,4 +81,23 @@ FinishedPage WithFormMetadata(std::string_view pageBytes, const FormMetadata& fo
     }
 }
 
+std::optional<std::size_t> CountPages(std::string_view pdfBytes) {
+    try {
+        const pdf::ClassicFile file(pdfBytes);
+        const Object catalog = Catalog(file);
+        const Object* pagesReference = catalog.Find("/Pages");
+        if (pagesReference == nullptr) return std::nullopt;
+        const Object pages = file.Resolve(*pagesReference);
+        const Object* count = pages.Find("/Count");
+        if (count == nullptr) return std::nullopt;
+        const std::string digits = file.Resolve(*count).token;
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        return std::stoul(digits);
+    } catch (const pdf::ShapeError&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace tamsel

@@ -5,6 +5,7 @@
 // page gets back what a certificate filled on its own carries from the form.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,5 +51,10 @@ struct FinishedPage {
 // document information is left without any. An incremental update appended
 // to the page: the page's own bytes stay as they are.
 FinishedPage WithFormMetadata(std::string_view pageBytes, const FormMetadata& form);
+
+// The pages of a PDF file as its page tree counts them: read in the program,
+// far quicker than a run of the form filler on a file of thousands of pages.
+// None when the file is not of the shape this program reads.
+std::optional<std::size_t> CountPages(std::string_view pdfBytes);
 
 }  // namespace tamsel

@@ -196,8 +196,12 @@ private:
             !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel, cancelled).empty()) {
             return;
         }
+        // A page a row, no more: each row's page is where its copy is.
         for (const std::string& page : burst.pages) {
             if (!platform::IsNonEmptyFile(page)) return;
+        }
+        if (!platform::FileIsMissing(PlanBurst(job_.formFiller, filled, folder.name(), batch.size + 1).pages.back())) {
+            return;
         }
 
         const std::string finished = InFolder(folder.name(), "diplome.pdf");
@@ -249,8 +253,10 @@ private:
 std::vector<std::size_t> BatchSizes(std::size_t rows, unsigned atOnce) {
     if (rows == 0) return {};
     const auto divided = [](std::size_t a, std::size_t b) { return (a + b - 1) / b; };
-    const std::size_t most = std::max<std::size_t>(1, divided(rows, kSmallestBatch));
-    const std::size_t count = std::max(divided(rows, kLargestBatch), std::min<std::size_t>(atOnce, most));
+    // Whole rounds of `atOnce` batches, as far as kSmallestBatch allows.
+    const std::size_t rounds = divided(divided(rows, kLargestBatch), atOnce);
+    const std::size_t most = std::max<std::size_t>(1, rows / kSmallestBatch);
+    const std::size_t count = std::max(divided(rows, kLargestBatch), std::min<std::size_t>(rounds * atOnce, most));
     std::vector<std::size_t> sizes(count, rows / count);
     for (std::size_t i = 0; i < rows % count; ++i) ++sizes[i];
     return sizes;

@@ -21,7 +21,7 @@ namespace tamsel {
 // A Java form filler's memory grows with the pages it fills (about 76 MB
 // for 12 pages, 92 MB for 63, 206 MB for 250): batches of at most this many
 // rows, this many at once, keep the program and its tools within 300 MB.
-inline constexpr std::size_t kLargestBatch = 64;
+inline constexpr std::size_t kLargestBatch = 72;
 inline constexpr unsigned kMostBatchesAtOnce = 3;
 // Below this a batch saves less than its split costs.
 inline constexpr std::size_t kSmallestBatch = 8;

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "list/batch_pages.h"
 #include "list/batch_run.h"
 #include "list/certificate_names.h"
 #include "list/folder_claim.h"
@@ -50,6 +51,19 @@ std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& f
         digits = true;
     }
     return digits ? std::optional<std::size_t>(pages) : std::nullopt;
+}
+
+// The pages of a merged file of batches, read by the program: such a file
+// shares its fonts between pages (a few KB a page), and the form filler
+// would take seconds over thousands of pages. None when it cannot be read.
+std::optional<std::size_t> PagesOfBatches(const std::string& file) {
+    constexpr std::size_t kLargestRead = std::size_t{64} << 20;
+    try {
+        const platform::FileStart start = platform::ReadFileStart(file, kLargestRead);
+        return start.whole ? CountPages(start.bytes) : std::nullopt;
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
 }
 
 class Engine : private RowMaker {
@@ -300,7 +314,8 @@ private:
             if (!problem.empty()) return problem;
         }
         Temporary& done = flat ? *flat : level.front();
-        pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
+        pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
+        if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
             return "l’assemblage a donné " +
                    (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
