@@ -19,7 +19,7 @@ file(MAKE_DIRECTORY ${TAMSEL_SCREENSHOT_DIR})
 # A test program of the real form filled by the real pdftk, by the dialog's
 # job and by the list program.
 function(tamsel_add_pdftk_tests target)
-  add_executable(${target} ${ARGN} posix/pdftk_support.cpp posix/script_support.cpp)
+  add_executable(${target} ${ARGN} posix/list_runs.cpp posix/pdftk_support.cpp posix/script_support.cpp)
   target_link_libraries(${target} PRIVATE tamsel_test_support GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     TAMSEL_TEMPLATE="${TAMSEL_TEMPLATE}" TAMSEL_LAUNCHER_DIR="${TAMSEL_LAUNCHER_DIR}"
