@@ -35,12 +35,15 @@ void WriteNewFile(const std::string& name, const std::string& bytes) {
     file.Close();
 }
 
+// The file's bytes; none when it cannot be read whole, and the rows are
+// then filled one by one, which say why if it matters.
 std::optional<std::string> WholeFile(const std::string& name) {
     try {
         platform::FileStart start = platform::ReadFileStart(name, kLargestForm);
-        if (start.whole) return std::move(start.bytes);
-    } catch (const platform::FileError&) {}
-    return std::nullopt;
+        return start.whole ? std::optional<std::string>(std::move(start.bytes)) : std::nullopt;
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
 }
 
 // The form as batches can use it: as it is, or as the form filler rewrites

@@ -89,14 +89,7 @@ public:
             if (WantsBatches(job_, rows_.size())) {
                 batched = MakeByBatches({job_, rows_, result.rows, run_, cancel_, now_, *this});
             }
-            if (!batched) {
-                const unsigned workers =
-                    std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
-                std::vector<std::thread> threads;
-                for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
-                Work();
-                for (std::thread& thread : threads) thread.join();
-            }
+            if (!batched) MakeRowByRow();
         }
 
         std::vector<std::string> made;
@@ -215,6 +208,15 @@ private:
     static std::vector<std::string> Sorted(std::vector<std::string> names) {
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // A fill per row, job_.jobs at once.
+    void MakeRowByRow() {
+        const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
+        Work();
+        for (std::thread& thread : threads) thread.join();
     }
 
     void Work() {

@@ -279,7 +279,17 @@ TEST_F(ListByBatches, ABadRowIsToldAsAFillPerRowTellsIt) {
     std::string byBatch, byRow;
     EXPECT_EQ(RunListProgram({"-o", "refus-lots", "refus.csv"}, byBatch), 1);
     EXPECT_EQ(RunListProgram({"--une-par-une", "-o", "refus-lignes", "refus.csv"}, byRow), 1);
-    EXPECT_EQ(WithoutFolder(byBatch, "refus-lots"), WithoutFolder(byRow, "refus-lignes"));
+    // Each failure is told the moment it happens, in whatever order the fills end.
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> sorted;
+        std::istringstream stream(text);
+        for (std::string line; std::getline(stream, line);) sorted.push_back(line);
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+    EXPECT_EQ(lines(WithoutFolder(byBatch, "refus-lots")), lines(WithoutFolder(byRow, "refus-lignes")));
+    const auto summary = [](const std::string& text) { return text.substr(text.find("38 diplômes faits")); };
+    EXPECT_EQ(WithoutFolder(summary(byBatch), "refus-lots"), WithoutFolder(summary(byRow), "refus-lignes"));
     EXPECT_NE(byBatch.find("  ligne 7, Refus5 Prénom : Error: this row is refused\n"), std::string::npos) << byBatch;
     EXPECT_EQ(FilesIn("refus-lots").size(), 38u);
     EXPECT_EQ(FilesIn("refus-lots"), FilesIn("refus-lignes"));
