@@ -6,7 +6,7 @@
 //   4. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   5. the Linux program's start-up until its dialog is shown
 //   6. the Linux report box, from a report's bytes to the box drawn
-//   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
+//   7. tamsel-liste a fill per row with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
 //   8. the list window: its start-up, a long list shown, its pauses in a run
 //   9. the batch form built, and lists filled by batches / a fill per row
