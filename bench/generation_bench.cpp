@@ -9,7 +9,9 @@
 //   7. tamsel-liste a fill per row with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
 //   8. the list window: its start-up, a long list shown, its pauses in a run
-//   9. the batch form built, and lists filled by batches / a fill per row
+//   9. a school's design made into a form / the bare pdftk step under it, and
+//      the size of a certificate of a scan
+//  10. the batch form built, and lists filled by batches / a fill per row
 //      (alone with "tamsel_bench ROUNDS batches")
 // Each pair is run alternately and compared by medians and by fastest runs.
 
@@ -30,6 +32,7 @@
 #include <vector>
 
 #include "bench/batch_bench.h"
+#include "bench/design_bench.h"
 #include "bench/list_bench.h"
 #include "bench/list_window.h"
 #include "bench/report_box.h"
@@ -47,7 +50,8 @@ using Clock = std::chrono::steady_clock;
 
 class BenchWindow : public tamsel::DialogWindow {
 public:
-    std::string ControlText(int id) override { return id == IDC_NOM ? "Dupont-Châtelain" : "Hélène"; }
+    std::string FamilyName() override { return "Dupont-Châtelain"; }
+    std::string FirstName() override { return "Hélène"; }
     void ShowMessage(const std::string& text) override { shown += text.size(); }
     void EndWithOk() override {}
     std::size_t shown = 0;
@@ -195,8 +199,8 @@ int main(int argc, char** argv) {
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
     setenv("PATH", (TAMSEL_LAUNCHER_DIR + basePath).c_str(), 1);
     // The bare run fills from the same form data that the job writes.
-    WriteFile("bare.fdf", tamsel::BuildFormData("diplome.pdf", window.ControlText(IDC_NOM),
-                                                window.ControlText(IDC_PRENOM), "5/3/2024 - 9:7:3"));
+    WriteFile("bare.fdf",
+              tamsel::BuildFormData("diplome.pdf", window.FamilyName(), window.FirstName(), "5/3/2024 - 9:7:3"));
     Report("job with pdftk / bare pdftk fill_form",
            Compare(
                rounds, [&] { tamsel::RunGenerationJob(window); },
@@ -250,7 +254,11 @@ int main(int argc, char** argv) {
     ReportStartup("start-up to list window shown", TAMSEL_BIN_DIR "/TamselListe", rounds);
     BenchListWindow(rounds);
 
-    // 9. Lists by batches.
+    // 9. Designs made into forms.
+    setenv("PATH", (std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin").c_str(), 1);
+    MeasureDesigns(rounds);
+
+    // 10. Lists by batches.
     MeasureBatches(rounds);
 
     fs::current_path(fs::temp_directory_path());

@@ -11,13 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "bench/offscreen_application.h"
 #include "bench/spawn.h"
-#include "list/list_reader.h"
-#include "list/list_table.h"
 #include "ui/qt/list_table_model.h"
 #include "ui/qt/list_window.h"
 
@@ -46,7 +43,7 @@ double OpenedAndShown(const fs::path& list) {
 // The largest gap, in seconds, between the ticks of a 5 ms timer while the
 // window runs the rows of `list` with the instant tool.
 double LongestPause(const fs::path& list, const std::string& tool) {
-    ListWindowServices services = SystemServices();
+    tamsel::ListSessionServices services = tamsel::SystemSessionServices();
     services.findProgram = [tool](const std::string&) { return std::optional<std::string>(tool); };
     ListWindow window(services);
     window.show();
@@ -63,7 +60,7 @@ double LongestPause(const fs::path& list, const std::string& tool) {
     window.findChild<QPushButton*>(QStringLiteral("generate"))->click();
     sinceTick.start();
     ticks.start(5);
-    while (window.running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    while (window.session().running()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     return static_cast<double>(longest) / 1e9;
 }
 
@@ -93,11 +90,10 @@ double PasteSeconds(std::size_t rows) {
     ListWindow window;
     window.show();
     QApplication::processEvents();
-    auto* model = static_cast<ListTableModel*>(window.findChild<QTableView*>(QStringLiteral("rows"))->model());
     std::string cells;
     for (std::size_t i = 0; i < rows; ++i) cells += "#N/A\r\n";
     const auto start = Clock::now();
-    model->AppendRows(tamsel::TableRowsOf(std::get<tamsel::ListContent>(tamsel::ReadPastedCells(cells))));
+    window.session().Paste(cells);
     QApplication::processEvents();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

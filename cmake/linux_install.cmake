@@ -7,7 +7,7 @@
 # everybody's search path, where it would stand in for any other. bin/ holds
 # links to the programs and the desktop start, tamsel-start.
 set(TAMSEL_PROGRAM_FOLDER lib/tamsel)
-set(TAMSEL_COMMANDS Tamsel TamselListe tamsel-liste)
+set(TAMSEL_COMMANDS Tamsel TamselListe tamsel-liste tamsel-modele)
 
 # install(FILES|PROGRAMS SOURCE DESTINATION ...), the source kept in the
 # global property tamsel_installed_files: the package is made again when one

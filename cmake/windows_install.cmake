@@ -2,15 +2,19 @@
 # French note, for those who unpack it themselves, and the installer.
 set(package_dir ${CMAKE_BINARY_DIR}/package)
 set(TAMSEL_PACKAGE ${CMAKE_BINARY_DIR}/Tamsel-${PROJECT_VERSION}-windows.zip)
-set(TAMSEL_PROGRAMS Tamsel TamselListe tamsel-liste)
+set(TAMSEL_PROGRAMS Tamsel TamselListe tamsel-liste tamsel-modele)
+# What the user receives carries no symbols.
+foreach(program IN LISTS TAMSEL_PROGRAMS)
+  target_link_options(${program} PRIVATE $<$<CONFIG:Release>:-s>)
+endforeach()
 add_custom_command(OUTPUT ${TAMSEL_PACKAGE}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Tamsel> $<TARGET_FILE:TamselListe> $<TARGET_FILE:tamsel-liste>
-    ${TAMSEL_TEMPLATE} ${CMAKE_SOURCE_DIR}/res/windows/LISEZMOI.txt ${package_dir}
+    $<TARGET_FILE:tamsel-modele> ${TAMSEL_TEMPLATE} ${CMAKE_SOURCE_DIR}/res/windows/LISEZMOI.txt ${package_dir}
   COMMAND ${CMAKE_COMMAND} -E chdir ${package_dir}
-    ${CMAKE_COMMAND} -E tar cf ${TAMSEL_PACKAGE} --format=zip Tamsel.exe TamselListe.exe tamsel-liste.exe diplome.pdf
-    LISEZMOI.txt
+    ${CMAKE_COMMAND} -E tar cf ${TAMSEL_PACKAGE} --format=zip Tamsel.exe TamselListe.exe tamsel-liste.exe
+    tamsel-modele.exe diplome.pdf LISEZMOI.txt
   DEPENDS ${TAMSEL_PROGRAMS} ${TAMSEL_TEMPLATE} ${CMAKE_SOURCE_DIR}/res/windows/LISEZMOI.txt
   VERBATIM)
 add_custom_target(windows_package ALL DEPENDS ${TAMSEL_PACKAGE})

@@ -164,11 +164,11 @@ void WriteFormDataFile(const std::string& formDataName, const std::string& bytes
     file.Close();
 }
 
-void WriteFormData(DialogWindow& dialog, std::string templateName, std::string formDataName, TimeSource now) {
+void WriteFormData(NameFields& dialog, std::string templateName, std::string formDataName, TimeSource now) {
     FormDataFile file(formDataName);
     const std::string dateStamp = FormatDateStamp(now());
-    const std::string familyName = dialog.ControlText(IDC_NOM);
-    const std::string firstName = dialog.ControlText(IDC_PRENOM);
+    const std::string familyName = dialog.FamilyName();
+    const std::string firstName = dialog.FirstName();
     file.Write(BuildFormData(templateName, familyName, firstName, dateStamp));
     file.Close();
 }

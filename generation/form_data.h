@@ -37,7 +37,7 @@ using TimeSource = std::int64_t (*)();
 // The file is made new (as platform::NewFile makes it) before anything else
 // is done; returns only once it has been written completely and closed;
 // throws FormDataError.
-void WriteFormData(DialogWindow& dialog, std::string templateName, std::string formDataName,
+void WriteFormData(NameFields& dialog, std::string templateName, std::string formDataName,
                    TimeSource now = platform::CurrentTime);
 
 // Writes `bytes` (from BuildFormData) to the new file `formDataName`, made as

@@ -66,9 +66,12 @@ std::u32string Apply(Stage stage, const std::u32string& text) {
 
 }  // namespace
 
+std::string TidyName(std::string_view typed) {
+    return platform::ComposeUnicode(EncodeUtf8(Apply(Stage::kBeforeComposing, DecodeUtf8(typed))));
+}
+
 std::string CleanName(std::string_view typed) {
-    const std::string plain = EncodeUtf8(Apply(Stage::kBeforeComposing, DecodeUtf8(typed)));
-    return EncodeUtf8(Apply(Stage::kAfterComposing, DecodeUtf8(platform::ComposeUnicode(plain))));
+    return EncodeUtf8(Apply(Stage::kAfterComposing, DecodeUtf8(TidyName(typed))));
 }
 
 }  // namespace tamsel

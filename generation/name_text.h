@@ -18,4 +18,8 @@ namespace tamsel {
 // Bytes that are not UTF-8 become U+FFFD.
 std::string CleanName(std::string_view typed);
 
+// The same name as a person reads it, for a file name: every change above but
+// the look-alikes, which only the form's fonts need.
+std::string TidyName(std::string_view typed);
+
 }  // namespace tamsel

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "list/list_job.h"
-#include "list/temporaries.h"
+#include "list/temporary_files.h"
 
 namespace tamsel {
 

@@ -62,18 +62,22 @@ std::string FileNameOf(const std::string& name) {
     return fitting;
 }
 
-}  // namespace
-
-std::string FullName(const ListRow& row) {
-    std::string name = CleanName(row.familyName);
-    const std::string firstName = CleanName(row.firstName);
+// The two names made ready by `ready`, joined by one space.
+std::string Joined(const ListRow& row, std::string (*ready)(std::string_view)) {
+    std::string name = ready(row.familyName);
+    const std::string firstName = ready(row.firstName);
     if (!name.empty() && !firstName.empty()) name += ' ';
     return name + firstName;
 }
 
+}  // namespace
+
+std::string FullName(const ListRow& row) { return Joined(row, CleanName); }
+
 std::string NameStem(const ListRow& row) {
-    // The name as the form receives it, so that the file is named as the certificate reads.
-    std::string stem = FileNameOf(FullName(row));
+    // The name as the certificate reads, in the letters typed rather than the
+    // look-alikes the form's fonts draw them with (Δ, not the increment sign).
+    std::string stem = FileNameOf(Joined(row, TidyName));
     stem.resize(WithoutTrailingDotsAndBlanks(stem).size());
     return !stem.empty() && IsReservedOnWindows(stem) ? "_" + stem : stem;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "list/list_job.h"
-#include "list/temporaries.h"
+#include "list/temporary_files.h"
 #include "platform/folders.h"
 
 namespace tamsel {

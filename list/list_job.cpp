@@ -15,7 +15,7 @@
 #include "list/list_checks.h"
 #include "list/output_folder.h"
 #include "list/progress_report.h"
-#include "list/temporaries.h"
+#include "list/temporary_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 

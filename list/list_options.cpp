@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <string_view>
 
+#include "list/command_line.h"
 #include "list/list_checks.h"
 #include "platform/console.h"
 
 namespace tamsel {
 namespace {
 
-enum class Option { OutputFolder, Merged, Form, Date, Jobs, Editable, OneByOne, Help, Version };
-
-struct OptionName {
-    char shortName;  // 0: none
-    std::string_view longName;
-    Option option;
-    bool takesValue;
-};
+// Plain, to stand in OptionName's numbers.
+enum Option { OutputFolder, Merged, Form, Date, Jobs, Editable, OneByOne, Help, Version };
 
 constexpr OptionName kOptions[] = {
     {'o', "output-dir", Option::OutputFolder, true},
@@ -87,48 +82,16 @@ unsigned DefaultJobs(unsigned processors) { return std::clamp(processors, 1u, kM
 ParsedCommandLine ParseListCommandLine(const std::vector<std::string>& arguments, unsigned processors) {
     ParsedCommandLine parsed;
     parsed.options.jobs = DefaultJobs(processors);
-    std::vector<std::string> lists;
+    const SplitArguments split = SplitCommandLine(arguments, kOptions);
+    if (split.error) return Refused(*split.error);
+    const std::vector<std::string>& lists = split.words;
     bool help = false;
     bool version = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            lists.push_back(argument);
-            continue;
-        }
-        if (argument == "--") {
-            optionsEnded = true;
-            continue;
-        }
-        // "--name", "--name=value", "-x", "-xvalue"
-        const OptionName* found = nullptr;
-        std::string spelling;
-        std::optional<std::string> attached;
-        const bool isLong = argument.starts_with("--");
-        const std::string_view body = std::string_view(argument).substr(isLong ? 2 : 1);
-        const std::string_view name = isLong ? body.substr(0, body.find('=')) : body.substr(0, 1);
-        for (const OptionName& candidate : kOptions) {
-            if (isLong ? candidate.longName == name : candidate.shortName == name[0]) found = &candidate;
-        }
-        if (found == nullptr) return Refused("option inconnue : " + Quoted(argument) + ".");
-        spelling = std::string(isLong ? "--" : "-").append(name);
-        if (isLong && body.size() > name.size()) attached = std::string(body.substr(name.size() + 1));
-        if (!isLong && body.size() > 1) attached = std::string(body.substr(1));
-        if (!found->takesValue && attached) return Refused("l’option " + spelling + " ne prend pas de valeur.");
-        std::string value;
-        if (found->takesValue) {
-            if (attached) {
-                value = *attached;
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return Refused("l’option " + spelling + " attend une valeur.");
-            }
-        }
-        help = help || found->option == Option::Help;
-        version = version || found->option == Option::Version;
-        if (std::optional<std::string> complaint = Apply(parsed.options, found->option, spelling, value)) {
+    for (const GivenOption& given : split.options) {
+        const auto option = static_cast<Option>(given.option);
+        help = help || option == Option::Help;
+        version = version || option == Option::Version;
+        if (std::optional<std::string> complaint = Apply(parsed.options, option, given.spelling, given.value)) {
             return Refused(std::move(*complaint));
         }
     }

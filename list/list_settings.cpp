@@ -10,6 +10,13 @@ namespace {
 
 constexpr const char* kFormFileName = "diplome.pdf";
 
+// The keys of the choices in a SettingsStore.
+constexpr const char* kFormNameKey = "FormName";
+constexpr const char* kOutputFolderKey = "OutputFolder";
+constexpr const char* kMergedKey = "Merged";
+constexpr const char* kDateTextKey = "DateText";
+constexpr const char* kEditableKey = "Editable";
+
 std::string Resolved(const std::string& chosen, const std::string& byDefault) {
     return chosen.find_first_not_of(' ') == std::string::npos ? byDefault : chosen;
 }
@@ -30,10 +37,10 @@ std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows
     const std::optional<std::string> formFiller = findProgram(kFormFiller);
     if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
     run.job.formFiller = *formFiller;
-    run.job.formName = Resolved(settings.formName, DefaultFormName(listFile));
+    run.job.formName = ResolvedFormName(settings, listFile);
     run.job.listName = listFile;
     if (std::string problem = CheckForm(run.job.formName); !problem.empty()) return AsSentence(problem);
-    run.job.outputFolder = Resolved(settings.outputFolder, DefaultOutputFolder(listFile));
+    run.job.outputFolder = ResolvedOutputFolder(settings, listFile);
     if (settings.merged) run.job.mergedName = JoinPath(run.job.outputFolder, kMergedFileName);
     if (!settings.dateText.empty()) run.job.dateText = settings.dateText;
     run.job.editable = settings.editable;
@@ -60,11 +67,36 @@ std::string DefaultOutputFolder(const std::string& listFile) {
     return JoinPath(listFolder.empty() ? platform::WorkingFolder() : listFolder, kDefaultOutputFolderName);
 }
 
+std::string ResolvedFormName(const ListSettings& settings, const std::string& listFile) {
+    return Resolved(settings.formName, DefaultFormName(listFile));
+}
+
+std::string ResolvedOutputFolder(const ListSettings& settings, const std::string& listFile) {
+    return Resolved(settings.outputFolder, DefaultOutputFolder(listFile));
+}
+
+ListSettings LoadSettings(const SettingsStore& store) {
+    ListSettings settings;
+    settings.formName = store.ReadText(kFormNameKey).value_or(settings.formName);
+    settings.outputFolder = store.ReadText(kOutputFolderKey).value_or(settings.outputFolder);
+    settings.merged = store.ReadFlag(kMergedKey).value_or(settings.merged);
+    settings.dateText = store.ReadText(kDateTextKey).value_or(settings.dateText);
+    settings.editable = store.ReadFlag(kEditableKey).value_or(settings.editable);
+    return settings;
+}
+
+void SaveSettings(SettingsStore& store, const ListSettings& settings) {
+    store.WriteText(kFormNameKey, settings.formName);
+    store.WriteText(kOutputFolderKey, settings.outputFolder);
+    store.WriteFlag(kMergedKey, settings.merged);
+    store.WriteText(kDateTextKey, settings.dateText);
+    store.WriteFlag(kEditableKey, settings.editable);
+}
+
 NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile) {
     try {
-        return Unavailable(
-            std::make_shared<const TakenNames>(Resolved(settings.outputFolder, DefaultOutputFolder(listFile)),
-                                               Resolved(settings.formName, DefaultFormName(listFile)), listFile));
+        return Unavailable(std::make_shared<const TakenNames>(ResolvedOutputFolder(settings, listFile),
+                                                              ResolvedFormName(settings, listFile), listFile));
     } catch (const platform::FileError&) {
         return {};
     }

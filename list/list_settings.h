@@ -1,6 +1,7 @@
 #pragma once
 
-// The list window's choices, their defaults, and a run made ready from them.
+// The list window's choices, their defaults, where they are kept between
+// runs of the program, and a run made ready from them.
 
 #include <functional>
 #include <optional>
@@ -16,11 +17,6 @@ namespace tamsel {
 
 inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
 inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
-
-// What « Modifiables » does, as the windows' tip on it says.
-inline constexpr const char* kEditableTip =
-    "Les diplômes gardent leurs champs : pdftk et d’autres outils peuvent les relire et les remplir à nouveau. "
-    "Les lecteurs de PDF les montrent en lecture seule.";
 
 // What the user chose; an empty name means the default for the list.
 struct ListSettings {
@@ -38,6 +34,29 @@ std::string DefaultFormName(const std::string& listFile);
 
 // "Diplômes" beside the list, or in the working folder without one.
 std::string DefaultOutputFolder(const std::string& listFile);
+
+// The form and the output folder of `settings`, or their defaults for the
+// list when left blank.
+std::string ResolvedFormName(const ListSettings& settings, const std::string& listFile);
+std::string ResolvedOutputFolder(const ListSettings& settings, const std::string& listFile);
+
+// Where a front-end keeps the choices between runs of the program (its
+// settings file, the registry): a text or a flag by key. A value that
+// cannot be read is missing; one that cannot be written is lost, nothing
+// else. A setting of one front-end alone goes in its own store, under a key
+// of its own, and never into ListSettings.
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual std::optional<std::string> ReadText(const char* key) const = 0;
+    virtual std::optional<bool> ReadFlag(const char* key) const = 0;
+    virtual void WriteText(const char* key, const std::string& value) = 0;
+    virtual void WriteFlag(const char* key, bool value) = 0;
+};
+
+// The choices saved last, with the defaults for what was never saved.
+ListSettings LoadSettings(const SettingsStore& store);
+void SaveSettings(SettingsStore& store, const ListSettings& settings);
 
 // The names the certificates of a run with `settings` may not take in its
 // output folder, as the folder holds them now; none when it cannot be read

@@ -26,11 +26,6 @@ void MakeFolders(const std::string& folder);
 // anything has that name already, so that the folder is surely new.
 void MakeNewFolder(const std::string& folder);
 
-// Removes the files `folder` holds, then the folder, as far as it can;
-// whether that worked is not reported. Only a folder itself: a link to one,
-// or a file, is left alone, and so is whatever a link inside leads to.
-void RemoveFolderIgnoringResult(const std::string& folder);
-
 // The names of what `folder` holds, "." and ".." left out, as the file
 // system spells them; none for a folder that does not exist (nor for a
 // file: it holds nothing). A FileError when the folder cannot be read.
@@ -54,6 +49,10 @@ void RenameReplacing(const std::string& from, const std::string& to);
 // True when `name` is a regular file with at least one byte.
 bool IsNonEmptyFile(const std::string& name);
 
+// True when both names lead to one file, however spelt or linked; false
+// when either is not there.
+bool SameFile(const std::string& first, const std::string& second);
+
 struct FileStart {
     std::string bytes;
     bool whole = true;  // false when the file holds more than was read
@@ -73,5 +72,13 @@ FileStart ReadFileStart(const std::string& name, std::size_t limit);
 
 // The running program's process id, to make names no other run uses.
 unsigned long ProcessId();
+
+// A new, empty folder among the user's temporary files, whose name starts
+// with `prefix`.
+std::string MakeTemporaryFolder(const std::string& prefix);
+
+// Removes `folder` and all it holds, as far as it can: what cannot go (a
+// file a viewer keeps open) stays.
+void RemoveFolderIgnoringResult(const std::string& folder);
 
 }  // namespace tamsel::platform

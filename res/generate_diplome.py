@@ -450,10 +450,40 @@ PRINT, LOCKED, LOCKED_CONTENTS = 4, 128, 512
 
 def widget(rect, page_ref, appearance):
     """A widget annotation's entries: printed and locked, with no border or
-    background."""
+    background. `rect` is four numbers, or the text written between the
+    brackets."""
+    rect_text = rect if isinstance(rect, str) else " ".join(map(number, rect))
     return (b"/Type /Annot /Subtype /Widget /F %d /P %d 0 R /Rect [%s] /DA %s /MK << >>"
-            % (PRINT | LOCKED | LOCKED_CONTENTS, page_ref, " ".join(map(number, rect)).encode(),
-               pdf_string(appearance)))
+            % (PRINT | LOCKED | LOCKED_CONTENTS, page_ref, rect_text.encode(), pdf_string(appearance)))
+
+
+def add_fields(doc, page, name_font_keys, name_rect, date_rect, name_appearance, date_appearance,
+               name_alignment=1, date_alignment=0):
+    """The name field "TextBox" and the date field "TextBox1", both
+    read-only. The name is one field, so one value, shown by one widget per
+    name font (`name_appearance` gives each font key's /DA). Returns the two
+    fields and the widgets, in page order."""
+    name_field = doc.reserve()
+    name_widgets = [doc.add(b"<< %s /Parent %d 0 R >>" % (widget(name_rect, page, name_appearance(key)), name_field))
+                    for key in name_font_keys]
+    doc.set(name_field, b"<< /FT /Tx /T (TextBox) /Ff %d /Q %d /Kids [%s] >>"
+            % (READ_ONLY, name_alignment, " ".join(f"{ref} 0 R" for ref in name_widgets).encode()))
+    date_field = doc.add(b"<< %s /FT /Tx /T (TextBox1) /Ff %d /Q %d >>"
+                         % (widget(date_rect, page, date_appearance), READ_ONLY, date_alignment))
+    return name_field, date_field, name_widgets + [date_field]
+
+
+def font_resources(doc, fonts):
+    """Embeds the (key, font) pairs; the font dictionary that names them."""
+    refs = {key: f.embed(doc) for key, f in fonts}
+    return b"<< " + b" ".join(b"/%s %d 0 R" % (key.encode(), ref) for key, ref in refs.items()) + b" >>"
+
+
+def catalog(pages, fields, font_dict, default_appearance):
+    """The document catalog, French, with the form of `fields`."""
+    return (b"<< /Type /Catalog /Pages %d 0 R /Lang (fr-FR)"
+            b" /AcroForm << /Fields [%s] /DR << /Font %s >> /DA %s >> >>"
+            % (pages, " ".join(f"{ref} 0 R" for ref in fields).encode(), font_dict, pdf_string(default_appearance)))
 
 
 def build(font_dir):
@@ -469,45 +499,34 @@ def build(font_dir):
     name_font_set = name_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"))
 
     doc = Document()
-    catalog = doc.reserve()
+    root = doc.reserve()
     pages = doc.reserve()
     page = doc.reserve()
-    font_refs = {key: f.embed(doc) for key, f in fonts + tuple(name_font_set.items())}
-    font_dict = b"<< " + b" ".join(b"/%s %d 0 R" % (key.encode(), ref)
-                                   for key, ref in font_refs.items()) + b" >>"
+    font_dict = font_resources(doc, fonts + tuple(name_font_set.items()))
 
     drawing = Page()
     draw_page(drawing, fonts)
     contents = doc.add_stream(drawing.content())
 
-    # The name: one field, so one value, shown by one widget per name font.
-    name_field = doc.reserve()
-    name_widgets = [doc.add(b"<< %s /Parent %d 0 R >>"
-                            % (widget(NAME_FIELD, page, f"/{key} 0 Tf 0.11 0.2 0.42 rg"), name_field))
-                    for key in name_font_set]
-    doc.set(name_field, b"<< /FT /Tx /T (TextBox) /Ff %d /Q 1 /Kids [%s] >>"
-            % (READ_ONLY, " ".join(f"{ref} 0 R" for ref in name_widgets).encode()))
-    date_field = doc.add(b"<< %s /FT /Tx /T (TextBox1) /Ff %d /Q 0 >>"
-                         % (widget(DATE_FIELD, page, "/FTexte 13 Tf 0.15 0.15 0.18 rg"), READ_ONLY))
-
-    annotations = " ".join(f"{ref} 0 R" for ref in name_widgets + [date_field]).encode()
+    name_field, date_field, annotations = add_fields(
+        doc, page, name_font_set, NAME_FIELD, DATE_FIELD, lambda key: f"/{key} 0 Tf 0.11 0.2 0.42 rg",
+        "/FTexte 13 Tf 0.15 0.15 0.18 rg")
     doc.set(page, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d %d]"
                   b" /Resources << /Font %s >> /Contents %d 0 R /Annots [%s] >>"
-            % (pages, PAGE_WIDTH, PAGE_HEIGHT, font_dict, contents, annotations))
+            % (pages, PAGE_WIDTH, PAGE_HEIGHT, font_dict, contents,
+               " ".join(f"{ref} 0 R" for ref in annotations).encode()))
     doc.set(pages, b"<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
     info = doc.add(b"<< /Title (Dipl\\364me) /Producer (Tamsel) >>")
-    doc.set(catalog, b"<< /Type /Catalog /Pages %d 0 R /Lang (fr-FR)"
-                     b" /AcroForm << /Fields [%d 0 R %d 0 R] /DR << /Font %s >>"
-                     b" /DA (/FTexte 12 Tf 0 g) >> >>"
-            % (pages, name_field, date_field, font_dict))
-    return doc.serialise(catalog, info)
+    doc.set(root, catalog(pages, (name_field, date_field), font_dict, "/FTexte 12 Tf 0 g"))
+    return doc.serialise(root, info)
 
 
-def main(argv):
+def main(argv, make=build, usage=__doc__):
+    """OUTPUT [FONT_DIRECTORY]: writes what `make` builds with the fonts."""
     if len(argv) not in (2, 3):
-        raise SystemExit(__doc__)
+        raise SystemExit(usage)
     font_dir = argv[2] if len(argv) == 3 else "/usr/share/fonts/truetype/dejavu"
-    data = build(font_dir)
+    data = make(font_dir)
     with open(argv[1], "wb") as out:
         out.write(data)
 

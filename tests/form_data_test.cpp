@@ -193,7 +193,7 @@ TEST(WriteFormData, WritesTheWorkedExampleFile) {
     FakeWindow window("Dupont", "H\u00E9l\u00E8ne");
     WriteFormData(window, "diplome.pdf", "tempFDF.fdf", WorkedExampleTime);
     EXPECT_EQ(ReadFile("tempFDF.fdf"), kWorkedExample);
-    EXPECT_EQ(window.reads, (std::vector<int>{IDC_NOM, IDC_PRENOM}));
+    EXPECT_EQ(window.reads, (std::vector<std::string>{"family name", "first name"}));
 }
 
 TEST(WriteFormData, EmptiesALongerExistingFile) {

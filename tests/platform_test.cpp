@@ -40,20 +40,33 @@ TEST(FileLock, RefusesAFolderOfTheName) {
     EXPECT_TRUE(fs::is_directory("lock/kept"));
 }
 
-// A batch's folder: made only where nothing has the name, removed with
-// what it holds; a file under the name is no folder to remove.
-TEST(TemporaryFolder, IsMadeNewAndRemovedWithItsFiles) {
+// A preview's folder: a new one each time, even for one prefix, and gone
+// with all it holds once removed.
+TEST(TemporaryFolder, IsNewEachTimeAndGoesWithWhatItHolds) {
+    const std::string first = platform::MakeTemporaryFolder("Tamsel aperçu");
+    const std::string second = platform::MakeTemporaryFolder("Tamsel aperçu");
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(platform::FileNamesIn(first).empty());
+    platform::MakeFolders(first + "/sous-dossier");
+    platform::NewFile certificate(first + "/sous-dossier/Dupont Hélène.pdf");
+    certificate.Write("%PDF-1.4");
+    certificate.Close();
+    platform::RemoveFolderIgnoringResult(first);
+    EXPECT_TRUE(platform::FileIsMissing(first));
+    EXPECT_FALSE(platform::FileIsMissing(second));
+    platform::RemoveFolderIgnoringResult(first);  // gone already: nothing to say
+    platform::RemoveFolderIgnoringResult(second);
+    EXPECT_TRUE(platform::FileIsMissing(second));
+}
+
+// A batch's folder is made only where nothing has the name.
+TEST(NewFolder, IsMadeOnlyWhereNothingHasTheName) {
     test::ScratchDirectory scratch;
     platform::MakeNewFolder("lot");
-    for (const char* name : {"lot.pdf", "pg_0001.pdf", "doc_data.txt"}) test::WriteFile(fs::path("lot") / name, "x");
+    EXPECT_TRUE(platform::FileNamesIn("lot").empty());
     EXPECT_THROW(platform::MakeNewFolder("lot"), platform::FileError);
     test::WriteFile("fichier", "the user's");
     EXPECT_THROW(platform::MakeNewFolder("fichier"), platform::FileError);
-
-    platform::RemoveFolderIgnoringResult("lot");
-    platform::RemoveFolderIgnoringResult("fichier");
-    platform::RemoveFolderIgnoringResult("absent");
-    EXPECT_FALSE(fs::exists("lot"));
     EXPECT_EQ(test::ReadFile("fichier"), "the user's");
 }
 

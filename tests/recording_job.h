@@ -19,7 +19,7 @@ struct RecordingJob {
 
     Job AsJob() {
         return [this](DialogWindow& window) {
-            runs.emplace_back(window.ControlText(IDC_NOM), window.ControlText(IDC_PRENOM));
+            runs.emplace_back(window.FamilyName(), window.FirstName());
             then(window);
         };
     }

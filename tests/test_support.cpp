@@ -51,12 +51,17 @@ std::string ReadFile(const fs::path& file) {
     return content.str();
 }
 
-FakeWindow::FakeWindow(std::string familyName, std::string firstName)
-    : texts{{IDC_NOM, std::move(familyName)}, {IDC_PRENOM, std::move(firstName)}} {}
+FakeWindow::FakeWindow(std::string family, std::string first)
+    : familyName(std::move(family)), firstName(std::move(first)) {}
 
-std::string FakeWindow::ControlText(int controlId) {
-    reads.push_back(controlId);
-    return texts.at(controlId);
+std::string FakeWindow::FamilyName() {
+    reads.push_back("family name");
+    return familyName;
+}
+
+std::string FakeWindow::FirstName() {
+    reads.push_back("first name");
+    return firstName;
 }
 
 void FakeWindow::ShowMessage(const std::string& text) {

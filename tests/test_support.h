@@ -35,12 +35,14 @@ class FakeWindow : public DialogWindow {
 public:
     FakeWindow(std::string familyName = "", std::string firstName = "");
 
-    std::string ControlText(int controlId) override;
+    std::string FamilyName() override;
+    std::string FirstName() override;
     void ShowMessage(const std::string& text) override;
     void EndWithOk() override;
 
-    std::map<int, std::string> texts;
-    std::vector<int> reads;  // control ids, in the order read
+    std::string familyName;
+    std::string firstName;
+    std::vector<std::string> reads;  // "family name", "first name", in the order read
     std::vector<std::string> events;
     std::function<void(const std::string&)> onMessage;  // runs while the message is "open"
 };

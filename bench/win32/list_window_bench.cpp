@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
@@ -94,7 +94,7 @@ void WithWindow(CListWindow& window, std::function<bool(HWND)> onTick) {
 
 // From making the window to its first timer tick, which comes after its
 // first paint; the timer's 10 ms grain included.
-std::vector<double> ShowTimes(const ListWindowServices& services, int rounds) {
+std::vector<double> ShowTimes(const tamsel::ListSessionServices& services, int rounds) {
     std::vector<double> times;
     for (int round = 0; round < rounds; ++round) {
         CListWindow window(services);
@@ -107,7 +107,7 @@ std::vector<double> ShowTimes(const ListWindowServices& services, int rounds) {
     return times;
 }
 
-std::vector<double> OpenTimes(const ListWindowServices& services, int rounds) {
+std::vector<double> OpenTimes(const tamsel::ListSessionServices& services, int rounds) {
     std::string list = "Nom;Prénom\r\n";
     for (int i = 0; i < 2000; ++i) list += "Famille" + std::to_string(i) + ";Prénom" + std::to_string(i) + "\r\n";
     tamsel::test::WriteFile("classe.csv", list);
@@ -126,9 +126,10 @@ std::vector<double> OpenTimes(const ListWindowServices& services, int rounds) {
 }
 
 // The longest answer of the window's thread while 200 rows are made.
-double LongestPause(ListWindowServices services, double& startSeconds, double& firstAnswer, double& runSeconds) {
+double LongestPause(tamsel::ListSessionServices services, double& startSeconds, double& firstAnswer,
+                    double& runSeconds) {
     tamsel::test::FakeFormFiller tool;
-    services.run = tool.Runner();
+    services.runTool = tool.Runner();
     services.jobs = 8;
     std::string list;
     for (int i = 0; i < 200; ++i) list += "Famille" + std::to_string(i) + ";Prénom" + std::to_string(i) + "\r\n";
@@ -193,7 +194,7 @@ int main(int argc, char** argv) {
 
     const tamsel::test::ScratchDirectory scratch;
     tamsel::test::WriteFile("diplome.pdf", "%PDF-1.4 a form");
-    ListWindowServices services;
+    tamsel::ListSessionServices services;
     services.findProgram = [](const std::string& name) { return std::optional<std::string>(name); };
     services.openDocument = [](const std::string&) {};
     std::printf("window made and painted, in the process: median %.1f ms (%d rounds)\n",

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/folders.h"
@@ -53,21 +55,6 @@ void MakeNewFolder(const std::string& folder) {
     if (mkdir(folder.c_str(), 0777) != 0) Fail(errno);
 }
 
-void RemoveFolderIgnoringResult(const std::string& folder) {
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return;
-    const OwnedHandle handle(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (DescriptorOf(handle) < 0) return;
-    // Through the descriptor: a folder put in its place meanwhile loses nothing.
-    if (DIR* entries = fdopendir(dup(DescriptorOf(handle)))) {
-        while (const dirent* entry = readdir(entries)) {
-            static_cast<void>(unlinkat(DescriptorOf(handle), entry->d_name, 0));
-        }
-        closedir(entries);
-    }
-    static_cast<void>(rmdir(folder.c_str()));
-}
-
 std::vector<std::string> FileNamesIn(const std::string& folder) {
     struct Closer {
         void operator()(DIR* entries) const { closedir(entries); }
@@ -109,6 +96,13 @@ bool IsNonEmptyFile(const std::string& name) {
     return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
+bool SameFile(const std::string& first, const std::string& second) {
+    struct stat one {};
+    struct stat other {};
+    return stat(first.c_str(), &one) == 0 && stat(second.c_str(), &other) == 0 && one.st_dev == other.st_dev &&
+           one.st_ino == other.st_ino;
+}
+
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
     const OwnedHandle file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (DescriptorOf(file) < 0) {
@@ -122,5 +116,18 @@ FileStart ReadFileStart(const std::string& name, std::size_t limit) {
 }
 
 unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    const char* temporary = std::getenv("TMPDIR");
+    std::string name =
+        std::string(temporary != nullptr && *temporary != '\0' ? temporary : "/tmp") + "/" + prefix + "-XXXXXX";
+    if (mkdtemp(name.data()) == nullptr) Fail(errno);
+    return name;
+}
+
+void RemoveFolderIgnoringResult(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
 
 }  // namespace tamsel::platform

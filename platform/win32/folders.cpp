@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <optional>
-#include <vector>
 
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -43,24 +43,6 @@ void MakeNewFolder(const std::string& folder) {
     if (!CreateDirectoryW(wide.c_str(), nullptr)) Fail(GetLastError(), wide);
 }
 
-void RemoveFolderIgnoringResult(const std::string& folder) {
-    const std::wstring wide = Widen(folder);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 ||
-        (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        return;
-    }
-    std::vector<std::string> names;
-    try {
-        names = FileNamesIn(folder);
-    } catch (const FileError&) {
-        return;  // a folder that cannot be read cannot be emptied either
-    }
-    // DeleteFileW removes a link itself, never what it leads to, and no folder.
-    for (const std::string& name : names) DeleteFileW((wide + L"\\" + Widen(name)).c_str());
-    RemoveDirectoryW(wide.c_str());
-}
-
 void RenameReplacing(const std::string& from, const std::string& to) {
     const std::wstring target = Widen(to);
     if (!MoveFileExW(Widen(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail(GetLastError(), target);
@@ -71,6 +53,22 @@ bool IsNonEmptyFile(const std::string& name) {
     return GetFileAttributesExW(Widen(name).c_str(), GetFileExInfoStandard, &data) &&
            (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
            (data.nFileSizeLow != 0 || data.nFileSizeHigh != 0);
+}
+
+bool SameFile(const std::string& first, const std::string& second) {
+    const auto identity = [](const std::string& name) -> std::optional<BY_HANDLE_FILE_INFORMATION> {
+        // No access asked: only the file's identity is read, even from a file open elsewhere.
+        const Handle file(CreateFileW(Widen(name).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (file.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(file.get(), &information)) {
+            return std::nullopt;
+        }
+        return information;
+    };
+    const auto one = identity(first), other = identity(second);
+    return one && other && one->dwVolumeSerialNumber == other->dwVolumeSerialNumber &&
+           one->nFileIndexHigh == other->nFileIndexHigh && one->nFileIndexLow == other->nFileIndexLow;
 }
 
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
@@ -147,5 +145,23 @@ void HideFile(const std::string& name) {
 }
 
 unsigned long ProcessId() { return GetCurrentProcessId(); }
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    wchar_t temporary[MAX_PATH + 1] = L"";
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+    if (length == 0) Fail(GetLastError());
+    if (length > MAX_PATH) Fail(ERROR_BUFFER_OVERFLOW);
+    const std::wstring base = temporary + Widen(prefix) + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-";
+    for (unsigned attempt = 1;; ++attempt) {
+        const std::wstring folder = base + std::to_wstring(attempt);
+        if (CreateDirectoryW(folder.c_str(), nullptr)) return Narrow(folder);
+        if (const DWORD error = GetLastError(); error != ERROR_ALREADY_EXISTS || attempt == 1000) Fail(error, folder);
+    }
+}
+
+void RemoveFolderIgnoringResult(const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(std::filesystem::path(Widen(folder)), ignored);
+}
 
 }  // namespace tamsel::platform

@@ -1,27 +1,22 @@
 #pragma once
 
-// What the Windows side of the platform layer shares, and the Windows
-// front-end with it: text conversion, handle ownership and failure reasons.
+// What the Windows side of the platform layer shares within itself: handle
+// ownership, failure reasons and reading handles. The front-ends take only
+// wide_text.h.
 
 #include <windows.h>
 
 #include <string>
 
 #include "platform/folders.h"
+#include "platform/win32/wide_text.h"
 
 namespace tamsel::platform {
-
-// UTF-8 to UTF-16 and back, for the wide Windows API.
-std::wstring Widen(const std::string& utf8);
-std::string Narrow(const std::wstring& utf16);
 
 // One argument as the C run-time library and CommandLineToArgvW read it back:
 // quoted when it holds a blank or a quote or is empty, a quote escaped by a
 // backslash, and the backslashes before a quote (or the closing one) doubled.
 std::wstring QuoteArgument(const std::wstring& argument);
-
-// The full name of the running program's file.
-std::wstring ProgramPath();
 
 // The reason behind a Windows error code, worded as DescribeSystemError
 // words the matching errno value, so that one failure reads the same on both

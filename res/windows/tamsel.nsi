@@ -66,6 +66,7 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, lic
   !insertmacro ${action} "${PROGRAM_DIR}/Tamsel.exe" "Tamsel.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/TamselListe.exe" "TamselListe.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/tamsel-liste.exe" "tamsel-liste.exe"
+  !insertmacro ${action} "${PROGRAM_DIR}/tamsel-modele.exe" "tamsel-modele.exe"
   !insertmacro ${action} "${FORM}" "diplome.pdf"
 !macroend
 !macro InstallFile source name

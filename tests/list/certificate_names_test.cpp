@@ -40,6 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                               "J\x7F"
                               "e\u0301"},
                              "Du pont Martin J\u00E9.pdf"},
+                    NameCase{"letters_as_typed_not_the_forms_look_alikes",
+                             {3, "ΔΗΜΗΤΡΙΟΥ Ωμέγα", "Țurcanu"},
+                             "ΔΗΜΗΤΡΙΟΥ Ωμέγα Țurcanu.pdf"},
                     NameCase{"trailing_dots_and_blanks", {3, "Dupont", "J. . ."}, "Dupont J.pdf"},
                     NameCase{"inner_dots_stay", {3, "St. Martin", "J.-P."}, "St. Martin J.-P.pdf"},
                     NameCase{"reserved_device", {3, "CON", ""}, "_CON.pdf"},

@@ -12,7 +12,7 @@
 #include "list/folder_claim.h"
 #include "list/output_folder.h"
 #include "platform/folders.h"
-#include "list/temporaries.h"
+#include "list/temporary_files.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/list/list_engine_fixture.h"
 #include "tests/test_support.h"

@@ -25,6 +25,7 @@
 #include "list/batch_pages.h"
 #include "list/certificate_names.h"
 #include "list/list_reader.h"
+#include "tests/list/fake_form_filler.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/name_corpus.h"
 #include "tests/posix/pdftk_support.h"

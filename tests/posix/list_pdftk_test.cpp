@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/list/fake_form_filler.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/script_support.h"

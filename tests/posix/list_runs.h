@@ -26,7 +26,4 @@ struct StartedRun {
 // Starts tamsel-liste with `arguments` without waiting, its output to `log`.
 pid_t StartListProgram(std::vector<std::string> arguments, const char* log);
 
-// The files of `folder` but the two that list runs leave for the next ones.
-std::vector<std::string> FilesIn(const std::string& folder);
-
 }  // namespace tamsel::test

@@ -120,8 +120,8 @@ TEST(MakeFolders, ALinkToAFolderIsThatFolder) {
     EXPECT_TRUE(fs::is_directory("real/classe"));
 }
 
-// Links are removed, never followed: neither one under the folder's name
-// nor one inside it loses the user a file.
+// A batch's folder goes with its links, never what they lead to: neither a
+// link under the folder's name nor one inside it loses the user a file.
 TEST(RemoveFolderIgnoringResult, FollowsNoLink) {
     test::ScratchDirectory scratch;
     fs::create_directories("user/kept");
@@ -133,7 +133,7 @@ TEST(RemoveFolderIgnoringResult, FollowsNoLink) {
     platform::RemoveFolderIgnoringResult("link");
     platform::RemoveFolderIgnoringResult("lot");
     EXPECT_FALSE(fs::exists(fs::symlink_status("lot")));
-    EXPECT_TRUE(fs::is_symlink("link"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("link")));
     EXPECT_EQ(test::ReadFile("user/notes.txt"), "the user's");
     EXPECT_TRUE(fs::is_directory("user/kept"));
 }

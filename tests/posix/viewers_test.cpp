@@ -6,16 +6,15 @@
 // name's and the date's fields, each picture is compared with poppler's
 // picture of the same file, which draws the appearances pdftk made, as the
 // printer does: the text must be there once, as dark as poppler draws it, on
-// the page's own white. Certificates: the dialog's output.pdf, and the
-// list's flattened and editable ones, for names that need one, two or all
-// three of the name field's fonts.
+// the page's own white. Certificates: the dialog's output.pdf, the list's
+// flattened and editable ones, and editable ones of a form that
+// tamsel-modele made of a school's design (a landscape page stored
+// portrait), for names that need one, two or all three of the name field's
+// fonts.
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -27,6 +26,7 @@
 
 #include "generation/generation_job.h"
 #include "tests/posix/pdftk_support.h"
+#include "tests/posix/picture_support.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 
@@ -34,6 +34,10 @@ namespace tamsel {
 namespace {
 
 namespace fs = std::filesystem;
+using test::LuminanceOf;
+using test::Picture;
+using test::ReadPicture;
+using test::RunCommand;
 using test::ShellQuoted;
 
 constexpr int kPixelsPerPoint = 2;  // 144 dpi
@@ -53,9 +57,11 @@ const Person kPeople[] = {
     {"MixedScripts", "Müller-Иванова", "Ελένη"},
 };
 
-enum class Made { Dialog, Flattened, Editable };
-const std::map<Made, const char*> kMadeNames = {
-    {Made::Dialog, "dialog"}, {Made::Flattened, "flattened"}, {Made::Editable, "editable"}};
+enum class Made { Dialog, Flattened, Editable, OnADesign };
+const std::map<Made, const char*> kMadeNames = {{Made::Dialog, "dialog"},
+                                                {Made::Flattened, "flattened"},
+                                                {Made::Editable, "editable"},
+                                                {Made::OnADesign, "design"}};
 
 // The browsers' engines, by the script that draws with each, and poppler.
 struct Engine {
@@ -75,38 +81,18 @@ struct Field {
     int x, y, width, height;
 };
 const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 447, 224, 20}};
+// Where tamsel-modele is told to put them on the design.
+const Field kDesignFields[] = {{"name", 110, 230, 620, 60}, {"date", 90, 480, 230, 24}};
 
-double LuminanceOf(double red, double green, double blue) { return (299 * red + 587 * green + 114 * blue) / 1000; }
+const Field (&FieldsOf(Made made))[2] { return made == Made::OnADesign ? kDesignFields : kFields; }
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<unsigned char> rgb;
-
-    const unsigned char* Pixel(int x, int y) const {
-        return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3];
+// A field's box as tamsel-modele takes it: X,Y,L,H in millimetres.
+std::string InMillimetres(const Field& field) {
+    std::string box;
+    for (const int points : {field.x, field.y, field.width, field.height}) {
+        box += (box.empty() ? "" : ",") + std::to_string(points * 25.4 / 72);
     }
-    double Luminance(int x, int y) const {
-        const unsigned char* pixel = Pixel(x, y);
-        return LuminanceOf(pixel[0], pixel[1], pixel[2]);
-    }
-};
-
-// A binary PPM with 255 levels, as pdftoppm and the drawing scripts write it.
-Picture ReadPicture(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::string magic;
-    int levels = 0;
-    Picture picture;
-    in >> magic >> picture.width >> picture.height >> levels;
-    in.get();  // the one white space before the pixels
-    if (!in || magic != "P6" || levels != 255 || picture.width <= 0 || picture.height <= 0) {
-        throw std::runtime_error(file.string() + " is not a binary PPM picture");
-    }
-    picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
-    in.read(reinterpret_cast<char*>(picture.rgb.data()), static_cast<std::streamsize>(picture.rgb.size()));
-    if (!in) throw std::runtime_error(file.string() + " is cut short");
-    return picture;
+    return box;
 }
 
 // How an engine draws a field, against poppler. Engines place and smooth
@@ -170,12 +156,6 @@ Look Compare(const Picture& shown, const Picture& printed, const Field& field) {
     return look;
 }
 
-// Runs a shell command; its output goes to `log`. True when it ended with 0.
-bool RunCommand(const std::string& command, const fs::path& log) {
-    const int status = std::system((command + " >" + ShellQuoted(log.string()) + " 2>&1").c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 fs::path OnlyFileIn(const fs::path& folder) {
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -202,19 +182,31 @@ public:
         test::WriteScript("viewer/xdg-open", "true");
         test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":" + fs::absolute("viewer").string() +
                                 ":/usr/bin:/bin");
+        MakeDesignForm();
         std::map<std::string, fs::path> pdfs;
         for (std::size_t i = 0; i < std::size(kPeople); ++i) MakeCertificates(i, pdfs);
         for (const Engine* engine : {&kPoppler, &kPdfium, &kPdfJs}) {
             Draw(*engine, pdfs);
-            SaveScreenshot(*engine);
+            SaveScreenshots(*engine);
         }
     }
 
     static void TearDownTestSuite() { scratch_.reset(); }
 
 private:
-    // The dialog's output.pdf, and a flattened and an editable certificate
-    // made by the list program from a list of that one name.
+    // A school's design on white paper, A4 landscape stored portrait, made
+    // into the form "modele.pdf".
+    static void MakeDesignForm() {
+        const std::string command = "/usr/bin/python3 " + std::string(TAMSEL_MAKE_DESIGN) +
+                                    " dessin.pdf 595.28 841.89 --rotate 270 --paper 1,1,1 && " + TAMSEL_DESIGN_PROGRAM +
+                                    " dessin.pdf -o modele.pdf --nom " + InMillimetres(kDesignFields[0]) + " --date " +
+                                    InMillimetres(kDesignFields[1]);
+        ASSERT_TRUE(RunCommand(command, "design.log")) << test::ReadFile("design.log");
+    }
+
+    // The dialog's output.pdf, a flattened and an editable certificate
+    // made by the list program from a list of that one name, and an
+    // editable one of the design's form.
     static void MakeCertificates(std::size_t i, std::map<std::string, fs::path>& pdfs) {
         const Person& person = kPeople[i];
         fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
@@ -227,10 +219,11 @@ private:
 
         const std::string list = "liste-" + std::to_string(i) + ".csv";
         test::WriteFile(list, "Nom;Prénom\r\n" + person.familyName + ";" + person.firstName + "\r\n");
-        for (const Made made : {Made::Flattened, Made::Editable}) {
+        for (const Made made : {Made::Flattened, Made::Editable, Made::OnADesign}) {
             const std::string folder = CertificateName(made, i);
             const std::string command = std::string(TAMSEL_LIST_PROGRAM) +
-                                        (made == Made::Editable ? " --editable" : "") +
+                                        (made == Made::Flattened ? "" : " --editable") +
+                                        (made == Made::OnADesign ? " -f modele.pdf" : "") +
                                         " -d 'le 20 décembre 2026' -o " + folder + " " + list;
             ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
             pdfs[folder] = OnlyFileIn(folder);
@@ -242,11 +235,8 @@ private:
     static void Draw(const Engine& engine, const std::map<std::string, fs::path>& pdfs) {
         if (engine.script == nullptr) {
             for (const auto& [certificate, pdf] : pdfs) {
-                // pdftoppm adds ".ppm" to the name it is given.
-                const std::string command = "pdftoppm -r " + std::to_string(72 * kPixelsPerPoint) + " -singlefile " +
-                                            ShellQuoted(pdf.string()) + " " +
-                                            ShellQuoted(PictureOf(certificate, engine).replace_extension().string());
-                ASSERT_TRUE(RunCommand(command, "poppler.log")) << test::ReadFile("poppler.log");
+                ASSERT_TRUE(test::RenderPage(pdf, PictureOf(certificate, engine), kPixelsPerPoint, "poppler.log"))
+                    << test::ReadFile("poppler.log");
             }
             return;
         }
@@ -258,20 +248,23 @@ private:
         ASSERT_TRUE(RunCommand(command, "engine.log")) << engine.label << ": " << test::ReadFile("engine.log");
     }
 
-    // The dialog's certificates as the engine draws them, one above the
-    // other, for anyone to look at.
-    static void SaveScreenshot(const Engine& engine) {
-        std::string pictures;
-        for (std::size_t i = 0; i < std::size(kPeople); ++i) {
-            pictures += " " + ShellQuoted(PictureOf(CertificateName(Made::Dialog, i), engine).string());
+    // The dialog's certificates, and those on the design, as the engine
+    // draws them, one above the other, for anyone to look at.
+    static void SaveScreenshots(const Engine& engine) {
+        for (const auto& [made, name] :
+             {std::pair(Made::Dialog, "certificate"), std::pair(Made::OnADesign, "design")}) {
+            std::string pictures;
+            for (std::size_t i = 0; i < std::size(kPeople); ++i) {
+                pictures += " " + ShellQuoted(PictureOf(CertificateName(made, i), engine).string());
+            }
+            const fs::path screenshot =
+                fs::path(TAMSEL_SCREENSHOT_DIR) / (std::string(name) + "-in-" + engine.label + ".png");
+            fs::remove(screenshot);
+            RunCommand("convert" + pictures + " -resize 50% -background white -splice 0x8 -append -chop 0x8 +repage " +
+                           ShellQuoted(screenshot.string()),
+                       "convert.log");
+            EXPECT_TRUE(fs::exists(screenshot)) << test::ReadFile("convert.log");
         }
-        const fs::path screenshot =
-            fs::path(TAMSEL_SCREENSHOT_DIR) / ("certificate-in-" + std::string(engine.label) + ".png");
-        fs::remove(screenshot);
-        RunCommand("convert" + pictures + " -resize 50% -background white -splice 0x8 -append -chop 0x8 +repage " +
-                       ShellQuoted(screenshot.string()),
-                   "convert.log");
-        EXPECT_TRUE(fs::exists(screenshot)) << test::ReadFile("convert.log");
     }
 
     static inline std::unique_ptr<test::ScratchDirectory> scratch_;
@@ -283,9 +276,11 @@ TEST_P(Viewers, ShowTheNameAndTheDateOnceAtFullContrast) {
         const std::string certificate = CertificateName(made, i);
         const Picture shown = ReadPicture(PictureOf(certificate, *engine));
         const Picture printed = ReadPicture(PictureOf(certificate, kPoppler));
-        ASSERT_EQ(shown.width, printed.width) << certificate;
-        ASSERT_EQ(shown.height, printed.height) << certificate;
-        for (const Field& field : kFields) {
+        // A page of a fractional size (A4 is 841.89 points wide) may be a
+        // pixel narrower in one engine than in another.
+        ASSERT_NEAR(shown.width, printed.width, 1) << certificate;
+        ASSERT_NEAR(shown.height, printed.height, 1) << certificate;
+        for (const Field& field : FieldsOf(made)) {
             const Look look = Compare(shown, printed, field);
             const std::string where = std::string(kPeople[i].label) + ", " + field.label;
             std::cout << engine->label << ", " << kMadeNames.at(made) << ", " << where << ": darkness " << look.darkness
@@ -300,7 +295,8 @@ TEST_P(Viewers, ShowTheNameAndTheDateOnceAtFullContrast) {
 
 INSTANTIATE_TEST_SUITE_P(Certificates, Viewers,
                          testing::Combine(testing::Values(&kPdfium, &kPdfJs),
-                                          testing::Values(Made::Dialog, Made::Flattened, Made::Editable)),
+                                          testing::Values(Made::Dialog, Made::Flattened, Made::Editable,
+                                                          Made::OnADesign)),
                          [](const testing::TestParamInfo<std::tuple<const Engine*, Made>>& testInfo) {
                              return std::string(std::get<0>(testInfo.param)->label) + "_" +
                                     kMadeNames.at(std::get<1>(testInfo.param));

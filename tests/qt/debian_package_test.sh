@@ -43,6 +43,8 @@ installed || fail "tamsel is not installed"
 [ "$(/usr/bin/tamsel-liste --version)" = "tamsel-liste $(dpkg-query -W -f='${Version}' tamsel)" ] ||
     fail "the package's version is not the program's: $(/usr/bin/tamsel-liste --version)"
 [ -x /usr/lib/tamsel/pdftk.exe ] || fail "no pdftk.exe beside the programs"
+[ "$(/usr/bin/tamsel-modele --version)" = "tamsel-modele $(dpkg-query -W -f='${Version}' tamsel)" ] ||
+    fail "the package's tamsel-modele: $(/usr/bin/tamsel-modele --version)"
 search_path=/usr/bin:/bin
 check_list_program /usr/bin/tamsel-liste "$search_path" /usr/share/tamsel/diplome.pdf
 check_desktop_start /usr/share/applications/tamsel.desktop Tamsel "$search_path" /usr/share/tamsel/diplome.pdf

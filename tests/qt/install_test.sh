@@ -13,8 +13,9 @@ source "$(dirname "$0")/installed_program.sh"
 
 prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for file in bin/Tamsel bin/TamselListe bin/tamsel-liste bin/tamsel-start lib/tamsel/Tamsel lib/tamsel/TamselListe \
-            lib/tamsel/tamsel-liste lib/tamsel/pdftk.exe share/tamsel/diplome.pdf \
+for file in bin/Tamsel bin/TamselListe bin/tamsel-liste bin/tamsel-modele bin/tamsel-start lib/tamsel/Tamsel \
+            lib/tamsel/TamselListe lib/tamsel/tamsel-liste lib/tamsel/tamsel-modele lib/tamsel/pdftk.exe \
+            share/tamsel/diplome.pdf \
             share/applications/tamsel.desktop share/applications/tamsel-liste.desktop \
             share/icons/hicolor/16x16/apps/tamsel.png share/icons/hicolor/32x32/apps/tamsel.png \
             share/icons/hicolor/48x48/apps/tamsel.png share/doc/tamsel/copyright; do

@@ -74,5 +74,5 @@ xdotool key Escape
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Escape did not close the window"; }
 wait "$pid" || fail "TamselListe ended with status $?"
-grep -q '^merged=true' "$work/config/Tamsel/TamselListe.conf" || fail "the choices were not kept"
+grep -q '^Merged=true' "$work/config/Tamsel/TamselListe.conf" || fail "the choices were not kept"
 echo "list keyboard run passed"

@@ -27,6 +27,7 @@
 
 #include "list/form_filler_runner.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/qt/qt_test_support.h"
 #include "tests/test_support.h"
 #include "ui/qt/french.h"
 #include "ui/qt/list_table_model.h"
@@ -37,9 +38,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using tamsel::TableRow;
+using tamsel::test::Child;
 using tamsel::test::FakeFormFiller;
 using tamsel::test::FilesIn;
+using tamsel::test::PressKey;
 using tamsel::test::ReadFile;
+using tamsel::test::Type;
 using tamsel::test::WriteFile;
 
 // Answers every box the window opens: a question with `answer`, a report
@@ -80,23 +84,10 @@ QString Cell(const ListWindow& window, int row, int column) {
 
 QStringList Names(const ListWindow& window) {
     QStringList names;
-    for (const TableRow& row : window.rows()) {
+    for (const TableRow& row : window.session().rows()) {
         names << QString::fromStdString(row.familyName + "|" + row.firstName);
     }
     return names;
-}
-
-template <typename T>
-T* Child(const QWidget& window, const char* name) {
-    return window.findChild<T*>(QString::fromLatin1(name));
-}
-
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
 
 // Rows pasted as a spreadsheet copies them.
@@ -254,11 +245,11 @@ private slots:
         WriteFile("liste.csv", "Nom;Prénom\nDupont;Marie\nMartin;" + std::string(1001, 'x') + "\nPetit;Léa\n");
         auto window = Window();
         QVERIFY(window->OpenList("liste.csv"));
-        QCOMPARE(window->rows().size(), std::size_t{3});
+        QCOMPARE(window->session().rows().size(), std::size_t{3});
         QCOMPARE(Cell(*window, 1, ListTableModel::kLine), QString("3"));
         QCOMPARE(Cell(*window, 1, ListTableModel::kStatus),
                  QString("Ligne illisible : une cellule dépasse 1 000 caractères"));
-        QVERIFY(!window->rows()[1].ticked);
+        QVERIFY(!window->session().rows()[1].ticked);
         QVERIFY(Cell(*window, 1, ListTableModel::kFileName).isEmpty());
         // Typed in by hand, the row is made like the others.
         auto* table = Child<QTableView>(*window, "rows");
@@ -267,7 +258,7 @@ private slots:
         Type(QApplication::focusWidget(), "Martin");
         PressKey(Qt::Key_Return);
         QTRY_COMPARE(Names(*window)[1], QString("Martin|"));
-        QVERIFY(window->rows()[1].ticked);
+        QVERIFY(window->session().rows()[1].ticked);
         QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString());
         QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Martin.pdf"));
     }
@@ -330,7 +321,7 @@ private slots:
         // Unticked with the space bar: no file, and the other keeps the plain name.
         table->selectRow(0);
         PressKey(Qt::Key_Space);
-        QVERIFY(!window->rows()[0].ticked);
+        QVERIFY(!window->session().rows()[0].ticked);
         QVERIFY(Cell(*window, 0, ListTableModel::kFileName).isEmpty());
         QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Marie.pdf"));
 
@@ -338,11 +329,11 @@ private slots:
         table->selectRow(1);
         PressKey(Qt::Key_Down, Qt::ShiftModifier);
         PressKey(Qt::Key_Space);
-        QVERIFY(!window->rows()[1].ticked && !window->rows()[2].ticked);
+        QVERIFY(!window->session().rows()[1].ticked && !window->session().rows()[2].ticked);
         QVERIFY(Cell(*window, 1, ListTableModel::kFileName).isEmpty());
         PressKey(Qt::Key_Space);
-        QVERIFY(window->rows()[1].ticked && window->rows()[2].ticked);
-        QVERIFY(!window->rows()[0].ticked);
+        QVERIFY(window->session().rows()[1].ticked && window->session().rows()[2].ticked);
+        QVERIFY(!window->session().rows()[0].ticked);
 
         // A first name corrected.
         table->setCurrentIndex(table->model()->index(2, ListTableModel::kFirstName));
@@ -410,13 +401,13 @@ private slots:
             window->findChild<QWidget*>(focus)->setFocus();
         }
         PressKey(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QVERIFY(window->running());
-        QTRY_VERIFY(!window->running());
+        QVERIFY(window->session().running());
+        QTRY_VERIFY(!window->session().running());
 
         QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
         QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString("Échec : Erreur : champ inconnu …"));
         QCOMPARE(table->model()->index(1, ListTableModel::kStatus).data(Qt::ToolTipRole).toString(),
-                 QString("Erreur : champ inconnu\nà la ligne 2"));
+                 QString("Ligne 2, Martin Paul :\nErreur : champ inconnu\nà la ligne 2"));
         QCOMPARE(Cell(*window, 2, ListTableModel::kStatus), QString());
         const QString lastName = focus == "editor" ? "Durand Jean" : "Durand";
         QCOMPARE(Cell(*window, 3, ListTableModel::kStatus), QString("Fait"));
@@ -473,11 +464,11 @@ private slots:
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         QCOMPARE(answerer.questions, QStringList{"Annuler la génération en cours ?"});
         QCOMPARE(answerer.answers, (QStringList{"&Oui", "&Non"}));
-        QVERIFY(window->running());
+        QVERIFY(window->session().running());
         QVERIFY(window->isVisible());
         answerer.answer = QMessageBox::Yes;
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
-        QTRY_VERIFY(!window->running());
+        QTRY_VERIFY(!window->session().running());
         QVERIFY(window->isVisible());
 
         QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
@@ -498,7 +489,7 @@ private slots:
         Paste(*window, "Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\n");
         tool.StartTicking();
         PressKey(Qt::Key_Return, Qt::ControlModifier);
-        QTRY_VERIFY_WITH_TIMEOUT(!window->running(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window->session().running(), 20000);
         QVERIFY(tool.ticks >= 20);
         QCOMPARE(FilesIn((fs::current_path() / "Diplômes").string()),
                  (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Marie.pdf", "Martin Paul.pdf",
@@ -526,7 +517,7 @@ private slots:
         const BoxAnswerer answerer;
         PressKey(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(answerer.reports, QStringList{message});
-        QVERIFY(!window->running());
+        QVERIFY(!window->session().running());
         QVERIFY(fake_->calls.empty());
     }
 
@@ -552,7 +543,7 @@ private slots:
         QCOMPARE(answerer.reports.front(), refusal);
 
         Child<QPushButton>(*window, "generate")->click();
-        QTRY_VERIFY(!window->running());
+        QTRY_VERIFY(!window->session().running());
         QTRY_COMPARE(answerer.reports, (QStringList{refusal, refusal}));
         QVERIFY(fake_->calls.empty());
         QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString());
@@ -570,7 +561,7 @@ private slots:
         QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
         QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Martin Paul.pdf"));
         PressKey(Qt::Key_Return, Qt::ControlModifier);
-        QTRY_VERIFY(!window->running());
+        QTRY_VERIFY(!window->session().running());
         QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
         QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
         QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf"), "%PDF the user's");
@@ -620,11 +611,11 @@ private slots:
         BoxAnswerer answerer(QMessageBox::No);
         QVERIFY(!busy->close());
         QVERIFY(busy->isVisible());
-        QVERIFY(busy->running());
+        QVERIFY(busy->session().running());
         answerer.answer = QMessageBox::Yes;
         QVERIFY(busy->close());
         QCOMPARE(answerer.questions.size(), 2);
-        QTRY_VERIFY(!busy->running());
+        QTRY_VERIFY(!busy->session().running());
         QVERIFY(FilesIn((fs::current_path() / "Diplômes").string()).empty());
     }
 
@@ -632,7 +623,7 @@ private slots:
     void previewsTheFirstCertificate() {
         fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
         const std::string launcher = TAMSEL_LAUNCHER_DIR "/pdftk.exe";
-        ListWindowServices services;
+        tamsel::ListSessionServices services;
         services.runTool = tamsel::FormFillerRunner();
         services.findProgram = [launcher](const std::string&) { return launcher; };
         services.openDocument = [this](const std::string& file) { opened_ << QString::fromStdString(file); };
@@ -666,7 +657,7 @@ private slots:
         auto window = Window();
         Paste(*window, "Dupont\tMarie\n");
         Child<QPushButton>(*window, "preview")->click();
-        QTRY_VERIFY(!window->running());
+        QTRY_VERIFY(!window->session().running());
         QCOMPARE(opened_.size(), 1);
         QVERIFY(opened_[0].endsWith("/Dupont Marie.pdf"));
         QCOMPARE(QString::fromStdString(ReadFile(opened_[0].toStdString())), QString("Dupont Marie|flattened"));
@@ -674,7 +665,7 @@ private slots:
 
 private:
     std::unique_ptr<ListWindow> Window(unsigned jobs = 4, tamsel::ToolRunner runner = nullptr) {
-        ListWindowServices services;
+        tamsel::ListSessionServices services;
         services.runTool = runner ? std::move(runner) : fake_->Runner();
         services.findProgram = [](const std::string& name) { return std::optional<std::string>(name); };
         services.openDocument = [this](const std::string& file) { opened_ << QString::fromStdString(file); };

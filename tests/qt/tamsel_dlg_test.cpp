@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "tests/pasted_lines.h"
+#include "tests/qt/qt_test_support.h"
 #include "tests/recording_job.h"
 #include "ui/qt/french.h"
 #include "ui/qt/report_box.h"
@@ -78,17 +80,10 @@ private:
     QTimer timer_;
 };
 
+using tamsel::test::Child;
+using tamsel::test::PressKey;
 using tamsel::test::RecordingJob;
-
-// Types `text` into `widget` one character at a time, as a keyboard would.
-void Type(QWidget* widget, const QString& text) {
-    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-template <typename T>
-T* Child(QWidget& dialog, const char* name) {
-    return dialog.findChild<T*>(QString::fromLatin1(name));
-}
+using tamsel::test::Type;
 
 }  // namespace
 
@@ -100,7 +95,7 @@ private slots:
 
     void init() {
         job_ = std::make_unique<RecordingJob>();
-        dialog_ = std::make_unique<CTamselDlg>(job_->AsJob());
+        dialog_ = std::make_unique<CTamselDlg>(nullptr, job_->AsJob());
         dialog_->show();
         QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
     }
@@ -145,7 +140,7 @@ private slots:
                                              Child<QLineEdit>(*dialog_, "IDC_NOM"),
                                              Child<QLineEdit>(*dialog_, "IDC_PRENOM"), generate};
         for (QWidget* expected : order) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            PressKey(Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), expected);
         }
     }
@@ -168,7 +163,7 @@ private slots:
     }
 
     void enterOnGenerateRightAwayGeneratesWithEmptyTexts() {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PressKey(Qt::Key_Return);
         QCOMPARE(job_->runs.size(), 1u);
         QCOMPARE(job_->runs[0], std::make_pair(std::string(), std::string()));
         QCOMPARE(dialog_->result(), int(QDialog::Accepted));
@@ -187,20 +182,13 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("way");
-        QTest::newRow("CR LF, Ctrl+V") << "p\r\nsuite\r\nfin"
-                                       << "Dupont" << 0;
-        QTest::newRow("LF, Ctrl+V") << "p\nsuite"
-                                    << "Dupont" << 0;
-        QTest::newRow("CR LF, Shift+Insert") << "p\r\nsuite"
-                                             << "Dupont" << 1;
-        QTest::newRow("LF, the context menu's paste") << "p\nsuite"
-                                                      << "Dupont" << 2;
-        QTest::newRow("a line break first") << "\r\np"
-                                            << "Duont" << 0;
-        QTest::newRow("a lone CR stays") << "p\rq"
-                                         << "Dup\rqont" << 0;
-        QTest::newRow("one line") << "p\u00A0"
-                                  << "Dup\u00A0ont" << 0;
+        const char* ways[] = {"Ctrl+V", "Shift+Insert", "the context menu's paste"};
+        for (const tamsel::test::PastedLine& line : tamsel::test::PastedLines()) {
+            for (int way = 0; way < 3; ++way) {
+                QTest::addRow("%s, %s", line.label, ways[way])
+                    << QString::fromUtf8(line.pasted) << QString::fromUtf8(line.kept) << way;
+            }
+        }
     }
     void aPasteKeepsTheFirstLine() {
         QFETCH(QString, pasted);
@@ -272,7 +260,7 @@ private slots:
                                         "accès refusé (fichier en lecture seule ou droits insuffisants)");
         };
         MessageAnswerer answerer;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PressKey(Qt::Key_Return);
         QCOMPARE(answerer.seen.size(), 1u);
         QCOMPARE(answerer.seen[0].text, QString("Impossible d’écrire le fichier « tempFDF.fdf » : "
                                                 "accès refusé (fichier en lecture seule ou droits insuffisants)."));
@@ -311,7 +299,7 @@ private slots:
         QFETCH(bool, scrolls);
         job_->then = [&bytes](tamsel::DialogWindow& window) { window.ShowMessage(bytes.toStdString()); };
         MessageAnswerer answerer;
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        PressKey(Qt::Key_Return);
         QCOMPARE(answerer.seen.size(), 1u);
         const SeenMessage& seen = answerer.seen[0];
         QCOMPARE(seen.text, shown);
@@ -363,10 +351,10 @@ private slots:
             }
             std::vector<unsigned> commands;
         } application;
-        CTamselDlg dialog(job_->AsJob(), &application);
+        CTamselDlg dialog(&application, job_->AsJob());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1);
+        PressKey(Qt::Key_F1);
         QTest::keyClick(dialog.findChild<QLineEdit*>("IDC_NOM"), Qt::Key_F1);
         QCOMPARE(application.commands, (std::vector<unsigned>{ID_HELP, ID_HELP}));
         QVERIFY(application.CAppCommands::OnCmdMsg(ID_HELP));

@@ -9,12 +9,14 @@
 #include <functional>
 #include <regex>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "generation/form_data.h"
-#include "tests/recording_job.h"
 #include "res/resource.h"
+#include "tests/pasted_lines.h"
+#include "tests/recording_job.h"
 #include "tests/win32/window_driver.h"
 #include "ui/win32/tamsel_dlg.h"
 
@@ -210,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MinimisedIcon,
 TEST(TamselDialog, OpensWithItsIconTheFocusOnGenerateAndEmptyFields) {
     RecordingJob job;
     CTamselDlg dialog(nullptr, job.AsJob());
-    const HICON icon = LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     ASSERT_NE(icon, nullptr);
     std::vector<int> tabOrder;
     DialogSession session;
@@ -278,35 +280,27 @@ TEST(TamselDialog, HandsTheJobTheTypedTextsExactlyInUtf8) {
     EXPECT_EQ(job.runs[0].second, "Łukasz Ελένη 😀");
 }
 
-struct PasteCase {
-    const char* label;
-    std::wstring pasted;
-    bool withCtrlV;
-    std::string kept;
-};
-
-class Paste : public testing::TestWithParam<PasteCase> {};
+// A line of the shared table, pasted with Ctrl+V or with the message.
+class Paste : public testing::TestWithParam<std::tuple<tamsel::test::PastedLine, bool>> {};
 
 // The edit keeps the first line of a pasted text; the Linux fields are held to the same.
 TEST_P(Paste, KeepsTheFirstLineOfThePastedText) {
-    const PasteCase& c = GetParam();
+    const auto& [line, withCtrlV] = GetParam();
     RecordingJob job;
     CTamselDlg dialog(nullptr, job.AsJob());
     DialogSession session;
-    session.Run(dialog,
-                {Type(IDC_NOM, L"Duont"), PasteAfterTwoCharacters(IDC_NOM, c.pasted, c.withCtrlV), Key(VK_RETURN)});
+    session.Run(dialog, {Type(IDC_NOM, L"Duont"), PasteAfterTwoCharacters(IDC_NOM, Widen(line.pasted), withCtrlV),
+                         Key(VK_RETURN)});
     ASSERT_EQ(job.runs.size(), 1u);
-    EXPECT_EQ(job.runs[0].first, c.kept);
+    EXPECT_EQ(job.runs[0].first, line.kept);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Paste,
-                         testing::Values(PasteCase{"CrLf", L"p\r\nsuite\r\nfin", false, "Dupont"},
-                                         PasteCase{"CrLfWithCtrlV", L"p\r\nsuite", true, "Dupont"},
-                                         PasteCase{"LineFeed", L"p\nsuite", false, "Dupont"},
-                                         PasteCase{"LineBreakFirst", L"\r\np", true, "Duont"},
-                                         PasteCase{"LoneCarriageReturnStays", L"p\rq", false, "Dup\rqont"},
-                                         PasteCase{"OneLine", L"p\u00A0", true, "Dup\u00A0ont"}),
-                         [](const testing::TestParamInfo<PasteCase>& testInfo) { return testInfo.param.label; });
+                         testing::Combine(testing::ValuesIn(tamsel::test::PastedLines()), testing::Bool()),
+                         [](const testing::TestParamInfo<Paste::ParamType>& testInfo) {
+                             return std::string(std::get<0>(testInfo.param).label) +
+                                    (std::get<1>(testInfo.param) ? "WithCtrlV" : "WithThePasteMessage");
+                         });
 
 TEST(TamselDialog, AFormDataFailureIsReportedAndTheDialogStaysOpenForAnotherTry) {
     RecordingJob job;

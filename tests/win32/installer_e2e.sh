@@ -89,7 +89,7 @@ wait_for_installer_end
 
 # The first install.
 install_silently
-[ "$(listing "$programs")" = "Tamsel.exe|TamselListe.exe|desinstaller.exe|diplome.pdf|tamsel-liste.exe|" ] ||
+[ "$(listing "$programs")" = "Tamsel.exe|TamselListe.exe|desinstaller.exe|diplome.pdf|tamsel-liste.exe|tamsel-modele.exe|" ] ||
     fail "the program folder holds: $(listing "$programs")"
 [ "$(listing "$work")" = "diplome.pdf|" ] || fail "Documents\\Tamsel holds: $(listing "$work")"
 cmp -s "$form" "$work/diplome.pdf" || fail "Documents\\Tamsel\\diplome.pdf is not the form"

@@ -10,18 +10,7 @@
 #     list_real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE
 set -euo pipefail
 session="$1" package="$2" bridge="$3"
-source "$(dirname "$0")/wine_env.sh"
-# Wine hands a Linux program its arguments, and reads file names, in the
-# locale's encoding.
-export LC_ALL=C.UTF-8
-# The JVM would announce these on standard error, in the runs of pdftk on
-# Linux that read the results back.
-unset JAVA_TOOL_OPTIONS _JAVA_OPTIONS
-work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-python3 -m zipfile -e "$package" "$work"
-cp "$bridge" "$work/pdftk.exe"
+source "$(dirname "$0")/bridged_package.sh"
 unpacked="$(cd "$work" && ls -A | sort)"
 
 # Family name, first name, in list order.

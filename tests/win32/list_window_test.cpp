@@ -19,7 +19,7 @@
 #include "list/list_checks.h"
 #include "list/list_settings.h"
 #include "platform/platform.h"
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
@@ -252,9 +252,9 @@ protected:
         tamsel::test::WriteFile("diplome.pdf", "%PDF-1.4 a form");
     }
 
-    ListWindowServices Services() {
-        ListWindowServices services;
-        services.run = tool.Runner();
+    tamsel::ListSessionServices Services() {
+        tamsel::ListSessionServices services;
+        services.runTool = tool.Runner();
         services.findProgram = [this](const std::string& name) -> std::optional<std::string> {
             if (!toolInstalled) return std::nullopt;
             return name;
@@ -589,7 +589,7 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
               (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Hélène.pdf", "Martine Léa.pdf"}));
     EXPECT_EQ(tamsel::test::FieldValue(tool.formData.at("Echec Paul"), "TextBox1"), "le 1er juin 2027");
     // The choices of the run are there for the next start.
-    EXPECT_EQ(LoadListSettings().dateText, "le 1er juin 2027");
+    EXPECT_EQ(tamsel::LoadSettings(RegistrySettingsStore()).dateText, "le 1er juin 2027");
 }
 
 TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {
@@ -642,7 +642,7 @@ TEST_F(ListWindow, ClosingDuringARunAsksThenStopsIt) {
                 {Paste(L"Lent\tLouis\n", 1), PressCtrlEnter(), WaitUntil([&](HWND) { return slowRowStarted.load(); }),
                  Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
     ASSERT_EQ(session.boxes.size(), 1u);
-    EXPECT_EQ(session.boxes[0], L"Une génération est en cours. L'annuler et fermer la fenêtre ?");
+    EXPECT_EQ(session.boxes[0], L"Une génération est en cours. L’annuler et fermer la fenêtre ?");
     EXPECT_EQ(tamsel::test::FilesIn("Diplômes"), std::vector<std::string>{});
 }
 

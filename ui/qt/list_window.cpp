@@ -20,26 +20,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QTableView>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <variant>
 
-#include "list/form_filler_runner.h"
-#include "list/list_checks.h"
-#include "list/list_options.h"
-#include "list/progress_report.h"
-#include "platform/folders.h"
-#include "platform/platform.h"
 #include "ui/qt/certificate_preview.h"
-#include "ui/qt/list_table_model.h"
 #include "ui/qt/report_box.h"
 #include "ui/qt/tamsel_dlg.h"
-
-using tamsel::TableRow;
 
 namespace {
 
@@ -56,6 +44,12 @@ QLineEdit* Field(QWidget* parent, const char* name) {
     field->setObjectName(QString::fromLatin1(name));
     field->setClearButtonEnabled(true);
     return field;
+}
+
+QCheckBox* Box(QWidget* parent, const char* name, const char* text) {
+    auto* box = new QCheckBox(QString::fromUtf8(text), parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
 }
 
 // A label that moves the focus to `buddy` with its mnemonic.
@@ -91,35 +85,29 @@ protected:
     }
 };
 
-// The progress bar's format reads % as a placeholder.
-QString ProgressFormat(const std::string& text) { return Text(text).replace(u'%', QStringLiteral("%%")); }
+// "Listes (*.csv *.txt *.tsv);;Tous les fichiers (*)"
+QString FileFilter(tamsel::FileKind kind) {
+    const tamsel::FileChoice choice = tamsel::FileChoiceOf(kind);
+    const QString patterns = QString::fromUtf8(choice.patterns).replace(u';', u' ');
+    return QStringLiteral("%1 (%2);;%3 (*)")
+        .arg(QString::fromUtf8(choice.kindName), patterns, QString::fromUtf8(tamsel::kAllFilesName));
+}
+
+// The local file dropped, or nothing.
+QString DroppedFile(const QDropEvent& event) {
+    const QList<QUrl> urls = event.mimeData()->urls();
+    return !urls.isEmpty() && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
 
 }  // namespace
 
-ListWindowServices SystemServices() {
-    ListWindowServices services;
-    services.runTool = tamsel::FormFillerRunner();
-    services.findProgram = tamsel::platform::FindProgram;
-    services.openDocument = tamsel::platform::OpenWithDefaultViewer;
-    services.jobs = tamsel::DefaultJobs(static_cast<unsigned>(std::max(1, QThread::idealThreadCount())));
-    return services;
-}
-
-ListWindow::ListWindow(ListWindowServices services) : m_services(std::move(services)) {
-    setWindowTitle(QStringLiteral("Tamsel — liste"));
+ListWindow::ListWindow(tamsel::ListSessionServices services) : m_session(*this, m_store, std::move(services)) {
+    setWindowTitle(QString::fromUtf8(tamsel::kListWindowTitle));
     setWindowIcon(ApplicationIcon());
     setAcceptDrops(true);
     BuildControls();
-    LoadSettings();
-    ShowDefaults();
-    SetRunning(false);
+    m_session.Begin();
     m_table->setFocus();
-}
-
-ListWindow::~ListWindow() {
-    // The threads of the run and the form's check wake this window: they end before the window does.
-    m_run.reset();
-    m_formCheck.reset();
 }
 
 void ListWindow::BuildControls() {
@@ -137,25 +125,21 @@ void ListWindow::BuildControls() {
     m_outputFolder = Field(this, "outputFolder");
     auto* browseFolder = Button(this, "browseFolder", "Parc&ourir…");
     m_dateText = Field(this, "dateText");
-    m_dateText->setPlaceholderText(QStringLiteral("vide : la date et l’heure de la génération"));
-    m_merged = new QCheckBox(QStringLiteral("Un seul &PDF pour l’impression"), this);
-    m_merged->setObjectName(QStringLiteral("merged"));
-    m_editable = new QCheckBox(QStringLiteral("&Modifiables"), this);
-    m_editable->setObjectName(QStringLiteral("editable"));
+    m_dateText->setPlaceholderText(QString::fromUtf8(tamsel::kDateHint));
+    m_merged = Box(this, "merged", "Un seul &PDF pour l’impression");
+    m_editable = Box(this, "editable", "&Modifiables");
     // As rich text, which a tip wraps into lines.
     m_editable->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kEditableTip).toHtmlEscaped()));
 
-    m_generate = Button(this, "generate", "&Générer les diplômes");
-    m_generate->setToolTip(QStringLiteral("Ctrl+Entrée"));
-    m_preview = Button(this, "preview", "&Aperçu");
-    m_preview->setToolTip(QStringLiteral("Le diplôme de la première ligne, pour le voir avant d’imprimer"));
+    auto* generate = Button(this, "generate", "&Générer les diplômes");
+    generate->setToolTip(QStringLiteral("Ctrl+Entrée"));
+    auto* preview = Button(this, "preview", "&Aperçu");
+    preview->setToolTip(QStringLiteral("Le diplôme de la première ligne, pour le voir avant d’imprimer"));
     m_cancel = Button(this, "cancel", "Ann&uler");
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setAlignment(Qt::AlignCenter);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
-    m_progress->setFormat(QString());
+    ShowProgress(0, 0, "");
     m_summary = new QLabel(this);
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
@@ -184,7 +168,7 @@ void ListWindow::BuildControls() {
     choices->addRow(QString(), boxes);
 
     auto* runButtons = new QHBoxLayout;
-    for (QWidget* button : {m_generate, m_preview, m_cancel}) runButtons->addWidget(button);
+    for (QWidget* button : {generate, preview, m_cancel}) runButtons->addWidget(button);
     runButtons->addWidget(m_progress, 1);
 
     auto* endButtons = new QHBoxLayout;
@@ -201,20 +185,21 @@ void ListWindow::BuildControls() {
     layout->addWidget(m_summary);
     layout->addLayout(endButtons);
 
-    m_editing = {open, add, remove, m_form, browseForm, m_outputFolder, browseFolder, m_dateText, m_merged, m_editable};
+    m_editing = {open,         add,        remove,   m_form,     browseForm, m_outputFolder,
+                 browseFolder, m_dateText, m_merged, m_editable, generate,   preview};
 
-    connect(open, &QPushButton::clicked, this, [this] { ChooseList(); });
+    connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
-    connect(remove, &QPushButton::clicked, this, [this] { RemoveSelectedRows(); });
-    connect(browseForm, &QPushButton::clicked, this, [this] { ChooseForm(); });
-    connect(browseFolder, &QPushButton::clicked, this, [this] { ChooseOutputFolder(); });
-    connect(m_form, &QLineEdit::textChanged, this, [this] { RefreshFileNames(); });
-    connect(m_outputFolder, &QLineEdit::textChanged, this, [this] { RefreshFileNames(); });
-    connect(m_generate, &QPushButton::clicked, this, [this] { Generate(); });
-    connect(m_preview, &QPushButton::clicked, this, [this] { Preview(); });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { CancelRun(); });
-    connect(m_openFolder, &QPushButton::clicked, this, [this] { m_services.openDocument(m_doneFolder); });
-    connect(m_openPrintFile, &QPushButton::clicked, this, [this] { m_services.openDocument(m_printFile); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_session.RemoveRows(SelectedRows()); });
+    connect(browseForm, &QPushButton::clicked, this, [this] { m_session.ChooseForm(); });
+    connect(browseFolder, &QPushButton::clicked, this, [this] { m_session.ChooseOutputFolder(); });
+    connect(m_form, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
+    connect(m_outputFolder, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
+    connect(generate, &QPushButton::clicked, this, [this] { m_session.Generate(); });
+    connect(preview, &QPushButton::clicked, this, [this] { m_session.Preview(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_session.Cancel(); });
+    connect(m_openFolder, &QPushButton::clicked, this, [this] { m_session.OpenFolder(); });
+    connect(m_openPrintFile, &QPushButton::clicked, this, [this] { m_session.OpenPrintFile(); });
 
     BindKeys();
 
@@ -223,7 +208,7 @@ void ListWindow::BuildControls() {
 }
 
 void ListWindow::BuildTable() {
-    m_model = new ListTableModel(this);
+    m_model = new ListTableModel(m_session, this);
     m_table = new RowsView(this);
     m_table->setObjectName(QStringLiteral("rows"));
     m_table->setModel(m_model);
@@ -244,106 +229,36 @@ void ListWindow::BuildTable() {
     // double-click on it shows the whole.
     connect(m_table, &QTableView::activated, this, [this](const QModelIndex& cell) {
         if (cell.column() != ListTableModel::kStatus) return;
-        const auto row = static_cast<std::size_t>(cell.row());
-        if (const std::string report = tamsel::ProblemReport(rows()[row], row); !report.empty()) {
-            ShowReport(this, report);
-        }
+        const std::string report = m_session.ProblemReport(static_cast<std::size_t>(cell.row()));
+        if (!report.empty()) ShowReport(report);
     });
 }
 
 void ListWindow::BindKeys() {
-    OnKeys(this, {QKeySequence::Open}, Qt::WindowShortcut, [this] {
-        if (!running()) ChooseList();
-    });
+    OnKeys(this, {QKeySequence::Open}, Qt::WindowShortcut, [this] { m_session.ChooseList(); });
     const QList<QKeySequence> generateKeys = {
         QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter),
         QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter))};
-    OnKeys(this, generateKeys, Qt::WindowShortcut, [this] { Generate(); });
+    OnKeys(this, generateKeys, Qt::WindowShortcut, [this] { m_session.Generate(); });
     // On the table only: in a field these keys edit the field.
     OnKeys(m_table, {QKeySequence::Paste}, Qt::WidgetShortcut, [this] { PasteCells(); });
     OnKeys(m_table, {QKeySequence(Qt::Key_Insert)}, Qt::WidgetShortcut, [this] { AddRow(); });
-    OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { RemoveSelectedRows(); });
-    OnKeys(m_table, {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut, [this] { ToggleSelectedTicks(); });
-}
-
-const std::vector<TableRow>& ListWindow::rows() const { return m_model->rows(); }
-
-bool ListWindow::OpenList(const QString& fileName) {
-    const std::string name = fileName.toStdString();
-    auto read = tamsel::ReadListFile(name);
-    if (const auto* problem = std::get_if<std::string>(&read)) {
-        ShowReport(this, tamsel::AsSentence(*problem));
-        return false;
-    }
-    const tamsel::ListContent& list = std::get<tamsel::ListContent>(read);
-    m_model->SetRows(tamsel::TableRowsOf(list));
-    m_listFile = name;
-    ShowDefaults();
-    return true;
-}
-
-void ListWindow::ChooseList() {
-    const QString start = m_listFile.empty() ? QString() : Text(tamsel::FolderOf(m_listFile));
-    const QString file =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Ouvrir une liste"), start,
-                                     QStringLiteral("Listes (*.csv *.txt *.tsv);;Tous les fichiers (*)"));
-    if (!file.isEmpty()) OpenList(file);
-}
-
-void ListWindow::ChooseForm() {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Choisir le formulaire"), m_form->text(),
-                                                      QStringLiteral("Formulaires PDF (*.pdf);;Tous les fichiers (*)"));
-    if (file.isEmpty()) return;
-    m_form->setText(file);
-    CheckChosenForm();
-}
-
-void ListWindow::CheckChosenForm() {
-    m_formCheck = std::make_unique<tamsel::BackgroundFormCheck>(
-        m_services.runTool, m_services.findProgram, Settings().formName, [this] {
-            QMetaObject::invokeMethod(
-                this, [this] { FormChecked(); }, Qt::QueuedConnection);
-        });
-}
-
-void ListWindow::FormChecked() {
-    if (!m_formCheck || !m_formCheck->finished()) return;
-    const std::unique_ptr<tamsel::BackgroundFormCheck> check = std::move(m_formCheck);
-    // Another form may have been chosen or typed meanwhile.
-    if (!check->problem().empty() && check->formName() == Settings().formName) {
-        ShowReport(this, tamsel::AsSentence(check->problem()));
-    }
-}
-
-void ListWindow::RefreshFileNames() { m_model->SetUnavailableNames(tamsel::UnavailableNames(Settings(), m_listFile)); }
-
-void ListWindow::ChooseOutputFolder() {
-    const QString start = m_outputFolder->text().isEmpty() ? m_outputFolder->placeholderText() : m_outputFolder->text();
-    const QString folder =
-        QFileDialog::getExistingDirectory(this, QStringLiteral("Choisir le dossier des diplômes"), start);
-    if (!folder.isEmpty()) m_outputFolder->setText(folder);
+    OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { m_session.RemoveRows(SelectedRows()); });
+    OnKeys(m_table, {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut,
+           [this] { m_session.ToggleTicks(SelectedRows()); });
 }
 
 void ListWindow::PasteCells() {
-    if (running()) return;
-    const tamsel::ListReading read = tamsel::ReadPastedCells(QGuiApplication::clipboard()->text().toStdString());
-    if (const auto* refusal = std::get_if<std::string>(&read)) {
-        ShowReport(this, tamsel::PasteRefusal(*refusal));
-        return;
-    }
-    std::vector<TableRow> pasted = tamsel::TableRowsOf(std::get<tamsel::ListContent>(read));
-    if (pasted.empty()) return;
-    // Their lines were the clipboard's, not the list file's.
-    for (TableRow& row : pasted) row.line = 0;
-    const int first = m_model->rowCount();
-    m_model->AppendRows(std::move(pasted));
-    m_table->setCurrentIndex(m_model->index(first, ListTableModel::kFamilyName));
+    const auto first = m_session.Paste(QGuiApplication::clipboard()->text().toStdString());
+    if (!first) return;
+    m_table->setCurrentIndex(m_model->index(static_cast<int>(*first), ListTableModel::kFamilyName));
     m_table->scrollTo(m_table->currentIndex());
 }
 
 void ListWindow::AddRow() {
-    if (running()) return;
-    const QModelIndex cell = m_model->index(m_model->AddEmptyRow(), ListTableModel::kFamilyName);
+    const auto row = m_session.AddRow();
+    if (!row) return;
+    const QModelIndex cell = m_model->index(static_cast<int>(*row), ListTableModel::kFamilyName);
     m_table->setCurrentIndex(cell);
     m_table->setFocus();
     m_table->edit(cell);
@@ -351,238 +266,125 @@ void ListWindow::AddRow() {
 
 // The selected rows when the row with the focus is one of them, else that row
 // alone: the keys act where the user is.
-std::vector<int> ListWindow::SelectedRows() const {
+std::vector<std::size_t> ListWindow::SelectedRows() const {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid()) return {};
     const QItemSelectionModel* selection = m_table->selectionModel();
-    if (!selection->isRowSelected(current.row())) return {current.row()};
-    std::vector<int> selected;
-    for (const QModelIndex& row : selection->selectedRows()) selected.push_back(row.row());
+    if (!selection->isRowSelected(current.row())) return {static_cast<std::size_t>(current.row())};
+    std::vector<std::size_t> selected;
+    for (const QModelIndex& row : selection->selectedRows()) selected.push_back(static_cast<std::size_t>(row.row()));
     return selected;
 }
 
-void ListWindow::RemoveSelectedRows() {
-    if (!running()) m_model->RemoveRows(SelectedRows());
-}
-
-// Unticks the selected rows, or ticks them all when none was ticked.
-void ListWindow::ToggleSelectedTicks() {
-    if (running()) return;
-    const std::vector<int> selected = SelectedRows();
-    const bool anyTicked = std::any_of(selected.begin(), selected.end(),
-                                       [this](int row) { return rows()[static_cast<std::size_t>(row)].ticked; });
-    m_model->SetTicked(selected, !anyTicked);
-}
-
-tamsel::ListSettings ListWindow::Settings() const {
-    tamsel::ListSettings settings;
-    settings.formName = m_form->text().trimmed().toStdString();
-    settings.outputFolder = m_outputFolder->text().trimmed().toStdString();
-    settings.merged = m_merged->isChecked();
-    settings.dateText = m_dateText->text().toStdString();
-    settings.editable = m_editable->isChecked();
-    return settings;
-}
-
-// The last choices, kept for the user between runs of the program.
-void ListWindow::LoadSettings() {
-    const QSettings saved(QStringLiteral("Tamsel"), QStringLiteral("TamselListe"));
-    const tamsel::ListSettings defaults;
-    m_form->setText(saved.value(QStringLiteral("form")).toString());
-    m_outputFolder->setText(saved.value(QStringLiteral("outputFolder")).toString());
-    m_merged->setChecked(saved.value(QStringLiteral("merged"), defaults.merged).toBool());
-    m_dateText->setText(saved.value(QStringLiteral("dateText")).toString());
-    m_editable->setChecked(saved.value(QStringLiteral("editable"), defaults.editable).toBool());
-}
-
-void ListWindow::SaveSettings() const {
-    QSettings saved(QStringLiteral("Tamsel"), QStringLiteral("TamselListe"));
-    saved.setValue(QStringLiteral("form"), m_form->text());
-    saved.setValue(QStringLiteral("outputFolder"), m_outputFolder->text());
-    saved.setValue(QStringLiteral("merged"), m_merged->isChecked());
-    saved.setValue(QStringLiteral("dateText"), m_dateText->text());
-    saved.setValue(QStringLiteral("editable"), m_editable->isChecked());
-}
-
-void ListWindow::ShowDefaults() {
-    m_form->setPlaceholderText(Text(tamsel::DefaultFormName(m_listFile)));
-    m_outputFolder->setPlaceholderText(Text(tamsel::DefaultOutputFolder(m_listFile)));
-    RefreshFileNames();
-}
-
-// A cell being typed in counts as typed: its editor hands the text over when
-// it loses the focus.
-void ListWindow::CommitTypedCell() {
-    const QWidget* focus = QApplication::focusWidget();
-    if (focus != nullptr && focus != m_table && m_table->isAncestorOf(focus)) m_table->setFocus();
-}
-
-void ListWindow::Generate() {
-    if (running()) return;
-    CommitTypedCell();
-    SaveSettings();
-    auto prepared = tamsel::PrepareRun(rows(), Settings(), m_listFile, m_services.findProgram, m_services.jobs);
-    if (const auto* reason = std::get_if<std::string>(&prepared)) {
-        ShowReport(this, *reason);
-        return;
-    }
-    Start(std::get<tamsel::PreparedRun>(std::move(prepared)), RunKind::Certificates);
-}
-
-void ListWindow::Preview() {
-    if (running()) return;
-    CommitTypedCell();
-    m_previewFolder = std::make_unique<QTemporaryDir>();
-    if (!m_previewFolder->isValid()) {
-        ShowReport(this, "Impossible de créer un dossier temporaire pour l’aperçu : " +
-                             m_previewFolder->errorString().toStdString() + ".");
-        return;
-    }
-    auto prepared = tamsel::PreparePreview(rows(), Settings(), m_listFile, m_services.findProgram,
-                                           m_previewFolder->path().toStdString());
-    if (const auto* reason = std::get_if<std::string>(&prepared)) {
-        ShowReport(this, *reason);
-        return;
-    }
-    Start(std::get<tamsel::PreparedRun>(std::move(prepared)), RunKind::Preview);
-}
-
-void ListWindow::Start(tamsel::PreparedRun prepared, RunKind kind) {
-    m_runKind = kind;
-    if (kind == RunKind::Certificates) {
-        for (const std::size_t row : prepared.tableRows) m_model->SetStatus(row, TableRow::Status::Waiting);
-        m_summary->clear();
-        m_doneFolder.clear();
-        m_printFile.clear();
-    }
-    m_progress->setRange(0, static_cast<int>(std::max<std::size_t>(prepared.rows.size(), 1)));
-    m_progress->setValue(0);
-    m_progress->setFormat(QString());
-    SetRunning(true);
-    m_run = std::make_unique<tamsel::BackgroundRun>(std::move(prepared), m_services.runTool, [this] {
-        QMetaObject::invokeMethod(
-            this, [this] { TakeNews(); }, Qt::QueuedConnection);
-    });
-}
-
-void ListWindow::TakeNews() {
-    if (!running()) return;
-    const std::vector<std::size_t>& tableRows = m_run->prepared().tableRows;
-    bool finished = false;
-    for (const tamsel::RunEvent& event : m_run->TakeEvents()) {
-        const bool ofTheTable = m_runKind == RunKind::Certificates;
-        switch (event.kind) {
-            case tamsel::RunEvent::Kind::RowStarted:
-                if (ofTheTable) m_model->SetStatus(tableRows[event.row], TableRow::Status::Running);
-                break;
-            case tamsel::RunEvent::Kind::RowFinished:
-                if (ofTheTable) m_model->ApplyOutcome(tableRows[event.row], event.outcome);
-                break;
-            case tamsel::RunEvent::Kind::MergeStarted: break;
-            case tamsel::RunEvent::Kind::Finished: finished = true; break;
-        }
-    }
-    m_progress->setValue(static_cast<int>(m_run->done()));
-    m_progress->setFormat(ProgressFormat(m_run->ProgressText()));
-    if (finished) Finish();
-}
-
-void ListWindow::Finish() {
-    const std::unique_ptr<tamsel::BackgroundRun> run = std::move(m_run);
-    const tamsel::ListResult& result = run->result();
-    const tamsel::PreparedRun& prepared = run->prepared();
-    SetRunning(false);
-    if (m_runKind == RunKind::Preview) {
-        // The bar counts certificates, not previews.
-        m_progress->setValue(0);
-        m_progress->setFormat(QString());
-        ShowPreview(result, prepared);
-        return;
-    }
-    if (result.refusal) {
-        ShowReport(this, tamsel::AsSentence(*result.refusal));
-        return;
-    }
-    // Rows the run never reached have an outcome too.
-    for (std::size_t i = 0; i < result.rows.size(); ++i) m_model->ApplyOutcome(prepared.tableRows[i], result.rows[i]);
-    RefreshFileNames();
-    m_summary->setText(Text(tamsel::RunSummary(result, prepared)));
-    if (result.made > 0) m_doneFolder = prepared.job.outputFolder;
-    if (result.merged) m_printFile = *prepared.job.mergedName;
-    m_openFolder->setEnabled(!m_doneFolder.empty());
-    m_openPrintFile->setEnabled(!m_printFile.empty());
-}
-
-void ListWindow::ShowPreview(const tamsel::ListResult& result, const tamsel::PreparedRun& prepared) {
-    const tamsel::ListRow& row = prepared.rows.front();
-    if (result.made == 0) {
-        const std::string problem = result.refusal.value_or(result.rows.front().problem);
-        ShowReport(this, "L’aperçu n’a pas pu être fait" + (problem.empty() ? std::string(".") : " : " + problem));
-        return;
-    }
-    const std::string file = tamsel::InFolder(prepared.job.outputFolder, result.rows.front().fileName);
-    if (m_previewDialog != nullptr) m_previewDialog->close();
-    m_previewDialog = OpenCertificatePreview(this, Text(file), Text("Aperçu — " + tamsel::RowName(row)));
-    // Not a PDF that can be drawn here: the desktop's viewer may read it.
-    if (m_previewDialog == nullptr) m_services.openDocument(file);
-}
-
-void ListWindow::CancelRun() {
-    // The run may have ended while the user was asked.
-    if (!running()) return;
-    m_run->Cancel();
-    m_cancel->setEnabled(false);
-}
-
-bool ListWindow::AgreesToCancel() {
-    const auto answer =
-        QMessageBox::question(this, ApplicationCaption(), QStringLiteral("Annuler la génération en cours ?"),
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
-}
-
-void ListWindow::SetRunning(bool running) {
-    for (QWidget* control : m_editing) control->setEnabled(!running);
-    m_model->SetLocked(running);
-    m_generate->setEnabled(!running);
-    m_preview->setEnabled(!running);
-    m_cancel->setEnabled(running);
-    m_openFolder->setEnabled(!running && !m_doneFolder.empty());
-    m_openPrintFile->setEnabled(!running && !m_printFile.empty());
-}
-
 void ListWindow::closeEvent(QCloseEvent* event) {
-    if (running()) {
-        if (!AgreesToCancel()) {
-            event->ignore();
-            return;
-        }
-        CancelRun();
+    if (!m_session.MayClose()) {
+        event->ignore();
+        return;
     }
-    SaveSettings();
+    m_session.Close();
     event->accept();
 }
 
 void ListWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Escape || event->modifiers() != Qt::NoModifier) {
         QWidget::keyPressEvent(event);
-        return;
-    }
-    if (!running()) {
+    } else if (m_session.Escape()) {
         close();
-    } else if (AgreesToCancel()) {
-        CancelRun();
     }
 }
 
 void ListWindow::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!running() && !urls.isEmpty() && urls.front().isLocalFile()) event->acceptProposedAction();
+    if (!m_session.running() && !DroppedFile(*event).isEmpty()) event->acceptProposedAction();
 }
 
 void ListWindow::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (running() || urls.isEmpty() || !urls.front().isLocalFile()) return;
+    const QString file = DroppedFile(*event);
+    if (m_session.running() || file.isEmpty()) return;
     event->acceptProposedAction();
-    OpenList(urls.front().toLocalFile());
+    OpenList(file);
+}
+
+// --- tamsel::ListView ---
+
+tamsel::ListSettings ListWindow::Choices() const {
+    tamsel::ListSettings choices;
+    choices.formName = m_form->text().toStdString();
+    choices.outputFolder = m_outputFolder->text().toStdString();
+    choices.merged = m_merged->isChecked();
+    choices.dateText = m_dateText->text().toStdString();
+    choices.editable = m_editable->isChecked();
+    return choices;
+}
+
+void ListWindow::ShowChoices(const tamsel::ListSettings& choices) {
+    m_form->setText(Text(choices.formName));
+    m_outputFolder->setText(Text(choices.outputFolder));
+    m_merged->setChecked(choices.merged);
+    m_dateText->setText(Text(choices.dateText));
+    m_editable->setChecked(choices.editable);
+}
+
+void ListWindow::ShowChosen(tamsel::ChosenField field, const std::string& text) {
+    (field == tamsel::ChosenField::FormName ? m_form : m_outputFolder)->setText(Text(text));
+}
+
+void ListWindow::ShowDefaults(const std::string& formName, const std::string& outputFolder) {
+    m_form->setPlaceholderText(Text(formName));
+    m_outputFolder->setPlaceholderText(Text(outputFolder));
+}
+
+// A cell being typed in counts as typed: its editor hands the text over when
+// it loses the focus.
+void ListWindow::CommitEdit() {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus != m_table && m_table->isAncestorOf(focus)) m_table->setFocus();
+}
+
+void ListWindow::ShowControls(const tamsel::ControlsState& state) {
+    for (QWidget* control : m_editing) control->setEnabled(state.editing);
+    m_cancel->setEnabled(state.cancel);
+    m_openFolder->setEnabled(state.openFolder);
+    m_openPrintFile->setEnabled(state.openPrintFile);
+}
+
+void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::string& text) {
+    m_progress->setRange(0, static_cast<int>(std::max<std::size_t>(total, 1)));
+    m_progress->setValue(static_cast<int>(done));
+    // The format reads % as a placeholder.
+    m_progress->setFormat(Text(text).replace(u'%', QStringLiteral("%%")));
+}
+
+void ListWindow::ShowSummary(const std::string& text) { m_summary->setText(Text(text)); }
+
+void ListWindow::ShowReport(const std::string& text) { ::ShowReport(this, text); }
+
+bool ListWindow::Asks(const std::string& question) {
+    return QMessageBox::question(this, ApplicationCaption(), Text(question), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+std::optional<std::string> ListWindow::ChooseFile(tamsel::FileKind kind, const std::string& folder) {
+    const QString file = QFileDialog::getOpenFileName(this, QString::fromUtf8(tamsel::FileChoiceOf(kind).title),
+                                                      Text(folder), FileFilter(kind));
+    if (file.isEmpty()) return std::nullopt;
+    return file.toStdString();
+}
+
+std::optional<std::string> ListWindow::ChooseFolder(const std::string& folder) {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(this, QString::fromUtf8(tamsel::kChooseOutputFolderTitle), Text(folder));
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+}
+
+bool ListWindow::ShowPreview(const std::string& file, const std::string& title) {
+    if (m_previewDialog != nullptr) m_previewDialog->close();
+    m_previewDialog = OpenCertificatePreview(this, Text(file), Text(title));
+    return m_previewDialog != nullptr;
+}
+
+// From the session's threads: the call is queued for the window's thread.
+void ListWindow::Wake() {
+    QMetaObject::invokeMethod(
+        this, [this] { m_session.TakeNews(); }, Qt::QueuedConnection);
 }

@@ -1,17 +1,14 @@
 #pragma once
 
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QWidget>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "list/background_run.h"
-#include "list/list_settings.h"
+#include "list/list_session.h"
+#include "ui/qt/list_settings_store.h"
+#include "ui/qt/list_table_model.h"
 
-class ListTableModel;
 class QCheckBox;
 class QDialog;
 class QLabel;
@@ -20,33 +17,19 @@ class QProgressBar;
 class QPushButton;
 class QTableView;
 
-// What the list window uses of the system, given by the tests as fakes.
-struct ListWindowServices {
-    tamsel::ToolRunner runTool;
-    tamsel::ProgramFinder findProgram;
-    std::function<void(const std::string&)> openDocument;  // in the desktop's default program
-    unsigned jobs = 1;
-};
-
-// The form filler, the search for programs and the viewer of the system; as
-// many fills at once as the command line makes.
-ListWindowServices SystemServices();
-
-// "Tamsel — liste": a class list in, its certificates out. The rows come
-// from a list file, pasted cells or typing; the engine makes them on a thread
-// of its own while the window shows each row's progress.
-class ListWindow : public QWidget {
+// "Tamsel — liste": a class list in, its certificates out. A view over a
+// list session (list/list_session.h): the rows in a table, the choices in
+// fields, the run's progress in a bar.
+class ListWindow : public QWidget, public tamsel::ListView {
 public:
-    explicit ListWindow(ListWindowServices services = SystemServices());
-    ~ListWindow() override;
+    explicit ListWindow(tamsel::ListSessionServices services = tamsel::SystemSessionServices());
 
     // Replaces the rows with those of the list file. A file that cannot be
     // read gets a French message and the rows stay as they were.
-    bool OpenList(const QString& fileName);
+    bool OpenList(const QString& fileName) { return m_session.OpenList(fileName.toStdString()); }
 
-    // A run or a preview is going.
-    bool running() const { return m_run != nullptr; }
-    const std::vector<tamsel::TableRow>& rows() const;
+    tamsel::ListSession& session() { return m_session; }
+    const tamsel::ListSession& session() const { return m_session; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,45 +38,37 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    enum class RunKind { Certificates, Preview };
-
     void BuildControls();
     void BuildTable();
     void BindKeys();
-    void ChooseList();
-    void ChooseForm();
-    // Reads the fields of the form just chosen, off the window's thread, and
-    // says when it will not do.
-    void CheckChosenForm();
-    void FormChecked();
-    // Plans the file names again, around what the output folder holds now.
-    void RefreshFileNames();
-    void ChooseOutputFolder();
     void PasteCells();
     void AddRow();
-    std::vector<int> SelectedRows() const;
-    void RemoveSelectedRows();
-    void ToggleSelectedTicks();
-    void CommitTypedCell();
-    void Generate();
-    void Preview();
-    void Start(tamsel::PreparedRun prepared, RunKind kind);
-    void TakeNews();
-    void Finish();
-    void ShowPreview(const tamsel::ListResult& result, const tamsel::PreparedRun& prepared);
-    // Asks before stopping a run; true when the user agreed.
-    bool AgreesToCancel();
-    void CancelRun();
-    void SetRunning(bool running);
-    void ShowDefaults();
+    std::vector<std::size_t> SelectedRows() const;
 
-    tamsel::ListSettings Settings() const;
-    void LoadSettings();
-    void SaveSettings() const;
+    // tamsel::ListView
+    tamsel::ListSettings Choices() const override;
+    void ShowChoices(const tamsel::ListSettings& choices) override;
+    void ShowChosen(tamsel::ChosenField field, const std::string& text) override;
+    void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
+    // The model tells the table.
+    void BeginRowsReset() override { m_model->BeginReset(); }
+    void EndRowsReset() override { m_model->EndReset(); }
+    void BeginRowsAppend(std::size_t first, std::size_t count) override { m_model->BeginAppend(first, count); }
+    void EndRowsAppend() override { m_model->EndAppend(); }
+    void RowsChanged(std::size_t first, std::size_t last) override { m_model->Changed(first, last); }
+    void CommitEdit() override;
+    void ShowControls(const tamsel::ControlsState& state) override;
+    void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
+    void ShowSummary(const std::string& text) override;
+    void ShowReport(const std::string& text) override;
+    bool Asks(const std::string& question) override;
+    std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override;
+    std::optional<std::string> ChooseFolder(const std::string& folder) override;
+    bool ShowPreview(const std::string& file, const std::string& title) override;
+    void Wake() override;
 
-    ListWindowServices m_services;
-    std::string m_listFile;  // empty when the rows were pasted or typed
-
+    QtSettingsStore m_store;
+    tamsel::ListSession m_session;
     ListTableModel* m_model;
     QTableView* m_table;
     QLineEdit* m_form;
@@ -102,19 +77,10 @@ private:
     QCheckBox* m_merged;
     QCheckBox* m_editable;
     std::vector<QWidget*> m_editing;  // disabled while a run goes
-    QPushButton* m_generate;
-    QPushButton* m_preview;
     QPushButton* m_cancel;
     QProgressBar* m_progress;
     QLabel* m_summary;
     QPushButton* m_openFolder;
     QPushButton* m_openPrintFile;
-
-    std::unique_ptr<tamsel::BackgroundRun> m_run;
-    std::unique_ptr<tamsel::BackgroundFormCheck> m_formCheck;
-    RunKind m_runKind = RunKind::Certificates;
-    std::string m_doneFolder;  // of the last run
-    std::string m_printFile;   // of the last run, when it was made
-    std::unique_ptr<QTemporaryDir> m_previewFolder;
     QPointer<QDialog> m_previewDialog;
 };

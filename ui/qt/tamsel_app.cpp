@@ -11,18 +11,12 @@
 class CTamselApp : public CAppCommands {
 public:
     bool InitInstance();
-
-private:
-    CTamselDlg* m_pMainWnd = nullptr;  // valid only while the dialog exists
 };
 
 bool CTamselApp::InitInstance() {
-    // Names where settings would live; the program keeps none.
-    QCoreApplication::setOrganizationName(QStringLiteral("Applications locales générées par AppWizard"));
-    CTamselDlg dialog(nullptr, this);
-    m_pMainWnd = &dialog;
+    // Tamsel keeps no settings: nothing names where they would go.
+    CTamselDlg dialog(this);
     dialog.DoModal();
-    m_pMainWnd = nullptr;
     return false;
 }
 

@@ -68,10 +68,10 @@ QIcon ApplicationIcon() {
     return icon;
 }
 
-CTamselDlg::CTamselDlg(GenerationJob job, CCmdTarget* commandRoute)
+CTamselDlg::CTamselDlg(CCmdTarget* commandRoute, GenerationJob job)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)),
-      m_commandRoute(commandRoute) {
+      m_commandRoute(commandRoute),
+      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)) {
     setWindowTitle(QStringLiteral("Génération automatique de PDF"));
 
     // Created in tab order: the two buttons, then the two fields.
@@ -130,10 +130,9 @@ bool CTamselDlg::OnInitDialog() {
 
 void CTamselDlg::OnGenerate() { tamsel::RunReportingFailures(*this, m_job); }
 
-std::string CTamselDlg::ControlText(int controlId) {
-    const QLineEdit* field = controlId == IDC_NOM ? m_familyName : controlId == IDC_PRENOM ? m_firstName : nullptr;
-    return field != nullptr ? field->text().toStdString() : std::string();
-}
+std::string CTamselDlg::FamilyName() { return m_familyName->text().toStdString(); }
+
+std::string CTamselDlg::FirstName() { return m_firstName->text().toStdString(); }
 
 void CTamselDlg::ShowMessage(const std::string& text) { ShowReport(this, tamsel::ReportText(text)); }
 

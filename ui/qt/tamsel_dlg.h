@@ -16,15 +16,17 @@ class CTamselDlg : public QDialog, public tamsel::DialogWindow {
 public:
     using GenerationJob = std::function<void(tamsel::DialogWindow&)>;
 
-    // F1 goes to `commandRoute`, the application, when there is one.
-    explicit CTamselDlg(GenerationJob job = nullptr, CCmdTarget* commandRoute = nullptr);
+    // F1 goes to `commandRoute`, the application, when there is one; `job`
+    // is the generation's stand-in in the tests.
+    explicit CTamselDlg(CCmdTarget* commandRoute = nullptr, GenerationJob job = nullptr);
 
     // Runs the dialog modally: QDialog::Accepted after a generation,
     // QDialog::Rejected when it was closed any other way.
     int DoModal();
 
     // tamsel::DialogWindow
-    std::string ControlText(int controlId) override;
+    std::string FamilyName() override;
+    std::string FirstName() override;
     void ShowMessage(const std::string& text) override;
     void EndWithOk() override;
 
@@ -35,8 +37,8 @@ private:
     bool OnInitDialog();
     void OnGenerate();
 
-    GenerationJob m_job;
     CCmdTarget* m_commandRoute;
+    GenerationJob m_job;
     QPushButton* m_generate;
     QPushButton* m_quit;
     QLineEdit* m_familyName;

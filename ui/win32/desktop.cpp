@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 
 using tamsel::platform::Narrow;
 using tamsel::platform::Widen;
@@ -32,19 +32,27 @@ private:
 
 }  // namespace
 
-std::optional<std::string> ChooseFile(HWND owner, FileKind kind) {
-    // Each filter is a name and a pattern, and the whole ends with an empty one.
-    static constexpr wchar_t kLists[] =
-        L"Listes (*.csv, *.txt, *.tsv)\0*.csv;*.txt;*.tsv\0Tous les fichiers (*.*)\0*.*\0";
-    static constexpr wchar_t kForms[] = L"Formulaires PDF (*.pdf)\0*.pdf\0Tous les fichiers (*.*)\0*.*\0";
+std::optional<std::string> ChooseFile(HWND owner, tamsel::FileKind kind, const std::string& folder) {
+    const tamsel::FileChoice choice = tamsel::FileChoiceOf(kind);
+    // Each filter is a name and its patterns, and the whole ends with an empty one.
+    std::wstring shown = Widen(choice.patterns);
+    for (std::size_t semicolon = shown.find(L';'); semicolon != std::wstring::npos;
+         semicolon = shown.find(L';', semicolon + 2)) {
+        shown.replace(semicolon, 1, L", ");
+    }
+    const std::wstring filter = Widen(choice.kindName) + L" (" + shown + L")" + L'\0' + Widen(choice.patterns) + L'\0' +
+                                Widen(tamsel::kAllFilesName) + L" (*.*)" + L'\0' + L"*.*" + L'\0';
+    const std::wstring title = Widen(choice.title);
+    const std::wstring start = Widen(folder);
     std::vector<wchar_t> name(32768, L'\0');
     OPENFILENAMEW chooser{};
     chooser.lStructSize = sizeof chooser;
     chooser.hwndOwner = owner;
-    chooser.lpstrFilter = kind == FileKind::List ? kLists : kForms;
+    chooser.lpstrFilter = filter.c_str();
     chooser.lpstrFile = name.data();
     chooser.nMaxFile = static_cast<DWORD>(name.size());
-    chooser.lpstrTitle = kind == FileKind::List ? L"Ouvrir une liste" : L"Choisir le formulaire";
+    chooser.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
+    chooser.lpstrTitle = title.c_str();
     // The working folder stays: the defaults of the form and of the output
     // folder depend on it.
     chooser.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
@@ -61,7 +69,7 @@ std::optional<std::string> ChooseFolder(HWND owner, const std::string& current) 
     FILEOPENDIALOGOPTIONS options = 0;
     chooser->GetOptions(&options);
     chooser->SetOptions(options | FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
-    chooser->SetTitle(L"Choisir le dossier des diplômes");
+    chooser->SetTitle(Widen(tamsel::kChooseOutputFolderTitle).c_str());
     if (!current.empty()) {
         Com<IShellItem> start;
         if (SUCCEEDED(SHCreateItemFromParsingName(Widen(current).c_str(), nullptr, IID_IShellItem,
@@ -90,18 +98,4 @@ std::string ClipboardText(HWND owner) {
     }
     CloseClipboard();
     return text;
-}
-
-std::string NewTemporaryFolder() {
-    wchar_t temporary[MAX_PATH + 1] = L"";
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
-    if (length == 0 || length > MAX_PATH) return {};
-    const std::wstring base =
-        std::wstring(temporary) + L"Tamsel aperçu " + std::to_wstring(GetCurrentProcessId()) + L"-";
-    for (unsigned attempt = 1; attempt < 1000; ++attempt) {
-        const std::wstring folder = base + std::to_wstring(attempt);
-        if (CreateDirectoryW(folder.c_str(), nullptr)) return Narrow(folder);
-        if (GetLastError() != ERROR_ALREADY_EXISTS) return {};
-    }
-    return {};
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 
 using tamsel::platform::Narrow;
 using tamsel::platform::Widen;
@@ -13,61 +13,51 @@ namespace {
 
 constexpr const wchar_t* kKey = L"Software\\Tamsel\\TamselListe";
 
-void LoadText(const wchar_t* name, std::string& value) {
-    DWORD bytes = 0;
-    if (RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS) {
-        return;
-    }
-    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
-    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_SZ, nullptr, text.data(), &bytes) != ERROR_SUCCESS) {
-        return;
-    }
-    text.resize(text.find(L'\0'));
-    value = Narrow(text);
-}
-
-void LoadFlag(const wchar_t* name, bool& value) {
-    DWORD flag = 0;
-    DWORD bytes = sizeof flag;
-    if (RegGetValueW(HKEY_CURRENT_USER, kKey, name, RRF_RT_REG_DWORD, nullptr, &flag, &bytes) == ERROR_SUCCESS) {
-        value = flag != 0;
-    }
-}
-
-void SaveText(HKEY key, const wchar_t* name, const std::string& value) {
-    const std::wstring text = Widen(value);
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                   static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
-}
-
-void SaveFlag(HKEY key, const wchar_t* name, bool value) {
-    const DWORD flag = value ? 1 : 0;
-    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&flag), sizeof flag);
-}
-
-}  // namespace
-
-tamsel::ListSettings LoadListSettings() {
-    tamsel::ListSettings settings;
-    LoadText(L"FormName", settings.formName);
-    LoadText(L"OutputFolder", settings.outputFolder);
-    LoadFlag(L"Merged", settings.merged);
-    LoadText(L"DateText", settings.dateText);
-    LoadFlag(L"Editable", settings.editable);
-    return settings;
-}
-
-void SaveListSettings(const tamsel::ListSettings& settings) {
+// Writes the value `data` under `name`; a registry that refuses it loses it.
+void Write(const char* name, DWORD type, const void* data, DWORD bytes) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
         ERROR_SUCCESS) {
         return;
     }
-    SaveText(key, L"FormName", settings.formName);
-    SaveText(key, L"OutputFolder", settings.outputFolder);
-    SaveFlag(key, L"Merged", settings.merged);
-    SaveText(key, L"DateText", settings.dateText);
-    SaveFlag(key, L"Editable", settings.editable);
+    RegSetValueExW(key, Widen(name).c_str(), 0, type, static_cast<const BYTE*>(data), bytes);
     RegCloseKey(key);
+}
+
+}  // namespace
+
+std::optional<std::string> RegistrySettingsStore::ReadText(const char* key) const {
+    const std::wstring name = Widen(key);
+    DWORD bytes = 0;
+    if (RegGetValueW(HKEY_CURRENT_USER, kKey, name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &bytes) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::wstring text(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+    if (RegGetValueW(HKEY_CURRENT_USER, kKey, name.c_str(), RRF_RT_REG_SZ, nullptr, text.data(), &bytes) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    text.resize(text.find(L'\0'));
+    return Narrow(text);
+}
+
+std::optional<bool> RegistrySettingsStore::ReadFlag(const char* key) const {
+    DWORD flag = 0;
+    DWORD bytes = sizeof flag;
+    if (RegGetValueW(HKEY_CURRENT_USER, kKey, Widen(key).c_str(), RRF_RT_REG_DWORD, nullptr, &flag, &bytes) !=
+        ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    return flag != 0;
+}
+
+void RegistrySettingsStore::WriteText(const char* key, const std::string& value) {
+    const std::wstring text = Widen(value);
+    Write(key, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+}
+
+void RegistrySettingsStore::WriteFlag(const char* key, bool value) {
+    const DWORD flag = value ? 1 : 0;
+    Write(key, REG_DWORD, &flag, sizeof flag);
 }

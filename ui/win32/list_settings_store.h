@@ -1,12 +1,14 @@
 #pragma once
 
-// The list window's last choices, kept for the user under
-// HKEY_CURRENT_USER\Software\Tamsel\TamselListe.
+// Where TamselListe keeps its last choices on Windows: under
+// HKEY_CURRENT_USER\Software\Tamsel\TamselListe, a string or a DWORD a key.
 
 #include "list/list_settings.h"
 
-// The choices saved last; the defaults for what was never saved.
-tamsel::ListSettings LoadListSettings();
-
-// Saves the choices; a registry that refuses them loses them, nothing else.
-void SaveListSettings(const tamsel::ListSettings& settings);
+class RegistrySettingsStore : public tamsel::SettingsStore {
+public:
+    std::optional<std::string> ReadText(const char* key) const override;
+    std::optional<bool> ReadFlag(const char* key) const override;
+    void WriteText(const char* key, const std::string& value) override;
+    void WriteFlag(const char* key, bool value) override;
+};

@@ -1,52 +1,32 @@
 #pragma once
 
-// TamselListe's window, made from dialog template IDD_LIST_WINDOW: the rows
-// of a class list in a list view, the choices of the run, and the run itself
-// on a thread of its own, its news shown as they come.
+// TamselListe's window, made from dialog template IDD_LIST_WINDOW: a view
+// over a list session (list/list_session.h), the rows in a virtual list
+// view, the choices in edits, the run's news as they come.
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <functional>
-#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
-#include "list/background_run.h"
-#include "list/list_settings.h"
-#include "list/list_table.h"
-#include "list/planned_names.h"
+#include "list/list_session.h"
 #include "ui/win32/anchored_layout.h"
 #include "ui/win32/cell_editor.h"
+#include "ui/win32/desktop.h"
 #include "ui/win32/dialog_procedure.h"
+#include "ui/win32/list_settings_store.h"
+#include "ui/win32/report_box.h"
 
-// What the window uses of the system; the tests give fakes.
-struct ListWindowServices {
-    tamsel::ToolRunner run;
-    tamsel::ProgramFinder findProgram;
-    unsigned jobs = 1;
-    std::function<void(const std::string&)> openDocument;  // with the desktop's default program
-};
+// The window posts itself this when the session has news.
+inline constexpr UINT kSessionNewsMessage = WM_APP + 1;
 
-// The real ones: the form filler, found as the dialog program finds it, on as
-// many processors as there are (at most kMostJobsByDefault), and the viewer.
-ListWindowServices SystemListWindowServices();
-
-// The window's title, which its message boxes carry too.
-inline constexpr const wchar_t* kListWindowTitle = L"Tamsel — liste";
-
-// The window posts itself this when the run has news, and this when the
-// check of a chosen form is done.
-inline constexpr UINT kRunNewsMessage = WM_APP + 1;
-inline constexpr UINT kFormCheckedMessage = WM_APP + 2;
-
-class CListWindow {
+class CListWindow : public tamsel::ListView {
 public:
-    explicit CListWindow(ListWindowServices services);
+    explicit CListWindow(tamsel::ListSessionServices services);
     CListWindow(const CListWindow&) = delete;
     CListWindow& operator=(const CListWindow&) = delete;
-    ~CListWindow();
+    ~CListWindow() override;
 
     // Makes the window, opens `listFile` unless it is empty, and handles the
     // thread's messages until the window is closed. Returns 0, or 1 when the
@@ -56,71 +36,58 @@ public:
     HWND m_hWnd = nullptr;  // while the window exists
 
 private:
-    enum class Activity { Idle, Generating, Previewing };
-
     friend INT_PTR CALLBACK DialogProcedure<CListWindow>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
     void OnCommand(int id);
     void OnNotify(const NMHDR& header);
-    void ShowProblem(int index);
-    void GiveProblemTip(NMLVGETINFOTIPW& request) const;
     void OnListKey(WORD key);
-    void OnCloseRequest(bool closeWindow);
-    void OnRunNews();
+    void OnDropFiles(HDROP drop);
+    bool OnActivate(WPARAM wParam);
+    void GiveRowText(NMLVDISPINFOW& request) const;
+    void GiveProblemTip(NMLVGETINFOTIPW& request) const;
+    void ShowProblem(int index);
 
-    // Rows.
     HWND List() const;
-    void OpenList(const std::string& fileName);
-    void PasteRows();
-    void AddRow();
-    void RemoveSelectedRow();
-    void ToggleTick(int index);
-    // After the rows were filled or their number changed.
-    void ShowRows();
-    // After the row `edited` changed, renaming those of `renamed`.
-    void RedrawRows(const tamsel::RenamedRows& renamed, int edited);
+    bool IsRow(int index) const;
     void Select(int index);
-    std::optional<std::size_t> SelectedRow() const;
-    int FocusedRow() const;  // -1 when none
+    int SelectedRow() const;  // -1 when none
+    int FocusedRow() const;   // -1 when none
     void EditCell(int index, int column);
     void OnCellEdited(int index, int column, const std::wstring& text);
-    void GiveRowText(NMLVDISPINFOW& request) const;
 
-    // Choices.
-    tamsel::ListSettings SettingsFromControls() const;
-    void ShowSettings(const tamsel::ListSettings& settings);
-    void ShowDefaults();
-    void ChooseForm();
-    // Reads the fields of the form just chosen, off the window's thread, and
-    // says when it will not do.
-    void CheckChosenForm();
-    void OnFormChecked();
-    // Plans the file names again, around what the output folder holds now.
-    void RefreshFileNames();
-    void ChooseOutputFolder();
+    // tamsel::ListView
+    tamsel::ListSettings Choices() const override;
+    void ShowChoices(const tamsel::ListSettings& choices) override;
+    void ShowChosen(tamsel::ChosenField field, const std::string& text) override;
+    void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
+    // The list view asks for the rows' texts as it draws them.
+    void EndRowsReset() override;
+    void EndRowsAppend() override { EndRowsReset(); }
+    void RowsChanged(std::size_t first, std::size_t last) override {
+        ListView_RedrawItems(List(), static_cast<int>(first), static_cast<int>(last));
+    }
+    void CommitEdit() override { m_editor.Commit(); }
+    void ShowControls(const tamsel::ControlsState& state) override;
+    void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
+    void ShowSummary(const std::string& text) override;
+    void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text); }
+    bool Asks(const std::string& question) override;
+    std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override {
+        return ::ChooseFile(m_hWnd, kind, folder);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& folder) override {
+        return ::ChooseFolder(m_hWnd, folder);
+    }
+    // From the session's threads, which end before the window does.
+    void Wake() override { PostMessageW(m_hWnd, kSessionNewsMessage, 0, 0); }
 
-    // Runs.
-    void Generate();
-    void Preview();
-    void Start(tamsel::PreparedRun prepared, Activity activity);
-    void Finish();
-    void EnableForActivity();
-
-    ListWindowServices m_services;
+    RegistrySettingsStore m_store;
     AnchoredLayout m_layout;
     CellEditor m_editor;
-    std::vector<tamsel::TableRow> m_rows;
-    tamsel::PlannedNames m_fileNames;  // each row's planned file name
-    std::string m_listFile;            // the list the rows came from, if any
-    bool m_focusBackToRows = false;    // the editor closed as the window went inactive
-    Activity m_activity = Activity::Idle;
-    std::unique_ptr<tamsel::BackgroundRun> m_run;
-    std::unique_ptr<tamsel::BackgroundFormCheck> m_formCheck;
-    std::string m_previewFolder;
-    std::string m_lastFolder;     // of the last run, for "Ouvrir le dossier"
-    std::string m_lastPrintFile;  // of the last run, when it merged its certificates
+    bool m_focusBackToRows = false;  // the editor closed as the window went inactive
     HACCEL m_accelerators = nullptr;
     HICON m_icon = nullptr;
     HIMAGELIST m_ticks = nullptr;
+    tamsel::ListSession m_session;  // last: it stops its threads before the window's state goes
 };

@@ -1,8 +1,9 @@
 #include "ui/win32/rows_view.h"
 
 #include <algorithm>
+#include <string>
 
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 
 using tamsel::platform::Widen;
 
@@ -35,28 +36,19 @@ HIMAGELIST MakeTickImages(HWND list) {
 HIMAGELIST SetUpRowsView(HWND list) {
     ListView_SetExtendedListViewStyle(list,
                                       LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
-    struct Column {
-        const wchar_t* title;
-        int width;  // in dialog units of the width of an average character
-        int format;
-    };
-    static constexpr Column kColumns[] = {{L"Ligne", 7, LVCFMT_RIGHT},
-                                          {L"Nom", 22, LVCFMT_LEFT},
-                                          {L"Prénom", 22, LVCFMT_LEFT},
-                                          {L"Fichier", 30, LVCFMT_LEFT},
-                                          {L"État", 30, LVCFMT_LEFT}};
+    // In average characters, from the left.
+    static constexpr int kWidths[tamsel::kRowColumnCount] = {7, 22, 22, 30, 30};
     RECT unit{0, 0, 4, 8};  // one average character, in dialog units
     MapDialogRect(GetParent(list), &unit);
-    int index = 0;
-    for (const Column& column : kColumns) {
+    for (int index = 0; index < static_cast<int>(tamsel::kRowColumnCount); ++index) {
+        std::wstring title = Widen(tamsel::kRowColumnTitles[index]);
         LVCOLUMNW description{};
         description.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        description.fmt = index == 0 ? LVCFMT_LEFT : column.format;  // the first column is always left-aligned
-        description.cx = column.width * unit.right;
-        description.pszText = const_cast<wchar_t*>(column.title);
+        description.fmt = LVCFMT_LEFT;
+        description.cx = kWidths[index] * unit.right;
+        description.pszText = title.data();
         description.iSubItem = index;
         ListView_InsertColumn(list, index, &description);
-        ++index;
     }
     const HIMAGELIST ticks = MakeTickImages(list);
     ListView_SetImageList(list, ticks, LVSIL_STATE);
@@ -68,20 +60,10 @@ void FitStatusColumn(HWND list) {
     RECT client;
     GetClientRect(list, &client);
     int rest = client.right;
-    for (int column = kLineColumn; column < kStatusColumn; ++column) rest -= ListView_GetColumnWidth(list, column);
+    const int status = ColumnIndex(tamsel::RowColumn::Status);
+    for (int column = 0; column < status; ++column) rest -= ListView_GetColumnWidth(list, column);
     const int narrowest = ListView_GetStringWidth(list, L"Ligne illisible") + 12;
-    ListView_SetColumnWidth(list, kStatusColumn, std::max(rest, narrowest));
+    ListView_SetColumnWidth(list, status, std::max(rest, narrowest));
 }
 
 UINT TickState(bool ticked) { return INDEXTOSTATEIMAGEMASK(ticked ? 2u : 1u); }
-
-std::wstring CellText(const tamsel::TableRow& row, const std::string& fileName, int column) {
-    switch (column) {
-        case kLineColumn: return row.line == 0 ? L"" : std::to_wstring(row.line);
-        case kFamilyNameColumn: return Widen(row.familyName);
-        case kFirstNameColumn: return Widen(row.firstName);
-        case kFileColumn: return Widen(fileName);
-        case kStatusColumn: return Widen(tamsel::StatusText(row));
-        default: return L"";
-    }
-}

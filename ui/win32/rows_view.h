@@ -1,17 +1,15 @@
 #pragma once
 
 // The list view of the list window's rows: a virtual report whose texts and
-// ticks the window gives on request, from its own rows.
+// ticks the window gives on request, from its session's rows.
 
 #include <windows.h>
 #include <commctrl.h>
 
-#include <string>
+#include "list/session_texts.h"
 
-#include "list/list_table.h"
-
-// The columns, from the left.
-enum RowsColumn { kLineColumn, kFamilyNameColumn, kFirstNameColumn, kFileColumn, kStatusColumn };
+// The list view's index of a column.
+constexpr int ColumnIndex(tamsel::RowColumn column) { return static_cast<int>(column); }
 
 // Gives `list` its columns, full-row selection and the images of its ticks,
 // which it keeps asking for. The images are the caller's to destroy.
@@ -22,6 +20,3 @@ void FitStatusColumn(HWND list);
 
 // The state image of a row: a ticked or an empty box.
 UINT TickState(bool ticked);
-
-// What a cell of the row shows; `fileName` is the row's planned file name.
-std::wstring CellText(const tamsel::TableRow& row, const std::string& fileName, int column);

@@ -4,18 +4,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <string>
-
 #include "ui/win32/tamsel_dlg.h"
 
 class CTamselApp : public CAppCommands {
 public:
     BOOL InitInstance();
     int ExitInstance() { return 0; }  // no message loop ran, so nothing to report
-
-private:
-    CTamselDlg* m_pMainWnd = nullptr;  // valid only while the dialog exists
-    std::wstring m_registryKey;
 };
 
 BOOL CTamselApp::InitInstance() {
@@ -24,14 +18,9 @@ BOOL CTamselApp::InitInstance() {
     controls.dwICC = ICC_WIN95_CLASSES;
     InitCommonControlsEx(&controls);
 
-    // Names the registry key under which settings would live; Tamsel keeps
-    // none and writes nothing there.
-    m_registryKey = L"Applications locales générées par AppWizard";
-
+    // Tamsel keeps no settings: it names no registry key and writes nothing there.
     CTamselDlg dialog(this);
-    m_pMainWnd = &dialog;
     dialog.DoModal();
-    m_pMainWnd = nullptr;
     return FALSE;
 }
 

@@ -22,7 +22,7 @@ CTamselDlg::CTamselDlg(CCmdTarget* commandRoute, GenerationJob job)
     : m_commandRoute(commandRoute),
       m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)),
       // A shared icon of the system's standard size; never destroyed.
-      m_hIcon(LoadIconA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME))) {}
+      m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
 
 INT_PTR CTamselDlg::DoModal() {
     return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDD_TAMSEL_DIALOG), nullptr,
@@ -82,7 +82,9 @@ void CTamselDlg::OnGenerate() {
     tamsel::RunReportingFailures(*this, m_job);
 }
 
-std::string CTamselDlg::ControlText(int controlId) { return Narrow(WindowText(GetDlgItem(m_hWnd, controlId))); }
+std::string CTamselDlg::FamilyName() { return Narrow(WindowText(GetDlgItem(m_hWnd, IDC_NOM))); }
+
+std::string CTamselDlg::FirstName() { return Narrow(WindowText(GetDlgItem(m_hWnd, IDC_PRENOM))); }
 
 void CTamselDlg::ShowMessage(const std::string& text) { ShowReport(m_hWnd, tamsel::ReportText(text)); }
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "generation/dialog_window.h"
-#include "platform/win32/win32_support.h"
+#include "platform/win32/wide_text.h"
 #include "ui/win32/dialog_procedure.h"
 #include "ui/command_target.h"
 
@@ -17,6 +17,8 @@ class CTamselDlg : public tamsel::DialogWindow {
 public:
     using GenerationJob = std::function<void(tamsel::DialogWindow&)>;
 
+    // F1 goes to `commandRoute`, the application, when there is one; `job`
+    // is the generation's stand-in in the tests.
     explicit CTamselDlg(CCmdTarget* commandRoute = nullptr, GenerationJob job = nullptr);
     CTamselDlg(const CTamselDlg&) = delete;
     CTamselDlg& operator=(const CTamselDlg&) = delete;
@@ -28,7 +30,8 @@ public:
     HWND m_hWnd = nullptr;  // while the dialog is open
 
     // tamsel::DialogWindow
-    std::string ControlText(int controlId) override;
+    std::string FamilyName() override;
+    std::string FirstName() override;
     void ShowMessage(const std::string& text) override;
     void EndWithOk() override;
 

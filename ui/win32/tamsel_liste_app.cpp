@@ -17,7 +17,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int show) {
 
     // A list dropped on the program's icon, or chosen with "Ouvrir avec".
     const std::vector<std::string> arguments = tamsel::platform::ProgramArguments(0, nullptr);
-    CListWindow window(SystemListWindowServices());
+    CListWindow window(tamsel::SystemSessionServices());
     const int status = window.Run(arguments.empty() ? std::string() : arguments.front(), show);
     if (SUCCEEDED(com)) CoUninitialize();
     return status;

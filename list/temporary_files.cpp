@@ -1,4 +1,4 @@
-#include "list/temporaries.h"
+#include "list/temporary_files.h"
 
 #include "list/folder_claim.h"
 #include "list/paths.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-// The temporary files and folders of a list run: named so that no other
-// file and no other run has their names (folder_claim.h), and removed
-// whatever happens unless they become a certificate.
+// Files a run makes on its way to the one it was asked for, and folders of
+// them: each under a name of its own, gone unless it was given the name
+// asked for.
 
 #include <atomic>
 #include <string>
@@ -10,18 +10,15 @@
 namespace tamsel {
 
 // Names no other file of the folder and no other run has: the process id
-// and a count, which no two runs of one process share either.
+// and a count, one for the whole process, so that two runs in one folder
+// (a list and a design, say) never meet.
 class TemporaryNames {
 public:
-    // `extension` starts with its dot.
     std::string Next(const std::string& folder, const char* extension);
 
 private:
     static inline std::atomic<unsigned long> count_{0};
 };
-
-// The extension of a temporary folder, which a run removes with its files.
-inline constexpr const char* kTemporaryFolderExtension = ".lot";
 
 // A temporary file, removed when it goes out of scope unless renamed.
 class Temporary {
@@ -33,12 +30,16 @@ public:
     ~Temporary();
     const std::string& name() const { return name_; }
 
-    // Gives the file the name `target`; the problem (French), or empty.
+    // Gives the file the name `target`, replacing what had it; the problem,
+    // or empty.
     std::string MoveTo(const std::string& target);
 
 private:
     std::string name_;
 };
+
+// The extension of a temporary folder, which a run removes with its files.
+inline constexpr const char* kTemporaryFolderExtension = ".lot";
 
 // A temporary folder, made new on construction (a FileError when it cannot
 // be), removed with its files when it goes out of scope.

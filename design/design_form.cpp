@@ -1,0 +1,209 @@
+#include "design/design_form.h"
+
+#include <new>
+#include <thread>
+
+#include "design/form_template.h"
+#include "design/pdf_facts.h"
+#include "design/picture.h"
+#include "generation/form_data.h"
+#include "list/folder_claim.h"
+#include "list/list_checks.h"
+#include "list/list_settings.h"
+#include "platform/folders.h"
+#include "platform/image_codec.h"
+#include "platform/platform.h"
+
+namespace tamsel::design {
+namespace {
+
+const std::atomic<bool> kNeverCancelled{false};
+
+// The largest page a PDF viewer shows: 200 inches a side.
+constexpr double kLargestSide = 200 * 25.4;
+constexpr double kSmallestSide = 1;
+
+// Runs the form filler; the problem, or no value when it said nothing and
+// wrote `output`.
+std::optional<std::string> Run(const std::vector<std::string>& words, const std::string& output,
+                               const DesignTools& tools) {
+    const std::atomic<bool>& cancel = tools.cancel != nullptr ? *tools.cancel : kNeverCancelled;
+    const ToolResult result = tools.run(words, cancel);
+    if (result.cancelled || cancel.load()) return std::string("interrompu");
+    if (!result.succeeded) return result.text.empty() ? std::string("l’outil de remplissage a échoué") : result.text;
+    if (!platform::IsNonEmptyFile(output)) return std::string("l’outil de remplissage n’a écrit aucun fichier");
+    return std::nullopt;
+}
+
+// What pdftk's `operation` (dump_data, dump_data_fields) reports on `pdf`,
+// written to a file: what a tool prints is kept only as a problem to show.
+// Empty when it wrote no report; what it said is in `said`.
+std::string Report(const std::string& pdf, const char* operation, const DesignTools& tools, std::string& said) {
+    Temporary report(TemporaryNames().Next(tools.workFolder, ".txt"));
+    const std::atomic<bool>& cancel = tools.cancel != nullptr ? *tools.cancel : kNeverCancelled;
+    said = tools.run({tools.formFiller, pdf, operation, "output", report.name()}, cancel).text;
+    try {
+        return platform::ReadFileStart(report.name(), kLargestDesign).bytes;
+    } catch (const platform::FileError&) {
+        return {};
+    }
+}
+
+// The trailer names the dictionary of an encrypted file's keys.
+// The caller's cancel flag, or one that is never raised.
+const std::atomic<bool>& CancelOf(const DesignTools& tools) {
+    static const std::atomic<bool> never{false};
+    return tools.cancel ? *tools.cancel : never;
+}
+
+std::string FolderOrHere(const std::string& folder) { return folder.empty() ? "." : folder; }
+
+bool IsEncrypted(std::string_view pdf) {
+    for (std::size_t at = pdf.find("/Encrypt"); at != std::string_view::npos; at = pdf.find("/Encrypt", at + 1)) {
+        const std::size_t next = pdf.find_first_not_of(" \t\r\n", at + 8);
+        if (next != std::string_view::npos && ((pdf[next] >= '0' && pdf[next] <= '9') || pdf[next] == '<')) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string Plural(std::size_t count, const char* word) {
+    return std::to_string(count) + " " + word + (count > 1 ? "s" : "");
+}
+
+std::optional<std::string> Write(const std::string& name, std::string_view bytes, const std::string& label) {
+    try {
+        platform::NewFile file(name);
+        file.Write(bytes);
+        file.Close();
+    } catch (const platform::FileError& error) {
+        return "impossible d’écrire " + label + " : " + error.reason() + ".";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools) {
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(file, kLargestDesign);
+    } catch (const platform::FileError& error) {
+        return "impossible de lire le dessin " + Quoted(file) + " : " + error.reason() + ".";
+    } catch (const std::bad_alloc&) {
+        return "impossible de lire le dessin " + Quoted(file) + " : la mémoire est insuffisante.";
+    }
+    if (!bytes.whole) return "le dessin " + Quoted(file) + " dépasse 256 Mio : ce n’est pas un diplôme.";
+    if (bytes.bytes.empty()) return "le fichier " + Quoted(file) + " est vide.";
+    const std::string_view content = bytes.bytes;
+    const bool isJpeg = content.starts_with("\xFF\xD8\xFF");
+    const bool isPng = content.starts_with("\x89PNG\r\n\x1A\n");
+    const bool isPdf = !isJpeg && !isPng && content.substr(0, 1024).find("%PDF-") != std::string_view::npos;
+    if (!isPdf && !isJpeg && !isPng) {
+        return "le fichier " + Quoted(file) + " n’est ni un PDF, ni une image JPEG ou PNG.";
+    }
+    Design design(isPdf ? DesignKind::Pdf : isJpeg ? DesignKind::Jpeg : DesignKind::Png, file);
+
+    if (isPdf) {
+        if (IsEncrypted(content)) {
+            return "le dessin " + Quoted(file) +
+                   " est un PDF chiffré (protégé par un mot de passe ou des restrictions) : enregistrez-le sans "
+                   "protection, puis recommencez.";
+        }
+        // Both reports at once: each run of the form filler starts a Java machine.
+        std::string said, fieldsSaid, fieldsReport;
+        std::thread fields([&] { fieldsReport = Report(file, "dump_data_fields", tools, fieldsSaid); });
+        const std::string report = Report(file, "dump_data", tools, said);
+        fields.join();
+        if (tools.cancel != nullptr && tools.cancel->load()) return std::string("interrompu");
+        const std::optional<PdfFacts> facts = ReadPdfFacts(report, fieldsReport);
+        if (!facts) return "le dessin " + Quoted(file) + " ne peut pas être lu : " + (said.empty() ? "?" : said);
+        if (facts->pages == 0) return "le dessin " + Quoted(file) + " n’a aucune page.";
+        design.page_ = {facts->shownWidth / kPointsPerMillimetre, facts->shownHeight / kPointsPerMillimetre};
+        if (facts->pages > 1) {
+            design.notes_.push_back("le dessin " + Quoted(file) + " a " + std::to_string(facts->pages) +
+                                    " pages : seule la première sert de fond au formulaire.");
+        }
+        if (facts->fields > 0) {
+            design.notes_.push_back("le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
+                                    " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.");
+        }
+    } else {
+        std::optional<Picture> picture = isJpeg ? ReadJpeg(content) : ReadPng(content);
+        if (!picture) return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
+        if (picture->imageEntries.empty()) {
+            const std::optional<std::string> redrawn = platform::RedrawOnWhite(content);
+            std::optional<Picture> plain = redrawn ? ReadPng(*redrawn) : std::nullopt;
+            if (!plain || plain->imageEntries.empty()) {
+                return "l’image " + Quoted(file) + " est d’un genre que le système ne sait pas lire.";
+            }
+            plain->dotsPerInch = picture->dotsPerInch;
+            plain->orientation = picture->orientation;
+            picture = std::move(plain);
+        }
+        design.page_ = ShownSize(*picture);
+        design.wrapped_.emplace(TemporaryNames().Next(tools.workFolder, ".pdf"));
+        if (auto problem = Write(design.wrapped_->name(), PicturePdf(*picture, design.page_),
+                                 "dans le dossier " + Quoted(tools.workFolder))) {
+            return *problem;
+        }
+    }
+    const PageSize page = design.page_;
+    if (!(page.width >= kSmallestSide && page.height >= kSmallestSide)) {
+        return "la page du dessin " + Quoted(file) + " est vide : elle mesure " + MillimetresText(page.width) + " × " +
+               MillimetresText(page.height) + " mm.";
+    }
+    if (page.width > kLargestSide || page.height > kLargestSide) {
+        return "la page du dessin " + Quoted(file) + " est trop grande (" + MillimetresText(page.width) + " × " +
+               MillimetresText(page.height) + " mm) : un PDF mesure au plus 5 080 mm de côté.";
+    }
+    return design;
+}
+
+std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
+                                    const DesignTools& tools) {
+    if (auto problem = CheckPlacement(placement, design.page())) return problem;
+    if (platform::SameFile(design.file(), formName)) {
+        return "le formulaire ne peut pas remplacer le dessin " + Quoted(design.file()) + " : donnez-lui un autre nom.";
+    }
+    const std::string folder = FolderOf(formName);
+    // Held while the temporaries live: a list run starting in the folder
+    // meanwhile takes them for a live run's and leaves them.
+    const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
+    Temporary fields(TemporaryNames().Next(folder, ".pdf"));
+    if (auto problem = Write(fields.name(), FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement),
+                             "le formulaire " + Quoted(formName))) {
+        return problem;
+    }
+    Temporary form(TemporaryNames().Next(folder, ".pdf"));
+    if (auto problem = Run({tools.formFiller, fields.name(), "background", design.pdf(), "output", form.name()},
+                           form.name(), tools)) {
+        return "le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : " + *problem;
+    }
+    if (std::string problem = form.MoveTo(formName); !problem.empty()) return problem;
+    return std::nullopt;
+}
+
+std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
+                                      const DesignTools& tools) {
+    const std::string folder = FolderOf(certificateName);
+    const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
+    Temporary formData(TemporaryNames().Next(folder, ".fdf"));
+    try {
+        WriteFormDataFile(formData.name(), BuildFormData(formName, kSampleFamilyName, kSampleFirstName,
+                                                         FormatDateStamp(platform::CurrentTime())));
+    } catch (const FormDataError& error) {
+        return std::string(error.what());
+    }
+    Temporary certificate(TemporaryNames().Next(folder, ".pdf"));
+    if (auto problem =
+            Run({tools.formFiller, formName, "fill_form", formData.name(), "output", certificate.name(), "flatten"},
+                certificate.name(), tools)) {
+        return "le diplôme d’essai n’a pas pu être fait : " + *problem;
+    }
+    if (std::string problem = certificate.MoveTo(certificateName); !problem.empty()) return problem;
+    return std::nullopt;
+}
+
+}  // namespace tamsel::design

@@ -1,0 +1,206 @@
+#include "design/design_options.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "list/command_line.h"
+#include "list/list_checks.h"
+
+namespace tamsel::design {
+namespace {
+
+// Plain, to stand in OptionName's numbers.
+enum Option { Output, NameBox, DateBox, Size, AlignmentChoice, Sample, Help, Version };
+
+constexpr OptionName kOptions[] = {
+    {'o', "formulaire", Option::Output, true},
+    {0, "nom", Option::NameBox, true},
+    {0, "date", Option::DateBox, true},
+    {0, "taille", Option::Size, true},
+    {0, "alignement", Option::AlignmentChoice, true},
+    {0, "exemple", Option::Sample, true},
+    {'h', "help", Option::Help, false},
+    {0, "version", Option::Version, false},
+};
+
+constexpr std::pair<std::string_view, Alignment> kAlignments[] = {
+    {"gauche", Alignment::Left}, {"centre", Alignment::Centre}, {"droite", Alignment::Right}};
+
+std::optional<double> Number(std::string_view text) {
+    double value = 0;
+    const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc() || read.ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// "X,Y,L,H", decimals after a point.
+std::optional<Box> BoxOf(std::string_view text) {
+    double values[4];
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',');
+        if ((comma == std::string_view::npos) != (i == 3)) return std::nullopt;
+        const std::optional<double> value = Number(text.substr(0, comma));
+        if (!value) return std::nullopt;
+        values[i] = *value;
+        text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
+    }
+    return Box{values[0], values[1], values[2], values[3]};
+}
+
+ParsedDesignCommandLine Refused(std::string error) {
+    ParsedDesignCommandLine parsed;
+    parsed.error = std::move(error);
+    return parsed;
+}
+
+// Sets one option; the French complaint when its value is not acceptable.
+std::optional<std::string> Apply(DesignOptions& options, const GivenOption& given) {
+    const std::string& value = given.value;
+    switch (static_cast<Option>(given.option)) {
+        case Option::Output:
+            if (value.empty()) return "le formulaire (" + given.spelling + ") ne peut pas être vide.";
+            options.formName = value;
+            break;
+        case Option::NameBox:
+        case Option::DateBox:
+            if (const std::optional<Box> box = BoxOf(value)) {
+                (given.option == Option::NameBox ? options.nameBox : options.dateBox) = box;
+            } else {
+                return Quoted(value) + " n’est pas une case valable (" + given.spelling +
+                       " attend X,Y,L,H en millimètres depuis le coin en haut à gauche de la page, "
+                       "par exemple 30,80,237,20 ; les décimales après un point : 12.5).";
+            }
+            break;
+        case Option::Size: {
+            std::string decimal = value;
+            std::replace(decimal.begin(), decimal.end(), ',', '.');
+            const std::optional<double> size = Number(decimal);
+            if (!size) {
+                return Quoted(value) + " n’est pas une taille valable (" + given.spelling +
+                       " attend un nombre de points, 0 pour une taille automatique).";
+            }
+            options.nameSize = *size;
+            break;
+        }
+        case Option::AlignmentChoice: {
+            const auto* found = std::find_if(std::begin(kAlignments), std::end(kAlignments),
+                                             [&](const auto& choice) { return choice.first == value; });
+            if (found == std::end(kAlignments)) {
+                return Quoted(value) + " n’est pas un alignement valable (" + given.spelling +
+                       " attend gauche, centre ou droite).";
+            }
+            options.nameAlignment = found->second;
+            break;
+        }
+        case Option::Sample:
+            if (value.empty()) return "le diplôme d’essai (" + given.spelling + ") ne peut pas être vide.";
+            options.sampleName = value;
+            break;
+        case Option::Help:
+        case Option::Version: break;
+    }
+    return std::nullopt;
+}
+
+std::string BoxArgument(const char* option, const Box& box) {
+    std::string text = std::string(" --") + option + " ";
+    for (const double value : {box.x, box.y, box.width, box.height}) {
+        std::string number = DecimalText(value, 1);
+        if (number.ends_with(".0")) number.resize(number.size() - 2);
+        text += number + ",";
+    }
+    text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& arguments) {
+    const SplitArguments split = SplitCommandLine(arguments, kOptions);
+    if (split.error) return Refused(*split.error);
+    ParsedDesignCommandLine parsed;
+    bool help = false, version = false;
+    for (const GivenOption& given : split.options) {
+        help = help || given.option == Option::Help;
+        version = version || given.option == Option::Version;
+        if (std::optional<std::string> complaint = Apply(parsed.options, given)) return Refused(std::move(*complaint));
+    }
+    if (help) {
+        parsed.action = ParsedDesignCommandLine::Action::ShowHelp;
+    } else if (version) {
+        parsed.action = ParsedDesignCommandLine::Action::ShowVersion;
+    } else if (split.words.empty()) {
+        return Refused("il manque le dessin (un PDF d’une page, ou une image JPEG ou PNG).");
+    } else if (split.words[0] == "-") {
+        return Refused("le dessin doit être un fichier : « - », l’entrée standard, ne convient pas.");
+    } else if (split.words.size() > 1) {
+        return Refused("un seul dessin à la fois : " + Quoted(split.words[0]) + ", " + Quoted(split.words[1]) + "…");
+    } else if (parsed.options.formName.empty()) {
+        return Refused("il manque le nom du formulaire à écrire (-o FORMULAIRE).");
+    } else {
+        parsed.action = ParsedDesignCommandLine::Action::Run;
+        parsed.options.designName = split.words[0];
+    }
+    return parsed;
+}
+
+Placement PlacementOf(const DesignOptions& options, PageSize page) {
+    Placement placement = DefaultPlacement(page);
+    if (options.nameBox) placement.name.box = *options.nameBox;
+    if (options.dateBox) placement.date.box = *options.dateBox;
+    placement.name.fontSize = options.nameSize;
+    if (options.nameAlignment) placement.name.alignment = *options.nameAlignment;
+    return placement;
+}
+
+std::string PlacementArguments(const Placement& placement) {
+    std::string text = BoxArgument("nom", placement.name.box) + BoxArgument("date", placement.date.box);
+    if (placement.name.fontSize != kAutomaticSize) text += " --taille " + MillimetresText(placement.name.fontSize);
+    for (const auto& [word, alignment] : kAlignments) {
+        if (alignment == placement.name.alignment && alignment != Alignment::Centre)
+            text += " --alignement " + std::string(word);
+    }
+    return text.substr(1);
+}
+
+std::string DesignUsage() {
+    return "Utilisation : tamsel-modele DESSIN -o FORMULAIRE [options]\n"
+           "\n"
+           "Fait de DESSIN, le diplôme de l’école sans ses champs (un PDF d’une page, ou\n"
+           "une image JPEG ou PNG, un diplôme scanné par exemple), le FORMULAIRE que\n"
+           "Tamsel remplit : le dessin en fond, le nom et la date aux places choisies.\n"
+           "Pour que Tamsel s’en serve, nommez-le diplome.pdf dans son dossier de\n"
+           "travail, ou donnez-le à tamsel-liste (-f). Un FORMULAIRE qui existe déjà est\n"
+           "remplacé.\n"
+           "\n"
+           "Les cases se donnent en millimètres depuis le coin en haut à gauche de la page\n"
+           "telle qu’elle s’affiche : X,Y,L,H (gauche, haut, largeur, hauteur ; décimales\n"
+           "après un point). Sans elles, le nom est centré un peu au-dessus du milieu, la\n"
+           "date en bas à gauche ; le programme écrit les cases qu’il a prises.\n"
+           "\n"
+           "Options :\n"
+           "  -o, --formulaire FICHIER   le formulaire à écrire\n"
+           "      --nom X,Y,L,H          la case du nom\n"
+           "      --date X,Y,L,H         la case de la date\n"
+           "      --taille N             taille des lettres du nom, en points (par défaut :\n"
+           "                             0, automatique : la hauteur de la case, moins\n"
+           "                             pour un nom trop long)\n"
+           "      --alignement A         le nom à gauche, au centre ou à droite de sa case :\n"
+           "                             gauche, centre (par défaut) ou droite\n"
+           "      --exemple FICHIER      fait aussi un diplôme d’essai, rempli d’un long\n"
+           "                             nom, pour voir les cases\n"
+           "  -h, --help                 affiche cette aide\n"
+           "      --version              affiche la version\n"
+           "\n"
+           "Par exemple :\n"
+           "  tamsel-modele \"diplôme de l’école.pdf\" -o diplome.pdf --nom 30,80,237,20\n"
+           "\n"
+           "Le programme pdftk.exe doit se trouver à côté de tamsel-modele, dans le dossier\n"
+           "de travail ou dans le chemin de recherche (PATH).\n"
+           "\n"
+           "Code de sortie : 0 si le formulaire est fait, 1 s’il est fait avec un\n"
+           "avertissement (un dessin de plusieurs pages, ou qui avait ses propres champs),\n"
+           "2 si rien n’a été fait.\n";
+}
+
+}  // namespace tamsel::design

@@ -1,0 +1,43 @@
+#pragma once
+
+// The command line of tamsel-modele.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "design/placement.h"
+
+namespace tamsel::design {
+
+struct DesignOptions {
+    std::string designName;
+    std::string formName;
+    // What was given; the rest comes from the defaults for the design's page.
+    std::optional<Box> nameBox;
+    std::optional<Box> dateBox;
+    double nameSize = kAutomaticSize;
+    std::optional<Alignment> nameAlignment;
+    std::optional<std::string> sampleName;  // a sample certificate to make too
+};
+
+struct ParsedDesignCommandLine {
+    enum class Action { Run, ShowHelp, ShowVersion, Refuse };
+    Action action = Action::Refuse;
+    DesignOptions options;
+    std::string error;  // French, when refused
+};
+
+// `arguments` without the program's name, in UTF-8.
+ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& arguments);
+
+// The placement the options ask for on `page`.
+Placement PlacementOf(const DesignOptions& options, PageSize page);
+
+// A placement as the options write it: "--nom 29.7,78.2,237.6,20 --date …".
+std::string PlacementArguments(const Placement& placement);
+
+// The French usage text, ending with a line end.
+std::string DesignUsage();
+
+}  // namespace tamsel::design

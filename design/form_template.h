@@ -1,0 +1,24 @@
+#pragma once
+
+// The form laid over a design: the template built into the programs
+// (res/design_form.pdf, made by res/generate_design_form.py) with the page's
+// size and the fields' places written into its slots.
+
+#include <string>
+#include <string_view>
+
+#include "design/placement.h"
+
+namespace tamsel::design {
+
+// The template's bytes, as the build embedded them.
+std::string_view EmbeddedFormTemplate();
+
+// The template `form` (EmbeddedFormTemplate()) for a page of `page` with
+// the fields where `placement` puts them. Every slot is overwritten with a
+// number padded to its width, so no byte moves and the cross-reference table
+// stays right. `placement` must have passed CheckPlacement. A template
+// without its slots is a fault of the build: std::logic_error.
+std::string FillFormTemplate(std::string_view form, PageSize page, const Placement& placement);
+
+}  // namespace tamsel::design

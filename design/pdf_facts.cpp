@@ -1,0 +1,72 @@
+#include "design/pdf_facts.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+namespace tamsel::design {
+namespace {
+
+// The numbers after "Key: " on a line, as pdftk writes them (a point
+// whatever the locale).
+std::vector<double> Numbers(std::string_view text) {
+    std::vector<double> numbers;
+    const char* at = text.data();
+    const char* const end = text.data() + text.size();
+    while (at < end) {
+        while (at < end && *at == ' ') ++at;
+        double value = 0;
+        const auto read = std::from_chars(at, end, value);
+        if (read.ec != std::errc()) break;
+        numbers.push_back(value);
+        at = read.ptr;
+    }
+    return numbers;
+}
+
+// Calls `line(key, value)` for each "Key: value" line.
+template <typename Call>
+void ForEachEntry(std::string_view report, const Call& line) {
+    while (!report.empty()) {
+        const std::size_t end = report.find('\n');
+        std::string_view text = report.substr(0, end);
+        report = end == std::string_view::npos ? std::string_view() : report.substr(end + 1);
+        if (text.ends_with('\r')) text.remove_suffix(1);
+        const std::size_t colon = text.find(": ");
+        line(text.substr(0, colon), colon == std::string_view::npos ? std::string_view() : text.substr(colon + 2));
+    }
+}
+
+}  // namespace
+
+std::optional<PdfFacts> ReadPdfFacts(std::string_view pageReport, std::string_view fieldsReport) {
+    PdfFacts facts;
+    bool counted = false;
+    int pageBlocks = 0;
+    double rotation = 0;
+    std::vector<double> size, crop;
+    ForEachEntry(pageReport, [&](std::string_view key, std::string_view value) {
+        if (key == "NumberOfPages") {
+            const std::vector<double> pages = Numbers(value);
+            counted = pages.size() == 1 && pages[0] >= 0;
+            if (counted) facts.pages = static_cast<std::size_t>(pages[0]);
+        }
+        if (key == "PageMediaBegin") ++pageBlocks;
+        if (pageBlocks != 1) return;  // the first page's only
+        if (key == "PageMediaRotation" && !Numbers(value).empty()) rotation = Numbers(value)[0];
+        if (key == "PageMediaDimensions") size = Numbers(value);
+        if (key == "PageMediaCropRect") crop = Numbers(value);
+    });
+    if (!counted) return std::nullopt;
+    if (crop.size() == 4) size = {std::abs(crop[2] - crop[0]), std::abs(crop[3] - crop[1])};
+    if (facts.pages > 0) {
+        if (size.size() != 2) return std::nullopt;
+        const bool quarterTurn = std::fmod(std::abs(rotation), 180) == 90;
+        facts.shownWidth = quarterTurn ? size[1] : size[0];
+        facts.shownHeight = quarterTurn ? size[0] : size[1];
+    }
+    ForEachEntry(fieldsReport, [&](std::string_view key, std::string_view) { facts.fields += key == "FieldName"; });
+    return facts;
+}
+
+}  // namespace tamsel::design

@@ -1,0 +1,208 @@
+#include "design/picture.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace tamsel::design {
+namespace {
+
+// Big-endian or little-endian integers in `bytes` at `at`; 0 past the end.
+unsigned Read(std::string_view bytes, std::size_t at, std::size_t size, bool bigEndian = true) {
+    if (at > bytes.size() || bytes.size() - at < size) return 0;
+    unsigned value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[bigEndian ? at + i : at + size - 1 - i]);
+        value = value << 8 | byte;
+    }
+    return value;
+}
+
+// The orientation tag (0x0112) of IFD0 in an Exif segment; 1 when absent.
+int ExifOrientation(std::string_view exif) {
+    const std::string_view tiff = exif.substr(std::min<std::size_t>(6, exif.size()));
+    const bool bigEndian = tiff.starts_with("MM");
+    if (!bigEndian && !tiff.starts_with("II")) return 1;
+    const unsigned ifd = Read(tiff, 4, 4, bigEndian);
+    const unsigned entries = Read(tiff, ifd, 2, bigEndian);
+    for (unsigned i = 0; i < entries; ++i) {
+        const std::size_t entry = ifd + 2 + 12 * std::size_t{i};
+        if (entry + 12 > tiff.size()) break;
+        if (Read(tiff, entry, 2, bigEndian) == 0x0112) {
+            const auto value = static_cast<int>(Read(tiff, entry + 8, 2, bigEndian));
+            return value >= 1 && value <= 8 ? value : 1;
+        }
+    }
+    return 1;
+}
+
+const char* DeviceSpace(unsigned components) {
+    switch (components) {
+        case 1: return "/DeviceGray";
+        case 3: return "/DeviceRGB";
+        default: return "/DeviceCMYK";
+    }
+}
+
+// A page of paper measures between these, in millimetres.
+constexpr double kSmallestPaper = 50;
+constexpr double kLargestPaper = 2000;
+constexpr double kA4LongSide = 297;
+
+}  // namespace
+
+std::optional<Picture> ReadJpeg(std::string_view bytes) {
+    if (!bytes.starts_with("\xFF\xD8")) return std::nullopt;
+    Picture picture;
+    bool adobe = false;
+    std::size_t at = 2;
+    for (;;) {
+        while (at < bytes.size() && bytes[at] == '\xFF') ++at;  // a marker, after any fill bytes
+        if (at >= bytes.size() || at < 3 || bytes[at - 1] != '\xFF') return std::nullopt;
+        const auto marker = static_cast<unsigned char>(bytes[at++]);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+        if (marker == 0xD9 || marker == 0xDA) break;                         // the end, or the scan
+        const unsigned length = Read(bytes, at, 2);
+        if (length < 2 || at + length > bytes.size()) return std::nullopt;
+        const std::string_view segment = bytes.substr(at + 2, length - 2);
+        at += length;
+        if (marker == 0xE0 && segment.starts_with(std::string_view("JFIF\0", 5))) {
+            const unsigned unit = Read(segment, 7, 1), density = Read(segment, 8, 2);
+            if (unit == 1) picture.dotsPerInch = density;
+            if (unit == 2) picture.dotsPerInch = density * 2.54;
+        } else if (marker == 0xE1 && segment.starts_with(std::string_view("Exif\0\0", 6))) {
+            picture.orientation = ExifOrientation(segment);
+        } else if (marker == 0xEE && segment.starts_with("Adobe")) {
+            adobe = true;
+        } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            const unsigned precision = Read(segment, 0, 1), components = Read(segment, 5, 1);
+            picture.height = Read(segment, 1, 2);
+            picture.width = Read(segment, 3, 2);
+            // Baseline, extended and progressive 8-bit JPEG are PDF's DCTDecode.
+            const bool pdfCanHold =
+                marker <= 0xC2 && precision == 8 && (components == 1 || components == 3 || components == 4);
+            if (pdfCanHold) {
+                picture.imageEntries =
+                    std::string("/Filter /DCTDecode /ColorSpace ") + DeviceSpace(components) + " /BitsPerComponent 8";
+                // Adobe's programs write CMYK inverted, and say so by their segment.
+                if (components == 4 && adobe) picture.imageEntries += " /Decode [1 0 1 0 1 0 1 0]";
+            }
+        }
+    }
+    if (picture.width == 0 || picture.height == 0) return std::nullopt;
+    if (!picture.imageEntries.empty()) picture.data = std::string(bytes);
+    return picture;
+}
+
+std::optional<Picture> ReadPng(std::string_view bytes) {
+    if (!bytes.starts_with("\x89PNG\r\n\x1A\n")) return std::nullopt;
+    Picture picture;
+    unsigned depth = 0, colourType = 0, interlace = 0;
+    bool transparent = false, ended = false;
+    std::string palette;
+    for (std::size_t at = 8; at + 12 <= bytes.size() && !ended;) {
+        const unsigned length = Read(bytes, at, 4);
+        if (length > bytes.size() - at - 12) return std::nullopt;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        const std::string_view chunk = bytes.substr(at + 8, length);
+        at += 12 + std::size_t{length};
+        if (type == "IHDR") {
+            picture.width = Read(chunk, 0, 4);
+            picture.height = Read(chunk, 4, 4);
+            depth = Read(chunk, 8, 1);
+            colourType = Read(chunk, 9, 1);
+            interlace = Read(chunk, 12, 1);
+        } else if (type == "PLTE") {
+            palette = chunk;
+        } else if (type == "tRNS") {
+            transparent = true;
+        } else if (type == "pHYs" && Read(chunk, 8, 1) == 1) {  // pixels per metre
+            picture.dotsPerInch = Read(chunk, 0, 4) * 0.0254;
+        } else if (type == "IDAT") {
+            picture.data.append(chunk);
+        } else if (type == "IEND") {
+            ended = true;
+        }
+    }
+    if (!ended || picture.width == 0 || picture.height == 0 || picture.data.empty()) return std::nullopt;
+
+    // Rows of 8 bits or fewer, in grey, colour or a palette, opaque, in
+    // order: what a PDF image with the PNG predictors holds as it is.
+    const bool fewBits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    std::string space;
+    unsigned colours = 1;
+    if (colourType == 0 && fewBits) space = "/DeviceGray";
+    if (colourType == 2 && depth == 8) space = "/DeviceRGB", colours = 3;
+    if (colourType == 3 && fewBits && !palette.empty() && palette.size() % 3 == 0) {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        space = "[/Indexed /DeviceRGB " + std::to_string(palette.size() / 3 - 1) + " <";
+        for (const char c : palette) {
+            const auto byte = static_cast<unsigned char>(c);
+            space += kHex[byte >> 4];
+            space += kHex[byte & 15];
+        }
+        space += ">]";
+    }
+    if (space.empty() || interlace != 0 || transparent) {
+        picture.data.clear();
+        return picture;
+    }
+    const std::string bits = std::to_string(depth);
+    picture.imageEntries = "/Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors " + std::to_string(colours) +
+                           " /BitsPerComponent " + bits + " /Columns " + std::to_string(picture.width) +
+                           " >> /ColorSpace " + space + " /BitsPerComponent " + bits;
+    return picture;
+}
+
+PageSize ShownSize(const Picture& picture) {
+    const bool turned = picture.orientation >= 5;  // a quarter turn, mirrored or not
+    const double across = turned ? picture.height : picture.width;
+    const double down = turned ? picture.width : picture.height;
+    if (picture.dotsPerInch > 0) {
+        const PageSize page{across / picture.dotsPerInch * 25.4, down / picture.dotsPerInch * 25.4};
+        if (std::min(page.width, page.height) >= kSmallestPaper && std::max(page.width, page.height) <= kLargestPaper)
+            return page;
+    }
+    const double scale = kA4LongSide / std::max(across, down);
+    return {across * scale, down * scale};
+}
+
+std::string PicturePdf(const Picture& picture, PageSize page) {
+    const double w = page.width * kPointsPerMillimetre, h = page.height * kPointsPerMillimetre;
+    // The image's unit square onto the page, for each Exif orientation: the
+    // matrix's entries in widths (a, c, e) and heights (b, d, f).
+    static constexpr int kTurns[8][6] = {
+        {1, 0, 0, 1, 0, 0},   {-1, 0, 0, 1, 1, 0}, {-1, 0, 0, -1, 1, 1}, {1, 0, 0, -1, 0, 1},
+        {0, -1, -1, 0, 1, 1}, {0, -1, 1, 0, 0, 1}, {0, 1, 1, 0, 0, 0},   {0, 1, -1, 0, 1, 0},
+    };
+    std::string content = "q";
+    for (int i = 0; i < 6; ++i) content += " " + DecimalText(kTurns[picture.orientation - 1][i] * (i % 2 ? h : w), 2);
+    content += " cm /Dessin Do Q";
+    const std::string size = DecimalText(w, 2) + " " + DecimalText(h, 2);
+    const std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + size +
+            "] /Resources << /XObject << /Dessin 5 0 R >> >> /Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width " + std::to_string(picture.width) + " /Height " +
+            std::to_string(picture.height) + " " + picture.imageEntries + " /Length " +
+            std::to_string(picture.data.size()) + " >>\nstream\n" + picture.data + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const std::size_t offset : offsets) {
+        const std::string number = std::to_string(offset);
+        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+}  // namespace tamsel::design

@@ -1,0 +1,41 @@
+#pragma once
+
+// A picture design (a scan, a photograph, a drawing saved as an image) as a
+// one-page PDF that pdftk can put under the form. pdftk reads no image
+// itself; PDF holds a JPEG's bytes as they are (DCTDecode), and a plain
+// PNG's compressed rows too (FlateDecode with PNG predictors). Anything else
+// is first redrawn by the system (platform/image_codec.h).
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "design/placement.h"
+
+namespace tamsel::design {
+
+struct Picture {
+    unsigned width = 0;  // pixels, as stored
+    unsigned height = 0;
+    double dotsPerInch = 0;  // 0: the file does not say
+    int orientation = 1;     // as Exif numbers them: 1 upright, 6 to be turned a quarter clockwise...
+    // The PDF image's entries and stream, when PDF can hold the file's
+    // bytes as they are; empty otherwise.
+    std::string imageEntries;
+    std::string data;
+};
+
+// What a JPEG or a PNG file holds; no value when `bytes` are not one.
+std::optional<Picture> ReadJpeg(std::string_view bytes);
+std::optional<Picture> ReadPng(std::string_view bytes);
+
+// The page that shows the picture upright: at the density the file gives,
+// or, when it gives none that makes a page of paper, with its long side as
+// long as A4's.
+PageSize ShownSize(const Picture& picture);
+
+// A PDF of one page of `page`'s size wholly covered by the picture, upright.
+// The picture must have imageEntries.
+std::string PicturePdf(const Picture& picture, PageSize page);
+
+}  // namespace tamsel::design

@@ -1,0 +1,378 @@
+#include "list/list_session.h"
+
+#include <algorithm>
+#include <functional>
+#include <thread>
+#include <variant>
+
+#include "list/form_filler_runner.h"
+#include "list/list_checks.h"
+#include "list/list_options.h"
+#include "list/progress_report.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+ListSessionServices SystemSessionServices() {
+    ListSessionServices services;
+    services.runTool = FormFillerRunner();
+    services.findProgram = platform::FindProgram;
+    services.openDocument = platform::OpenWithDefaultViewer;
+    services.jobs = DefaultJobs(std::thread::hardware_concurrency());
+    return services;
+}
+
+ListSession::ListSession(ListView& view, SettingsStore& store, ListSessionServices services)
+    : view_(view), store_(store), services_(std::move(services)) {}
+
+ListSession::~ListSession() {
+    // Their threads wake the window through this session: they end first.
+    run_.reset();
+    formCheck_.reset();
+    RemovePreviewFolder();
+}
+
+void ListSession::Begin() {
+    view_.ShowChoices(LoadSettings(store_));
+    ShowDefaults();
+    view_.ShowControls(Controls());
+}
+
+std::string ListSession::CellText(std::size_t row, RowColumn column) const {
+    const TableRow& shown = rows_[row];
+    switch (column) {
+        case RowColumn::Line: return shown.line == 0 ? std::string() : std::to_string(shown.line);
+        case RowColumn::FamilyName: return shown.familyName;
+        case RowColumn::FirstName: return shown.firstName;
+        case RowColumn::FileName: return fileNames_[row];
+        case RowColumn::Status: return StatusText(shown);
+    }
+    return {};
+}
+
+std::string ListSession::ProblemReport(std::size_t row) const { return tamsel::ProblemReport(rows_[row], row); }
+
+// --- Rows ---
+
+bool ListSession::OpenList(const std::string& fileName) {
+    if (running()) return false;
+    view_.CommitEdit();
+    ListReading read = ReadListFile(fileName);
+    if (const auto* problem = std::get_if<std::string>(&read)) {
+        view_.ShowReport(AsSentence(*problem));
+        return false;
+    }
+    view_.BeginRowsReset();
+    rows_ = TableRowsOf(std::get<ListContent>(read));
+    fileNames_.Reset(rows_);
+    listFile_ = fileName;
+    view_.EndRowsReset();
+    ShowDefaults();
+    return true;
+}
+
+bool ListSession::ChooseList() {
+    if (running()) return false;
+    const auto file = view_.ChooseFile(FileKind::List, FolderOf(listFile_));
+    return file && OpenList(*file);
+}
+
+std::optional<std::size_t> ListSession::Paste(const std::string& cells) {
+    if (running()) return std::nullopt;
+    ListReading read = ReadPastedCells(cells);
+    if (const auto* refusal = std::get_if<std::string>(&read)) {
+        view_.ShowReport(PasteRefusal(*refusal));
+        return std::nullopt;
+    }
+    std::vector<TableRow> pasted = TableRowsOf(std::get<ListContent>(read));
+    // Their lines were the clipboard's, not the list file's.
+    for (TableRow& row : pasted) row.line = 0;
+    return Append(std::move(pasted));
+}
+
+std::optional<std::size_t> ListSession::AddRow() {
+    if (running()) return std::nullopt;
+    return Append({TableRow{}});
+}
+
+std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows) {
+    if (rows.empty()) return std::nullopt;
+    const std::size_t first = rows_.size();
+    view_.BeginRowsAppend(first, rows.size());
+    rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    const RenamedRows renamed = fileNames_.RowsAppended(rows_);
+    view_.EndRowsAppend();
+    // A row more can give the others' file names a number.
+    if (renamed) view_.RowsChanged(renamed->first, renamed->second);
+    return first;
+}
+
+void ListSession::RemoveRows(std::vector<std::size_t> indices) {
+    if (running()) return;
+    std::erase_if(indices, [this](std::size_t index) { return index >= rows_.size(); });
+    std::sort(indices.begin(), indices.end(), std::greater<>());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+    if (indices.empty()) return;
+    view_.BeginRowsReset();
+    for (const std::size_t index : indices) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+    fileNames_.RowsRemoved(rows_, std::move(indices));
+    view_.EndRowsReset();
+}
+
+void ListSession::ToggleTicks(const std::vector<std::size_t>& indices) {
+    const bool anyTicked = std::any_of(indices.begin(), indices.end(),
+                                       [this](std::size_t i) { return i < rows_.size() && rows_[i].ticked; });
+    SetTicked(indices, !anyTicked);
+}
+
+void ListSession::SetTicked(const std::vector<std::size_t>& indices, bool ticked) {
+    if (running() || indices.empty() || *std::max_element(indices.begin(), indices.end()) >= rows_.size()) return;
+    for (const std::size_t index : indices) rows_[index].ticked = ticked;
+    const auto [first, last] = std::minmax_element(indices.begin(), indices.end());
+    ShowRenamed(*first, *last, fileNames_.RowsChanged(rows_, indices));
+}
+
+void ListSession::EditName(std::size_t row, RowColumn column, const std::string& name) {
+    const bool family = column == RowColumn::FamilyName;
+    if (running() || row >= rows_.size() || (!family && column != RowColumn::FirstName)) return;
+    tamsel::EditName(rows_[row], family, name);
+    ShowRenamed(row, row, fileNames_.RowsChanged(rows_, {row}));
+}
+
+// The rows `first` to `last` changed, and the change renamed `renamed`.
+void ListSession::ShowRenamed(std::size_t first, std::size_t last, const RenamedRows& renamed) {
+    if (renamed) {
+        first = std::min(first, renamed->first);
+        last = std::max(last, renamed->second);
+    }
+    view_.RowsChanged(first, last);
+}
+
+// --- Choices ---
+
+// As the controls hold them, a name's surrounding blanks left out.
+ListSettings ListSession::Choices() const {
+    ListSettings choices = view_.Choices();
+    choices.formName = Trimmed(choices.formName);
+    choices.outputFolder = Trimmed(choices.outputFolder);
+    return choices;
+}
+
+void ListSession::ChoicesEdited() { RefreshFileNames(); }
+
+void ListSession::ShowDefaults() {
+    view_.ShowDefaults(DefaultFormName(listFile_), DefaultOutputFolder(listFile_));
+    RefreshFileNames();
+}
+
+// Plans the file names again, around what the output folder holds now.
+void ListSession::RefreshFileNames() {
+    fileNames_.SetUnavailable(rows_, UnavailableNames(Choices(), listFile_));
+    if (!rows_.empty()) view_.RowsChanged(0, rows_.size() - 1);
+}
+
+void ListSession::ChooseForm() {
+    if (running()) return;
+    const auto file = view_.ChooseFile(FileKind::Form, FolderOf(ResolvedFormName(Choices(), listFile_)));
+    if (!file) return;
+    view_.ShowChosen(ChosenField::FormName, *file);
+    CheckChosenForm();
+}
+
+void ListSession::ChooseOutputFolder() {
+    if (running()) return;
+    // The folder the certificates would go to, or where it would be made.
+    std::string start = ResolvedOutputFolder(Choices(), listFile_);
+    if (platform::FileIsMissing(start)) start = FolderOf(start);
+    if (const auto folder = view_.ChooseFolder(start)) view_.ShowChosen(ChosenField::OutputFolder, *folder);
+}
+
+void ListSession::CheckChosenForm() {
+    formCheck_ = std::make_unique<BackgroundFormCheck>(services_.runTool, services_.findProgram, Choices().formName,
+                                                       [this] { view_.Wake(); });
+}
+
+void ListSession::FormChecked() {
+    const std::unique_ptr<BackgroundFormCheck> check = std::move(formCheck_);
+    // Another form may have been chosen or typed meanwhile.
+    if (!check->problem().empty() && check->formName() == Choices().formName) {
+        view_.ShowReport(AsSentence(check->problem()));
+    }
+}
+
+// --- Runs ---
+
+ControlsState ListSession::Controls() const {
+    if (running()) return {false, !run_->cancelling(), false, false};
+    return {true, false, !doneFolder_.empty(), !printFile_.empty()};
+}
+
+void ListSession::Generate() {
+    if (running()) return;
+    view_.CommitEdit();
+    const ListSettings choices = Choices();
+    // Kept at the start, for a program that does not end well.
+    SaveSettings(store_, choices);
+    auto prepared = PrepareRun(rows_, choices, listFile_, services_.findProgram, services_.jobs);
+    if (const auto* reason = std::get_if<std::string>(&prepared)) {
+        view_.ShowReport(*reason);
+        return;
+    }
+    PreparedRun& run = std::get<PreparedRun>(prepared);
+    // What the rows became in an earlier run is no longer so.
+    for (const std::size_t row : run.tableRows) {
+        rows_[row].status = TableRow::Status::Waiting;
+        rows_[row].problem.clear();
+    }
+    view_.RowsChanged(run.tableRows.front(), run.tableRows.back());
+    doneFolder_.clear();
+    printFile_.clear();
+    view_.ShowSummary("");
+    Start(std::move(run), RunKind::Certificates);
+}
+
+void ListSession::Preview() {
+    if (running()) return;
+    view_.CommitEdit();
+    RemovePreviewFolder();
+    try {
+        // Plain letters: a form filler may not read other names in any locale.
+        previewFolder_ = platform::MakeTemporaryFolder("tamsel-apercu");
+    } catch (const platform::FileError& error) {
+        view_.ShowReport("Impossible de créer un dossier temporaire pour l’aperçu : " + error.reason() + ".");
+        return;
+    }
+    auto prepared = PreparePreview(rows_, Choices(), listFile_, services_.findProgram, previewFolder_);
+    if (const auto* reason = std::get_if<std::string>(&prepared)) {
+        view_.ShowReport(*reason);
+        return;
+    }
+    Start(std::get<PreparedRun>(std::move(prepared)), RunKind::Preview);
+}
+
+void ListSession::RemovePreviewFolder() {
+    if (previewFolder_.empty()) return;
+    platform::RemoveFolderIgnoringResult(previewFolder_);
+    previewFolder_.clear();
+}
+
+void ListSession::Start(PreparedRun prepared, RunKind kind) {
+    runKind_ = kind;
+    run_ = std::make_unique<BackgroundRun>(std::move(prepared), services_.runTool, [this] { view_.Wake(); });
+    view_.ShowProgress(0, run_->prepared().rows.size(), run_->ProgressText());
+    view_.ShowControls(Controls());
+}
+
+void ListSession::Cancel() {
+    // The run may have ended while the user was asked.
+    if (!running()) return;
+    run_->Cancel();
+    view_.ShowControls(Controls());
+}
+
+void ListSession::TakeNews() {
+    if (formCheck_ && formCheck_->finished()) FormChecked();
+    if (!running()) return;
+    const std::vector<std::size_t>& tableRows = run_->prepared().tableRows;
+    bool finished = false;
+    for (const RunEvent& event : run_->TakeEvents()) {
+        if (event.kind == RunEvent::Kind::Finished) finished = true;
+        // A preview leaves the rows as they are.
+        if (runKind_ == RunKind::Preview) continue;
+        if (event.kind != RunEvent::Kind::RowStarted && event.kind != RunEvent::Kind::RowFinished) continue;
+        const std::size_t row = tableRows[event.row];
+        if (event.kind == RunEvent::Kind::RowStarted) {
+            rows_[row].status = TableRow::Status::Running;
+        } else {
+            ApplyOutcome(rows_[row], event.outcome);
+        }
+        view_.RowsChanged(row, row);
+    }
+    view_.ShowProgress(run_->done(), run_->prepared().rows.size(), run_->ProgressText());
+    if (finished) Finish();
+}
+
+void ListSession::Finish() {
+    // Idle before any box is shown: the box's own events may call back.
+    const std::unique_ptr<BackgroundRun> run = std::move(run_);
+    const ListResult& result = run->result();
+    const PreparedRun& prepared = run->prepared();
+    if (runKind_ == RunKind::Preview) {
+        // The bar counts certificates, not previews.
+        view_.ShowProgress(0, 0, "");
+        view_.ShowControls(Controls());
+        FinishPreview(result, prepared);
+        return;
+    }
+    if (result.refusal) {
+        view_.ShowControls(Controls());
+        view_.ShowReport(AsSentence(*result.refusal));
+        return;
+    }
+    // The rows the run never reached; those it told of keep what it told.
+    for (std::size_t i = 0; i < result.rows.size() && i < prepared.tableRows.size(); ++i) {
+        TableRow& row = rows_[prepared.tableRows[i]];
+        if (row.status == TableRow::Status::Waiting || row.status == TableRow::Status::Running) {
+            ApplyOutcome(row, result.rows[i]);
+        }
+    }
+    // The certificates made are the list's: the names around them again.
+    RefreshFileNames();
+    if (result.made > 0) doneFolder_ = prepared.job.outputFolder;
+    if (result.merged && prepared.job.mergedName) printFile_ = *prepared.job.mergedName;
+    view_.ShowSummary(RunSummary(result, prepared));
+    view_.ShowControls(Controls());
+}
+
+void ListSession::FinishPreview(const ListResult& result, const PreparedRun& prepared) {
+    if (!result.rows.empty() && result.rows.front().state == RowOutcome::State::Made) {
+        const std::string file = InFolder(prepared.job.outputFolder, result.rows.front().fileName);
+        if (!view_.ShowPreview(file, "Aperçu — " + RowName(prepared.rows.front()))) services_.openDocument(file);
+        return;
+    }
+    // Stopped by the user, who knows.
+    if (result.interrupted && !result.refusal) return;
+    const std::string problem = result.refusal.value_or(result.rows.empty() ? "" : result.rows.front().problem);
+    view_.ShowReport("L’aperçu n’a pas pu être fait" + (problem.empty() ? std::string(".") : " : " + problem));
+}
+
+void ListSession::OpenFolder() const {
+    if (!running() && !doneFolder_.empty()) services_.openDocument(doneFolder_);
+}
+
+void ListSession::OpenPrintFile() const {
+    if (!running() && !printFile_.empty()) services_.openDocument(printFile_);
+}
+
+// --- The end ---
+
+bool ListSession::Escape() {
+    if (!running()) return true;
+    if (view_.Asks(kCancelQuestion)) Cancel();
+    return false;
+}
+
+bool ListSession::MayClose() {
+    if (!running()) return true;
+    if (!view_.Asks(kCloseQuestion)) return false;
+    Cancel();
+    return true;
+}
+
+void ListSession::Close() {
+    run_.reset();
+    formCheck_.reset();
+    SaveSettings(store_, Choices());
+}
+
+}  // namespace tamsel

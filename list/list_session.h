@@ -1,0 +1,182 @@
+#pragma once
+
+// What a list window does, whatever toolkit draws it: the rows and the file
+// names they will get, the choices and where they are kept, the run and the
+// preview on threads of their own, the form's check, the summary. A window
+// is a ListView over a ListSession: it hands the session what the user does
+// and draws what the session tells it.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "list/background_run.h"
+#include "list/list_settings.h"
+#include "list/list_table.h"
+#include "list/session_texts.h"
+#include "list/planned_names.h"
+
+namespace tamsel {
+
+// The fields a chooser fills.
+enum class ChosenField { FormName, OutputFolder };
+
+// Which controls can be used: all but "Annuler" when idle, only "Annuler"
+// while a run or a preview goes (and not once it is being stopped).
+struct ControlsState {
+    bool editing = true;  // the rows, the choices, "Générer", "Aperçu"
+    bool cancel = false;
+    bool openFolder = false;     // of the last run, when it made certificates
+    bool openPrintFile = false;  // of the last run, when it made one
+};
+
+// What the session asks of its window. Called on the window's thread, but
+// for Wake.
+class ListView {
+public:
+    virtual ~ListView() = default;
+
+    // The choices as the controls hold them now; the choices to show.
+    virtual ListSettings Choices() const = 0;
+    virtual void ShowChoices(const ListSettings& choices) = 0;
+    virtual void ShowChosen(ChosenField field, const std::string& text) = 0;
+    // The defaults for the list, shown greyed while their fields are empty.
+    virtual void ShowDefaults(const std::string& formName, const std::string& outputFolder) = 0;
+
+    // Before and after the rows are replaced or some removed.
+    virtual void BeginRowsReset() {}
+    virtual void EndRowsReset() = 0;
+    // Before and after `count` rows are added at the end, from `first`.
+    virtual void BeginRowsAppend(std::size_t /*first*/, std::size_t /*count*/) {}
+    virtual void EndRowsAppend() = 0;
+    // The rows `first` to `last` show something else.
+    virtual void RowsChanged(std::size_t first, std::size_t last) = 0;
+    // A name being typed in a cell is handed to the session, as typed.
+    virtual void CommitEdit() {}
+
+    virtual void ShowControls(const ControlsState& state) = 0;
+    // `done` of `total`, and the progress line; all three empty when idle.
+    virtual void ShowProgress(std::size_t done, std::size_t total, const std::string& text) = 0;
+    virtual void ShowSummary(const std::string& text) = 0;
+
+    // Modal: a report with one OK button; a question, true for "Oui".
+    virtual void ShowReport(const std::string& text) = 0;
+    virtual bool Asks(const std::string& question) = 0;
+    // The file or folder the user chose, starting in `folder`.
+    virtual std::optional<std::string> ChooseFile(FileKind kind, const std::string& folder) = 0;
+    virtual std::optional<std::string> ChooseFolder(const std::string& folder) = 0;
+    // Draws the certificate `file` in a window titled `title`; false when it
+    // cannot, and the desktop's viewer opens it.
+    virtual bool ShowPreview(const std::string& /*file*/, const std::string& /*title*/) { return false; }
+
+    // From the thread of the run or of the form's check: TakeNews is to be
+    // called on the window's thread soon. It must not block.
+    virtual void Wake() = 0;
+};
+
+// What the session uses of the system; the tests give fakes.
+struct ListSessionServices {
+    ToolRunner runTool;
+    ProgramFinder findProgram;
+    std::function<void(const std::string&)> openDocument;  // with the desktop's default program
+    unsigned jobs = 1;
+};
+
+// The form filler and the search for programs of the command line, as many
+// fills at once, and the desktop's viewer.
+ListSessionServices SystemSessionServices();
+
+class ListSession {
+public:
+    ListSession(ListView& view, SettingsStore& store, ListSessionServices services);
+    // Stops the run and the form's check and waits for them; removes the
+    // preview's folder.
+    ~ListSession();
+    ListSession(const ListSession&) = delete;
+    ListSession& operator=(const ListSession&) = delete;
+
+    // Shows the saved choices, their defaults and the controls: once the
+    // window can show them.
+    void Begin();
+
+    const std::vector<TableRow>& rows() const { return rows_; }
+    // A run or a preview goes: nothing can be edited.
+    bool running() const { return run_ != nullptr; }
+    std::string CellText(std::size_t row, RowColumn column) const;
+    // The whole of what went wrong with a row; empty when nothing did.
+    std::string ProblemReport(std::size_t row) const;
+
+    // Rows. Each does nothing while running.
+    // Replaces the rows with those of the list file; one that cannot be read
+    // is said so, and the rows stay as they were.
+    bool OpenList(const std::string& fileName);
+    // True when a list was chosen and opened.
+    bool ChooseList();
+    // Adds the rows of cells copied from a spreadsheet; the first of them.
+    std::optional<std::size_t> Paste(const std::string& cells);
+    // Adds a row without names; its index.
+    std::optional<std::size_t> AddRow();
+    void RemoveRows(std::vector<std::size_t> indices);
+    // Unticks the rows, or ticks them all when none was ticked.
+    void ToggleTicks(const std::vector<std::size_t>& indices);
+    void SetTicked(const std::vector<std::size_t>& indices, bool ticked);
+    void EditName(std::size_t row, RowColumn column, const std::string& name);
+
+    // Choices.
+    // After the form or the output folder was typed: the file names again.
+    void ChoicesEdited();
+    // The form chosen is checked at once, off the window's thread.
+    void ChooseForm();
+    void ChooseOutputFolder();
+
+    // Runs.
+    void Generate();
+    // The first row's certificate, made in a temporary folder, shown.
+    void Preview();
+    void Cancel();
+    void OpenFolder() const;
+    void OpenPrintFile() const;
+    // Takes the news of the run and of the form's check.
+    void TakeNews();
+
+    // The end. Escape closes an idle window (true), and asks before
+    // stopping a run; closing asks before stopping a run (true: close).
+    bool Escape();
+    bool MayClose();
+    // The window closes: the run stops, the choices are kept.
+    void Close();
+
+private:
+    enum class RunKind { Certificates, Preview };
+
+    ListSettings Choices() const;
+    ControlsState Controls() const;
+    void ShowDefaults();
+    void RefreshFileNames();
+    void ShowRenamed(std::size_t first, std::size_t last, const RenamedRows& renamed);
+    std::optional<std::size_t> Append(std::vector<TableRow> rows);
+    void CheckChosenForm();
+    void FormChecked();
+    void Start(PreparedRun prepared, RunKind kind);
+    void Finish();
+    void FinishPreview(const ListResult& result, const PreparedRun& prepared);
+    void RemovePreviewFolder();
+
+    ListView& view_;
+    SettingsStore& store_;
+    ListSessionServices services_;
+    std::vector<TableRow> rows_;
+    PlannedNames fileNames_;  // each row's
+    std::string listFile_;    // empty when the rows were pasted or typed
+    std::unique_ptr<BackgroundRun> run_;
+    RunKind runKind_ = RunKind::Certificates;
+    std::unique_ptr<BackgroundFormCheck> formCheck_;
+    std::string previewFolder_;
+    std::string doneFolder_;  // of the last run, when it made certificates
+    std::string printFile_;   // of the last run, when it made one
+};
+
+}  // namespace tamsel

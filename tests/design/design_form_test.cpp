@@ -1,0 +1,374 @@
+// A design made into a form, with a stand-in form filler: what is read of
+// the design and what is refused, what the form filler is asked, what is
+// written and what is never written over; and tamsel-modele over it.
+
+#include "design/design_form.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "design/design_options.h"
+#include "design/design_program.h"
+#include "design/form_template.h"
+#include "generation/form_data.h"
+#include "tests/design/design_files.h"
+#include "tests/list/fake_form_filler.h"
+#include "tests/test_support.h"
+
+namespace tamsel::design {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FilesIn;
+using test::ReadFile;
+using test::Utf8Path;
+using test::WriteFile;
+
+const std::string kA4Landscape =
+    "NumberOfPages: 1\nPageMediaBegin\nPageMediaNumber: 1\nPageMediaRotation: 0\nPageMediaRect: 0 0 841.89 "
+    "595.28\nPageMediaDimensions: 841.89 595.28\n";
+const std::string kPdf = "%PDF-1.4\n1 0 obj << /Type /Catalog >> endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n";
+
+// Stands in for pdftk: a report is written where "output" says; the
+// background writes "FORM[<form>]UNDER[<design>]"; a fill writes the form
+// data it was given.
+class FakePdftk {
+public:
+    std::string pageReport = kA4Landscape;
+    std::string fieldsReport;
+    std::map<std::string, std::string> saysOn;  // operation -> what it says instead of working
+    std::vector<std::vector<std::string>> calls;
+
+    ToolRunner Runner() {
+        return [this](const std::vector<std::string>& words, const std::atomic<bool>&) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                calls.push_back(words);
+            }
+            ToolResult result;
+            const std::string& operation = words.at(2);
+            if (const auto says = saysOn.find(operation); says != saysOn.end()) {
+                result.text = says->second;
+                return result;
+            }
+            const fs::path output = Utf8Path(words.back() == "flatten" ? words.at(words.size() - 2) : words.back());
+            if (operation == "dump_data") WriteFile(output, pageReport);
+            if (operation == "dump_data_fields") WriteFile(output, fieldsReport);
+            if (operation == "background") {
+                WriteFile(output,
+                          "FORM[" + ReadFile(Utf8Path(words[1])) + "]UNDER[" + ReadFile(Utf8Path(words[3])) + "]");
+            }
+            if (operation == "fill_form") WriteFile(output, ReadFile(Utf8Path(words[3])));
+            result.succeeded = true;
+            return result;
+        };
+    }
+
+private:
+    std::mutex mutex_;
+};
+
+class DesignForm : public testing::Test {
+protected:
+    DesignForm() { tools = {"/outils/pdftk.exe", pdftk.Runner(), ".", &cancel}; }
+
+    Design Open(const std::string& file) {
+        auto opened = OpenDesign(file, tools);
+        if (auto* problem = std::get_if<std::string>(&opened)) throw std::runtime_error(*problem);
+        return std::move(std::get<Design>(opened));
+    }
+
+    std::string Refusal(const std::string& file) {
+        auto opened = OpenDesign(file, tools);
+        const auto* problem = std::get_if<std::string>(&opened);
+        return problem != nullptr ? *problem : "(opened)";
+    }
+
+    test::ScratchDirectory scratch;
+    FakePdftk pdftk;
+    std::atomic<bool> cancel{false};
+    DesignTools tools;
+};
+
+TEST_F(DesignForm, APdfIsMeasuredByItsReportsAndMadeIntoAFormUnderTheFilledTemplate) {
+    WriteFile(Utf8Path("école.pdf"), kPdf);
+    const Design design = Open("école.pdf");
+    EXPECT_EQ(design.kind(), DesignKind::Pdf);
+    EXPECT_EQ(design.pdf(), "école.pdf");
+    EXPECT_NEAR(design.page().width, 297, 0.01);
+    EXPECT_NEAR(design.page().height, 210, 0.01);
+    EXPECT_TRUE(design.notes().empty());
+    ASSERT_EQ(pdftk.calls.size(), 2u);
+    for (const auto& words : pdftk.calls) {
+        ASSERT_EQ(words.size(), 5u);
+        EXPECT_EQ(words[0], "/outils/pdftk.exe");
+        EXPECT_EQ(words[1], "école.pdf");
+        EXPECT_EQ(words[3], "output");
+    }
+    EXPECT_EQ(FilesIn("."), std::vector<std::string>{"école.pdf"}) << "the reports are gone";
+
+    pdftk.calls.clear();
+    const Placement placement = DefaultPlacement(design.page());
+    WriteFile("diplome.pdf", "the form of before");
+    ASSERT_EQ(MakeForm(design, placement, "diplome.pdf", tools), std::nullopt);
+    ASSERT_EQ(pdftk.calls.size(), 1u);
+    EXPECT_EQ(pdftk.calls[0][2], "background");
+    EXPECT_EQ(pdftk.calls[0][3], "école.pdf");
+    EXPECT_EQ(ReadFile("diplome.pdf"),
+              "FORM[" + FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement) + "]UNDER[" + kPdf + "]");
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"diplome.pdf", "école.pdf"}));
+}
+
+TEST_F(DesignForm, MorePagesAndFieldsOfItsOwnAreSaid) {
+    pdftk.pageReport = "NumberOfPages: 3\n" + kA4Landscape.substr(kA4Landscape.find('\n') + 1);
+    pdftk.fieldsReport = "---\nFieldType: Text\nFieldName: Nom\n---\nFieldType: Text\nFieldName: Date\n";
+    WriteFile("dessin.pdf", kPdf);
+    EXPECT_EQ(Open("dessin.pdf").notes(),
+              (std::vector<std::string>{
+                  "le dessin « dessin.pdf » a 3 pages : seule la première sert de fond au formulaire.",
+                  "le dessin « dessin.pdf » a déjà 2 champs : le formulaire ne les garde pas, il n’a que le nom et "
+                  "la date de Tamsel."}));
+}
+
+struct RefusedCase {
+    const char* label;
+    std::string bytes;  // none: no file at all
+    std::string pageReport;
+    std::string reason;
+};
+
+class RefusedDesign : public DesignForm, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedDesign, IsRefusedWithItsReasonAndLeavesNothing) {
+    const RefusedCase& c = GetParam();
+    if (!c.bytes.empty()) WriteFile("dessin", c.bytes);
+    pdftk.pageReport = c.pageReport;
+    EXPECT_EQ(Refusal("dessin"), c.reason);
+    EXPECT_EQ(FilesIn(".").size(), c.bytes.empty() ? 0u : 1u) << "nothing left behind";
+}
+
+const std::string kPngNoSystemReads = test::MakePng(2, 2, 16, 2, "", {{"IDAT", "not a zlib stream at all"}});
+
+const RefusedCase kRefused[] = {
+    {"Missing", "", kA4Landscape, "impossible de lire le dessin « dessin » : le fichier n’existe pas."},
+    {"Text", "Nom;Prénom\r\nDupont;Jean\r\n", kA4Landscape,
+     "le fichier « dessin » n’est ni un PDF, ni une image JPEG ou PNG."},
+    {"Gif", "GIF89a\x01\x00\x01\x00", kA4Landscape, "le fichier « dessin » n’est ni un PDF, ni une image JPEG ou PNG."},
+    {"Encrypted", "%PDF-1.6\n1 0 obj\n<< >>\nendobj\ntrailer\n<< /Root 1 0 R /Encrypt 7 0 R >>\n", kA4Landscape,
+     "le dessin « dessin » est un PDF chiffré (protégé par un mot de passe ou des restrictions) : enregistrez-le "
+     "sans protection, puis recommencez."},
+    {"EncryptedByAnXrefStream", "%PDF-1.7\n9 0 obj\n<</Type/XRef/Encrypt<</Filter/Standard>>/Size 9>>stream\n",
+     kA4Landscape,
+     "le dessin « dessin » est un PDF chiffré (protégé par un mot de passe ou des restrictions) : enregistrez-le "
+     "sans protection, puis recommencez."},
+    {"NoPage", kPdf, "NumberOfPages: 0\n", "le dessin « dessin » n’a aucune page."},
+    {"PageOfNoSize", kPdf, "NumberOfPages: 1\nPageMediaBegin\nPageMediaNumber: 1\nPageMediaDimensions: 0 0\n",
+     "la page du dessin « dessin » est vide : elle mesure 0 × 0 mm."},
+    {"PageTooLarge", kPdf, "NumberOfPages: 1\nPageMediaBegin\nPageMediaNumber: 1\nPageMediaDimensions: 14401 300\n",
+     "la page du dessin « dessin » est trop grande (5080,4 × 105,8 mm) : un PDF mesure au plus 5 080 mm de côté."},
+    {"JpegCut", "\xFF\xD8\xFF\xE0\x00\x10JFIF", kA4Landscape,
+     "l’image « dessin » est abîmée ou incomplète : elle ne peut pas être lue."},
+    {"PngNoSystemReads", kPngNoSystemReads, kA4Landscape,
+     "l’image « dessin » est d’un genre que le système ne sait pas lire."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Designs, RefusedDesign, testing::ValuesIn(kRefused),
+                         [](const testing::TestParamInfo<RefusedCase>& testInfo) { return testInfo.param.label; });
+
+TEST_F(DesignForm, AnEmptyFileAndWhatTheFormFillerSaysOfABrokenPdf) {
+    WriteFile("vide.pdf", "");
+    EXPECT_EQ(Refusal("vide.pdf"), "le fichier « vide.pdf » est vide.");
+    WriteFile(Utf8Path("cassé.pdf"), "%PDF-1.4\ngarbage");
+    pdftk.saysOn["dump_data"] = "Error: Unexpected Exception in open_reader()";
+    EXPECT_EQ(Refusal("cassé.pdf"),
+              "le dessin « cassé.pdf » ne peut pas être lu : Error: Unexpected Exception in "
+              "open_reader()");
+    EXPECT_EQ(FilesIn(".").size(), 2u);
+}
+
+TEST_F(DesignForm, AJpegIsWrappedAsItIsIntoAPdfThatLastsAsLongAsTheDesign) {
+    const std::string jpeg = test::MakeJpegStart(0xC0, 8, 3, 2480, 3508,
+                                                 {{0xE0, std::string("JFIF\0\x01\x02\x01\x01\x2C\x01\x2C\0\0", 14)}});
+    WriteFile("scan.jpg", jpeg);
+    std::string wrapped;
+    {
+        const Design design = Open("scan.jpg");
+        EXPECT_EQ(design.kind(), DesignKind::Jpeg);
+        EXPECT_NEAR(design.page().width, 210, 0.05);
+        EXPECT_NEAR(design.page().height, 297, 0.05);
+        EXPECT_TRUE(pdftk.calls.empty()) << "an image is measured by its own header";
+        EXPECT_NE(design.pdf(), "scan.jpg");
+        wrapped = ReadFile(design.pdf());
+        EXPECT_TRUE(wrapped.starts_with("%PDF-1.4\n"));
+        EXPECT_NE(wrapped.find("/Filter /DCTDecode"), std::string::npos);
+        EXPECT_NE(wrapped.find(jpeg), std::string::npos);
+
+        ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools), std::nullopt);
+        EXPECT_EQ(pdftk.calls.at(0)[3], design.pdf());
+        EXPECT_EQ(FilesIn(".").size(), 3u);
+    }
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"formulaire.pdf", "scan.jpg"}));
+    EXPECT_NE(ReadFile("formulaire.pdf").find(wrapped), std::string::npos);
+}
+
+TEST_F(DesignForm, APngWithTransparencyIsRedrawnByTheSystemAtItsOwnDensity) {
+    // 2 x 1 pixels, red then transparent, 300 dpi.
+    const std::string rows = std::string("\0\xFF\0\0\xFF\0\0\0\0", 9);
+    WriteFile("logo.png", test::MakePng(2, 1, 8, 6, rows,
+                                        {{"pHYs", test::BigEndian32(11811) + test::BigEndian32(11811) + '\x01'}}));
+    const Design design = Open("logo.png");
+    EXPECT_EQ(design.kind(), DesignKind::Png);
+    const std::string wrapped = ReadFile(design.pdf());
+    EXPECT_NE(wrapped.find("/Width 2 /Height 1 /Filter /FlateDecode /DecodeParms << /Predictor 15 /Colors 3 "
+                           "/BitsPerComponent 8 /Columns 2 >> /ColorSpace /DeviceRGB"),
+              std::string::npos)
+        << wrapped.substr(0, 700);
+    // Far too small a page for paper at 300 dpi: an A4 long side instead.
+    EXPECT_NEAR(design.page().width, 297, 0.01);
+    EXPECT_NEAR(design.page().height, 148.5, 0.01);
+}
+
+TEST_F(DesignForm, AFailedFormLeavesWhatHadItsNameAndNoTemporary) {
+    WriteFile("dessin.pdf", kPdf);
+    const Design design = Open("dessin.pdf");
+    fs::create_directory(Utf8Path("Modèles"));
+    WriteFile(Utf8Path("Modèles/diplome.pdf"), "the form of before");
+    pdftk.saysOn["background"] = "Error: Failed to open background PDF file";
+    EXPECT_EQ(MakeForm(design, DefaultPlacement(design.page()), "Modèles/diplome.pdf", tools),
+              "le dessin « dessin.pdf » n’a pas pu être mis sous les champs : Error: Failed to open background PDF "
+              "file");
+    EXPECT_EQ(ReadFile(Utf8Path("Modèles/diplome.pdf")), "the form of before");
+    EXPECT_EQ(FilesIn("Modèles"), std::vector<std::string>{"diplome.pdf"});
+
+    pdftk.saysOn.clear();
+    cancel = true;
+    EXPECT_EQ(MakeForm(design, DefaultPlacement(design.page()), "Modèles/diplome.pdf", tools),
+              "le dessin « dessin.pdf » n’a pas pu être mis sous les champs : interrompu");
+    EXPECT_EQ(ReadFile(Utf8Path("Modèles/diplome.pdf")), "the form of before");
+    EXPECT_EQ(FilesIn("Modèles"), std::vector<std::string>{"diplome.pdf"});
+}
+
+TEST_F(DesignForm, NeverWritesOverTheDesignNorWithABoxOffThePage) {
+    WriteFile("dessin.pdf", kPdf);
+    fs::create_directory("sous");
+    const Design design = Open("dessin.pdf");
+    pdftk.calls.clear();
+    for (const char* sameFile : {"dessin.pdf", "./dessin.pdf", "sous/../dessin.pdf"}) {
+        EXPECT_EQ(MakeForm(design, DefaultPlacement(design.page()), sameFile, tools),
+                  "le formulaire ne peut pas remplacer le dessin « dessin.pdf » : donnez-lui un autre nom.");
+    }
+    Placement offThePage = DefaultPlacement(design.page());
+    offThePage.name.box.x = 100;
+    EXPECT_EQ(MakeForm(design, offThePage, "f.pdf", tools),
+              "la case du nom (X 100, Y 78,2, L 237,6, H 20 mm) sort de la page, qui mesure 297 × 210 mm.");
+    EXPECT_TRUE(pdftk.calls.empty());
+    EXPECT_EQ(ReadFile("dessin.pdf"), kPdf);
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf", "sous"}));
+}
+
+TEST_F(DesignForm, TheSampleIsTheFormFilledWithALongNameAndFlattened) {
+    WriteFile("f.pdf", "a form");
+    WriteFile("essai.pdf", "the sample of before");
+    ASSERT_EQ(FillSample("f.pdf", "essai.pdf", tools), std::nullopt);
+    ASSERT_EQ(pdftk.calls.size(), 1u);
+    const auto& words = pdftk.calls[0];
+    ASSERT_EQ(words.size(), 7u);
+    EXPECT_EQ(words[1], "f.pdf");
+    EXPECT_EQ(words[2], "fill_form");
+    EXPECT_EQ(words[6], "flatten");
+    EXPECT_EQ(test::FieldValue(ReadFile("essai.pdf"), "TextBox"),
+              test::FieldValue(BuildFormData("f.pdf", kSampleFamilyName, kSampleFirstName, ""), "TextBox"));
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
+
+    pdftk.saysOn["fill_form"] = "Error: not a form";
+    EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools), "le diplôme d’essai n’a pas pu être fait : Error: not a form");
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
+}
+
+class DesignProgram : public DesignForm {
+protected:
+    DesignProgram() {
+        services.output = [this](std::string_view text) { output += text; };
+        services.errors = [this](std::string_view text) { errors += text; };
+        services.findProgram = [this](const std::string& name) -> std::optional<std::string> {
+            looked.push_back(name);
+            if (!toolPresent) return std::nullopt;
+            return "/outils/" + name;
+        };
+        services.run = pdftk.Runner();
+        services.cancel = &cancel;
+        WriteFile("dessin.pdf", kPdf);
+    }
+
+    int Run(const std::vector<std::string>& arguments) { return RunDesignProgram(arguments, services); }
+
+    DesignServices services;
+    std::string output, errors;
+    std::vector<std::string> looked;
+    bool toolPresent = true;
+};
+
+TEST_F(DesignProgram, MakesTheFormAndSaysItsCasesAsTheyAreTyped) {
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--nom", "30,60,237,25", "--exemple", "essai.pdf"}), kFormMade)
+        << errors;
+    EXPECT_EQ(output,
+              "Formulaire « f.pdf » fait d’après « dessin.pdf », page de 297 × 210 mm.\n"
+              "Ses cases : --nom 30,60,237,25 --date 29.7,174.7,80,8\n"
+              "Diplôme d’essai : « essai.pdf ».\n");
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(looked, std::vector<std::string>{"pdftk.exe"});
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf", "essai.pdf", "f.pdf"}));
+}
+
+TEST_F(DesignProgram, WarningsAreStatusOneAndFailuresStatusTwo) {
+    pdftk.pageReport = "NumberOfPages: 2\n" + kA4Landscape.substr(kA4Landscape.find('\n') + 1);
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf"}), kFormMadeWithWarnings);
+    EXPECT_EQ(errors,
+              "tamsel-modele : attention : le dessin « dessin.pdf » a 2 pages : seule la première sert de "
+              "fond au formulaire.\n");
+
+    errors.clear();
+    pdftk.pageReport = kA4Landscape;
+    pdftk.saysOn["fill_form"] = "Error";
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--exemple", "essai.pdf"}), kFormMadeWithWarnings);
+    EXPECT_EQ(errors, "tamsel-modele : attention : le diplôme d’essai n’a pas pu être fait : Error\n");
+
+    errors.clear();
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--date", "0,205,80,8"}), kNothingMade);
+    EXPECT_EQ(errors,
+              "tamsel-modele : la case de la date (X 0, Y 205, L 80, H 8 mm) sort de la page, qui mesure 297 × "
+              "210 mm.\n");
+
+    errors.clear();
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "dessin.pdf"}), kNothingMade);
+    EXPECT_EQ(errors,
+              "tamsel-modele : le formulaire ne peut pas remplacer le dessin « dessin.pdf » : donnez-lui un "
+              "autre nom.\n");
+    EXPECT_EQ(ReadFile("dessin.pdf"), kPdf);
+
+    errors.clear();
+    EXPECT_EQ(Run({"dessin.pdf"}), kNothingMade);
+    EXPECT_EQ(errors,
+              "tamsel-modele : il manque le nom du formulaire à écrire (-o FORMULAIRE).\n"
+              "Pour l’aide : tamsel-modele --help\n");
+
+    errors.clear();
+    toolPresent = false;
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "g.pdf"}), kNothingMade);
+    EXPECT_TRUE(errors.starts_with("tamsel-modele : ") && errors.find("pdftk.exe") != std::string::npos) << errors;
+    EXPECT_FALSE(fs::exists("g.pdf"));
+}
+
+TEST_F(DesignProgram, HelpAndVersion) {
+    EXPECT_EQ(Run({"--help"}), kFormMade);
+    EXPECT_EQ(output, DesignUsage());
+    output.clear();
+    EXPECT_EQ(Run({"--version"}), kFormMade);
+    EXPECT_EQ(output, "tamsel-modele " TAMSEL_VERSION "\n");
+    EXPECT_TRUE(pdftk.calls.empty());
+}
+
+}  // namespace
+}  // namespace tamsel::design

@@ -1,0 +1,130 @@
+// The command line of tamsel-modele.
+
+#include "design/design_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tamsel::design {
+namespace {
+
+using Action = ParsedDesignCommandLine::Action;
+
+void ExpectBox(const std::optional<Box>& box, const Box& expected) {
+    ASSERT_TRUE(box);
+    EXPECT_DOUBLE_EQ(box->x, expected.x);
+    EXPECT_DOUBLE_EQ(box->y, expected.y);
+    EXPECT_DOUBLE_EQ(box->width, expected.width);
+    EXPECT_DOUBLE_EQ(box->height, expected.height);
+}
+
+TEST(DesignCommandLine, EveryOptionInEachSpelling) {
+    const std::vector<std::vector<std::string>> spellings = {
+        {"dessin.pdf", "-o", "f.pdf", "--nom", "30,80.5,237,20", "--date", "12,180,80,8", "--taille", "14,5",
+         "--alignement", "droite", "--exemple", "essai.pdf"},
+        {"--formulaire=f.pdf", "--nom=30,80.5,237,20", "--date=12,180,80,8", "--taille=14.5", "--alignement=droite",
+         "--exemple=essai.pdf", "--", "dessin.pdf"},
+        {"-of.pdf", "--nom", "30,80.5,237,20", "--date", "12,180,80,8", "--taille", "14.5", "--alignement", "droite",
+         "dessin.pdf", "--exemple", "essai.pdf"},
+    };
+    for (const auto& arguments : spellings) {
+        const ParsedDesignCommandLine parsed = ParseDesignCommandLine(arguments);
+        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        const DesignOptions& options = parsed.options;
+        EXPECT_EQ(options.designName, "dessin.pdf");
+        EXPECT_EQ(options.formName, "f.pdf");
+        ExpectBox(options.nameBox, {30, 80.5, 237, 20});
+        ExpectBox(options.dateBox, {12, 180, 80, 8});
+        EXPECT_DOUBLE_EQ(options.nameSize, 14.5);
+        EXPECT_EQ(options.nameAlignment, Alignment::Right);
+        EXPECT_EQ(options.sampleName, "essai.pdf");
+    }
+    const ParsedDesignCommandLine plain = ParseDesignCommandLine({"-o", "f.pdf", "--", "-dessin.pdf"});
+    ASSERT_EQ(plain.action, Action::Run) << plain.error;
+    EXPECT_EQ(plain.options.designName, "-dessin.pdf");
+    EXPECT_FALSE(plain.options.nameBox);
+    EXPECT_FALSE(plain.options.dateBox);
+    EXPECT_EQ(plain.options.nameSize, kAutomaticSize);
+    EXPECT_FALSE(plain.options.nameAlignment);
+    EXPECT_FALSE(plain.options.sampleName);
+}
+
+TEST(DesignCommandLine, HelpAndVersionWinOverEverythingElse) {
+    EXPECT_EQ(ParseDesignCommandLine({"-h"}).action, Action::ShowHelp);
+    EXPECT_EQ(ParseDesignCommandLine({"a.pdf", "--help", "b.pdf"}).action, Action::ShowHelp);
+    EXPECT_EQ(ParseDesignCommandLine({"--version"}).action, Action::ShowVersion);
+    const std::string usage = DesignUsage();
+    EXPECT_TRUE(usage.starts_with("Utilisation : tamsel-modele DESSIN -o FORMULAIRE [options]\n"));
+    std::istringstream lines(usage);
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t characters = 0;
+        for (const char c : line) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        EXPECT_LE(characters, 80u) << line;
+    }
+}
+
+struct RefusalCase {
+    std::vector<std::string> arguments;
+    std::string saying;
+};
+
+TEST(DesignCommandLine, RefusesWithAFrenchReason) {
+    const std::vector<RefusalCase> cases = {
+        {{}, "il manque le dessin (un PDF d’une page, ou une image JPEG ou PNG)."},
+        {{"dessin.pdf"}, "il manque le nom du formulaire à écrire (-o FORMULAIRE)."},
+        {{"a.pdf", "b.pdf", "-o", "f.pdf"}, "un seul dessin à la fois : « a.pdf », « b.pdf »…"},
+        {{"-", "-o", "f.pdf"}, "le dessin doit être un fichier : « - », l’entrée standard, ne convient pas."},
+        {{"d.pdf", "-o", "f.pdf", "--name", "1,2,3,4"}, "option inconnue : « --name »."},
+        {{"d.pdf", "-o"}, "l’option -o attend une valeur."},
+        {{"d.pdf", "-o", ""}, "le formulaire (-o) ne peut pas être vide."},
+        {{"d.pdf", "-o", "f.pdf", "--nom", "30,80,237"},
+         "« 30,80,237 » n’est pas une case valable (--nom attend X,Y,L,H en millimètres depuis le coin en haut à "
+         "gauche de la page, par exemple 30,80,237,20 ; les décimales après un point : 12.5)."},
+        {{"d.pdf", "-o", "f.pdf", "--date=1,2,3,4,5"}, "« 1,2,3,4,5 » n’est pas une case valable (--date attend"},
+        {{"d.pdf", "-o", "f.pdf", "--nom", "30,80,2 37,20"}, "« 30,80,2 37,20 » n’est pas une case valable"},
+        {{"d.pdf", "-o", "f.pdf", "--nom", "30,,237,20"}, "« 30,,237,20 » n’est pas une case valable"},
+        {{"d.pdf", "-o", "f.pdf", "--taille", "grand"},
+         "« grand » n’est pas une taille valable (--taille attend un nombre de points, 0 pour une taille "
+         "automatique)."},
+        {{"d.pdf", "-o", "f.pdf", "--alignement", "milieu"},
+         "« milieu » n’est pas un alignement valable (--alignement attend gauche, centre ou droite)."},
+        {{"d.pdf", "-o", "f.pdf", "--exemple", ""}, "le diplôme d’essai (--exemple) ne peut pas être vide."},
+        {{"d.pdf", "-o", "f.pdf", "--help=oui"}, "l’option --help ne prend pas de valeur."},
+    };
+    for (const RefusalCase& c : cases) {
+        const ParsedDesignCommandLine parsed = ParseDesignCommandLine(c.arguments);
+        EXPECT_EQ(parsed.action, Action::Refuse) << c.saying;
+        EXPECT_TRUE(parsed.error.starts_with(c.saying)) << parsed.error;
+    }
+}
+
+TEST(DesignCommandLine, TheDefaultsTakeWhatIsNotGivenAndTheCasesAreWrittenBackAsTyped) {
+    const PageSize page{297, 210};
+    const ParsedDesignCommandLine parsed =
+        ParseDesignCommandLine({"d.pdf", "-o", "f.pdf", "--date", "12.5,180,80,8", "--alignement", "gauche"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const Placement placement = PlacementOf(parsed.options, page);
+    const Placement defaults = DefaultPlacement(page);
+    EXPECT_DOUBLE_EQ(placement.name.box.y, defaults.name.box.y);
+    EXPECT_EQ(placement.name.alignment, Alignment::Left);
+    EXPECT_DOUBLE_EQ(placement.date.box.x, 12.5);
+    EXPECT_EQ(placement.date.alignment, Alignment::Left);
+    EXPECT_EQ(PlacementArguments(placement), "--nom 29.7,78.2,237.6,20 --date 12.5,180,80,8 --alignement gauche");
+
+    Placement sized = defaults;
+    sized.name.fontSize = 14.5;
+    EXPECT_EQ(PlacementArguments(sized), "--nom 29.7,78.2,237.6,20 --date 29.7,174.7,80,8 --taille 14,5");
+
+    // What is written back reads back as the same cases.
+    std::vector<std::string> arguments = {"d.pdf", "-o", "f.pdf"};
+    std::istringstream words(PlacementArguments(sized));
+    for (std::string word; words >> word;) arguments.push_back(word);
+    const ParsedDesignCommandLine again = ParseDesignCommandLine(arguments);
+    ASSERT_EQ(again.action, Action::Run) << again.error;
+    ExpectBox(again.options.nameBox, {29.7, 78.2, 237.6, 20});
+    EXPECT_DOUBLE_EQ(again.options.nameSize, 14.5);
+}
+
+}  // namespace
+}  // namespace tamsel::design

@@ -1,0 +1,112 @@
+// The form laid over a design: the built-in template with its slots filled.
+// Nothing but the slots changes, so the cross-reference table stays right.
+
+#include "design/form_template.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+
+#include "tests/design/design_files.h"
+
+namespace tamsel::design {
+namespace {
+
+struct Widget {
+    std::vector<double> rect;
+    double fontSize;
+};
+
+// The filled-in values, read back as a PDF reader reads them.
+struct Written {
+    std::vector<double> mediaBox;
+    std::map<std::string, Widget> widgets;  // by the font of their /DA
+    int nameAlignment = -1, dateAlignment = -1;
+};
+
+std::vector<double> Numbers(const std::string& text) {
+    std::vector<double> numbers;
+    std::istringstream in(text);
+    for (double value; in >> value;) numbers.push_back(value);
+    return numbers;
+}
+
+Written Read(const std::string& form) {
+    Written written;
+    std::smatch match;
+    if (std::regex_search(form, match, std::regex(R"(/MediaBox \[0 0 ([ 0-9.]+)\])"))) {
+        written.mediaBox = Numbers(match[1]);
+    }
+    const std::regex widget(R"(/Rect \[([ 0-9.]+)\] /DA \(/(\w+) +([0-9.]+) Tf)");
+    for (auto it = std::sregex_iterator(form.begin(), form.end(), widget); it != std::sregex_iterator(); ++it) {
+        written.widgets[(*it)[2]] = {Numbers((*it)[1]), std::stod((*it)[3])};
+    }
+    if (std::regex_search(form, match, std::regex(R"(/T \(TextBox\) /Ff 1 /Q (\d))"))) {
+        written.nameAlignment = std::stoi(match[1]);
+    }
+    if (std::regex_search(form, match, std::regex(R"(/T \(TextBox1\) /Ff 1 /Q (\d))"))) {
+        written.dateAlignment = std::stoi(match[1]);
+    }
+    return written;
+}
+
+void ExpectNear(const std::vector<double>& values, const std::vector<double>& expected, const std::string& what) {
+    ASSERT_EQ(values.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_NEAR(values[i], expected[i], 0.006) << what << " " << i;
+}
+
+TEST(FormTemplate, WritesThePageAndEachFieldsPlaceSizeAndAlignment) {
+    Placement placement;
+    placement.name = {{30, 80, 237, 20}, kAutomaticSize, Alignment::Centre};
+    placement.date = {{12.5, 180, 80, 8}, 13, Alignment::Right};
+    const std::string_view original = EmbeddedFormTemplate();
+    const std::string form = FillFormTemplate(original, {297, 210}, placement);
+
+    ASSERT_EQ(form.size(), original.size());
+    for (std::size_t i = 0; i < form.size(); ++i) {
+        if (form[i] != original[i]) {
+            ASSERT_NE(std::string_view(" 0123456789.").find(form[i]), std::string_view::npos) << "byte " << i;
+        }
+    }
+    test::ExpectConsistentPdf(form);
+
+    const Written written = Read(form);
+    ExpectNear(written.mediaBox, {841.89, 595.28}, "page");
+    ASSERT_EQ(written.widgets.size(), 4u);
+    for (const char* font : {"FNomLatin", "FNomLatinEtendu", "FNomGrecCyrillique"}) {
+        ExpectNear(written.widgets.at(font).rect, {85.04, 311.81, 756.85, 368.50}, font);
+        EXPECT_EQ(written.widgets.at(font).fontSize, 0) << font;
+    }
+    ExpectNear(written.widgets.at("FDate").rect, {35.43, 62.36, 262.20, 85.04}, "date");
+    EXPECT_EQ(written.widgets.at("FDate").fontSize, 13);
+    EXPECT_EQ(written.nameAlignment, 1);
+    EXPECT_EQ(written.dateAlignment, 2);
+
+    placement.name.alignment = Alignment::Left;
+    placement.name.fontSize = 200;
+    const Written again = Read(FillFormTemplate(form, {5080, 5080}, placement));
+    ExpectNear(again.mediaBox, {14400, 14400}, "the largest page");
+    EXPECT_EQ(again.widgets.at("FNomLatin").fontSize, 200);
+    EXPECT_EQ(again.nameAlignment, 0);
+}
+
+TEST(FormTemplate, ATemplateWithoutItsSlotsIsAFaultOfTheBuild) {
+    const std::string form(EmbeddedFormTemplate());
+    const Placement placement = DefaultPlacement({297, 210});
+    const auto broken = [&](const std::string& from, const std::string& to) {
+        std::string changed = form;
+        const std::size_t at = changed.find(from);
+        if (at == std::string::npos) throw std::runtime_error("the template has no " + from);
+        return changed.replace(at, from.size(), to);
+    };
+    const std::string cases[] = {
+        broken("/MediaBox [0 0 ", "/MediaBox [0 0 0 "), broken("/Rect [", "/Rect[ "),
+        broken("/DA (/FDate   0", "/DA (/FTexte  0"),   broken("/T (TextBox1) /Ff 1 /Q ", "/T (TextBox1) /Ff 1 /Q"),
+        broken("/MediaBox [0 0 ", "/MediaBox [0 0 x"),  "",
+    };
+    for (const std::string& bad : cases) EXPECT_THROW(FillFormTemplate(bad, {297, 210}, placement), std::logic_error);
+}
+
+}  // namespace
+}  // namespace tamsel::design

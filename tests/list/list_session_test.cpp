@@ -1,0 +1,375 @@
+// The list session under a fake window, as both list windows drive it: the
+// rules every window follows, from the rows and their ticks to the run, the
+// preview, the questions before stopping and the choices kept.
+
+#include "list/list_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "platform/folders.h"
+#include "platform/platform.h"
+#include "tests/list/fake_form_filler.h"
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+using test::FakeFormFiller;
+using test::FilesIn;
+using test::WriteFile;
+
+// The choices kept between runs, in memory.
+class MemoryStore : public SettingsStore {
+public:
+    std::optional<std::string> ReadText(const char* key) const override {
+        const auto found = texts.find(key);
+        return found == texts.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    std::optional<bool> ReadFlag(const char* key) const override {
+        const auto found = flags.find(key);
+        return found == flags.end() ? std::nullopt : std::optional<bool>(found->second);
+    }
+    void WriteText(const char* key, const std::string& value) override { texts[key] = value; }
+    void WriteFlag(const char* key, bool value) override { flags[key] = value; }
+
+    std::map<std::string, std::string> texts;
+    std::map<std::string, bool> flags;
+};
+
+// A window that notes what the session shows and answers its questions and
+// choosers with what the test puts in `answers` and `chosen`.
+class FakeView : public ListView {
+public:
+    ListSettings Choices() const override { return choices; }
+    void ShowChoices(const ListSettings& shown) override { choices = shown; }
+    void ShowChosen(ChosenField field, const std::string& text) override {
+        (field == ChosenField::FormName ? choices.formName : choices.outputFolder) = text;
+    }
+    void ShowDefaults(const std::string& formName, const std::string& outputFolder) override {
+        defaults = {formName, outputFolder};
+    }
+    void EndRowsReset() override { rowChanges.push_back("reset"); }
+    void BeginRowsAppend(std::size_t first, std::size_t count) override {
+        rowChanges.push_back("append " + std::to_string(first) + "+" + std::to_string(count));
+    }
+    void EndRowsAppend() override {}
+    void RowsChanged(std::size_t first, std::size_t last) override {
+        rowChanges.push_back(std::to_string(first) + "-" + std::to_string(last));
+    }
+    void ShowControls(const ControlsState& state) override { controls = state; }
+    void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override {
+        progress = std::to_string(done) + "/" + std::to_string(total) + " " + text;
+    }
+    void ShowSummary(const std::string& text) override { summary = text; }
+    void ShowReport(const std::string& text) override { reports.push_back(text); }
+    bool Asks(const std::string& question) override {
+        questions.push_back(question);
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.pop_front();
+        return yes;
+    }
+    std::optional<std::string> ChooseFile(FileKind kind, const std::string& folder) override {
+        choosers.push_back((kind == FileKind::List ? "list in " : "form in ") + folder);
+        return chosen;
+    }
+    std::optional<std::string> ChooseFolder(const std::string& folder) override {
+        choosers.push_back("folder in " + folder);
+        return chosen;
+    }
+    bool ShowPreview(const std::string& file, const std::string& title) override {
+        previews.push_back(title + " | " + file);
+        return drawsPreviews;
+    }
+    void Wake() override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++wakes;
+        woken_ = true;
+        wakened_.notify_one();
+    }
+
+    // Hands the session its news on this thread until `done` says so.
+    void TakeNewsUntil(ListSession& session, const std::function<bool()>& done) {
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < giveUp) {
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wakened_.wait_for(lock, std::chrono::milliseconds(5), [this] { return woken_; });
+                woken_ = false;
+            }
+            session.TakeNews();
+        }
+        ASSERT_TRUE(done()) << "the session's news never came";
+    }
+
+    ListSettings choices;
+    std::pair<std::string, std::string> defaults;
+    std::vector<std::string> rowChanges;
+    ControlsState controls;
+    std::string progress;
+    std::string summary;
+    std::vector<std::string> reports;
+    std::deque<bool> answers;
+    std::vector<std::string> questions;
+    std::optional<std::string> chosen;
+    std::vector<std::string> choosers;
+    bool drawsPreviews = true;
+    std::vector<std::string> previews;
+    std::atomic<int> wakes{0};
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wakened_;
+    bool woken_ = false;
+};
+
+class ListSessionTest : public testing::Test {
+protected:
+    void SetUp() override { WriteFile("diplome.pdf", "%PDF-1.4\n"); }
+
+    ListSessionServices Services() {
+        ListSessionServices services;
+        services.runTool = tool.Runner();
+        services.findProgram = [](const std::string& name) { return std::optional<std::string>(name); };
+        services.openDocument = [this](const std::string& document) { opened.push_back(document); };
+        services.jobs = 1;
+        return services;
+    }
+
+    std::vector<std::string> Statuses() const {
+        std::vector<std::string> statuses;
+        for (std::size_t i = 0; i < session.rows().size(); ++i) {
+            statuses.push_back(session.CellText(i, RowColumn::Status));
+        }
+        return statuses;
+    }
+
+    void RunToTheEnd() {
+        session.Generate();
+        view.TakeNewsUntil(session, [this] { return !session.running(); });
+    }
+
+    // The fill of `name` waits for the run to be stopped.
+    void MakeSlow(const char* name) {
+        tool.interruptAt = name;
+        tool.interrupt = &slowFillStarted;
+    }
+
+    test::ScratchDirectory scratch;
+    FakeFormFiller tool;
+    std::atomic<bool> slowFillStarted{false};
+    std::vector<std::string> opened;
+    MemoryStore store;
+    FakeView view;
+    ListSession session{view, store, Services()};
+};
+
+TEST_F(ListSessionTest, PastedRowsHaveNoLineOfAFileAndTheirNamesMeet) {
+    session.Begin();
+    EXPECT_EQ(session.Paste("Nom\tPrénom\r\nDupont\tJean\r\nDupont\tJean\r\n"), std::size_t{0});
+    EXPECT_EQ(session.CellText(0, RowColumn::Line), "");
+    EXPECT_EQ(session.CellText(1, RowColumn::FileName), "Dupont Jean (2).pdf");
+    view.rowChanges.clear();
+    EXPECT_EQ(session.Paste("Martin\tLéa\n"), std::size_t{2});
+    EXPECT_EQ(view.rowChanges.front(), "append 2+1");
+    // Unticked, the first gives its name to the second, which is shown again.
+    view.rowChanges.clear();
+    session.ToggleTicks({0});
+    EXPECT_EQ(session.CellText(0, RowColumn::FileName), "");
+    EXPECT_EQ(session.CellText(1, RowColumn::FileName), "Dupont Jean.pdf");
+    EXPECT_EQ(view.rowChanges, std::vector<std::string>{"0-1"});
+
+    EXPECT_FALSE(session.Paste("Nom\tClasse\nMartin\tCM2\n"));
+    ASSERT_EQ(view.reports.size(), 1u);
+    EXPECT_EQ(view.reports[0].rfind("Les cellules collées n’ont pas été reprises : l’en-tête", 0), 0u);
+    EXPECT_EQ(session.rows().size(), 3u);
+}
+
+// Space on rows: unticks them when any is ticked, ticks them all otherwise.
+TEST_F(ListSessionTest, TogglingTicksUnticksAnyTickedElseTicksAll) {
+    session.Paste("A\nB\nC\n");
+    session.ToggleTicks({1});
+    session.ToggleTicks({0, 1});
+    EXPECT_FALSE(session.rows()[0].ticked);
+    EXPECT_FALSE(session.rows()[1].ticked);
+    session.ToggleTicks({0, 1});
+    EXPECT_TRUE(session.rows()[0].ticked && session.rows()[1].ticked && session.rows()[2].ticked);
+}
+
+TEST_F(ListSessionTest, AListThatCannotBeReadLeavesTheRowsAsTheyWere) {
+    std::filesystem::create_directory("classe");
+    WriteFile("classe/liste.csv", "Nom;Prénom\nDupont;Jean\n");
+    const std::string list = JoinPath(platform::WorkingFolder(), "classe/liste.csv");
+    ASSERT_TRUE(session.OpenList(list));
+    EXPECT_EQ(session.CellText(0, RowColumn::Line), "2");
+    EXPECT_EQ(view.defaults.second, JoinPath(FolderOf(list), "Diplômes"));
+    EXPECT_FALSE(session.OpenList("absente.csv"));
+    EXPECT_EQ(view.reports, std::vector<std::string>{"Impossible de lire la liste « absente.csv » : le fichier "
+                                                     "n’existe pas."});
+    EXPECT_EQ(session.rows().size(), 1u);
+    // The next list is looked for beside this one.
+    view.chosen.reset();
+    EXPECT_FALSE(session.ChooseList());
+    EXPECT_EQ(view.choosers, std::vector<std::string>{"list in " + FolderOf(list)});
+}
+
+// A run makes the ticked rows; a second run starts them all afresh: a row
+// it never reached says it was not made, whatever an earlier run said.
+TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReached) {
+    tool.saysInstead["Martin Paul"] = "Error: no such field\nat line 3";
+    session.Begin();
+    session.Paste("Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\n");
+    RunToTheEnd();
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Fait", "Échec : Error: no such field …", "Fait"}));
+    EXPECT_EQ(session.ProblemReport(1), "Ligne 2, Martin Paul :\nError: no such field\nat line 3");
+    EXPECT_TRUE(view.controls.openFolder);
+    EXPECT_TRUE(view.controls.openPrintFile);
+    EXPECT_EQ(view.progress.substr(0, 4), "3/3 ");
+
+    MakeSlow("Dupont Marie");
+    session.Generate();
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "", ""}));
+    EXPECT_TRUE(view.summary.empty());
+    view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); });
+    view.TakeNewsUntil(session, [this] { return Statuses()[0] == "En cours…"; });
+    EXPECT_FALSE(view.controls.editing);
+    EXPECT_FALSE(view.controls.openFolder);
+    EXPECT_TRUE(view.controls.cancel);
+    // Nothing changes the rows while they are made.
+    session.EditName(0, RowColumn::FamilyName, "Durand");
+    session.ToggleTicks({2});
+    EXPECT_FALSE(session.AddRow());
+    EXPECT_EQ(session.rows()[0].familyName, "Dupont");
+    EXPECT_TRUE(session.rows()[2].ticked);
+
+    session.Cancel();
+    EXPECT_FALSE(view.controls.cancel) << "a run being stopped cannot be stopped again";
+    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Annulé", "Annulé", "Annulé"}));
+    EXPECT_TRUE(session.ProblemReport(1).empty());
+    EXPECT_NE(view.summary.find("Interrompu : 3 lignes n’ont pas été faites."), std::string::npos) << view.summary;
+    EXPECT_TRUE(view.controls.editing);
+    EXPECT_FALSE(view.controls.openFolder) << "nothing was made there";
+    EXPECT_TRUE(view.reports.empty());
+}
+
+TEST_F(ListSessionTest, EscapeAndClosingAskBeforeStoppingARun) {
+    EXPECT_TRUE(session.Escape());
+    EXPECT_TRUE(session.MayClose());
+    EXPECT_TRUE(view.questions.empty()) << "an idle window closes without a word";
+
+    MakeSlow("Lent Louis");
+    session.Paste("Lent\tLouis\n");
+    session.Generate();
+    view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); });
+    view.answers = {false, false, true};
+    EXPECT_FALSE(session.Escape());
+    EXPECT_FALSE(session.MayClose());
+    EXPECT_TRUE(session.running());
+    EXPECT_TRUE(session.MayClose());
+    EXPECT_EQ(view.questions, (std::vector<std::string>{kCancelQuestion, kCloseQuestion, kCloseQuestion}));
+    session.Close();
+    EXPECT_FALSE(session.running());
+    EXPECT_TRUE(FilesIn("Diplômes").empty());
+}
+
+// The preview makes the first row that will be made, in a folder of its
+// own, and leaves the rows and the last run's summary as they were.
+TEST_F(ListSessionTest, PreviewShowsTheFirstCertificateOrSaysWhyNot) {
+    session.Begin();
+    session.Paste("Dupont\tMarie\nMartin\tPaul\n");
+    session.ToggleTicks({0});
+    view.summary = "the last run's";
+    session.Preview();
+    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    ASSERT_EQ(view.previews.size(), 1u);
+    const std::string file = view.previews[0].substr(view.previews[0].find(" | ") + 3);
+    EXPECT_EQ(view.previews[0], "Aperçu — Martin Paul | " + file);
+    EXPECT_EQ(test::ReadFile(test::Utf8Path(file)), "Martin Paul|flattened");
+    EXPECT_EQ(FileNameOf(file), "Martin Paul.pdf");
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"", ""}));
+    EXPECT_EQ(view.summary, "the last run's");
+    EXPECT_EQ(view.progress, "0/0 ") << "the bar counts certificates, not previews";
+    EXPECT_TRUE(platform::FileIsMissing("Diplômes"));
+
+    // What the window cannot draw goes to the desktop's viewer; the last
+    // preview's folder goes with what it held.
+    view.drawsPreviews = false;
+    session.ToggleTicks({0});
+    session.Preview();
+    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(FilesIn(FolderOf(opened[0])), std::vector<std::string>{"Dupont Marie.pdf"});
+    EXPECT_TRUE(platform::FileIsMissing(file));
+
+    session.ToggleTicks({0});
+    tool.saysInstead["Martin Paul"] = "Error: no such field";
+    session.Preview();
+    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    EXPECT_EQ(view.reports, std::vector<std::string>{"L’aperçu n’a pas pu être fait : Error: no such field"});
+
+    // Stopped by the user, it says nothing.
+    MakeSlow("Martin Paul");
+    session.Preview();
+    view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); });
+    session.Cancel();
+    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    EXPECT_EQ(view.reports.size(), 1u);
+    EXPECT_EQ(view.summary, "the last run's");
+}
+
+TEST_F(ListSessionTest, TheChoicesAreKeptUnderTheirKeysAndTheirNamesTrimmed) {
+    store.texts["FormName"] = " modèles/diplôme.pdf ";
+    store.flags["Merged"] = false;
+    session.Begin();
+    EXPECT_EQ(view.choices.formName, " modèles/diplôme.pdf ");
+    EXPECT_FALSE(view.choices.merged);
+    EXPECT_FALSE(view.choices.editable);
+    EXPECT_EQ(view.defaults.first, JoinPath(platform::WorkingFolder(), "diplome.pdf"));
+
+    view.choices.outputFolder = "sortie\t";
+    view.choices.dateText = " le 4 juillet ";
+    view.choices.editable = true;
+    session.Close();
+    EXPECT_EQ(store.texts,
+              (std::map<std::string, std::string>{
+                  {"DateText", " le 4 juillet "}, {"FormName", "modèles/diplôme.pdf"}, {"OutputFolder", "sortie"}}));
+    EXPECT_EQ(store.flags, (std::map<std::string, bool>{{"Editable", true}, {"Merged", false}}));
+}
+
+TEST_F(ListSessionTest, AChosenFormIsCheckedAtOnceAndAChosenFolderShown) {
+    tool.formFields = "";  // a flattened copy
+    WriteFile("plat.pdf", "%PDF-1.4 flattened");
+    session.Begin();
+    view.chosen = "plat.pdf";
+    session.ChooseForm();
+    EXPECT_EQ(view.choices.formName, "plat.pdf");
+    view.TakeNewsUntil(session, [this] { return !view.reports.empty(); });
+    EXPECT_EQ(view.reports[0].rfind("Le modèle « plat.pdf » n’a ni le champ « TextBox »", 0), 0u) << view.reports[0];
+
+    // A form typed while the chosen one was read: nothing is said of it.
+    const int wakes = view.wakes;
+    session.ChooseForm();
+    view.choices.formName = "diplome.pdf";
+    view.TakeNewsUntil(session, [&] { return view.wakes > wakes; });
+    session.TakeNews();
+    EXPECT_EQ(view.reports.size(), 1u);
+
+    // The chooser of folders starts where the certificates would go, or
+    // where that folder would be made.
+    view.chosen = "ailleurs";
+    session.ChooseOutputFolder();
+    EXPECT_EQ(view.choices.outputFolder, "ailleurs");
+    platform::MakeFolders("ailleurs");
+    session.ChooseOutputFolder();
+    EXPECT_EQ(view.choosers.back(), "folder in ailleurs");
+    EXPECT_EQ(view.choosers[view.choosers.size() - 2], "folder in " + platform::WorkingFolder());
+}
+
+}  // namespace
+}  // namespace tamsel
