@@ -6,11 +6,13 @@
 //   4. the runner collecting N MiB     / cat of the same bytes through a pipe
 //   5. the Linux program's start-up until its dialog is shown
 //   6. the Linux report box, from a report's bytes to the box drawn
-//   7. tamsel-liste with the real pdftk / the same fills run bare by xargs, and
+//   7. tamsel-liste a fill per row with the real pdftk / the same fills run bare by xargs, and
 //      its own time and memory on long lists with a tool that takes no time
 //   8. the list window: its start-up, a long list shown, its pauses in a run
 //   9. a school's design made into a form / the bare pdftk step under it, and
 //      the size of a certificate of a scan
+//  10. the batch form built, and lists filled by batches / a fill per row
+//      (alone with "tamsel_bench ROUNDS batches")
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -29,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/batch_bench.h"
 #include "bench/design_bench.h"
 #include "bench/list_bench.h"
 #include "bench/list_window.h"
@@ -185,6 +188,12 @@ int main(int argc, char** argv) {
     BenchWindow window;
 
     std::printf("%-46s %12s %12s\n", "", "measured", "baseline");
+    if (argc > 2 && std::string(argv[2]) == "batches") {
+        MeasureBatches(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
 
     // 1. The real form filler, through the pdftk.exe launcher.
     fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
@@ -248,6 +257,9 @@ int main(int argc, char** argv) {
     // 9. Designs made into forms.
     setenv("PATH", (std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin").c_str(), 1);
     MeasureDesigns(rounds);
+
+    // 10. Lists by batches.
+    MeasureBatches(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

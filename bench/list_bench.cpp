@@ -82,7 +82,7 @@ void MeasureListProgram(int rounds) {
     }
     setenv("PATH", (std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin").c_str(), 1);
     const std::string j = std::to_string(jobs);
-    const std::vector<std::string> list = {TAMSEL_LIST_PROGRAM, "-j", j, "-o", "out", "classe.csv"};
+    const std::vector<std::string> list = {TAMSEL_LIST_PROGRAM, "--une-par-une", "-j", j, "-o", "out", "classe.csv"};
     const std::vector<std::string> bare = {
         "sh", "-c",
         "seq 0 47 | xargs -P " + j + " -I{} pdftk diplome.pdf fill_form bare/{}.fdf output bare/{}.pdf flatten"};
@@ -97,7 +97,7 @@ void MeasureListProgram(int rounds) {
     const double fastest =
         *std::min_element(measured.begin(), measured.end()) / *std::min_element(baseline.begin(), baseline.end());
     std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f, fastest %.3f  (target <= 1.2)\n",
-                ("list of 48 with pdftk, -j " + j + " / xargs -P " + j).c_str(), Median(measured) * 1e3,
+                ("list of 48 a fill per row, -j " + j + " / xargs -P " + j).c_str(), Median(measured) * 1e3,
                 Median(baseline) * 1e3, ratio, fastest);
 
     // 2. Long lists with a tool that takes no time: the program's own cost.
@@ -109,7 +109,8 @@ void MeasureListProgram(int rounds) {
     double perRow500 = 0;
     for (const std::size_t rows : {std::size_t{500}, std::size_t{2000}}) {
         WriteList("liste.csv", rows);
-        const std::vector<std::string> run = {TAMSEL_LIST_PROGRAM, "-o", "out", "-m", "tous.pdf", "liste.csv"};
+        const std::vector<std::string> run = {TAMSEL_LIST_PROGRAM, "--une-par-une", "-o", "out", "-m",
+                                              "tous.pdf",          "liste.csv"};
         std::vector<double> times;
         for (int i = 0; i < 3; ++i) {
             fs::remove_all("out");
@@ -148,7 +149,7 @@ void MeasureListProgram(int rounds) {
     for (int i = 0; i < 3; ++i) {
         fs::remove_all("out");
         const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        const pid_t pid = Spawn({TAMSEL_LIST_PROGRAM, "-o", "out", "na.csv"}, null);
+        const pid_t pid = Spawn({TAMSEL_LIST_PROGRAM, "--une-par-une", "-o", "out", "na.csv"}, null);
         close(null);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         const auto start = Clock::now();

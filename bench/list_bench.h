@@ -1,5 +1,5 @@
 #pragma once
 
-// tamsel-liste against the bare fills it is made of, and its own cost on a
+// tamsel-liste a fill per row against the bare fills it is made of, and its own cost on a
 // long list.
 void MeasureListProgram(int rounds);

@@ -117,24 +117,34 @@ std::string BuildFormData(std::string_view templateName, std::string_view family
 }
 
 std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp) {
+    return BuildFormDataFile(templateName, CertificateFields(name, dateStamp));
+}
+
+std::vector<FormField> CertificateFields(std::string_view name, std::string_view dateStamp) {
+    return {{kNameField, std::string(name)}, {kDateField, std::string(dateStamp)}};
+}
+
+std::string BuildFormDataFile(std::string_view templateName, const std::vector<FormField>& fields) {
+    std::size_t length = 128 + templateName.size();
+    for (const FormField& field : fields) length += 16 + field.name.size() + 2 * field.value.size();
     std::string out;
-    out.reserve(176 + templateName.size() + 2 * name.size() + dateStamp.size());
+    out.reserve(length);
     // Header, then the comment of four high bytes that marks the file as binary.
     out += "%FDF-1.2\r\n%\xE2\xE3\xCF\xD3\r\n";
     // Object 1, the catalog: the form this data belongs to and its field list.
     out += "1 0 obj\r\n<< /FDF<< /F(";
     AppendLiteral(out, templateName);
     out += ") /Fields 2 0 R>>>>\r\nendobj\r\n";
-    // Object 2, the fields: the full name, then the date stamp.
-    out += "2 0 obj\r\n[\r\n<< /T(";
-    out += kNameField;
-    out += ") /V(";
-    AppendLiteral(out, name);
-    out += ")>>\r\n<< /T(";
-    out += kDateField;
-    out += ") /V(";
-    AppendLiteral(out, dateStamp);
-    out += ")>>\r\n]\r\nendobj\r\n";
+    // Object 2, the fields, one a line.
+    out += "2 0 obj\r\n[\r\n";
+    for (const FormField& field : fields) {
+        out += "<< /T(";
+        AppendLiteral(out, field.name);
+        out += ") /V(";
+        AppendLiteral(out, field.value);
+        out += ")>>\r\n";
+    }
+    out += "]\r\nendobj\r\n";
     // Trailer and end-of-file marker.
     out += "trailer\r\n<</Root 1 0 R>>\r\n%%EOF\r\n";
     return out;

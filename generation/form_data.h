@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "generation/dialog_window.h"
 #include "platform/platform.h"
@@ -50,6 +51,21 @@ std::string BuildFormData(std::string_view templateName, std::string_view family
 // The same with the name field's value given whole, as cleaned names make it
 // (CleanName): a list prints a missing name without the dialog's space.
 std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp);
+
+// A field of the form and the text it receives (UTF-8).
+struct FormField {
+    std::string name;
+    std::string value;
+};
+
+// The fields of one certificate: the full name `name` (already cleaned, as
+// BuildFormDataWithName takes it), then the date stamp.
+std::vector<FormField> CertificateFields(std::string_view name, std::string_view dateStamp);
+
+// The form-data file for the form `templateName` that gives each of `fields`
+// its value, in this order; the names and values encoded and escaped as
+// BuildFormData does.
+std::string BuildFormDataFile(std::string_view templateName, const std::vector<FormField>& fields);
 
 // "day/month/year - hour:minute:second" in local time, without leading zeros;
 // "0/0/0 - -1:-1:-1" when the time cannot be converted.

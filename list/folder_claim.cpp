@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "list/list_job.h"
+#include "list/temporary_files.h"
 #include "platform/folders.h"
 
 namespace tamsel {
@@ -91,7 +92,13 @@ void FolderClaim::RemoveWhatDeadRunsLeft(const std::string& folder) {
         } catch (const platform::FileError&) {
             continue;
         }
-        for (const std::string& name : names) platform::DeleteFileIgnoringResult(InFolder(folder, name));
+        for (const std::string& name : names) {
+            if (name.ends_with(kTemporaryFolderExtension)) {
+                platform::RemoveFolderIgnoringResult(InFolder(folder, name));
+            } else {
+                platform::DeleteFileIgnoringResult(InFolder(folder, name));
+            }
+        }
         locks_->Unlock(RunSlot(pid));
     }
 }

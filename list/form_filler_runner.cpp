@@ -2,6 +2,7 @@
 
 #include "generation/message_text.h"
 #include "generation/utf8.h"
+#include "platform/folders.h"
 
 namespace tamsel {
 namespace {
@@ -57,6 +58,15 @@ ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
     result.succeeded = ended && run.output.empty();
     if (ended) result.answer = run.output;
     return result;
+}
+
+std::string RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
+                         const std::atomic<bool>& cancel, bool& cancelled) {
+    const ToolResult result = run(words, cancel);
+    cancelled = result.cancelled || (!result.succeeded && cancel.load());
+    if (!result.succeeded) return result.text.empty() ? std::string(kNothingWritten) : result.text;
+    if (!platform::IsNonEmptyFile(output)) return kNothingWritten;
+    return {};
 }
 
 ToolRunner FormFillerRunner() {

@@ -7,18 +7,20 @@
 #include <thread>
 #include <unordered_set>
 
+#include "list/batch_pages.h"
+#include "list/batch_run.h"
 #include "list/certificate_names.h"
 #include "list/folder_claim.h"
+#include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/output_folder.h"
+#include "list/progress_report.h"
 #include "list/temporary_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {
 namespace {
-
-const char* const kNothingWritten = "l’outil de remplissage n’a écrit aucun fichier";
 
 // `text` with each of the temporaries `from` (the path, then the bare name)
 // named `to`: the user knows the file the run was making, not those.
@@ -51,17 +53,20 @@ std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& f
     return digits ? std::optional<std::size_t>(pages) : std::nullopt;
 }
 
-// Runs the tool and checks that it wrote `output`; the problem, or empty.
-std::string RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
-                         const std::atomic<bool>& cancel, bool& cancelled) {
-    const ToolResult result = run(words, cancel);
-    cancelled = result.cancelled || (!result.succeeded && cancel.load());
-    if (!result.succeeded) return result.text.empty() ? std::string(kNothingWritten) : result.text;
-    if (!platform::IsNonEmptyFile(output)) return kNothingWritten;
-    return {};
+// The pages of a merged file of batches, read by the program: such a file
+// shares its fonts between pages (a few KB a page), and the form filler
+// would take seconds over thousands of pages. None when it cannot be read.
+std::optional<std::size_t> PagesOfBatches(const std::string& file) {
+    constexpr std::size_t kLargestRead = std::size_t{64} << 20;
+    try {
+        const platform::FileStart start = platform::ReadFileStart(file, kLargestRead);
+        return start.whole ? CountPages(start.bytes) : std::nullopt;
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
 }
 
-class Engine {
+class Engine : private RowMaker {
 public:
     Engine(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run, const std::atomic<bool>& cancel,
            ListProgress& progress, TimeSource now)
@@ -78,13 +83,13 @@ public:
             return result;
         }
 
+        std::optional<BatchedRows> batched;
         if (!cancel_.load()) {
             progress_.RowsBegin();
-            const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
-            std::vector<std::thread> threads;
-            for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
-            Work();
-            for (std::thread& thread : threads) thread.join();
+            if (WantsBatches(job_, rows_.size())) {
+                batched = MakeByBatches({job_, rows_, result.rows, run_, cancel_, now_, *this});
+            }
+            if (!batched) MakeRowByRow();
         }
 
         std::vector<std::string> made;
@@ -101,7 +106,9 @@ public:
                 result.mergeProblem = "aucun diplôme n’a été fait";
             } else {
                 progress_.MergeStarted(made.size());
-                std::string problem = Merge(made, result.mergedPages);
+                // Of batches, their filled files, whose pages must be one a certificate.
+                std::string problem = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
+                                              : Merge(made, std::nullopt, result.mergedPages);
                 result.interrupted = cancel_.load();
                 if (problem.empty())
                     result.merged = true;
@@ -203,23 +210,43 @@ private:
         return names;
     }
 
+    // A fill per row, job_.jobs at once.
+    void MakeRowByRow() {
+        const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
+        Work();
+        for (std::thread& thread : threads) thread.join();
+    }
+
     void Work() {
         for (;;) {
             if (cancel_.load()) return;
             const std::size_t i = next_.fetch_add(1);
             if (i >= rows_.size()) return;
-            RowOutcome& outcome = (*outcomes_)[i];
-            Tell([&] { progress_.RowStarted(rows_[i], outcome.fileName); });
-            try {
-                MakeOne(rows_[i], outcome);
-            } catch (const std::bad_alloc&) {
-                outcome.state = RowOutcome::State::Failed;
-                outcome.problem = "la mémoire est insuffisante";
-            } catch (const std::exception& error) {  // one row's trouble must not end the others
-                outcome.state = RowOutcome::State::Failed;
-                outcome.problem = error.what();
-            }
-            Tell([&] { progress_.RowFinished(rows_[i], outcome); });
+            Started(i);
+            MakeAlone(i);
+            Finished(i);
+        }
+    }
+
+    void Started(std::size_t i) override {
+        Tell([&] { progress_.RowStarted(rows_[i], (*outcomes_)[i].fileName); });
+    }
+    void Finished(std::size_t i) override {
+        Tell([&] { progress_.RowFinished(rows_[i], (*outcomes_)[i]); });
+    }
+
+    void MakeAlone(std::size_t i) override {
+        RowOutcome& outcome = (*outcomes_)[i];
+        try {
+            MakeOne(rows_[i], outcome);
+        } catch (const std::bad_alloc&) {
+            outcome.state = RowOutcome::State::Failed;
+            outcome.problem = "la mémoire est insuffisante";
+        } catch (const std::exception& error) {  // one row's trouble must not end the others
+            outcome.state = RowOutcome::State::Failed;
+            outcome.problem = error.what();
         }
     }
 
@@ -250,13 +277,15 @@ private:
         if (outcome.problem.empty()) outcome.state = RowOutcome::State::Made;
     }
 
-    // The merged file, from `files` in this order: merged in batches whose
-    // command lines fit, the batches merged again, as often as needed; its
-    // pages counted before it takes its name.
-    std::string Merge(std::vector<std::string> files, std::optional<std::size_t>& pages) {
+    // The merged file, from `files` in this order: merged in groups whose
+    // command lines fit, the groups merged again, as often as needed; its
+    // pages counted, and checked against `expectedPages` when given, before
+    // it takes its name.
+    std::string Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
+                      std::optional<std::size_t>& pages) {
         const std::string& target = *job_.mergedName;
         const std::string targetFolder = FolderOf(target);
-        std::vector<Temporary> level;   // the batches of the last round
+        std::vector<Temporary> level;   // the groups of the last round
         std::vector<std::string> used;  // the temporaries' names, which no message should show
         const auto run = [&](const std::vector<std::string>& words, const Temporary& output) {
             used.push_back(output.name());
@@ -265,19 +294,19 @@ private:
             return cancelled ? std::string("interrompu") : NamedAs(problem, used, target);
         };
         for (;;) {
-            std::vector<std::vector<std::string>> batches = Batches(files);
-            const bool last = batches.size() == 1;
+            std::vector<std::vector<std::string>> groups = Groups(files);
+            const bool last = groups.size() == 1;
             std::vector<Temporary> next;
-            for (std::vector<std::string>& batch : batches) {
+            for (std::vector<std::string>& group : groups) {
                 next.emplace_back(temporaries_.Next(last ? targetFolder : job_.outputFolder, ".pdf"));
-                batch.insert(batch.begin(), job_.formFiller);
-                batch.insert(batch.end(), {"cat", "output", next.back().name()});
-                if (std::string problem = run(batch, next.back()); !problem.empty()) return problem;
+                group.insert(group.begin(), job_.formFiller);
+                group.insert(group.end(), {"cat", "output", next.back().name()});
+                if (std::string problem = run(group, next.back()); !problem.empty()) return problem;
             }
             level = std::move(next);
             if (last) break;
             files.clear();
-            for (const Temporary& batch : level) files.push_back(batch.name());
+            for (const Temporary& group : level) files.push_back(group.name());
         }
         std::optional<Temporary> flat;
         if (job_.editable) {  // the fields of the certificates are still there: printed as they read
@@ -287,26 +316,32 @@ private:
             if (!problem.empty()) return problem;
         }
         Temporary& done = flat ? *flat : level.front();
-        pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
+        pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
+        if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
+        if (expectedPages && pages != expectedPages) {
+            return "l’assemblage a donné " +
+                   (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
+                   " au lieu de " + std::to_string(*expectedPages);
+        }
         return done.MoveTo(target);
     }
 
-    static std::vector<std::vector<std::string>> Batches(const std::vector<std::string>& files) {
+    static std::vector<std::vector<std::string>> Groups(const std::vector<std::string>& files) {
         // Room for the program, "cat output" and the output, quoted at worst.
         constexpr std::size_t kFixed = 2 * 260 + 32 + 2 * 260;
-        std::vector<std::vector<std::string>> batches(1);
+        std::vector<std::vector<std::string>> groups(1);
         std::size_t length = kFixed;
         for (const std::string& file : files) {
             const std::size_t quoted = 2 * file.size() + 3;  // every character escaped, quotes and a blank
-            if (!batches.back().empty() &&
-                (length + quoted > kLongestMergeCommand || batches.back().size() == kMostFilesPerMerge)) {
-                batches.emplace_back();
+            if (!groups.back().empty() &&
+                (length + quoted > kLongestMergeCommand || groups.back().size() == kMostFilesPerMerge)) {
+                groups.emplace_back();
                 length = kFixed;
             }
-            batches.back().push_back(file);
+            groups.back().push_back(file);
             length += quoted;
         }
-        return batches;
+        return groups;
     }
 
     template <typename Call>

@@ -1,8 +1,9 @@
 #pragma once
 
 // The list engine: one certificate per row, made by the form filler in
-// parallel, each under its own name only once complete, and optionally one
-// PDF of them all to print.
+// parallel, by batches of rows (batch_run.h) or a fill per row, each under
+// its own name only once complete, and optionally one PDF of them all to
+// print.
 
 #include <atomic>
 #include <cstddef>
@@ -39,6 +40,7 @@ struct ListJob {
     std::optional<std::string> mergedName;
     std::optional<std::string> dateText;  // instead of the date stamp
     bool editable = false;
+    bool oneByOne = false;  // a fill per certificate, as editable ones always have, instead of batches
     unsigned jobs = 1;
 };
 
@@ -85,10 +87,10 @@ ListResult MakeCertificates(const ListJob& job, const std::vector<ListRow>& rows
                             const std::atomic<bool>& cancel, ListProgress& progress,
                             TimeSource now = platform::CurrentTime);
 
-// The longest command line a batch of the merge may need; Windows allows
+// The longest command line a group of the merge may need; Windows allows
 // 32,767 characters, with room left for the program's path.
 inline constexpr std::size_t kLongestMergeCommand = 30000;
-// pdftk keeps every input open: a batch holds at most this many.
+// pdftk keeps every input open: a group holds at most this many.
 inline constexpr std::size_t kMostFilesPerMerge = 200;
 
 }  // namespace tamsel

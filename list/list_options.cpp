@@ -11,7 +11,7 @@ namespace tamsel {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { OutputFolder, Merged, Form, Date, Jobs, Editable, Help, Version };
+enum Option { OutputFolder, Merged, Form, Date, Jobs, Editable, OneByOne, Help, Version };
 
 constexpr OptionName kOptions[] = {
     {'o', "output-dir", Option::OutputFolder, true},
@@ -20,6 +20,7 @@ constexpr OptionName kOptions[] = {
     {'d', "date", Option::Date, true},
     {'j', "jobs", Option::Jobs, true},
     {0, "editable", Option::Editable, false},
+    {0, "une-par-une", Option::OneByOne, false},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -67,6 +68,7 @@ std::optional<std::string> Apply(ListOptions& options, Option option, const std:
             }
             break;
         case Option::Editable: options.editable = true; break;
+        case Option::OneByOne: options.oneByOne = true; break;
         case Option::Help:
         case Option::Version: break;
     }
@@ -138,6 +140,10 @@ std::string ListUsage() {
            "                             nouveau ; les lecteurs de PDF les montrent en\n"
            "                             lecture seule (par défaut, ils sont aplatis : le\n"
            "                             nom fait partie de la page)\n"
+           "      --une-par-une          un remplissage par diplôme, chacun à son heure\n"
+           "                             (plus lent ; par défaut, les diplômes aplatis\n"
+           "                             sont remplis par lots de quelques dizaines, et\n"
+           "                             ceux d’un lot portent la même heure)\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"

@@ -22,6 +22,7 @@ struct ListOptions {
     std::optional<std::string> dateText;  // instead of the date stamp
     unsigned jobs = 1;
     bool editable = false;
+    bool oneByOne = false;
 };
 
 struct ParsedCommandLine {

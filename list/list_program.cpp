@@ -65,6 +65,7 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     job.mergedName = options.mergedName;
     job.dateText = options.dateText;
     job.editable = options.editable;
+    job.oneByOne = options.oneByOne;
     job.jobs = options.jobs;
 
     ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());

@@ -25,4 +25,12 @@ std::string Temporary::MoveTo(const std::string& target) {
     return {};
 }
 
+TemporaryFolder::TemporaryFolder(std::string name) : name_(std::move(name)) {
+    // What a killed run of a process of the same id left under the name.
+    platform::RemoveFolderIgnoringResult(name_);
+    platform::MakeNewFolder(name_);
+}
+
+TemporaryFolder::~TemporaryFolder() { platform::RemoveFolderIgnoringResult(name_); }
+
 }  // namespace tamsel

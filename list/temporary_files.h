@@ -1,7 +1,8 @@
 #pragma once
 
-// Files a run makes on its way to the one it was asked for: each under a
-// name of its own, gone unless it was given the name asked for.
+// Files a run makes on its way to the one it was asked for, and folders of
+// them: each under a name of its own, gone unless it was given the name
+// asked for.
 
 #include <atomic>
 #include <string>
@@ -32,6 +33,23 @@ public:
     // Gives the file the name `target`, replacing what had it; the problem,
     // or empty.
     std::string MoveTo(const std::string& target);
+
+private:
+    std::string name_;
+};
+
+// The extension of a temporary folder, which a run removes with its files.
+inline constexpr const char* kTemporaryFolderExtension = ".lot";
+
+// A temporary folder, made new on construction (a FileError when it cannot
+// be), removed with its files when it goes out of scope.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(std::string name);
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder();
+    const std::string& name() const { return name_; }
 
 private:
     std::string name_;

@@ -22,6 +22,10 @@ bool IsFolderSeparator(char c);
 // already. A link to nowhere under the name is said to be a link.
 void MakeFolders(const std::string& folder);
 
+// Makes the one folder `folder`, whose parent exists; a FileError when
+// anything has that name already, so that the folder is surely new.
+void MakeNewFolder(const std::string& folder);
+
 // The names of what `folder` holds, "." and ".." left out, as the file
 // system spells them; none for a folder that does not exist (nor for a
 // file: it holds nothing). A FileError when the folder cannot be read.

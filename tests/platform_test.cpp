@@ -1,4 +1,5 @@
-// The platform layer's file lock, the same on every system.
+// The platform layer's file lock and temporary folders, the same on every
+// system.
 
 #include "platform/platform.h"
 
@@ -56,6 +57,17 @@ TEST(TemporaryFolder, IsNewEachTimeAndGoesWithWhatItHolds) {
     platform::RemoveFolderIgnoringResult(first);  // gone already: nothing to say
     platform::RemoveFolderIgnoringResult(second);
     EXPECT_TRUE(platform::FileIsMissing(second));
+}
+
+// A batch's folder is made only where nothing has the name.
+TEST(NewFolder, IsMadeOnlyWhereNothingHasTheName) {
+    test::ScratchDirectory scratch;
+    platform::MakeNewFolder("lot");
+    EXPECT_TRUE(platform::FileNamesIn("lot").empty());
+    EXPECT_THROW(platform::MakeNewFolder("lot"), platform::FileError);
+    test::WriteFile("fichier", "the user's");
+    EXPECT_THROW(platform::MakeNewFolder("fichier"), platform::FileError);
+    EXPECT_EQ(test::ReadFile("fichier"), "the user's");
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ void MakeFolders(const std::string& folder) {
     throw FileError("un fichier porte ce nom");
 }
 
+void MakeNewFolder(const std::string& folder) {
+    if (mkdir(folder.c_str(), 0777) != 0) Fail(errno);
+}
+
 std::vector<std::string> FileNamesIn(const std::string& folder) {
     struct Closer {
         void operator()(DIR* entries) const { closedir(entries); }

@@ -38,6 +38,11 @@ void MakeFolders(const std::string& folder) {
     Fail(error);
 }
 
+void MakeNewFolder(const std::string& folder) {
+    const std::wstring wide = Widen(folder);
+    if (!CreateDirectoryW(wide.c_str(), nullptr)) Fail(GetLastError(), wide);
+}
+
 void RenameReplacing(const std::string& from, const std::string& to) {
     const std::wstring target = Widen(to);
     if (!MoveFileExW(Widen(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail(GetLastError(), target);

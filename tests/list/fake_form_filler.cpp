@@ -2,16 +2,46 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
+#include "list/batch_form.h"
 #include "list/folder_claim.h"
 #include "list/output_folder.h"
+#include "tests/list/pdf_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel::test {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The values of the name field in a fill's form data, copy by copy.
+std::vector<std::string> NamesIn(const std::string& formData) {
+    std::vector<std::string> names = {FieldValue(formData, "TextBox")};
+    for (std::size_t copy = 2;; ++copy) {
+        const std::string field = CopyFieldName("TextBox", copy);
+        if (formData.find("/T(" + field + ")") == std::string::npos) return names;
+        names.push_back(FieldValue(formData, field));
+    }
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (const char c : text) {
+        if (c == '\n')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    return lines;
+}
+
+constexpr std::string_view kTitle = "/Title (";
+
+}  // namespace
 
 fs::path Utf8Path(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
 
@@ -48,6 +78,15 @@ ToolResult FakeFormFiller::Run(const std::vector<std::string>& words, const std:
         for (std::size_t i = 1; i + 3 < words.size(); ++i) merged += ReadFile(Utf8Path(words[i])) + "\n";
         WriteFile(Utf8Path(words.back()), merged);
         result.succeeded = true;
+    } else if (words.size() == 5 && words[2] == "burst") {
+        result = Burst(words);
+    } else if (words.size() == 4 && words[2] == "output") {
+        if (normalForm.empty()) {
+            result.text = "Error: Unable to rewrite the form";
+        } else {
+            WriteFile(Utf8Path(words[3]), normalForm);
+            result.succeeded = true;
+        }
     } else if (words.size() == 5 && words[4] == "flatten") {
         WriteFile(Utf8Path(words[3]), ReadFile(Utf8Path(words[1])) + "|merged flat");
         result.succeeded = true;
@@ -61,13 +100,13 @@ ToolResult FakeFormFiller::Run(const std::vector<std::string>& words, const std:
 
 ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std::atomic<bool>& cancel) {
     const std::string data = ReadFile(Utf8Path(words[3]));
-    const std::string name = FieldValue(data, "TextBox");
+    const std::vector<std::string> names = NamesIn(data);
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        formData[name] = data;
+        for (const std::string& name : names) formData[name] = data;
     }
     ToolResult result;
-    if (name == interruptAt) {
+    if (std::find(names.begin(), names.end(), interruptAt) != names.end()) {
         WriteFile(Utf8Path(words[5]), "half");
         interrupt->store(true);
         while (!cancel.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -76,7 +115,9 @@ ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std
     }
     // Long enough for the fills to overlap.
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    if (const auto says = saysInstead.find(name); says != saysInstead.end()) {
+    for (const std::string& name : names) {
+        const auto says = saysInstead.find(name);
+        if (says == saysInstead.end()) continue;
         result.text = says->second;
         for (const auto& [placeholder, file] : {std::pair{"{data}", words[3]}, std::pair{"{output}", words[5]}}) {
             for (std::size_t at; (at = result.text.find(placeholder)) != std::string::npos;) {
@@ -85,14 +126,41 @@ ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std
         }
         return result;
     }
-    if (silentWithoutFile.count(name) > 0) {
-        result.succeeded = true;
-        return result;
+    for (const std::string& name : names) {
+        if (silentWithoutFile.count(name) > 0) {
+            result.succeeded = true;
+            return result;
+        }
     }
     const bool flatten = words.size() == 7 && words[6] == "flatten";
-    std::string pages = name + (flatten ? "|flattened" : "|editable");
-    for (int page = 1; page < pagesPerCertificate; ++page) pages += "\npage " + std::to_string(page + 1);
+    std::string pages;
+    for (const std::string& name : names) {
+        pages += (pages.empty() ? "" : "\n") + name + (flatten ? "|flattened" : "|editable");
+        for (int page = 1; page < pagesPerCertificate; ++page) pages += "\npage " + std::to_string(page + 1);
+    }
     WriteFile(Utf8Path(words[5]), pages);
+    result.succeeded = true;
+    return result;
+}
+
+// A page file per line of the filled batch, in the folder of the pattern.
+ToolResult FakeFormFiller::Burst(const std::vector<std::string>& words) {
+    std::vector<std::string> lines = LinesOf(ReadFile(Utf8Path(words[1])));
+    lines.resize(lines.size() - std::min(lines.size(), pagesLostByBurst));
+    const std::string& pattern = words[4];
+    const std::string folder = pattern.substr(0, pattern.rfind('/') + 1);
+    for (std::size_t page = 0; page < lines.size(); ++page) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%04zu", page + 1);
+        std::string name = pattern;
+        name.replace(name.find("%04d"), 4, number);
+        WriteFile(Utf8Path(name),
+                  ClassicPdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R >>", "<< " + std::string(kTitle) + lines[page] + ") >>"},
+                             "/Root 1 0 R /Info 4 0 R"));
+    }
+    WriteFile(Utf8Path(folder + "doc_data.txt"), "NumberOfPages: " + std::to_string(lines.size()) + "\n");
+    ToolResult result;
     result.succeeded = true;
     return result;
 }
@@ -103,6 +171,13 @@ std::string FieldValue(const std::string& formData, const std::string& field) {
     if (from == std::string::npos) return {};
     const std::size_t begin = from + start.size();
     return formData.substr(begin, formData.find(")>>", begin) - begin);
+}
+
+std::string FilledLine(const std::string& certificate) {
+    const std::size_t title = certificate.find(kTitle);
+    if (title == std::string::npos) return certificate;
+    const std::size_t begin = title + kTitle.size();
+    return certificate.substr(begin, certificate.find(") >>", begin) - begin);
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {

@@ -1,5 +1,6 @@
 // The list engine with a stand-in form filler: parallel fills, failures,
-// the merged file in batches, and an interruption.
+// the merged file in groups, and an interruption; what a fill per row and
+// batches must do alike.
 
 #include "list/list_job.h"
 
@@ -11,7 +12,9 @@
 #include "list/folder_claim.h"
 #include "list/output_folder.h"
 #include "platform/folders.h"
+#include "list/temporary_files.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/list/list_engine_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel {
@@ -23,50 +26,24 @@ using test::ReadFile;
 using test::Utf8Path;
 using State = RowOutcome::State;
 
-// Records the engine's calls, in order.
-class RecordedProgress : public ListProgress {
-public:
-    void RowStarted(const ListRow& row, const std::string& fileName) override {
-        events.push_back("start " + std::to_string(row.line) + " " + fileName);
-    }
-    void RowFinished(const ListRow& row, const RowOutcome&) override {
-        events.push_back("end " + std::to_string(row.line));
-    }
-    void MergeStarted(std::size_t certificates) override { events.push_back("merge " + std::to_string(certificates)); }
-    std::vector<std::string> events;
-};
+using test::ListEngine;
+using test::Rows;
 
-std::int64_t FixedTime() { return 1717236000; }  // 1 June 2024, 12:00 in Paris
+// The tests of what both paths must do alike: a fill per row, and batches.
+enum class Path { FillPerRow, Batches };
 
-std::vector<ListRow> Rows(std::size_t count) {
-    std::vector<ListRow> rows;
-    for (std::size_t i = 0; i < count; ++i) rows.push_back({i + 2, "Nom" + std::to_string(i), "Prenom"});
-    return rows;
-}
-
-class ListEngine : public testing::Test {
+class BothPaths : public ListEngine, public testing::WithParamInterface<Path> {
 protected:
     void SetUp() override {
-        platform::MakeFolders(folder);
-        job.formFiller = "pdftk.exe";
-        job.formName = "diplome.pdf";
-        job.outputFolder = folder;
-        job.jobs = 4;
+        ListEngine::SetUp();
+        if (GetParam() == Path::Batches) UseBatches();
     }
-
-    ListResult Make(const std::vector<ListRow>& rows, TimeSource now = FixedTime) {
-        return MakeCertificates(job, rows, filler.Runner(), cancel, progress, now);
-    }
-
-    std::string Certificate(const std::string& name) { return ReadFile(Utf8Path(folder + "/" + name)); }
-
-    test::ScratchDirectory scratch;
-    const std::string folder = "Diplômes";
-    ListJob job;
-    FakeFormFiller filler;
-    std::atomic<bool> cancel{false};
-    RecordedProgress progress;
 };
+
+INSTANTIATE_TEST_SUITE_P(Paths, BothPaths, testing::Values(Path::FillPerRow, Path::Batches),
+                         [](const testing::TestParamInfo<Path>& path) {
+                             return path.param == Path::Batches ? "Batches" : "FillPerRow";
+                         });
 
 TEST_F(ListEngine, FillsEveryRowInParallelAndLeavesOnlyTheCertificates) {
     const std::vector<ListRow> rows = {{2, "Dupont", "Hélène"}, {3, "Martin", ""}, {4, "Żółć", "Łukasz"}};
@@ -114,10 +91,10 @@ TEST_F(ListEngine, FillsEveryRowInParallelAndLeavesOnlyTheCertificates) {
 TEST_F(ListEngine, TheDateStampIsTheDialogs) {
     job.jobs = 1;
     Make({{2, "Dupont", "Jean"}});
-    EXPECT_EQ(test::FieldValue(filler.formData.at("Dupont Jean"), "TextBox1"), FormatDateStamp(FixedTime()));
+    EXPECT_EQ(test::FieldValue(filler.formData.at("Dupont Jean"), "TextBox1"), FormatDateStamp(test::FixedTime()));
 }
 
-TEST_F(ListEngine, AFailedRowLeavesNoFileAndTheOthersAreMade) {
+TEST_P(BothPaths, AFailedRowLeavesNoFileAndTheOthersAreMade) {
     Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}});  // an earlier run
     test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "from an earlier run");
     test::WriteFile(Utf8Path(folder + "/Martin Paul.pdf"), "from an earlier run");
@@ -139,7 +116,7 @@ TEST_F(ListEngine, AFailedRowLeavesNoFileAndTheOthersAreMade) {
               (std::vector<std::string>{"Dupont Jean.pdf", "Martin Paul.pdf", "Petit.pdf", "notes.txt"}));
 }
 
-TEST_F(ListEngine, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
+TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     platform::MakeFolders("impression");
     job.mergedName = "impression/tous.pdf";
     filler.saysInstead["Nom2 Prenom"] = "Error";
@@ -166,7 +143,7 @@ TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
 
 // Before the first row, one reading of the form's fields; a form without
 // them makes nothing at all, not even the folder.
-TEST_F(ListEngine, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
+TEST_P(BothPaths, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
     job.outputFolder = "Nouveau";
     job.mergedName = "tous.pdf";
     filler.formFields = "---\nFieldType: Text\nFieldName: Nom\n";
@@ -184,7 +161,7 @@ TEST_F(ListEngine, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
 
 // A file of the user's keeps its name, and the certificate takes the next
 // one; a later run replaces its own certificates, and still not that file.
-TEST_F(ListEngine, AFileTheListDidNotMakeIsKept) {
+TEST_P(BothPaths, AFileTheListDidNotMakeIsKept) {
     test::WriteFile(Utf8Path(folder + "/Dupont Jean.pdf"), "%PDF the user's");
     const std::vector<ListRow> rows = {{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}};
     for (int run = 0; run < 2; ++run) {
@@ -205,7 +182,7 @@ TEST_F(ListEngine, AFileTheListDidNotMakeIsKept) {
 
 // The record names only what is there: a row that failed leaves no name in
 // it that a later file of the user's could lose its place to.
-TEST_F(ListEngine, TheRecordNamesWhatWasMade) {
+TEST_P(BothPaths, TheRecordNamesWhatWasMade) {
     filler.saysInstead["Martin Paul"] = "Error";
     Make({{2, "Dupont", "Jean"}, {3, "Martin", "Paul"}});
     EXPECT_EQ(ReadRecord(folder), std::unordered_set<std::string>{"Dupont Jean.pdf"});
@@ -224,20 +201,30 @@ TEST_F(ListEngine, ARowsProblemNamesItsCertificateNotTheTemporaries) {
 
 // What a killed run left goes with the next run, never what a run still at
 // work has: its slot of the folder's lock file is held.
-TEST_F(ListEngine, TheNextRunRemovesWhatAKilledRunLeftAndNothingOfALiveOne) {
+TEST_P(BothPaths, TheNextRunRemovesWhatAKilledRunLeftAndNothingOfALiveOne) {
     constexpr unsigned long kKilled = 4000000001;
     constexpr unsigned long kAlive = 4000000002;
     const std::vector<std::string> killed = {TemporaryName(kKilled, 0, ".fdf"), TemporaryName(kKilled, 1, ".pdf")};
     const std::vector<std::string> alive = {TemporaryName(kAlive, 0, ".fdf"), TemporaryName(kAlive, 7, ".pdf")};
     for (const std::string& name : killed) test::WriteFile(Utf8Path(folder + "/" + name), "half");
     for (const std::string& name : alive) test::WriteFile(Utf8Path(folder + "/" + name), "being written");
+    // A batch's folder each, with what a batch holds.
+    for (const unsigned long run : {kKilled, kAlive}) {
+        const std::string batch = folder + "/" + TemporaryName(run, 2, kTemporaryFolderExtension);
+        platform::MakeFolders(batch);
+        for (const char* name : {"lot.pdf", "lot.fdf", "rempli.pdf", "pg_0001.pdf", "doc_data.txt"}) {
+            test::WriteFile(Utf8Path(batch + "/" + name), "of a batch");
+        }
+    }
     test::WriteFile(Utf8Path(folder + "/.tamsel-notes.txt"), "the user's");
     platform::SlotLocks otherRun(folder + "/" + kRunsLockName);
     ASSERT_TRUE(otherRun.Lock(RunSlot(kAlive), std::chrono::milliseconds(0)));
 
     EXPECT_EQ(Make(Rows(2)).made, 2u);
-    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".tamsel-4000000002-0.fdf", ".tamsel-4000000002-7.pdf",
-                                                         ".tamsel-notes.txt", "Nom0 Prenom.pdf", "Nom1 Prenom.pdf"}));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{".tamsel-4000000002-0.fdf", ".tamsel-4000000002-2.lot",
+                                                         ".tamsel-4000000002-7.pdf", ".tamsel-notes.txt",
+                                                         "Nom0 Prenom.pdf", "Nom1 Prenom.pdf"}));
+    EXPECT_EQ(FilesIn(folder + "/.tamsel-4000000002-2.lot").size(), 5u);
 }
 
 TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {
@@ -250,7 +237,7 @@ TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattene
 }
 
 // 2,000 rows under a long folder name: no command line may pass what Windows allows.
-TEST_F(ListEngine, AMergeOfThousandsIsDoneInBatchesThatFitACommandLine) {
+TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
     job.outputFolder = std::string(100, 'd') + "/" + std::string(100, 'e');
     platform::MakeFolders(job.outputFolder);
     job.mergedName = "tous.pdf";
@@ -269,14 +256,14 @@ TEST_F(ListEngine, AMergeOfThousandsIsDoneInBatchesThatFitACommandLine) {
         EXPECT_LE(length, kLongestMergeCommand);
         EXPECT_LE(words.size() - 4, kMostFilesPerMerge);
     }
-    EXPECT_GT(merges, 2u) << "batches, then the merge of the batches";
+    EXPECT_GT(merges, 2u) << "groups, then the merge of the groups";
     std::string expected;
     for (const ListRow& row : rows) expected += row.familyName + " " + row.firstName + "|flattened\n";
     std::string merged = ReadFile("tous.pdf");
     std::erase(merged, '\n');
     std::erase(expected, '\n');
     EXPECT_EQ(merged, expected);
-    EXPECT_EQ(FilesIn(job.outputFolder).size(), 2000u) << "no batch left behind";
+    EXPECT_EQ(FilesIn(job.outputFolder).size(), 2000u) << "no group left behind";
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Diplômes", std::string(100, 'd'), "tous.pdf"}));
 }
 
@@ -305,7 +292,7 @@ TEST_F(ListEngine, AnInterruptionStartsNoMoreFillsEndsTheRunningOnesAndKeepsTheC
 // An interruption while the rows are being named, as during a list of
 // thousands of one name, is taken at once: no row is named further, no fill
 // starts.
-TEST_F(ListEngine, AnInterruptionBeforeTheFillsStopsTheNaming) {
+TEST_P(BothPaths, AnInterruptionBeforeTheFillsStopsTheNaming) {
     cancel = true;
     const ListResult result = Make(std::vector<ListRow>(20000, ListRow{2, "#N/A", ""}));
     EXPECT_TRUE(result.interrupted);
@@ -318,7 +305,7 @@ TEST_F(ListEngine, AnInterruptionBeforeTheFillsStopsTheNaming) {
 
 // Names that only letter case tells apart make as many certificates, each
 // with its own name, on Windows too, whose file systems take them for one.
-TEST_F(ListEngine, NamesThatDifferOnlyByCaseMakeOneCertificateEach) {
+TEST_P(BothPaths, NamesThatDifferOnlyByCaseMakeOneCertificateEach) {
     const std::vector<ListRow> rows = {{2, "NGUYỄN", "Văn"}, {3, "Nguyễn", "Văn"}, {4, "ҐОНТА", ""},  {5, "ґонта", ""},
                                        {6, "Ǆ", ""},         {7, "ǆ", ""},         {8, "ǅ", ""},      {9, "ΆΝΝΑ", ""},
                                        {10, "άννα", ""},     {11, "KILIÇ", ""},    {12, "kılıç", ""}, {13, "ԱՐԱՄ", ""},

@@ -20,17 +20,19 @@ TEST(ListCommandLine, DefaultsAndTheNumberOfFillsAtOnce) {
         EXPECT_FALSE(parsed.options.mergedName);
         EXPECT_FALSE(parsed.options.dateText);
         EXPECT_FALSE(parsed.options.editable);
+        EXPECT_FALSE(parsed.options.oneByOne);
     }
 }
 
 TEST(ListCommandLine, EveryOptionInEachSpelling) {
     const std::vector<std::vector<std::string>> spellings = {
-        {"-o", "Sortie", "-m", "tous.pdf", "-f", "modèle.pdf", "-d", "1er juin", "-j", "12", "--editable", "l.csv"},
+        {"-o", "Sortie", "-m", "tous.pdf", "-f", "modèle.pdf", "-d", "1er juin", "-j", "12", "--editable",
+         "--une-par-une", "l.csv"},
         {"--output-dir", "Sortie", "--merged", "tous.pdf", "--form", "modèle.pdf", "--date", "1er juin", "--jobs", "12",
-         "--editable", "l.csv"},
+         "--editable", "--une-par-une", "l.csv"},
         {"--output-dir=Sortie", "--merged=tous.pdf", "--form=modèle.pdf", "--date=1er juin", "--jobs=12", "l.csv",
-         "--editable"},
-        {"-oSortie", "-mtous.pdf", "-fmodèle.pdf", "-d1er juin", "-j12", "--editable", "--", "l.csv"},
+         "--une-par-une", "--editable"},
+        {"-oSortie", "-mtous.pdf", "-fmodèle.pdf", "-d1er juin", "-j12", "--editable", "--une-par-une", "--", "l.csv"},
     };
     for (const auto& arguments : spellings) {
         const ParsedCommandLine parsed = ParseListCommandLine(arguments, 4);
@@ -41,6 +43,7 @@ TEST(ListCommandLine, EveryOptionInEachSpelling) {
         EXPECT_EQ(parsed.options.dateText, "1er juin");
         EXPECT_EQ(parsed.options.jobs, 12u);
         EXPECT_TRUE(parsed.options.editable);
+        EXPECT_TRUE(parsed.options.oneByOne);
         EXPECT_EQ(parsed.options.listName, "l.csv");
     }
 }

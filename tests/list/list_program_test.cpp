@@ -69,6 +69,22 @@ TEST_F(ListProgram, EveryRowMadeIsStatusZero) {
     EXPECT_EQ(filler.calls.front()[0], "/somewhere/pdftk.exe");
 }
 
+// Flattened certificates of the real form are made by batches, one by one
+// when asked.
+TEST_F(ListProgram, TheCertificatesAreFilledByBatchesUnlessAskedOneByOne) {
+    WriteFile("diplome.pdf", test::ReadFile(TAMSEL_TEMPLATE));
+    WriteFile("classe.csv", "Nom;Prénom\r\nDupont;Hélène\r\nMartin;Paul\r\nDurand;Luc\r\n");
+    const auto fills = [this] {
+        return std::count_if(filler.calls.begin(), filler.calls.end(),
+                             [](const std::vector<std::string>& words) { return words[2] == "fill_form"; });
+    };
+    EXPECT_EQ(Run({"classe.csv"}), 0) << output << errors;
+    EXPECT_EQ(fills(), 1);
+    filler.calls.clear();
+    EXPECT_EQ(Run({"--une-par-une", "classe.csv"}), 0) << output << errors;
+    EXPECT_EQ(fills(), 3);
+}
+
 TEST_F(ListProgram, FailedAndBadRowsAreStatusOneAndListedWithTheirLinesNamesAndTexts) {
     WriteFile("classe.csv", "Dupont;Jean\nMartin;Paul\nDurand;Luc\nPetit;" + std::string(1001, 'x') + "\nRoux;Zoé\n");
     filler.saysInstead["Martin Paul"] = "Error: something\r\nUnable to fill";

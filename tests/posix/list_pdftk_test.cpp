@@ -2,11 +2,9 @@
 // read back, names as long as a file name holds, a list typed at a terminal,
 // and an interruption in the middle of a list.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,13 +16,12 @@
 #include <functional>
 #include <sstream>
 #include <thread>
-#include <utility>
 
+#include "tests/list/fake_form_filler.h"
+#include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
-
-extern char** environ;
 
 namespace tamsel {
 namespace {
@@ -32,30 +29,12 @@ namespace {
 namespace fs = std::filesystem;
 using test::Capture;
 using test::FieldValues;
+using test::FilesIn;
 using test::ReadFile;
+using test::RunListProgram;
 using test::ShellQuoted;
-
-// Runs tamsel-liste with `arguments` (each quoted for the shell); its status,
-// with what it wrote on both streams in `output`.
-int RunListProgram(const std::vector<std::string>& arguments, std::string& output, const std::string& input = "") {
-    std::string command = TAMSEL_LIST_PROGRAM;
-    for (const std::string& argument : arguments) command += " " + ShellQuoted(argument);
-    command += (input.empty() ? " </dev/null" : " <" + ShellQuoted(input)) + " >run.log 2>&1";
-    const int status = std::system(command.c_str());
-    output = ReadFile("run.log");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The files of `folder` but the two that list runs leave for the next ones.
-std::vector<std::string> FilesIn(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name != ".tamsel-diplomes" && name != ".tamsel-liste.lock") names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::StartedRun;
+using test::StartListProgram;
 
 struct Person {
     std::string familyName;
@@ -202,38 +181,6 @@ void WriteClassList(const char* name, int count) {
     test::WriteFile(name, list);
 }
 
-// A run started and not waited for: killed, with its fills, should the test
-// stop before it has ended.
-struct StartedRun {
-    pid_t pid = 0;
-    ~StartedRun() {
-        if (pid <= 0) return;
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    // Waits for its end; its status.
-    int Wait() {
-        int status = 0;
-        waitpid(std::exchange(pid, 0), &status, 0);
-        return status;
-    }
-};
-
-// Starts tamsel-liste with `arguments` without waiting, its output to `log`.
-pid_t StartListProgram(std::vector<std::string> arguments, const char* log) {
-    arguments.insert(arguments.begin(), TAMSEL_LIST_PROGRAM);
-    std::vector<char*> argv;
-    for (std::string& word : arguments) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = 0;
-    EXPECT_EQ(posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
 // The names in `folder` that start with `prefix`.
 std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> names;
@@ -313,7 +260,8 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
         return pids;
     };
 
-    StartedRun killedRun{StartListProgram({"-j", "2", "classe.csv"}, "killed.log")};
+    // A fill per row: the form is not one, and the tool fills without splitting.
+    StartedRun killedRun{StartListProgram({"--une-par-une", "-j", "2", "classe.csv"}, "killed.log")};
     const pid_t killed = killedRun.pid;
     ASSERT_TRUE(waitFor([&] { return pidsOf(killed).size() == 2; })) << "the fills did not start";
     kill(killed, SIGKILL);
@@ -324,7 +272,7 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
     const std::string killedPrefix = ".tamsel-" + std::to_string(killed) + "-";
     EXPECT_EQ(NamesStartingWith("Diplômes", killedPrefix).size(), 4u) << "two form-data files, two halves";
 
-    StartedRun aliveRun{StartListProgram({"autre.csv"}, "alive.log")};
+    StartedRun aliveRun{StartListProgram({"--une-par-une", "autre.csv"}, "alive.log")};
     const pid_t alive = aliveRun.pid;
     ASSERT_TRUE(waitFor([&] { return pidsOf(alive).size() == 1; })) << "the run beside did not start";
     const std::string alivePrefix = ".tamsel-" + std::to_string(alive) + "-";
@@ -333,7 +281,7 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
 
     fs::remove("slow");
     std::string output;
-    EXPECT_EQ(RunListProgram({"classe.csv"}, output), 0) << output;
+    EXPECT_EQ(RunListProgram({"--une-par-une", "classe.csv"}, output), 0) << output;
     EXPECT_EQ(NamesStartingWith("Diplômes", killedPrefix), std::vector<std::string>{});
     EXPECT_EQ(NamesStartingWith("Diplômes", alivePrefix), aliveFiles) << "the files of a run at work were removed";
     EXPECT_EQ(NamesStartingWith("Diplômes", "Nom").size(), 4u);
@@ -453,7 +401,7 @@ TEST_F(ListWithAFakeTool, AnInterruptionKeepsTheCompleteCertificatesAndNothingEl
     UseTool("printf '%%PDF-1.4\\n' > \"$5\"; sleep 0.3; echo '%EOF' >> \"$5\"");
     WriteClassList("classe.csv", 40);
 
-    StartedRun run{StartListProgram({"-j", "3", "-m", "tous.pdf", "classe.csv"}, "run.log")};
+    StartedRun run{StartListProgram({"--une-par-une", "-j", "3", "-m", "tous.pdf", "classe.csv"}, "run.log")};
 
     const auto made = [] {
         std::size_t count = 0;

@@ -1,6 +1,10 @@
 #include "tests/posix/pdftk_support.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 namespace tamsel::test {
 
@@ -18,6 +22,18 @@ std::string ShellQuoted(const std::string& word) {
     std::string quoted = "'";
     for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+void InParallel(std::size_t count, const std::function<void(std::size_t i, unsigned worker)>& job) {
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> workers;
+    const unsigned workerCount = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned w = 0; w < workerCount; ++w) {
+        workers.emplace_back([&, w] {
+            for (std::size_t i; (i = next++) < count;) job(i, w);
+        });
+    }
+    for (std::thread& worker : workers) worker.join();
 }
 
 std::map<std::string, std::string> FieldValues(const std::string& pdf) {

@@ -120,6 +120,24 @@ TEST(MakeFolders, ALinkToAFolderIsThatFolder) {
     EXPECT_TRUE(fs::is_directory("real/classe"));
 }
 
+// A batch's folder goes with its links, never what they lead to: neither a
+// link under the folder's name nor one inside it loses the user a file.
+TEST(RemoveFolderIgnoringResult, FollowsNoLink) {
+    test::ScratchDirectory scratch;
+    fs::create_directories("user/kept");
+    test::WriteFile("user/notes.txt", "the user's");
+    fs::create_directory("lot");
+    fs::create_symlink("../user/notes.txt", "lot/pg_0001.pdf");
+    fs::create_symlink("../user", "lot/folder");
+    fs::create_symlink("user", "link");
+    platform::RemoveFolderIgnoringResult("link");
+    platform::RemoveFolderIgnoringResult("lot");
+    EXPECT_FALSE(fs::exists(fs::symlink_status("lot")));
+    EXPECT_FALSE(fs::exists(fs::symlink_status("link")));
+    EXPECT_EQ(test::ReadFile("user/notes.txt"), "the user's");
+    EXPECT_TRUE(fs::is_directory("user/kept"));
+}
+
 // The C library words these in English; the user reads French.
 TEST(DescribeSystemError, SaysTheFailuresOfAStreamInFrench) {
     EXPECT_EQ(platform::DescribeSystemError(EBADF),

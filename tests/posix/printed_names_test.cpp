@@ -9,21 +9,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "generation/form_data.h"
 #include "generation/name_text.h"
-#include "generation/utf8.h"
+#include "tests/posix/name_corpus.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/test_support.h"
 
@@ -31,50 +27,9 @@ namespace tamsel {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct CorpusName {
-    std::string language;
-    std::string name;
-};
-
-// A corpus file: a name a line under "[language]" headers; "#" starts a comment.
-std::vector<CorpusName> ReadCorpus(const fs::path& file) {
-    std::ifstream in(file);
-    std::vector<CorpusName> names;
-    std::string language;
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            language = line.substr(1, line.size() - 2);
-        } else {
-            names.push_back({language, line});
-        }
-    }
-    return names;
-}
-
-// The text of a pasted-names line: \uXXXX, \t, \r, \n and \\ read back.
-std::string Unescaped(const std::string& text) {
-    std::u32string result;
-    const std::u32string escaped = DecodeUtf8(text);
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] != U'\\' || i + 1 == escaped.size()) {
-            result += escaped[i];
-            continue;
-        }
-        switch (escaped[++i]) {
-            case U't': result += U'\t'; break;
-            case U'r': result += U'\r'; break;
-            case U'n': result += U'\n'; break;
-            case U'u':
-                result += static_cast<char32_t>(std::stoul(EncodeUtf8(escaped.substr(i + 1, 4)), nullptr, 16));
-                i += 4;
-                break;
-            default: result += escaped[i]; break;
-        }
-    }
-    return EncodeUtf8(result);
-}
+using test::CorpusName;
+using test::ReadCorpus;
+using test::Unescaped;
 
 std::string Trimmed(const std::string& text) {
     const auto first = text.find_first_not_of(" \n\f");
@@ -170,17 +125,11 @@ Fill FillName(const fs::path& folder, const std::string& name) {
 // Fills every name, several at a time: each fill starts a Java machine.
 std::vector<Fill> FillAll(const std::vector<std::string>& names, const fs::path& work) {
     std::vector<Fill> fills(names.size());
-    std::atomic<std::size_t> next{0};
-    std::vector<std::thread> workers;
-    const unsigned count = std::max(2u, std::thread::hardware_concurrency());
-    for (unsigned w = 0; w < count; ++w) {
-        workers.emplace_back([&, w] {
-            const fs::path folder = work / ("worker" + std::to_string(w));
-            fs::create_directories(folder);
-            for (std::size_t i; (i = next++) < names.size();) fills[i] = FillName(folder, names[i]);
-        });
-    }
-    for (auto& worker : workers) worker.join();
+    test::InParallel(names.size(), [&](std::size_t i, unsigned worker) {
+        const fs::path folder = work / ("worker" + std::to_string(worker));
+        fs::create_directories(folder);
+        fills[i] = FillName(folder, names[i]);
+    });
     return fills;
 }
 

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Windows package's tamsel-liste.exe with the real form filler: Debian's
 # pdftk behind the bridge, installed as pdftk.exe, filling a few certificates
-# at once. A short class list (French accents and apostrophes, Polish, Greek)
+# at once, by batches and then one by one. A short class list (French accents and apostrophes, Polish, Greek)
 # is made flattened, then editable, each time with a merged file, and every
 # certificate and merged page is read back on Linux; then a run without the
 # form, one with a broken form, refused with pdftk's own text, and one with a
@@ -59,7 +59,7 @@ check_merged() {  # PDF
     done
 }
 
-# Flattened certificates, three filled at once, in a folder and beside a
+# Flattened certificates, filled by batches, in a folder and beside a
 # merged file whose names are not plain ASCII.
 folder="$work/Diplômes de l'été"
 run -o "Diplômes de l'été" -m "à imprimer/toute la classe.pdf" -j 3 classe.csv
@@ -73,6 +73,8 @@ for row in "${rows[@]}"; do
     [ -z "$(pdftk "$certificate" dump_data_fields_utf8)" ] || fail "$certificate was not flattened"
     [ "$(printed_name "$certificate")" = "${row%%|*} ${row#*|}" ] ||
         fail "$(basename "$certificate") prints '$(printed_name "$certificate")'"
+    # A page of its batch, split by burst, then the update that gives it back the form's language.
+    [ "$(grep -ac '%%EOF' "$certificate")" -eq 2 ] || fail "$(basename "$certificate") was not made by a batch"
 done
 check_folder "$work/à imprimer" "toute la classe.pdf"
 check_merged "$work/à imprimer/toute la classe.pdf"

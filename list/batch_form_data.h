@@ -1,0 +1,30 @@
+#pragma once
+
+// The form-data file that fills a whole batch form in one run, and the check
+// that it reads back as meant: a value that ended its string early (an
+// unescaped parenthesis, a trailing backslash) would have the form filler
+// report success and leave every page of the batch blank.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "generation/form_data.h"
+
+namespace tamsel {
+
+// Each element: one copy's fields, named as on the form (CertificateFields).
+using BatchFields = std::vector<std::vector<FormField>>;
+
+// The form-data file for the batch form `formName`: copy k's fields under
+// the names they have on page k (CopyFieldName), copy after copy, their
+// values encoded and escaped as for one certificate.
+std::string BuildBatchFormData(std::string_view formName, const BatchFields& copies);
+
+// Empty when the form-data file `bytes`, read as a PDF reader reads it, gives
+// exactly the fields of `copies` their values (a run of line ends, of
+// whatever kind, counting as one line feed); otherwise the first copy that
+// does not read back, in French.
+std::string BatchFormDataProblem(std::string_view bytes, const BatchFields& copies);
+
+}  // namespace tamsel

@@ -1,0 +1,279 @@
+#include "list/batch_run.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "list/batch_form.h"
+#include "list/batch_form_data.h"
+#include "list/batch_pages.h"
+#include "list/certificate_names.h"
+#include "list/form_filler_runner.h"
+#include "list/paths.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+namespace {
+
+using State = RowOutcome::State;
+
+// Larger than any certificate form; a larger one is filled row by row.
+constexpr std::size_t kLargestForm = std::size_t{64} << 20;
+
+// What every batch is made from.
+struct BatchSource {
+    std::string formBytes;  // the form, rewritten when it had another shape
+    FormMetadata metadata;  // what each certificate takes back from the form
+};
+
+void WriteNewFile(const std::string& name, const std::string& bytes) {
+    platform::NewFile file(name);
+    file.Write(bytes);
+    file.Close();
+}
+
+// The file's bytes; none when it cannot be read whole, and the rows are
+// then filled one by one, which say why if it matters.
+std::optional<std::string> WholeFile(const std::string& name) {
+    try {
+        platform::FileStart start = platform::ReadFileStart(name, kLargestForm);
+        return start.whole ? std::optional<std::string>(std::move(start.bytes)) : std::nullopt;
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
+}
+
+// The form as batches can use it: as it is, or as the form filler rewrites
+// it in the shape batch_form.h reads. None when neither will do.
+std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& temporaries) {
+    const ListJob& job = batchJob.job;
+    std::optional<std::string> form = WholeFile(job.formName);
+    if (!form) return std::nullopt;
+    BatchSource source{*form, ReadFormMetadata(*form)};
+    if (!MakeBatchForm(source.formBytes, 2).refusal.empty()) {
+        const Temporary normal(temporaries.Next(job.outputFolder, ".pdf"));
+        bool cancelled = false;
+        if (!RunExpecting(batchJob.run, NormalisedFormWords(job.formFiller, job.formName, normal.name()), normal.name(),
+                          batchJob.cancel, cancelled)
+                 .empty()) {
+            return std::nullopt;
+        }
+        form = WholeFile(normal.name());
+        if (!form || !MakeBatchForm(*form, 2).refusal.empty()) return std::nullopt;
+        source.formBytes = std::move(*form);
+        // A form the program cannot read gives what its rewriting keeps.
+        if (!source.metadata.problem.empty()) source.metadata = ReadFormMetadata(source.formBytes);
+    }
+    if (!source.metadata.problem.empty()) return std::nullopt;
+    return source;
+}
+
+class BatchRun {
+public:
+    BatchRun(const BatchJob& batchJob, BatchSource source, unsigned atOnce)
+        : batchJob_(batchJob), job_(batchJob.job), source_(std::move(source)), atOnce_(atOnce) {
+        std::size_t first = 0;
+        for (const std::size_t size : BatchSizes(batchJob.rows.size(), atOnce)) {
+            batches_.push_back({first, size, std::nullopt});
+            first += size;
+        }
+    }
+
+    BatchedRows Run() {
+        const unsigned workers =
+            std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(batchJob_.rows.size())));
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
+        Work();
+        for (std::thread& thread : threads) thread.join();
+
+        BatchedRows batched;
+        for (Batch& batch : batches_) {
+            if (batch.filled) {
+                batched.mergeParts.push_back(batch.filled->name());
+                batched.filled.push_back(std::move(*batch.filled));
+                continue;
+            }
+            for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
+                const RowOutcome& outcome = batchJob_.outcomes[i];
+                if (outcome.state == State::Made) batched.mergeParts.push_back(Target(outcome));
+            }
+        }
+        return batched;
+    }
+
+private:
+    struct Batch {
+        std::size_t first;
+        std::size_t size;
+        std::optional<Temporary> filled;  // kept for the merged file
+    };
+
+    // Takes batches, at most atOnce_ running, and the rows of failed
+    // batches, until none are left and none run.
+    void Work() {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            changed_.wait(
+                lock, [this] { return !alone_.empty() || running_ == 0 || (MayStartBatch() && running_ < atOnce_); });
+            if (!alone_.empty()) {
+                const std::size_t row = alone_.front();
+                alone_.pop_front();
+                lock.unlock();
+                MakeAlone(row);
+                continue;
+            }
+            if (!MayStartBatch()) {
+                if (running_ == 0) return;
+                continue;
+            }
+            Batch& batch = batches_[nextBatch_++];
+            ++running_;
+            lock.unlock();
+            std::vector<std::size_t> failed = MakeBatch(batch);
+            lock.lock();
+            --running_;
+            alone_.insert(alone_.end(), failed.begin(), failed.end());
+            changed_.notify_all();
+        }
+    }
+
+    bool MayStartBatch() const { return !batchJob_.cancel.load() && nextBatch_ < batches_.size(); }
+
+    void MakeAlone(std::size_t row) {
+        if (batchJob_.cancel.load()) {
+            batchJob_.outcomes[row].state = State::Cancelled;
+        } else {
+            batchJob_.maker.MakeAlone(row);
+        }
+        batchJob_.maker.Finished(row);
+    }
+
+    std::string Target(const RowOutcome& outcome) const { return InFolder(job_.outputFolder, outcome.fileName); }
+
+    // Makes the batch's certificates; the rows left to make alone.
+    std::vector<std::size_t> MakeBatch(Batch& batch) {
+        for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) batchJob_.maker.Started(i);
+        std::size_t next = batch.first;  // the rows before it are made, or failed on their own
+        try {
+            FillAndSplit(batch, next);
+        } catch (const std::exception&) {  // the disk, the memory: the rows alone will tell
+        }
+        std::vector<std::size_t> left;
+        for (std::size_t i = next; i < batch.first + batch.size; ++i) {
+            if (batchJob_.cancel.load()) {
+                batchJob_.outcomes[i].state = State::Cancelled;
+                batchJob_.maker.Finished(i);
+            } else {
+                left.push_back(i);
+            }
+        }
+        return left;
+    }
+
+    // Fills the batch, splits it and gives each row its page, `next` moving
+    // past each row done; it stops at the first thing that goes wrong.
+    void FillAndSplit(Batch& batch, std::size_t& next) {
+        const TemporaryFolder folder(temporaries_.Next(job_.outputFolder, kTemporaryFolderExtension));
+        const std::string form = InFolder(folder.name(), "lot.pdf");
+        const std::string formData = InFolder(folder.name(), "lot.fdf");
+        const std::string filled = InFolder(folder.name(), "rempli.pdf");
+        WriteNewFile(form, MakeBatchForm(source_.formBytes, batch.size).bytes);
+        const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(batchJob_.now());
+        BatchFields copies;
+        for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
+            copies.push_back(CertificateFields(FullName(batchJob_.rows[i]), stamp));
+        }
+        const std::string bytes = BuildBatchFormData(job_.formName, copies);
+        if (!BatchFormDataProblem(bytes, copies).empty()) return;
+        WriteNewFile(formData, bytes);
+
+        const BurstStep burst = PlanBurst(job_.formFiller, filled, folder.name(), batch.size);
+        bool cancelled = false;
+        const std::vector<std::string> fill = {job_.formFiller, form,   "fill_form", formData,
+                                               "output",        filled, "flatten"};
+        if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel, cancelled).empty() ||
+            !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel, cancelled).empty()) {
+            return;
+        }
+        // A page a row, no more: each row's page is where its copy is.
+        for (const std::string& page : burst.pages) {
+            if (!platform::IsNonEmptyFile(page)) return;
+        }
+        if (!platform::FileIsMissing(PlanBurst(job_.formFiller, filled, folder.name(), batch.size + 1).pages.back())) {
+            return;
+        }
+
+        const std::string finished = InFolder(folder.name(), "diplome.pdf");
+        for (; next < batch.first + batch.size; ++next) {
+            if (batchJob_.cancel.load()) return;
+            const std::optional<std::string> page = WholeFile(burst.pages[next - batch.first]);
+            if (!page) return;
+            const FinishedPage certificate = WithFormMetadata(*page, source_.metadata);
+            if (!certificate.problem.empty()) return;
+            WriteNewFile(finished, certificate.bytes);
+            RowOutcome& outcome = batchJob_.outcomes[next];
+            outcome.problem = Temporary(finished).MoveTo(Target(outcome));
+            outcome.state = outcome.problem.empty() ? State::Made : State::Failed;
+            batchJob_.maker.Finished(next);
+        }
+        if (job_.mergedName) KeepForMerge(batch, filled);
+    }
+
+    // The filled batch is the merged file's part when all its rows were made.
+    void KeepForMerge(Batch& batch, const std::string& filled) {
+        for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
+            if (batchJob_.outcomes[i].state != State::Made) return;
+        }
+        Temporary kept(temporaries_.Next(job_.outputFolder, ".pdf"));
+        try {
+            platform::RenameReplacing(filled, kept.name());
+        } catch (const platform::FileError&) {
+            return;  // the certificates stand in for it
+        }
+        batch.filled.emplace(std::move(kept));
+    }
+
+    const BatchJob& batchJob_;
+    const ListJob& job_;
+    const BatchSource source_;
+    const unsigned atOnce_;
+    std::vector<Batch> batches_;
+    TemporaryNames temporaries_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::size_t> alone_;  // rows of failed batches, to make alone
+    std::size_t nextBatch_ = 0;
+    unsigned running_ = 0;  // batches
+};
+
+}  // namespace
+
+std::vector<std::size_t> BatchSizes(std::size_t rows, unsigned atOnce) {
+    if (rows == 0) return {};
+    const auto divided = [](std::size_t a, std::size_t b) { return (a + b - 1) / b; };
+    // Whole rounds of `atOnce` batches, as far as kSmallestBatch allows.
+    const std::size_t rounds = divided(divided(rows, kLargestBatch), atOnce);
+    const std::size_t most = std::max<std::size_t>(1, rows / kSmallestBatch);
+    const std::size_t count = std::max(divided(rows, kLargestBatch), std::min<std::size_t>(rounds * atOnce, most));
+    std::vector<std::size_t> sizes(count, rows / count);
+    for (std::size_t i = 0; i < rows % count; ++i) ++sizes[i];
+    return sizes;
+}
+
+bool WantsBatches(const ListJob& job, std::size_t rows) { return !job.editable && !job.oneByOne && rows > 1; }
+
+std::optional<BatchedRows> MakeByBatches(const BatchJob& batchJob) {
+    if (!BurstFolderProblem(batchJob.job.outputFolder).empty()) return std::nullopt;
+    TemporaryNames temporaries;
+    std::optional<BatchSource> source = ReadSource(batchJob, temporaries);
+    if (!source || batchJob.cancel.load()) return std::nullopt;
+    const unsigned atOnce = std::max(1u, std::min(batchJob.job.jobs, kMostBatchesAtOnce));
+    return BatchRun(batchJob, std::move(*source), atOnce).Run();
+}
+
+}  // namespace tamsel

@@ -1,0 +1,76 @@
+#pragma once
+
+// A list's rows made by batches: one run of the form filler fills the batch
+// form (batch_form.h) for a few dozen rows at once, one more splits it into
+// a page per row (batch_pages.h), and each page becomes its row's
+// certificate, as its own fill would have made it. A batch that fails in any
+// way is made again row by row, so that a bad row is told apart, with the
+// form filler's own words, and the good ones are still made.
+
+#include <atomic>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "list/list_job.h"
+#include "list/temporary_files.h"
+
+namespace tamsel {
+
+// A Java form filler's memory grows with the pages it fills (about 76 MB
+// for 12 pages, 92 MB for 63, 206 MB for 250): batches of at most this many
+// rows, this many at once, keep the program and its tools within 300 MB.
+inline constexpr std::size_t kLargestBatch = 72;
+inline constexpr unsigned kMostBatchesAtOnce = 3;
+// Below this a batch saves less than its split costs.
+inline constexpr std::size_t kSmallestBatch = 8;
+
+// The rows of each batch, in list order: as few batches as kLargestBatch
+// allows, but enough for `atOnce` of them to run together, none smaller than
+// kSmallestBatch unless the list is; sizes differing by one at most.
+std::vector<std::size_t> BatchSizes(std::size_t rows, unsigned atOnce);
+
+// What the engine around the batches does for a row.
+class RowMaker {
+public:
+    virtual ~RowMaker() = default;
+    // Tells that the row is under way; once per row.
+    virtual void Started(std::size_t row) = 0;
+    // Tells the row's outcome, final.
+    virtual void Finished(std::size_t row) = 0;
+    // Makes the row by a fill of its own, as without batches, and sets its
+    // outcome; tells nothing.
+    virtual void MakeAlone(std::size_t row) = 0;
+};
+
+struct BatchJob {
+    const ListJob& job;
+    const std::vector<ListRow>& rows;
+    std::vector<RowOutcome>& outcomes;  // each row's file name set; the states are set here
+    const ToolRunner& run;
+    const std::atomic<bool>& cancel;
+    TimeSource now;
+    RowMaker& maker;
+};
+
+// What the batches leave for the merged file.
+struct BatchedRows {
+    // In list order: a batch's filled file when every row of it was made and
+    // a merged file is asked for, otherwise the certificates made of its rows.
+    std::vector<std::string> mergeParts;
+    std::vector<Temporary> filled;  // the filled files among them, removed with this
+};
+
+// True when the job's certificates may be made by batches: flattened, and
+// not asked for one by one.
+bool WantsBatches(const ListJob& job, std::size_t rows);
+
+// Makes the rows by batches, at most kMostBatchesAtOnce (and job.jobs) at
+// once, the rows of a failed batch by as many fills at once as job.jobs.
+// A form of another shape is rewritten once by the form filler first. None,
+// and nothing started, when the form cannot be made a batch form or the
+// output folder's path cannot hold the split (a '%').
+std::optional<BatchedRows> MakeByBatches(const BatchJob& batchJob);
+
+}  // namespace tamsel
