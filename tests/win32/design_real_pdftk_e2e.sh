@@ -2,10 +2,9 @@
 # The Windows package's tamsel-modele.exe with the real form filler: Debian's
 # pdftk behind the bridge, installed as pdftk.exe. It makes forms of a PDF
 # design (a landscape page stored portrait) with and without a box of its
-# own, a JPEG scan and a PNG drawing
-# with transparency (redrawn by WIC), each read back on Linux; the package's
-# tamsel-liste.exe fills a form it made; bad designs are refused in French
-# and nothing is written over. No window is shown: it may run beside the
+# own, a JPEG scan and a PNG drawing with transparency (redrawn by WIC),
+# each read back on Linux; the package's tamsel-liste.exe fills a form it
+# made; bad designs are refused in French and nothing is written over. No window is shown: it may run beside the
 # tests that use the display.
 #     design_real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE MAKE_DESIGN_PY
 set -euo pipefail
