@@ -83,11 +83,11 @@ void MeasureDesigns(int rounds) {
             measured.push_back(Seconds([&] { MakeForm(design, "formulaire.pdf", extraBoxes); }));
             baseline.push_back(Seconds([&] { waitpid(Spawn(bare), nullptr, 0); }));
         }
-        const std::string label =
-            std::string(design) + (extraBoxes > 0 ? " + " + std::to_string(extraBoxes) + " boxes" : "");
-        std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f  (target <= 1500 ms)\n",
-                    (label + " to form / bare pdftk background").c_str(), Median(measured) * 1e3,
-                    Median(baseline) * 1e3, Median(measured) / Median(baseline));
+        const std::string label = extraBoxes > 0 ? std::string(design) + " + " + std::to_string(extraBoxes) +
+                                                       " boxes to form / bare background"
+                                                 : std::string(design) + " to form / bare pdftk background";
+        std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f  (target <= 1500 ms)\n", label.c_str(),
+                    Median(measured) * 1e3, Median(baseline) * 1e3, Median(measured) / Median(baseline));
     }
 
     // A certificate of the scan, flattened as the list makes them, and with
