@@ -122,7 +122,8 @@ std::string WithExtraFields(std::string form, PageSize page, const std::vector<E
         Object acroForm = Entry(root, "/AcroForm", Object::Kind::Dictionary);
         std::vector<Object> fields = Entry(acroForm, "/Fields", Object::Kind::Array).items;
         const auto nameField = std::find_if(fields.begin(), fields.end(), [&](const Object& field) {
-            const Object* name = file.Resolve(field).Find("/T");
+            const Object resolved = file.Resolve(field);
+            const Object* name = resolved.Find("/T");
             return name != nullptr && name->IsString() && pdf::TextOf(*name) == DecodeUtf8(kNameField);
         });
         if (nameField == fields.end()) Broken("no name field");
