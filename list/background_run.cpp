@@ -103,12 +103,11 @@ BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, ProgramFinder findPr
     thread_ =
         std::thread([this, runner = std::move(runner), findProgram = std::move(findProgram), wake = std::move(wake)] {
             try {
-                problem_ = CheckForm(formName_);
-                const std::optional<std::string> formFiller =
-                    problem_.empty() ? findProgram(kFormFiller) : std::nullopt;
-                if (formFiller) problem_ = CheckFormFields(runner, *formFiller, formName_, cancel_);
+                verdict_ = CheckForm(formName_);
+                const std::optional<std::string> formFiller = verdict_.ok() ? findProgram(kFormFiller) : std::nullopt;
+                if (formFiller) verdict_ = CheckFormFields(runner, *formFiller, formName_, cancel_);
             } catch (const std::exception&) {
-                problem_.clear();  // no memory left: the run will check the form again
+                verdict_ = {};  // no memory left: the run will check the form again
             }
             finished_.store(true);
             if (wake) wake();

@@ -114,14 +114,14 @@ private:
     // What is checked and made ready before the first row: the reason the
     // run cannot start, or empty (also when interrupted on the way).
     std::string Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
-        if (std::string problem = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !problem.empty()) {
-            return problem;
+        if (Status fields = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !fields.ok()) {
+            return fields.reason();
         }
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
         if (std::string problem = Name(); !problem.empty() || cancel_.load()) return problem;
-        if (std::string problem = MakeOutputFolders(job_.outputFolder, job_.mergedName); !problem.empty()) {
-            return problem;
+        if (Status folders = MakeOutputFolders(job_.outputFolder, job_.mergedName); !folders.ok()) {
+            return folders.reason();
         }
         outputClaim.emplace(job_.outputFolder, cancel_);
         const std::string mergedFolder = job_.mergedName ? FolderOf(*job_.mergedName) : std::string();
@@ -155,7 +155,8 @@ private:
             fileNames.push_back(outcome.fileName);
         }
         recorded_ = taken->recorded();
-        return CheckMergedName(job_, rows_, fileNames);
+        const Status merged = CheckMergedName(job_, rows_, fileNames);
+        return merged.ok() ? std::string() : merged.reason();
     }
 
     // The record before the rows holds what they are to be named: should the

@@ -23,9 +23,12 @@ ListReading ReadInputList(const ListServices& services) {
     try {
         bytes = services.readInput(kLargestList);
     } catch (const platform::FileError& error) {
-        return "impossible de lire la liste " + label + " : " + error.reason() + ".";
+        return Problem{"impossible de lire la liste " + label + " : " + error.reason() + "."};
     }
-    if (!bytes) return std::string("interrompu pendant la lecture de la liste : aucun diplôme n’a été fait.");
+    if (!bytes) {
+        return Problem{"interrompu pendant la lecture de la liste : aucun diplôme n’a été fait.",
+                       ProblemCode::Cancelled};
+    }
     return ReadListBytes(*bytes, label);
 }
 
@@ -46,17 +49,17 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
         case ParsedCommandLine::Action::Run: break;
     }
     const JobChoices& options = command.options;
-    auto ready = ReadyJob(options, services.findProgram);
-    if (const auto* problem = std::get_if<std::string>(&ready)) return refuse(*problem);
-    const ListJob& job = std::get<ListJob>(ready);
+    const Result<ListJob> job = ReadyJob(options, services.findProgram);
+    if (!job.ok()) return refuse(job.reason());
 
-    auto read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
-    if (const auto* problem = std::get_if<std::string>(&read)) return refuse(*problem);
-    const ListContent list = std::move(std::get<ListContent>(read));
+    ListReading read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
+    if (!read.ok()) return refuse(read.reason());
+    const ListContent list = std::move(read.value());
 
     ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());
     for (const BadRow& row : list.badRows) progress.BadRow(row);
-    const ListResult result = MakeCertificates(job, list.rows, services.run, *services.cancel, progress, services.now);
+    const ListResult result =
+        MakeCertificates(job.value(), list.rows, services.run, *services.cancel, progress, services.now);
     progress.Finish();
     if (result.refusal) return refuse(*result.refusal);
     services.output(ListSummary(list, result, options.outputFolder, options.mergedName));

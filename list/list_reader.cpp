@@ -287,14 +287,14 @@ ListReading ReadRecords(std::string_view text, char separator, std::size_t first
         }
         content.rows.push_back({record->line, CellAt(*record, columns->family), CellAt(*record, columns->first)});
     }
-    if (halfHeader && mostColumns > 1) return *halfHeader;
+    if (halfHeader && mostColumns > 1) return Problem{*halfHeader};
     return content;
 }
 
 }  // namespace
 
 ListReading ReadList(std::string_view bytes) {
-    if (const char* reason = NotAListReason(bytes)) return std::string(reason);
+    if (const char* reason = NotAListReason(bytes)) return Problem{reason};
     const std::string text = DecodeListText(bytes);
     if (const std::optional<NamedSeparator> named = FindNamedSeparator(text)) {
         return ReadRecords(std::string_view(text).substr(named->listStart), named->separator, 2);

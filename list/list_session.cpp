@@ -68,12 +68,12 @@ bool ListSession::OpenList(const std::string& fileName) {
     if (running()) return false;
     view_.CommitEdit();
     ListReading read = ReadListFile(fileName);
-    if (const auto* problem = std::get_if<std::string>(&read)) {
-        view_.ShowReport(AsSentence(*problem));
+    if (!read.ok()) {
+        view_.ShowReport(AsSentence(read.reason()));
         return false;
     }
     view_.BeginRowsReset();
-    rows_ = TableRowsOf(std::get<ListContent>(read));
+    rows_ = TableRowsOf(read.value());
     fileNames_.Reset(rows_);
     listFile_ = fileName;
     view_.EndRowsReset();
@@ -90,11 +90,11 @@ bool ListSession::ChooseList() {
 std::optional<std::size_t> ListSession::Paste(const std::string& cells) {
     if (running()) return std::nullopt;
     ListReading read = ReadPastedCells(cells);
-    if (const auto* refusal = std::get_if<std::string>(&read)) {
-        view_.ShowReport(PasteRefusal(*refusal));
+    if (!read.ok()) {
+        view_.ShowReport(PasteRefusal(read.reason()));
         return std::nullopt;
     }
-    std::vector<TableRow> pasted = TableRowsOf(std::get<ListContent>(read));
+    std::vector<TableRow> pasted = TableRowsOf(read.value());
     // Their lines were the clipboard's, not the list file's.
     for (TableRow& row : pasted) row.line = 0;
     return Append(std::move(pasted));
@@ -205,8 +205,8 @@ void ListSession::CheckChosenForm() {
 void ListSession::FormChecked() {
     const std::unique_ptr<BackgroundFormCheck> check = std::move(formCheck_);
     // Another form may have been chosen or typed meanwhile.
-    if (!check->problem().empty() && check->formName() == Choices().formName) {
-        view_.ShowReport(AsSentence(check->problem()));
+    if (!check->verdict().ok() && check->formName() == Choices().formName) {
+        view_.ShowReport(AsSentence(check->verdict().reason()));
     }
 }
 
@@ -223,12 +223,12 @@ void ListSession::Generate() {
     const ListSettings choices = Choices();
     // Kept at the start, for a program that does not end well.
     SaveSettings(store_, choices);
-    auto prepared = PrepareRun(rows_, choices, listFile_, services_.findProgram, services_.jobs);
-    if (const auto* reason = std::get_if<std::string>(&prepared)) {
-        view_.ShowReport(*reason);
+    Result<PreparedRun> prepared = PrepareRun(rows_, choices, listFile_, services_.findProgram, services_.jobs);
+    if (!prepared.ok()) {
+        view_.ShowReport(prepared.reason());
         return;
     }
-    PreparedRun& run = std::get<PreparedRun>(prepared);
+    PreparedRun& run = prepared.value();
     // What the rows became in an earlier run is no longer so.
     for (const std::size_t row : run.tableRows) {
         rows_[row].status = TableRow::Status::Waiting;
@@ -252,12 +252,12 @@ void ListSession::Preview() {
         view_.ShowReport("Impossible de créer un dossier temporaire pour l’aperçu : " + error.reason() + ".");
         return;
     }
-    auto prepared = PreparePreview(rows_, Choices(), listFile_, services_.findProgram, previewFolder_);
-    if (const auto* reason = std::get_if<std::string>(&prepared)) {
-        view_.ShowReport(*reason);
+    Result<PreparedRun> prepared = PreparePreview(rows_, Choices(), listFile_, services_.findProgram, previewFolder_);
+    if (!prepared.ok()) {
+        view_.ShowReport(prepared.reason());
         return;
     }
-    Start(std::get<PreparedRun>(std::move(prepared)), RunKind::Preview);
+    Start(std::move(prepared.value()), RunKind::Preview);
 }
 
 void ListSession::RemovePreviewFolder() {
