@@ -182,7 +182,7 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
                            form.name(), tools)) {
         return "le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : " + *problem;
     }
-    if (std::string problem = form.MoveTo(formName); !problem.empty()) return problem;
+    if (Status moved = form.MoveTo(formName); !moved.ok()) return moved.reason();
     return std::nullopt;
 }
 
@@ -203,7 +203,7 @@ std::optional<std::string> FillSample(const std::string& formName, const std::st
                 certificate.name(), tools)) {
         return "le diplôme d’essai n’a pas pu être fait : " + *problem;
     }
-    if (std::string problem = certificate.MoveTo(certificateName); !problem.empty()) return problem;
+    if (Status moved = certificate.MoveTo(certificateName); !moved.ok()) return moved.reason();
     return std::nullopt;
 }
 

@@ -142,8 +142,8 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
     }
     if (run.job.mergedName && result.merged) {
         text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + PagesText(result.mergedPages) + ".";
-    } else if (run.job.mergedName && result.mergeProblem && !result.interrupted) {
-        text += "\nLe fichier à imprimer n’a pas été fait : " + *result.mergeProblem;
+    } else if (run.job.mergedName && !result.merge.ok() && !result.interrupted) {
+        text += "\nLe fichier à imprimer n’a pas été fait : " + result.merge.reason();
     }
     return text;
 }

@@ -56,10 +56,9 @@ std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& 
     BatchSource source{*form, ReadFormMetadata(*form)};
     if (!MakeBatchForm(source.formBytes, 2).refusal.empty()) {
         const Temporary normal(temporaries.Next(job.outputFolder, ".pdf"));
-        bool cancelled = false;
         if (!RunExpecting(batchJob.run, NormalisedFormWords(job.formFiller, job.formName, normal.name()), normal.name(),
-                          batchJob.cancel, cancelled)
-                 .empty()) {
+                          batchJob.cancel)
+                 .ok()) {
             return std::nullopt;
         }
         form = WholeFile(normal.name());
@@ -193,10 +192,9 @@ private:
         WriteNewFile(formData, bytes);
 
         const BurstStep burst = PlanBurst(job_.formFiller, filled, folder.name(), batch.size);
-        bool cancelled = false;
         const std::vector<std::string> fill = FillCommand(job_.formFiller, form, formData, filled, Flattening::Flatten);
-        if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel, cancelled).empty() ||
-            !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel, cancelled).empty()) {
+        if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel).ok() ||
+            !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel).ok()) {
             return;
         }
         // A page a row, no more: each row's page is where its copy is.
@@ -216,8 +214,9 @@ private:
             if (!certificate.problem.empty()) return;
             WriteNewFile(finished, certificate.bytes);
             RowOutcome& outcome = batchJob_.outcomes[next];
-            outcome.problem = Temporary(finished).MoveTo(Target(outcome));
-            outcome.state = outcome.problem.empty() ? State::Made : State::Failed;
+            const Status moved = Temporary(finished).MoveTo(Target(outcome));
+            outcome.problem = moved.ok() ? std::string() : moved.reason();
+            outcome.state = moved.ok() ? State::Made : State::Failed;
             batchJob_.maker.Finished(next);
         }
         if (job_.mergedName) KeepForMerge(batch, filled);

@@ -68,10 +68,8 @@ public:
         outcomes_ = &result.rows;
         std::optional<FolderClaim> outputClaim;
         std::optional<FolderClaim> mergedClaim;
-        if (std::string problem = Prepare(outputClaim, mergedClaim); !problem.empty()) {
-            result.refusal = std::move(problem);
-            return result;
-        }
+        result.start = Prepare(outputClaim, mergedClaim);
+        if (!result.start.ok()) return result;
 
         std::optional<BatchedRows> batched;
         if (!cancel_.load()) {
@@ -93,17 +91,14 @@ public:
         result.interrupted = result.interrupted || cancel_.load();
         if (job_.mergedName && !result.interrupted) {
             if (made.empty()) {
-                result.mergeProblem = "aucun diplôme n’a été fait";
+                result.merge = Problem{"aucun diplôme n’a été fait"};
             } else {
                 progress_.MergeStarted(made.size());
                 // Of batches, their filled files, whose pages must be one a certificate.
-                std::string problem = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
-                                              : Merge(made, std::nullopt, result.mergedPages);
+                result.merge = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
+                                       : Merge(made, std::nullopt, result.mergedPages);
                 result.interrupted = cancel_.load();
-                if (problem.empty())
-                    result.merged = true;
-                else
-                    result.mergeProblem = std::move(problem);
+                result.merged = result.merge.ok();
             }
         }
         if (outputClaim) RecordMade(*outputClaim, result);
@@ -111,36 +106,32 @@ public:
     }
 
 private:
-    // What is checked and made ready before the first row: the reason the
-    // run cannot start, or empty (also when interrupted on the way).
-    std::string Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
-        if (Status fields = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !fields.ok()) {
-            return fields.reason();
-        }
+    // What is checked and made ready before the first row; done too when
+    // interrupted on the way.
+    Status Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
+        if (Status fields = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !fields.ok()) return fields;
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
-        if (std::string problem = Name(); !problem.empty() || cancel_.load()) return problem;
-        if (Status folders = MakeOutputFolders(job_.outputFolder, job_.mergedName); !folders.ok()) {
-            return folders.reason();
-        }
+        if (Status named = Name(); !named.ok() || cancel_.load()) return named;
+        if (Status folders = MakeOutputFolders(job_.outputFolder, job_.mergedName); !folders.ok()) return folders;
         outputClaim.emplace(job_.outputFolder, cancel_);
         const std::string mergedFolder = job_.mergedName ? FolderOf(*job_.mergedName) : std::string();
         if (job_.mergedName && !SameFolder(mergedFolder, job_.outputFolder)) mergedClaim.emplace(mergedFolder, cancel_);
-        std::string problem;
+        Status prepared;
         outputClaim->WithRecordSlot([&] {
-            problem = Name();
-            if (problem.empty()) problem = RecordPlanned();
+            prepared = Name();
+            if (prepared.ok()) prepared = RecordPlanned();
         });
-        return problem;
+        return prepared;
     }
 
     // Gives each row its file name, as the output folder allows.
-    std::string Name() {
+    Status Name() {
         std::shared_ptr<const TakenNames> taken;
         try {
             taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName);
         } catch (const platform::FileError& error) {
-            return "impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
+            return Problem{"impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + "."};
         }
         CertificateNames names(Unavailable(taken));
         std::vector<std::string> fileNames;
@@ -155,13 +146,12 @@ private:
             fileNames.push_back(outcome.fileName);
         }
         recorded_ = taken->recorded();
-        const Status merged = CheckMergedName(job_, rows_, fileNames);
-        return merged.ok() ? std::string() : merged.reason();
+        return CheckMergedName(job_, rows_, fileNames);
     }
 
     // The record before the rows holds what they are to be named: should the
     // run be killed, the next one still knows the certificates it made.
-    std::string RecordPlanned() {
+    Status RecordPlanned() {
         std::vector<std::string> names(recorded_.begin(), recorded_.end());
         for (const RowOutcome& outcome : *outcomes_) {
             if (recorded_.count(outcome.fileName) == 0) names.push_back(outcome.fileName);
@@ -169,7 +159,8 @@ private:
         try {
             WriteRecord(job_.outputFolder, Sorted(std::move(names)), temporaries_.Next(job_.outputFolder, ".txt"));
         } catch (const platform::FileError& error) {
-            return "impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
+            return Problem{"impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() +
+                           "."};
         }
         return {};
     }
@@ -255,34 +246,40 @@ private:
         const std::vector<std::string> words =
             FillCommand(job_.formFiller, job_.formName, formData.name(), certificate.name(),
                         job_.editable ? Flattening::KeepFields : Flattening::Flatten);
-        bool cancelled = false;
         const std::string target = InFolder(job_.outputFolder, outcome.fileName);
-        outcome.problem = NamedAs(RunExpecting(run_, words, certificate.name(), cancel_, cancelled),
-                                  {formData.name(), certificate.name()}, target);
-        if (cancelled) {
+        Status made = RunExpecting(run_, words, certificate.name(), cancel_);
+        if (made.cancelled()) {
             outcome.state = RowOutcome::State::Cancelled;
-            outcome.problem.clear();
             return;
         }
-        if (outcome.problem.empty()) outcome.problem = certificate.MoveTo(target);
-        if (outcome.problem.empty()) outcome.state = RowOutcome::State::Made;
+        if (!made.ok()) {
+            outcome.problem = NamedAs(made.reason(), {formData.name(), certificate.name()}, target);
+            return;
+        }
+        made = certificate.MoveTo(target);
+        if (!made.ok()) {
+            outcome.problem = made.reason();
+            return;
+        }
+        outcome.state = RowOutcome::State::Made;
     }
 
     // The merged file, from `files` in this order: merged in groups whose
     // command lines fit, the groups merged again, as often as needed; its
     // pages counted, and checked against `expectedPages` when given, before
     // it takes its name.
-    std::string Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
-                      std::optional<std::size_t>& pages) {
+    Status Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
+                 std::optional<std::size_t>& pages) {
         const std::string& target = *job_.mergedName;
         const std::string targetFolder = FolderOf(target);
         std::vector<Temporary> level;   // the groups of the last round
         std::vector<std::string> used;  // the temporaries' names, which no message should show
         const auto run = [&](const std::vector<std::string>& words, const Temporary& output) {
             used.push_back(output.name());
-            bool cancelled = false;
-            const std::string problem = RunExpecting(run_, words, output.name(), cancel_, cancelled);
-            return cancelled ? std::string("interrompu") : NamedAs(problem, used, target);
+            const Status merged = RunExpecting(run_, words, output.name(), cancel_);
+            if (merged.ok()) return merged;
+            if (merged.cancelled()) return Status(Problem{"interrompu", ProblemCode::Cancelled});
+            return Status(Problem{NamedAs(merged.reason(), used, target)});
         };
         for (;;) {
             std::vector<std::vector<std::string>> groups = Groups(files);
@@ -292,7 +289,7 @@ private:
                 next.emplace_back(temporaries_.Next(last ? targetFolder : job_.outputFolder, ".pdf"));
                 group.insert(group.begin(), job_.formFiller);
                 group.insert(group.end(), {"cat", "output", next.back().name()});
-                if (std::string problem = run(group, next.back()); !problem.empty()) return problem;
+                if (Status merged = run(group, next.back()); !merged.ok()) return merged;
             }
             level = std::move(next);
             if (last) break;
@@ -302,17 +299,16 @@ private:
         std::optional<Temporary> flat;
         if (job_.editable) {  // the fields of the certificates are still there: printed as they read
             flat.emplace(temporaries_.Next(targetFolder, ".pdf"));
-            std::string problem =
-                run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
-            if (!problem.empty()) return problem;
+            Status flattened = run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
+            if (!flattened.ok()) return flattened;
         }
         Temporary& done = flat ? *flat : level.front();
         pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
         if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
-            return "l’assemblage a donné " +
-                   (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
-                   " au lieu de " + std::to_string(*expectedPages);
+            return Problem{"l’assemblage a donné " +
+                           (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
+                           " au lieu de " + std::to_string(*expectedPages)};
         }
         return done.MoveTo(target);
     }

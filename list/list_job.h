@@ -14,6 +14,7 @@
 
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
+#include "generation/result.h"
 #include "list/list_reader.h"
 #include "list/paths.h"
 
@@ -79,10 +80,10 @@ struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
     bool interrupted = false;
-    std::optional<std::string> refusal;       // why no row was started (French, no capital, a full stop)
-    bool merged = false;                      // the merged file is in place
-    std::optional<std::size_t> mergedPages;   // its pages, as the form filler counted them
-    std::optional<std::string> mergeProblem;  // why it is not, when it was asked for
+    Status start;                            // or why no row was started (no capital, a full stop)
+    bool merged = false;                     // the merged file is in place
+    std::optional<std::size_t> mergedPages;  // its pages, as the form filler counted them
+    Status merge;                            // or why the merged file is not, when it was asked for
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields

@@ -61,12 +61,12 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     const ListResult result =
         MakeCertificates(job.value(), list.rows, services.run, *services.cancel, progress, services.now);
     progress.Finish();
-    if (result.refusal) return refuse(*result.refusal);
+    if (!result.start.ok()) return refuse(result.start.reason());
     services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
 
     if (result.made == 0) return kNothingMade;
     const bool everyRowMade = result.made == list.rows.size() && list.badRows.empty();
-    return everyRowMade && !result.interrupted && !result.mergeProblem ? kAllMade : kSomeFailed;
+    return everyRowMade && !result.interrupted && result.merge.ok() ? kAllMade : kSomeFailed;
 }
 
 }  // namespace tamsel

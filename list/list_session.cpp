@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
-#include <variant>
 
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
@@ -314,9 +313,9 @@ void ListSession::Finish() {
         FinishPreview(result, prepared);
         return;
     }
-    if (result.refusal) {
+    if (!result.start.ok()) {
         view_.ShowControls(Controls());
-        view_.ShowReport(AsSentence(*result.refusal));
+        view_.ShowReport(AsSentence(result.start.reason()));
         return;
     }
     // The rows the run never reached; those it told of keep what it told.
@@ -341,8 +340,10 @@ void ListSession::FinishPreview(const ListResult& result, const PreparedRun& pre
         return;
     }
     // Stopped by the user, who knows.
-    if (result.interrupted && !result.refusal) return;
-    const std::string problem = result.refusal.value_or(result.rows.empty() ? "" : result.rows.front().problem);
+    if (result.interrupted && result.start.ok()) return;
+    const std::string problem = !result.start.ok()    ? result.start.reason()
+                                : result.rows.empty() ? ""
+                                                      : result.rows.front().problem;
     view_.ShowReport("L’aperçu n’a pas pu être fait" + (problem.empty() ? std::string(".") : " : " + problem));
 }
 
