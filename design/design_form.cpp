@@ -191,12 +191,10 @@ std::optional<std::string> FillSample(const std::string& formName, const std::st
     const std::string folder = FolderOf(certificateName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary formData(TemporaryNames().Next(folder, ".fdf"));
-    try {
-        WriteFormDataFile(formData.name(), BuildFormData(formName, kSampleFamilyName, kSampleFirstName,
-                                                         FormatDateStamp(platform::CurrentTime())));
-    } catch (const FormDataError& error) {
-        return std::string(error.what());
-    }
+    const Status written = WriteFormDataFile(
+        formData.name(),
+        BuildFormData(formName, kSampleFamilyName, kSampleFirstName, FormatDateStamp(platform::CurrentTime())));
+    if (!written.ok()) return written.reason();
     Temporary certificate(TemporaryNames().Next(folder, ".pdf"));
     if (auto problem =
             Run(FillCommand(tools.formFiller, formName, formData.name(), certificate.name(), Flattening::Flatten),

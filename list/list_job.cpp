@@ -235,11 +235,12 @@ private:
     void MakeOne(const ListRow& row, RowOutcome& outcome) {
         outcome.state = RowOutcome::State::Failed;
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
-        try {
-            const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
+        const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
+        const Status written =
             WriteFormDataFile(formData.name(), BuildFormDataWithName(job_.formName, FullName(row), stamp));
-        } catch (const FormDataError& error) {
-            outcome.problem = NamedAs(error.what(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
+        if (!written.ok()) {
+            outcome.problem =
+                NamedAs(written.reason(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
             return;
         }
         Temporary certificate(temporaries_.Next(job_.outputFolder, ".pdf"));

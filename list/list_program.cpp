@@ -39,16 +39,16 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
         services.errors("tamsel-liste : " + why + "\n");
         return kNothingMade;
     };
-    const ParsedCommandLine command = ParseListCommandLine(arguments, services.processors);
-    switch (command.action) {
+    const Result<ParsedCommandLine> command = ParseListCommandLine(arguments, services.processors);
+    if (!command.ok()) return refuse(command.reason() + "\nPour l’aide : tamsel-liste --help");
+    switch (command->action) {
         case ParsedCommandLine::Action::ShowHelp: services.output(ListUsage()); return kAllMade;
         case ParsedCommandLine::Action::ShowVersion:
             services.output("tamsel-liste " TAMSEL_VERSION "\n");
             return kAllMade;
-        case ParsedCommandLine::Action::Refuse: return refuse(command.error + "\nPour l’aide : tamsel-liste --help");
         case ParsedCommandLine::Action::Run: break;
     }
-    const JobChoices& options = command.options;
+    const JobChoices& options = command->options;
     const Result<ListJob> job = ReadyJob(options, services.findProgram);
     if (!job.ok()) return refuse(job.reason());
 
