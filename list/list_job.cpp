@@ -156,17 +156,16 @@ private:
         for (const RowOutcome& outcome : *outcomes_) {
             if (recorded_.count(outcome.fileName) == 0) names.push_back(outcome.fileName);
         }
-        try {
+        const Status written =
             WriteRecord(job_.outputFolder, Sorted(std::move(names)), temporaries_.Next(job_.outputFolder, ".txt"));
-        } catch (const platform::FileError& error) {
-            return Problem{"impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() +
-                           "."};
-        }
-        return {};
+        if (written.ok()) return written;
+        return Problem{"impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + written.reason() +
+                       "."};
     }
 
     // The record after the run: the names of the files still there, with
-    // those made now (another run may have written it meanwhile).
+    // those made now (another run may have written it meanwhile). When it
+    // cannot be written, it names some files that are gone: harmless.
     void RecordMade(FolderClaim& claim, const ListResult& result) {
         claim.WithRecordSlot([&] {
             try {
@@ -179,10 +178,9 @@ private:
                 for (const RowOutcome& outcome : result.rows) {
                     if (outcome.state == RowOutcome::State::Made) names.insert(outcome.fileName);
                 }
-                WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
-                            temporaries_.Next(job_.outputFolder, ".txt"));
-            } catch (const platform::FileError&) {
-                // The record then names some files that are gone: harmless.
+                static_cast<void>(WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
+                                              temporaries_.Next(job_.outputFolder, ".txt")));
+            } catch (const platform::FileError&) {  // the folder cannot be listed
             }
         });
     }
