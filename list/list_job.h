@@ -34,8 +34,8 @@ struct ToolResult {
 // its end; once `cancel` is true it ends the tool. Called from several threads.
 using ToolRunner = std::function<ToolResult(const std::vector<std::string>& words, const std::atomic<bool>& cancel)>;
 
-// Where the certificates go, and the file that gathers them to print, when
-// the user names neither.
+// Where the certificates go when no folder is named, and the name of the
+// file that gathers them to print in a list window's run.
 inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
 inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
 
