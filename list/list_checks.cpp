@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/form_filler.h"
 #include "list/certificate_names.h"
 #include "list/output_folder.h"
 #include "list/progress_report.h"
@@ -23,19 +24,16 @@ ListReading ReadListFile(const std::string& name) {
     try {
         bytes = platform::ReadFileStart(name, kLargestList);
     } catch (const platform::FileError& error) {
-        return "impossible de lire la liste " + Quoted(name) + " : " + error.reason() + ".";
+        return Problem{"impossible de lire la liste " + Quoted(name) + " : " + error.reason() + "."};
     }
     return ReadListBytes(bytes, Quoted(name));
 }
 
 ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label) {
-    if (!bytes.whole) return "la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms.";
+    if (!bytes.whole) return Problem{"la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms."};
     ListReading read = ReadList(bytes.bytes);
-    if (const auto* refusal = std::get_if<std::string>(&read)) {
-        return "la liste " + label + " n’a pas été lue : " + *refusal + ".";
-    }
-    const ListContent& list = std::get<ListContent>(read);
-    if (list.rows.empty() && list.badRows.empty()) return "la liste " + label + " ne contient aucun nom.";
+    if (!read.ok()) return Problem{"la liste " + label + " n’a pas été lue : " + read.reason() + "."};
+    if (read->rows.empty() && read->badRows.empty()) return Problem{"la liste " + label + " ne contient aucun nom."};
     return read;
 }
 
@@ -43,26 +41,35 @@ std::string PasteRefusal(const std::string& reason) {
     return "Les cellules collées n’ont pas été reprises : " + reason + ".";
 }
 
-std::string CheckForm(const std::string& formName) {
+Status CheckForm(const std::string& formName) {
     std::string start;
     try {
         start = platform::ReadFileStart(formName, 1024).bytes;
     } catch (const platform::FileError& error) {
-        return "impossible de lire le modèle " + Quoted(formName) + " : " + error.reason() + ".";
+        return Problem{"impossible de lire le modèle " + Quoted(formName) + " : " + error.reason() + "."};
     }
-    if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
+    if (start.find("%PDF-") == std::string::npos) {
+        return Problem{"le modèle " + Quoted(formName) + " n’est pas un fichier PDF."};
+    }
     return {};
 }
 
-std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
-                            const std::atomic<bool>& cancel) {
+Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram) {
+    const std::optional<std::string> formFiller = findProgram(kFormFiller);
+    if (!formFiller) return Problem{ProgramNotFoundMessage(kFormFiller)};
+    if (Status form = CheckForm(choices.formName); !form.ok()) return form.problem();
+    return ListJob{choices, *formFiller};
+}
+
+Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
+                       const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, formName, "dump_data_fields_utf8"}, cancel);
     if (result.cancelled || cancel.load()) return {};
     if (!result.answer) {
         std::string why = result.text;
         while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' ')) why.pop_back();
         const std::string reading = "impossible de lire les champs du modèle " + Quoted(formName);
-        return why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why;
+        return Problem{why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why};
     }
     // "FieldName: TextBox" lines, one per field.
     bool hasName = false;
@@ -80,36 +87,36 @@ std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller
     const std::string date = Quoted(kDateField) + " (la date)";
     const std::string missing = !hasName && !hasDate ? "ni le champ " + name + " ni le champ " + date
                                                      : "pas le champ " + (hasName ? date : name);
-    return "le modèle " + Quoted(formName) + " n’a " + missing +
-           " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, ne convient "
-           "pas.";
+    return Problem{"le modèle " + Quoted(formName) + " n’a " + missing +
+                   " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, ne "
+                   "convient pas."};
 }
 
-std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
-                            const std::vector<std::string>& fileNames) {
+Status CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
+                       const std::vector<std::string>& fileNames) {
     if (!job.mergedName) return {};
     const std::string& merged = *job.mergedName;
     const std::string refused = "le fichier à imprimer " + Quoted(merged) + " remplacerait ";
-    if (platform::SameExistingFile(merged, job.formName)) return refused + "le modèle.";
-    if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return refused + "la liste.";
+    if (platform::SameExistingFile(merged, job.formName)) return Problem{refused + "le modèle."};
+    if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return Problem{refused + "la liste."};
     if (!SameFolder(FolderOf(merged), job.outputFolder)) return {};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (SameFileName(FileNameOf(merged), fileNames[i])) {
-            return refused + "le diplôme de la ligne " + std::to_string(rows[i].line) + " (" + RowName(rows[i]) +
-                   ") : choisissez un autre nom pour le fichier à imprimer.";
+            return Problem{refused + "le diplôme de la ligne " + std::to_string(rows[i].line) + " (" +
+                           RowName(rows[i]) + ") : choisissez un autre nom pour le fichier à imprimer."};
         }
     }
     return {};
 }
 
-std::string MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName) {
+Status MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName) {
     std::vector<std::string> folders = {outputFolder};
     if (mergedName && !FolderOf(*mergedName).empty()) folders.push_back(FolderOf(*mergedName));
     for (const std::string& folder : folders) {
         try {
             platform::MakeFolders(folder);
         } catch (const platform::FileError& error) {
-            return "impossible de créer le dossier " + Quoted(folder) + " : " + error.reason() + ".";
+            return Problem{"impossible de créer le dossier " + Quoted(folder) + " : " + error.reason() + "."};
         }
     }
     return {};

@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "generation/form_filler.h"
 #include "list/batch_pages.h"
 #include "list/batch_run.h"
 #include "list/certificate_names.h"
@@ -39,18 +40,7 @@ std::string NamedAs(std::string text, const std::vector<std::string>& from, cons
 std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& formFiller, const std::string& file,
                                      const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, file, "dump_data"}, cancel);
-    constexpr std::string_view kPages = "NumberOfPages: ";
-    const std::size_t at = result.answer ? result.answer->find(kPages) : std::string::npos;
-    if (at == std::string::npos) return std::nullopt;
-    std::size_t pages = 0;
-    bool digits = false;
-    for (std::size_t i = at + kPages.size(); i < result.answer->size(); ++i) {
-        const char c = (*result.answer)[i];
-        if (c < '0' || c > '9') break;
-        pages = pages * 10 + static_cast<std::size_t>(c - '0');
-        digits = true;
-    }
-    return digits ? std::optional<std::size_t>(pages) : std::nullopt;
+    return result.answer ? ReportedPages(*result.answer) : std::nullopt;
 }
 
 // The pages of a merged file of batches, read by the program: such a file
@@ -78,10 +68,8 @@ public:
         outcomes_ = &result.rows;
         std::optional<FolderClaim> outputClaim;
         std::optional<FolderClaim> mergedClaim;
-        if (std::string problem = Prepare(outputClaim, mergedClaim); !problem.empty()) {
-            result.refusal = std::move(problem);
-            return result;
-        }
+        result.start = Prepare(outputClaim, mergedClaim);
+        if (!result.start.ok()) return result;
 
         std::optional<BatchedRows> batched;
         if (!cancel_.load()) {
@@ -103,17 +91,14 @@ public:
         result.interrupted = result.interrupted || cancel_.load();
         if (job_.mergedName && !result.interrupted) {
             if (made.empty()) {
-                result.mergeProblem = "aucun diplôme n’a été fait";
+                result.merge = Problem{"aucun diplôme n’a été fait"};
             } else {
                 progress_.MergeStarted(made.size());
                 // Of batches, their filled files, whose pages must be one a certificate.
-                std::string problem = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
-                                              : Merge(made, std::nullopt, result.mergedPages);
+                result.merge = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
+                                       : Merge(made, std::nullopt, result.mergedPages);
                 result.interrupted = cancel_.load();
-                if (problem.empty())
-                    result.merged = true;
-                else
-                    result.mergeProblem = std::move(problem);
+                result.merged = result.merge.ok();
             }
         }
         if (outputClaim) RecordMade(*outputClaim, result);
@@ -121,36 +106,32 @@ public:
     }
 
 private:
-    // What is checked and made ready before the first row: the reason the
-    // run cannot start, or empty (also when interrupted on the way).
-    std::string Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
-        if (std::string problem = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !problem.empty()) {
-            return problem;
-        }
+    // What is checked and made ready before the first row; done too when
+    // interrupted on the way.
+    Status Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
+        if (Status fields = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !fields.ok()) return fields;
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
-        if (std::string problem = Name(); !problem.empty() || cancel_.load()) return problem;
-        if (std::string problem = MakeOutputFolders(job_.outputFolder, job_.mergedName); !problem.empty()) {
-            return problem;
-        }
+        if (Status named = Name(); !named.ok() || cancel_.load()) return named;
+        if (Status folders = MakeOutputFolders(job_.outputFolder, job_.mergedName); !folders.ok()) return folders;
         outputClaim.emplace(job_.outputFolder, cancel_);
         const std::string mergedFolder = job_.mergedName ? FolderOf(*job_.mergedName) : std::string();
         if (job_.mergedName && !SameFolder(mergedFolder, job_.outputFolder)) mergedClaim.emplace(mergedFolder, cancel_);
-        std::string problem;
+        Status prepared;
         outputClaim->WithRecordSlot([&] {
-            problem = Name();
-            if (problem.empty()) problem = RecordPlanned();
+            prepared = Name();
+            if (prepared.ok()) prepared = RecordPlanned();
         });
-        return problem;
+        return prepared;
     }
 
     // Gives each row its file name, as the output folder allows.
-    std::string Name() {
+    Status Name() {
         std::shared_ptr<const TakenNames> taken;
         try {
             taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName);
         } catch (const platform::FileError& error) {
-            return "impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
+            return Problem{"impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + "."};
         }
         CertificateNames names(Unavailable(taken));
         std::vector<std::string> fileNames;
@@ -170,21 +151,21 @@ private:
 
     // The record before the rows holds what they are to be named: should the
     // run be killed, the next one still knows the certificates it made.
-    std::string RecordPlanned() {
+    Status RecordPlanned() {
         std::vector<std::string> names(recorded_.begin(), recorded_.end());
         for (const RowOutcome& outcome : *outcomes_) {
             if (recorded_.count(outcome.fileName) == 0) names.push_back(outcome.fileName);
         }
-        try {
+        const Status written =
             WriteRecord(job_.outputFolder, Sorted(std::move(names)), temporaries_.Next(job_.outputFolder, ".txt"));
-        } catch (const platform::FileError& error) {
-            return "impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
-        }
-        return {};
+        if (written.ok()) return written;
+        return Problem{"impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + written.reason() +
+                       "."};
     }
 
     // The record after the run: the names of the files still there, with
-    // those made now (another run may have written it meanwhile).
+    // those made now (another run may have written it meanwhile). When it
+    // cannot be written, it names some files that are gone: harmless.
     void RecordMade(FolderClaim& claim, const ListResult& result) {
         claim.WithRecordSlot([&] {
             try {
@@ -197,10 +178,9 @@ private:
                 for (const RowOutcome& outcome : result.rows) {
                     if (outcome.state == RowOutcome::State::Made) names.insert(outcome.fileName);
                 }
-                WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
-                            temporaries_.Next(job_.outputFolder, ".txt"));
-            } catch (const platform::FileError&) {
-                // The record then names some files that are gone: harmless.
+                static_cast<void>(WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
+                                              temporaries_.Next(job_.outputFolder, ".txt")));
+            } catch (const platform::FileError&) {  // the folder cannot be listed
             }
         });
     }
@@ -253,45 +233,52 @@ private:
     void MakeOne(const ListRow& row, RowOutcome& outcome) {
         outcome.state = RowOutcome::State::Failed;
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
-        try {
-            const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
+        const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
+        const Status written =
             WriteFormDataFile(formData.name(), BuildFormDataWithName(job_.formName, FullName(row), stamp));
-        } catch (const FormDataError& error) {
-            outcome.problem = NamedAs(error.what(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
+        if (!written.ok()) {
+            outcome.problem =
+                NamedAs(written.reason(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
             return;
         }
         Temporary certificate(temporaries_.Next(job_.outputFolder, ".pdf"));
-        std::vector<std::string> words = {job_.formFiller, job_.formName, "fill_form",
-                                          formData.name(), "output",      certificate.name()};
-        if (!job_.editable) words.push_back("flatten");
-        bool cancelled = false;
+        const std::vector<std::string> words =
+            FillCommand(job_.formFiller, job_.formName, formData.name(), certificate.name(),
+                        job_.editable ? Flattening::KeepFields : Flattening::Flatten);
         const std::string target = InFolder(job_.outputFolder, outcome.fileName);
-        outcome.problem = NamedAs(RunExpecting(run_, words, certificate.name(), cancel_, cancelled),
-                                  {formData.name(), certificate.name()}, target);
-        if (cancelled) {
+        Status made = RunExpecting(run_, words, certificate.name(), cancel_);
+        if (made.cancelled()) {
             outcome.state = RowOutcome::State::Cancelled;
-            outcome.problem.clear();
             return;
         }
-        if (outcome.problem.empty()) outcome.problem = certificate.MoveTo(target);
-        if (outcome.problem.empty()) outcome.state = RowOutcome::State::Made;
+        if (!made.ok()) {
+            outcome.problem = NamedAs(made.reason(), {formData.name(), certificate.name()}, target);
+            return;
+        }
+        made = certificate.MoveTo(target);
+        if (!made.ok()) {
+            outcome.problem = made.reason();
+            return;
+        }
+        outcome.state = RowOutcome::State::Made;
     }
 
     // The merged file, from `files` in this order: merged in groups whose
     // command lines fit, the groups merged again, as often as needed; its
     // pages counted, and checked against `expectedPages` when given, before
     // it takes its name.
-    std::string Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
-                      std::optional<std::size_t>& pages) {
+    Status Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
+                 std::optional<std::size_t>& pages) {
         const std::string& target = *job_.mergedName;
         const std::string targetFolder = FolderOf(target);
         std::vector<Temporary> level;   // the groups of the last round
         std::vector<std::string> used;  // the temporaries' names, which no message should show
         const auto run = [&](const std::vector<std::string>& words, const Temporary& output) {
             used.push_back(output.name());
-            bool cancelled = false;
-            const std::string problem = RunExpecting(run_, words, output.name(), cancel_, cancelled);
-            return cancelled ? std::string("interrompu") : NamedAs(problem, used, target);
+            const Status merged = RunExpecting(run_, words, output.name(), cancel_);
+            if (merged.ok()) return merged;
+            if (merged.cancelled()) return Status(Problem{"interrompu", ProblemCode::Cancelled});
+            return Status(Problem{NamedAs(merged.reason(), used, target)});
         };
         for (;;) {
             std::vector<std::vector<std::string>> groups = Groups(files);
@@ -301,7 +288,7 @@ private:
                 next.emplace_back(temporaries_.Next(last ? targetFolder : job_.outputFolder, ".pdf"));
                 group.insert(group.begin(), job_.formFiller);
                 group.insert(group.end(), {"cat", "output", next.back().name()});
-                if (std::string problem = run(group, next.back()); !problem.empty()) return problem;
+                if (Status merged = run(group, next.back()); !merged.ok()) return merged;
             }
             level = std::move(next);
             if (last) break;
@@ -311,17 +298,16 @@ private:
         std::optional<Temporary> flat;
         if (job_.editable) {  // the fields of the certificates are still there: printed as they read
             flat.emplace(temporaries_.Next(targetFolder, ".pdf"));
-            std::string problem =
-                run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
-            if (!problem.empty()) return problem;
+            Status flattened = run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
+            if (!flattened.ok()) return flattened;
         }
         Temporary& done = flat ? *flat : level.front();
         pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
         if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
-            return "l’assemblage a donné " +
-                   (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
-                   " au lieu de " + std::to_string(*expectedPages);
+            return Problem{"l’assemblage a donné " +
+                           (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
+                           " au lieu de " + std::to_string(*expectedPages)};
         }
         return done.MoveTo(target);
     }

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/form_filler.h"
+#include "generation/result.h"
 #include "list/list_reader.h"
 #include "list/paths.h"
 
@@ -32,16 +34,26 @@ struct ToolResult {
 // its end; once `cancel` is true it ends the tool. Called from several threads.
 using ToolRunner = std::function<ToolResult(const std::vector<std::string>& words, const std::atomic<bool>& cancel)>;
 
-struct ListJob {
-    std::string formFiller;  // the program, as found
-    std::string formName;
-    std::string listName;      // "-" for standard input, "" when the rows were typed
-    std::string outputFolder;  // made when missing
+// Where the certificates go when no folder is named, and the name of the
+// file that gathers them to print in a list window's run.
+inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
+inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
+
+// What a run is asked to make, as the command line or a list window gives it.
+struct JobChoices {
+    std::string formName = kTemplateName;
+    std::string listName;                                 // "-" for standard input, "" when the rows were typed
+    std::string outputFolder = kDefaultOutputFolderName;  // made when missing
     std::optional<std::string> mergedName;
     std::optional<std::string> dateText;  // instead of the date stamp
     bool editable = false;
     bool oneByOne = false;  // a fill per certificate, as editable ones always have, instead of batches
     unsigned jobs = 1;
+};
+
+// A run ready to start: the choices, with the form filler found for them.
+struct ListJob : JobChoices {
+    std::string formFiller;  // the program, as found
 };
 
 struct RowOutcome {
@@ -68,10 +80,10 @@ struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
     bool interrupted = false;
-    std::optional<std::string> refusal;       // why no row was started (French, no capital, a full stop)
-    bool merged = false;                      // the merged file is in place
-    std::optional<std::size_t> mergedPages;   // its pages, as the form filler counted them
-    std::optional<std::string> mergeProblem;  // why it is not, when it was asked for
+    Status start;                            // or why no row was started (no capital, a full stop)
+    bool merged = false;                     // the merged file is in place
+    std::optional<std::size_t> mergedPages;  // its pages, as the form filler counted them
+    Status merge;                            // or why the merged file is not, when it was asked for
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields

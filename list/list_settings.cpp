@@ -8,8 +8,6 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kFormFileName = "diplome.pdf";
-
 // The keys of the choices in a SettingsStore.
 constexpr const char* kFormNameKey = "FormName";
 constexpr const char* kOutputFolderKey = "OutputFolder";
@@ -23,39 +21,38 @@ std::string Resolved(const std::string& chosen, const std::string& byDefault) {
 
 // The job of `settings` for the rows that will be made, once the tool, the
 // form and the folders are known good.
-std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                               const std::string& listFile, const ProgramFinder& findProgram,
-                                               std::size_t mostRows) {
+Result<PreparedRun> Prepare(const std::vector<TableRow>& rows, const ListSettings& settings,
+                            const std::string& listFile, const ProgramFinder& findProgram, std::size_t mostRows) {
     PreparedRun run;
     for (std::size_t i = 0; i < rows.size() && run.rows.size() < mostRows; ++i) {
         if (!WillBeMade(rows[i])) continue;
         run.rows.push_back(ToListRow(rows[i], i));
         run.tableRows.push_back(i);
     }
-    if (run.rows.empty()) return std::string("Aucune ligne cochée ne porte de nom.");
+    if (run.rows.empty()) return Problem{"Aucune ligne cochée ne porte de nom."};
 
-    const std::optional<std::string> formFiller = findProgram(kFormFiller);
-    if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
-    run.job.formFiller = *formFiller;
-    run.job.formName = ResolvedFormName(settings, listFile);
-    run.job.listName = listFile;
-    if (std::string problem = CheckForm(run.job.formName); !problem.empty()) return AsSentence(problem);
-    run.job.outputFolder = ResolvedOutputFolder(settings, listFile);
-    if (settings.merged) run.job.mergedName = JoinPath(run.job.outputFolder, kMergedFileName);
-    if (!settings.dateText.empty()) run.job.dateText = settings.dateText;
-    run.job.editable = settings.editable;
+    JobChoices choices;
+    choices.formName = ResolvedFormName(settings, listFile);
+    choices.listName = listFile;
+    choices.outputFolder = ResolvedOutputFolder(settings, listFile);
+    if (settings.merged) choices.mergedName = JoinPath(choices.outputFolder, kMergedFileName);
+    if (!settings.dateText.empty()) choices.dateText = settings.dateText;
+    choices.editable = settings.editable;
+    Result<ListJob> ready = ReadyJob(choices, findProgram);
+    if (!ready.ok()) return Problem{AsSentence(ready.reason())};
+    run.job = std::move(ready.value());
     return run;
 }
 
 }  // namespace
 
 std::string DefaultFormName(const std::string& listFile) {
-    const std::string inWorkingFolder = JoinPath(platform::WorkingFolder(), kFormFileName);
+    const std::string inWorkingFolder = JoinPath(platform::WorkingFolder(), kTemplateName);
     std::vector<std::string> candidates = {inWorkingFolder};
     if (const std::string listFolder = FolderOf(listFile); !listFolder.empty()) {
-        candidates.push_back(JoinPath(listFolder, kFormFileName));
+        candidates.push_back(JoinPath(listFolder, kTemplateName));
     }
-    candidates.push_back(JoinPath(platform::ProgramFolder(), kFormFileName));
+    candidates.push_back(JoinPath(platform::ProgramFolder(), kTemplateName));
     for (const std::string& candidate : candidates) {
         if (!platform::FileIsMissing(candidate)) return candidate;
     }
@@ -102,23 +99,23 @@ NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::stri
     }
 }
 
-std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                  const std::string& listFile, const ProgramFinder& findProgram,
-                                                  unsigned jobs) {
-    auto prepared = Prepare(rows, settings, listFile, findProgram, rows.size());
-    if (auto* run = std::get_if<PreparedRun>(&prepared)) run->job.jobs = jobs;
+Result<PreparedRun> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
+                               const std::string& listFile, const ProgramFinder& findProgram, unsigned jobs) {
+    Result<PreparedRun> prepared = Prepare(rows, settings, listFile, findProgram, rows.size());
+    if (prepared.ok()) prepared->job.jobs = jobs;
     return prepared;
 }
 
-std::variant<PreparedRun, std::string> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                      const std::string& listFile, const ProgramFinder& findProgram,
-                                                      const std::string& folder) {
-    auto prepared = Prepare(rows, settings, listFile, findProgram, 1);
-    if (auto* run = std::get_if<PreparedRun>(&prepared)) {
-        run->job.outputFolder = folder;
-        run->job.mergedName.reset();
-        run->job.editable = false;
-        run->job.jobs = 1;
+Result<PreparedRun> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
+                                   const std::string& listFile, const ProgramFinder& findProgram,
+                                   const std::string& folder) {
+    Result<PreparedRun> prepared = Prepare(rows, settings, listFile, findProgram, 1);
+    if (prepared.ok()) {
+        ListJob& job = prepared->job;
+        job.outputFolder = folder;
+        job.mergedName.reset();
+        job.editable = false;
+        job.jobs = 1;
     }
     return prepared;
 }

@@ -6,17 +6,14 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
+#include "list/list_checks.h"
 #include "list/list_job.h"
 #include "list/list_table.h"
 #include "list/paths.h"
 
 namespace tamsel {
-
-inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
-inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
 
 // What the user chose; an empty name means the default for the list.
 struct ListSettings {
@@ -71,20 +68,17 @@ struct PreparedRun {
     std::vector<std::size_t> tableRows;
 };
 
-using ProgramFinder = std::function<std::optional<std::string>(const std::string&)>;
-
 // Checks what can be checked at once (the rows, the form filler, that the
 // form is a PDF) and prepares the run of the rows that will be made;
-// otherwise the French reason it cannot start. The rest is checked by the
+// otherwise the problem why it cannot start, as a sentence. The rest is checked by the
 // run itself before its first row (MakeCertificates), off the window's thread.
-std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                  const std::string& listFile, const ProgramFinder& findProgram,
-                                                  unsigned jobs);
+Result<PreparedRun> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
+                               const std::string& listFile, const ProgramFinder& findProgram, unsigned jobs);
 
 // A run of the first row that will be made alone, into `folder`, flattened
 // and not merged: the certificate a user looks at before printing them all.
-std::variant<PreparedRun, std::string> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                      const std::string& listFile, const ProgramFinder& findProgram,
-                                                      const std::string& folder);
+Result<PreparedRun> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
+                                   const std::string& listFile, const ProgramFinder& findProgram,
+                                   const std::string& folder);
 
 }  // namespace tamsel

@@ -160,8 +160,8 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
     if (mergedName && result.merged) {
         text += "Tous les diplômes faits sont dans « " + *mergedName + " », à imprimer" +
                 PagesText(result.mergedPages) + ".\n";
-    } else if (mergedName && result.mergeProblem && !result.interrupted) {
-        text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(*result.mergeProblem) +
+    } else if (mergedName && !result.merge.ok() && !result.interrupted) {
+        text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(result.merge.reason()) +
                 "\n";
     }
     if (result.interrupted) {
