@@ -155,7 +155,7 @@ QWidget* DesignWindow::BuildSidePanel() {
         });
     }
 
-    auto* addBox = Button(panel, "addBox", QStringLiteral("Ajouter une &case…"));
+    auto* addBox = Button(panel, "addBox", QStringLiteral("A&jouter une case…"));
     addBox->setToolTip(QStringLiteral("Une case de plus, remplie par une colonne de la liste (Classe, Mention…)"));
     m_removeBox = Button(panel, "removeBox", QStringLiteral("&Retirer la case"));
     auto* boxButtons = new QHBoxLayout;
