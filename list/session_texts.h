@@ -24,6 +24,9 @@ inline constexpr const char* kRowsLabel =
     "coller) :";
 inline constexpr const char* kFormLabel = "&Formulaire :";
 inline constexpr const char* kBrowseFormLabel = "Pa&rcourir…";
+inline constexpr const char* kFromDesignLabel = "&Créer d’après un dessin…";
+inline constexpr const char* kFromDesignTip =
+    "Le diplôme de l’école (PDF, JPEG, PNG) fait formulaire : placez-y le nom et la date";
 inline constexpr const char* kOutputFolderLabel = "&Dossier des diplômes :";
 inline constexpr const char* kBrowseFolderLabel = "Parc&ourir…";
 inline constexpr const char* kDateLabel = "Dat&e :";
@@ -51,15 +54,19 @@ inline constexpr const char* kCloseQuestion = "Une génération est en cours. L�
 // The files chosen: a list of names, or the form. A chooser of either has a
 // title, and offers the kind of file by its patterns ("*.csv;*.txt") besides
 // every file.
-enum class FileKind { List, Form };
+enum class FileKind { List, Form, Design };
 struct FileChoice {
     const char* title;
     const char* kindName;
     const char* patterns;
 };
 inline constexpr FileChoice FileChoiceOf(FileKind kind) {
-    return kind == FileKind::List ? FileChoice{"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv"}
-                                  : FileChoice{"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
+    switch (kind) {
+        case FileKind::List: return {"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv"};
+        case FileKind::Form: return {"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
+        case FileKind::Design: return {"Choisir le dessin du diplôme", "Dessins", "*.pdf;*.jpg;*.jpeg;*.png"};
+    }
+    return {"", "", ""};
 }
 inline constexpr const char* kAllFilesName = "Tous les fichiers";
 inline constexpr const char* kChooseOutputFolderTitle = "Choisir le dossier des diplômes";
