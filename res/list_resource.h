@@ -25,3 +25,4 @@
 #define IDC_SUMMARY 1118        // what the last run made
 #define IDC_OPEN_FOLDER 1119    // "Ouvrir le dossier"
 #define IDC_OPEN_PRINT 1120     // "Ouvrir le fichier à imprimer"
+#define IDC_FORM_DESIGN 1121    // "Créer d’après un dessin…", beside the form

@@ -1,0 +1,95 @@
+#include "ui/win32/design_picture.h"
+
+#include <algorithm>
+
+#include "design/picture.h"
+
+using tamsel::platform::PixelsOnWhite;
+
+namespace {
+
+// The source pixels [first, last) that target pixel `index` of `count` covers
+// on a side of `length`; at least one.
+std::pair<unsigned, unsigned> Covered(unsigned index, unsigned count, unsigned length) {
+    const auto first = static_cast<unsigned>(std::uint64_t{index} * length / count);
+    const auto last = static_cast<unsigned>(std::uint64_t{index + 1} * length / count);
+    return {first, std::max(last, first + 1)};
+}
+
+PixelsOnWhite Shrunk(const PixelsOnWhite& picture, unsigned width, unsigned height) {
+    PixelsOnWhite shrunk{width, height, {}};
+    shrunk.bgr.reserve(std::size_t{width} * height * 3);
+    for (const std::uint32_t pixel : ScaledPixels(picture, width, height)) {
+        for (const unsigned shift : {0u, 8u, 16u}) shrunk.bgr.push_back(static_cast<unsigned char>(pixel >> shift));
+    }
+    return shrunk;
+}
+
+}  // namespace
+
+std::optional<PixelsOnWhite> ReadUprightPicture(std::string_view bytes) {
+    const std::optional<tamsel::design::Picture> header =
+        bytes.starts_with("\xFF\xD8\xFF") ? tamsel::design::ReadJpeg(bytes) : tamsel::design::ReadPng(bytes);
+    if (!header) return std::nullopt;
+    std::optional<PixelsOnWhite> picture = tamsel::platform::DecodeOnWhite(bytes);
+    if (!picture) return std::nullopt;
+    const unsigned longest = std::max(picture->width, picture->height);
+    if (longest > kLargestShownSide) {
+        const auto shorter = [longest](unsigned side) {
+            return std::max(1u, static_cast<unsigned>(std::uint64_t{side} * kLargestShownSide / longest));
+        };
+        picture = Shrunk(*picture, shorter(picture->width), shorter(picture->height));
+    }
+    return Upright(*picture, header->orientation);
+}
+
+PixelsOnWhite Upright(const PixelsOnWhite& picture, int orientation) {
+    if (orientation < 2 || orientation > 8) return picture;
+    const unsigned w = picture.width, h = picture.height;
+    const bool turned = orientation >= 5;
+    PixelsOnWhite upright{turned ? h : w, turned ? w : h, std::vector<unsigned char>(picture.bgr.size())};
+    for (unsigned y = 0; y < upright.height; ++y) {
+        for (unsigned x = 0; x < upright.width; ++x) {
+            // The stored pixel shown at (x, y).
+            unsigned fromX = x, fromY = y;
+            switch (orientation) {
+                case 2: fromX = w - 1 - x; break;
+                case 3: fromX = w - 1 - x, fromY = h - 1 - y; break;
+                case 4: fromY = h - 1 - y; break;
+                case 5: fromX = y, fromY = x; break;
+                case 6: fromX = y, fromY = h - 1 - x; break;
+                case 7: fromX = w - 1 - y, fromY = h - 1 - x; break;
+                default: fromX = w - 1 - y, fromY = x; break;  // 8
+            }
+            const std::size_t to = (std::size_t{y} * upright.width + x) * 3;
+            const std::size_t from = (std::size_t{fromY} * w + fromX) * 3;
+            std::copy_n(picture.bgr.begin() + static_cast<std::ptrdiff_t>(from), 3,
+                        upright.bgr.begin() + static_cast<std::ptrdiff_t>(to));
+        }
+    }
+    return upright;
+}
+
+std::vector<std::uint32_t> ScaledPixels(const PixelsOnWhite& picture, unsigned width, unsigned height) {
+    std::vector<std::uint32_t> pixels;
+    if (width == 0 || height == 0 || picture.width == 0 || picture.height == 0) return pixels;
+    pixels.reserve(std::size_t{width} * height);
+    for (unsigned y = 0; y < height; ++y) {
+        const auto [top, bottom] = Covered(y, height, picture.height);
+        for (unsigned x = 0; x < width; ++x) {
+            const auto [left, right] = Covered(x, width, picture.width);
+            std::uint64_t sums[3] = {};
+            for (unsigned row = top; row < bottom; ++row) {
+                const unsigned char* pixel = picture.bgr.data() + (std::size_t{row} * picture.width + left) * 3;
+                for (unsigned column = left; column < right; ++column, pixel += 3) {
+                    for (unsigned c = 0; c < 3; ++c) sums[c] += pixel[c];
+                }
+            }
+            const std::uint64_t count = std::uint64_t{bottom - top} * (right - left);
+            std::uint32_t averaged = 0;
+            for (unsigned c = 0; c < 3; ++c) averaged |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
+            pixels.push_back(averaged);
+        }
+    }
+    return pixels;
+}
