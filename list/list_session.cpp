@@ -5,6 +5,7 @@
 #include <thread>
 #include <variant>
 
+#include "generation/form_filler.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
@@ -184,8 +185,19 @@ void ListSession::RefreshFileNames() {
 void ListSession::ChooseForm() {
     if (running()) return;
     const auto file = view_.ChooseFile(FileKind::Form, FolderOf(ResolvedFormName(Choices(), listFile_)));
-    if (!file) return;
-    view_.ShowChosen(ChosenField::FormName, *file);
+    if (file) UseForm(*file);
+}
+
+void ListSession::CreateFromDesign() {
+    if (running()) return;
+    const std::optional<std::string> formFiller = services_.findProgram(kFormFiller);
+    if (!formFiller) return view_.ShowReport(ProgramNotFoundMessage(kFormFiller));
+    const auto design = view_.ChooseFile(FileKind::Design, FolderOf(ResolvedFormName(Choices(), listFile_)));
+    if (design) view_.OpenDesignWindow(*design, *formFiller);
+}
+
+void ListSession::UseForm(const std::string& formName) {
+    view_.ShowChosen(ChosenField::FormName, formName);
     CheckChosenForm();
 }
 

@@ -71,6 +71,10 @@ public:
     // Draws the certificate `file` in a window titled `title`; false when it
     // cannot, and the desktop's viewer opens it.
     virtual bool ShowPreview(const std::string& /*file*/, const std::string& /*title*/) { return false; }
+    // Opens the placement window over the design `design`, whose form the
+    // form filler `formFiller` makes; once it saved a form, the window
+    // hands it to UseForm.
+    virtual void OpenDesignWindow(const std::string& /*design*/, const std::string& /*formFiller*/) {}
 
     // From the thread of the run or of the form's check: TakeNews is to be
     // called on the window's thread soon. It must not block.
@@ -131,6 +135,13 @@ public:
     // The form chosen is checked at once, off the window's thread.
     void ChooseForm();
     void ChooseOutputFolder();
+    // « Créer d’après un dessin… »: the design chosen, its placement window
+    // opened.
+    void CreateFromDesign();
+    // The form a placement window saved becomes the one chosen, and is
+    // checked as a chosen one is.
+    void UseForm(const std::string& formName);
+    const ListSessionServices& services() const { return services_; }
 
     // Runs.
     void Generate();

@@ -30,15 +30,19 @@ inline constexpr const char* kCloseQuestion = "Une génération est en cours. L�
 // The files chosen: a list of names, or the form. A chooser of either has a
 // title, and offers the kind of file by its patterns ("*.csv;*.txt") besides
 // every file.
-enum class FileKind { List, Form };
+enum class FileKind { List, Form, Design };
 struct FileChoice {
     const char* title;
     const char* kindName;
     const char* patterns;
 };
 inline constexpr FileChoice FileChoiceOf(FileKind kind) {
-    return kind == FileKind::List ? FileChoice{"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv"}
-                                  : FileChoice{"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
+    switch (kind) {
+        case FileKind::List: return {"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv"};
+        case FileKind::Form: return {"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
+        case FileKind::Design: return {"Choisir le dessin du diplôme", "Dessins", "*.pdf;*.jpg;*.jpeg;*.png"};
+    }
+    return {"", "", ""};
 }
 inline constexpr const char* kAllFilesName = "Tous les fichiers";
 inline constexpr const char* kChooseOutputFolderTitle = "Choisir le dossier des diplômes";

@@ -9,30 +9,26 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-namespace {
-
-// The first page, as large as fits in `room`, drawn on white paper: what the
-// form leaves blank is transparent.
-QImage PageOnPaper(QPdfDocument& document, QSize room, qreal pixelRatio) {
+QImage FirstPageOnPaper(const QString& file, QSize room, qreal pixelRatio) {
+    // Closed by hand: QtPdf 6.4 leaks what it loaded when only destroyed.
+    QPdfDocument document;
+    if (document.load(file) != QPdfDocument::Error::None || document.pageCount() == 0) {
+        document.close();
+        return {};
+    }
     const QSize shown = document.pagePointSize(0).scaled(QSizeF(room), Qt::KeepAspectRatio).toSize();
     QImage image(shown * pixelRatio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
     QPainter(&image).drawImage(0, 0, document.render(0, image.size()));
     image.setDevicePixelRatio(pixelRatio);
+    document.close();
     return image;
 }
 
-}  // namespace
-
 QDialog* OpenCertificatePreview(QWidget* parent, const QString& file, const QString& title) {
-    // Closed by hand: QtPdf 6.4 leaks what it loaded when only destroyed.
-    QPdfDocument document;
-    const bool drawable = document.load(file) == QPdfDocument::Error::None && document.pageCount() > 0;
-    const QImage image = drawable ? PageOnPaper(document, parent->screen()->availableGeometry().size() * 0.8,
-                                                parent->devicePixelRatioF())
-                                  : QImage();
-    document.close();
-    if (!drawable) return nullptr;
+    const QImage image =
+        FirstPageOnPaper(file, parent->screen()->availableGeometry().size() * 0.8, parent->devicePixelRatioF());
+    if (image.isNull()) return nullptr;
 
     auto* dialog = new QDialog(parent);
     dialog->setObjectName(QStringLiteral("previewDialog"));

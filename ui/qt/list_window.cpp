@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "ui/qt/certificate_preview.h"
+#include "ui/qt/design_window.h"
 #include "ui/qt/report_box.h"
 #include "ui/qt/tamsel_dlg.h"
 
@@ -122,6 +123,9 @@ void ListWindow::BuildControls() {
 
     m_form = Field(this, "form");
     auto* browseForm = Button(this, "browseForm", "Pa&rcourir…");
+    auto* fromDesign = Button(this, "fromDesign", "Créer d’après un dess&in…");
+    fromDesign->setToolTip(
+        QStringLiteral("Le diplôme de l’école (PDF, JPEG, PNG) fait formulaire : placez-y le nom et la date"));
     m_outputFolder = Field(this, "outputFolder");
     auto* browseFolder = Button(this, "browseFolder", "Parc&ourir…");
     m_dateText = Field(this, "dateText");
@@ -158,7 +162,9 @@ void ListWindow::BuildControls() {
         line->addWidget(button);
         return line;
     };
-    choices->addRow(Label(this, "&Formulaire :", m_form), withButton(m_form, browseForm));
+    auto* formLine = withButton(m_form, browseForm);
+    formLine->addWidget(fromDesign);
+    choices->addRow(Label(this, "&Formulaire :", m_form), formLine);
     choices->addRow(Label(this, "&Dossier des diplômes :", m_outputFolder), withButton(m_outputFolder, browseFolder));
     choices->addRow(Label(this, "Dat&e :", m_dateText), m_dateText);
     auto* boxes = new QHBoxLayout;
@@ -185,13 +191,14 @@ void ListWindow::BuildControls() {
     layout->addWidget(m_summary);
     layout->addLayout(endButtons);
 
-    m_editing = {open,         add,        remove,   m_form,     browseForm, m_outputFolder,
+    m_editing = {open,         add,        remove,   m_form,     browseForm, fromDesign, m_outputFolder,
                  browseFolder, m_dateText, m_merged, m_editable, generate,   preview};
 
     connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_session.RemoveRows(SelectedRows()); });
     connect(browseForm, &QPushButton::clicked, this, [this] { m_session.ChooseForm(); });
+    connect(fromDesign, &QPushButton::clicked, this, [this] { m_session.CreateFromDesign(); });
     connect(browseFolder, &QPushButton::clicked, this, [this] { m_session.ChooseOutputFolder(); });
     connect(m_form, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
     connect(m_outputFolder, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
@@ -381,6 +388,15 @@ bool ListWindow::ShowPreview(const std::string& file, const std::string& title) 
     if (m_previewDialog != nullptr) m_previewDialog->close();
     m_previewDialog = OpenCertificatePreview(this, Text(file), Text(title));
     return m_previewDialog != nullptr;
+}
+
+void ListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
+    if (m_designWindow != nullptr) m_designWindow->close();
+    auto* window = new DesignWindow(this, design, formFiller, m_session.services().runTool,
+                                    [this](const std::string& form) { m_session.UseForm(form); });
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    m_designWindow = window;
 }
 
 // From the session's threads: the call is queued for the window's thread.

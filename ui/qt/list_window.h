@@ -65,6 +65,7 @@ private:
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override;
     std::optional<std::string> ChooseFolder(const std::string& folder) override;
     bool ShowPreview(const std::string& file, const std::string& title) override;
+    void OpenDesignWindow(const std::string& design, const std::string& formFiller) override;
     void Wake() override;
 
     QtSettingsStore m_store;
@@ -83,4 +84,5 @@ private:
     QPushButton* m_openFolder;
     QPushButton* m_openPrintFile;
     QPointer<QDialog> m_previewDialog;
+    QPointer<QWidget> m_designWindow;
 };

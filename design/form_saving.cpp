@@ -1,0 +1,76 @@
+#include "design/form_saving.h"
+
+#include <utility>
+
+#include "list/list_checks.h"
+#include "list/paths.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
+
+namespace tamsel::design {
+namespace {
+
+constexpr int kOldFormNames = 100;
+
+// "diplome" and ".pdf"; a name without an extension has an empty one.
+std::pair<std::string, std::string> StemAndExtension(const std::string& form) {
+    const std::string name = FileNameOf(form);
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0) return {form, ""};
+    const std::size_t split = form.size() - (name.size() - dot);
+    return {form.substr(0, split), form.substr(split)};
+}
+
+}  // namespace
+
+std::string OfferedFormName() { return JoinPath(platform::WorkingFolder(), "diplome.pdf"); }
+
+std::optional<std::string> OldFormName(const std::string& form) {
+    const auto [stem, extension] = StemAndExtension(form);
+    for (int count = 1; count <= kOldFormNames; ++count) {
+        const std::string candidate =
+            stem + (count == 1 ? " (ancien)" : " (ancien " + std::to_string(count) + ")") + extension;
+        if (platform::FileIsMissing(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> ReplaceQuestion(const std::string& form) {
+    if (platform::FileIsMissing(form)) return std::nullopt;
+    const std::optional<std::string> old = OldFormName(form);
+    return Quoted(FileNameOf(form)) + " existe déjà. Le remplacer par le nouveau formulaire ?" +
+           (old ? " L’ancien sera gardé sous le nom " + Quoted(FileNameOf(*old)) + "." : std::string());
+}
+
+SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form,
+                   const DesignTools& tools) {
+    // What MakeForm refuses at once is refused before anything is renamed.
+    if (platform::FileIsMissing(form) || CheckPlacement(placement, design.page()) ||
+        platform::SameExistingFile(design.file(), form)) {
+        return {MakeForm(design, placement, form, tools), {}};
+    }
+    const std::optional<std::string> old = OldFormName(form);
+    if (!old) {
+        return {"le formulaire " + Quoted(form) + " n’est pas remplacé : " + std::to_string(kOldFormNames) +
+                    " anciens formulaires sont déjà gardés à côté de lui. Rangez-les, puis recommencez.",
+                {}};
+    }
+    try {
+        platform::RenameReplacing(form, *old);
+    } catch (const platform::FileError& error) {
+        return {"le formulaire " + Quoted(form) + " ne peut pas être mis de côté : " + error.reason() + ".", {}};
+    }
+    if (auto problem = MakeForm(design, placement, form, tools)) {
+        try {
+            platform::RenameReplacing(*old, form);
+        } catch (const platform::FileError& error) {
+            return {
+                *problem + " L’ancien formulaire est resté sous le nom " + Quoted(*old) + " (" + error.reason() + ").",
+                *old};
+        }
+        return {problem, {}};
+    }
+    return {std::nullopt, *old};
+}
+
+}  // namespace tamsel::design

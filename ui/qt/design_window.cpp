@@ -1,0 +1,364 @@
+#include "ui/qt/design_window.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "list/list_checks.h"
+#include "list/paths.h"
+#include "platform/folders.h"
+#include "ui/qt/certificate_preview.h"
+#include "ui/qt/page_view.h"
+#include "ui/qt/report_box.h"
+#include "ui/qt/tamsel_dlg.h"
+
+namespace design = tamsel::design;
+
+namespace {
+
+QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+// The page and the certificate are drawn this large, then scaled to the view.
+const QSize kDrawnSize(1600, 1600);
+
+constexpr const char* kNumberNames[] = {"x", "y", "width", "height", "fontSize"};
+constexpr const char* kNumberLabels[] = {
+    "&X (mm) :", "&Y (mm) :", "&Largeur (mm) :", "&Hauteur (mm) :", "&Taille (points) :"};
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+}  // namespace
+
+DesignWindow::DesignWindow(QWidget* parent, const std::string& designFile, std::string formFiller,
+                           tamsel::ToolRunner run, std::function<void(const std::string&)> saved)
+    : QWidget(parent, Qt::Window),
+      m_designFile(designFile),
+      m_formFiller(std::move(formFiller)),
+      m_run(std::move(run)),
+      m_saved(std::move(saved)),
+      m_workFolder(tamsel::platform::MakeTemporaryFolder("tamsel-dessin-")),
+      m_editor({}, {}) {
+    setObjectName(QStringLiteral("designWindow"));
+    setWindowTitle(
+        QStringLiteral("Tamsel — formulaire d’après %1").arg(Text(tamsel::Quoted(tamsel::FileNameOf(designFile)))));
+    setWindowIcon(ApplicationIcon());
+    BuildControls();
+    ShowState(QStringLiteral("Lecture du dessin…"));
+    const std::string file = m_designFile;
+    m_opening = std::make_unique<design::BackgroundStep<Opened>>(
+        [this, file](const std::atomic<bool>& cancel) {
+            Opened opened{design::OpenDesign(file, Tools(cancel)), {}};
+            if (const auto* read = std::get_if<design::Design>(&opened.design)) {
+                opened.page = FirstPageOnPaper(Text(read->pdf()), kDrawnSize, 1);
+            }
+            return opened;
+        },
+        Waker());
+}
+
+DesignWindow::~DesignWindow() {
+    // Their threads use the design and the work folder: they end first.
+    m_opening.reset();
+    m_preview.reset();
+    m_saving.reset();
+    m_design.reset();
+    tamsel::platform::RemoveFolderIgnoringResult(m_workFolder);
+}
+
+// From a step's thread: the news are taken on the window's.
+std::function<void()> DesignWindow::Waker() {
+    return [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { TakeNews(); }, Qt::QueuedConnection);
+    };
+}
+
+design::DesignTools DesignWindow::Tools(const std::atomic<bool>& cancel) const {
+    return {m_formFiller, m_run, m_workFolder, &cancel};
+}
+
+void DesignWindow::BuildControls() {
+    m_view = new PageView(m_editor, this);
+    m_view->OnChange([this] { ShowNumbers(); });
+    m_certificate = new QLabel(this);
+    m_certificate->setObjectName(QStringLiteral("certificate"));
+    m_certificate->setAlignment(Qt::AlignCenter);
+    auto* certificateArea = new QScrollArea(this);
+    certificateArea->setWidget(m_certificate);
+    certificateArea->setWidgetResizable(true);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("tabs"));
+    m_tabs->addTab(m_view, QStringLiteral("&Cases"));
+    m_tabs->addTab(certificateArea, QStringLiteral("Aperç&u"));
+    m_tabs->setTabEnabled(1, false);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(m_tabs, 1);
+    layout->addWidget(BuildSidePanel());
+    resize(1000, 640);
+}
+
+QWidget* DesignWindow::BuildSidePanel() {
+    auto* panel = new QWidget(this);
+    panel->setMaximumWidth(330);
+    m_box = new QComboBox(panel);
+    m_box->setObjectName(QStringLiteral("box"));
+    auto* numbers = new QFormLayout;
+    auto* boxLabel = new QLabel(QStringLiteral("C&ase :"), panel);
+    boxLabel->setBuddy(m_box);
+    numbers->addRow(boxLabel, m_box);
+    for (std::size_t i = 0; i < std::size(m_numbers); ++i) {
+        auto* field = new QLineEdit(panel);
+        field->setObjectName(QString::fromLatin1(kNumberNames[i]));
+        m_numbers[i] = field;
+        auto* label = new QLabel(QString::fromUtf8(kNumberLabels[i]), panel);
+        label->setBuddy(field);
+        numbers->addRow(label, field);
+        const auto number = static_cast<design::BoxNumber>(i);
+        connect(field, &QLineEdit::editingFinished, this, [this, number, field] { NumberTyped(number, field); });
+    }
+    m_numbers[static_cast<int>(design::BoxNumber::FontSize)]->setPlaceholderText(QStringLiteral("auto"));
+    m_numbers[static_cast<int>(design::BoxNumber::FontSize)]->setToolTip(
+        QStringLiteral("Vide ou « auto » : la taille la plus grande que la case permet"));
+    m_alignment = new QComboBox(panel);
+    m_alignment->setObjectName(QStringLiteral("alignment"));
+    m_alignment->addItems({QStringLiteral("À gauche"), QStringLiteral("Au centre"), QStringLiteral("À droite")});
+    auto* alignmentLabel = new QLabel(QStringLiteral("Ali&gnement :"), panel);
+    alignmentLabel->setBuddy(m_alignment);
+    numbers->addRow(alignmentLabel, m_alignment);
+
+    auto* presets = new QGridLayout;
+    for (const design::Preset preset : design::kPresets) {
+        const int index = static_cast<int>(m_presets.size());
+        auto* button = Button(panel, "", Text(design::PresetLabel(preset)));
+        button->setObjectName(QStringLiteral("preset%1").arg(index));
+        presets->addWidget(button, index / 2, index % 2);
+        m_presets.push_back(button);
+        connect(button, &QPushButton::clicked, this, [this, preset] {
+            m_editor.Apply(preset);
+            ShowNumbers();
+        });
+    }
+
+    m_problem = new QLabel(panel);
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #b00020;"));
+    m_notes = new QLabel(panel);
+    m_notes->setObjectName(QStringLiteral("notes"));
+    m_notes->setWordWrap(true);
+    m_status = new QLabel(panel);
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    m_previewButton = Button(panel, "preview", QStringLiteral("A&perçu"));
+    m_previewButton->setToolTip(QStringLiteral("Un diplôme d’essai, au nom long en trois écritures"));
+    m_saveButton = Button(panel, "save", QStringLiteral("&Enregistrer…"));
+    auto* closeButton = Button(panel, "close", QStringLiteral("&Fermer"));
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* button : {m_previewButton, m_saveButton, closeButton}) buttons->addWidget(button);
+
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(numbers);
+    auto* presetsLabel = new QLabel(QStringLiteral("Placer d’un coup :"), panel);
+    layout->addWidget(presetsLabel);
+    layout->addLayout(presets);
+    layout->addWidget(m_problem);
+    layout->addWidget(m_notes);
+    layout->addStretch(1);
+    layout->addWidget(m_status);
+    layout->addLayout(buttons);
+
+    connect(m_box, &QComboBox::currentIndexChanged, this, [this](int box) {
+        if (box < 0) return;
+        m_editor.Select(static_cast<std::size_t>(box));
+        ShowNumbers();
+    });
+    connect(m_alignment, &QComboBox::activated, this, [this](int alignment) {
+        m_editor.SetAlignment(static_cast<design::Alignment>(alignment));
+        ShowNumbers();
+    });
+    connect(m_previewButton, &QPushButton::clicked, this, [this] { Preview(); });
+    connect(m_saveButton, &QPushButton::clicked, this, [this] { Save(); });
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    return panel;
+}
+
+void DesignWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// --- What the threads bring ---
+
+void DesignWindow::TakeNews() {
+    if (m_opening && m_opening->finished()) DesignOpened();
+    if (m_preview && m_preview->finished()) {
+        const std::unique_ptr<design::BackgroundStep<Previewed>> step = std::move(m_preview);
+        Previewed& previewed = step->result();
+        if (previewed.problem) {
+            ShowState({});
+            ShowReport(this, tamsel::AsSentence(*previewed.problem));
+        } else {
+            m_certificate->setPixmap(
+                QPixmap::fromImage(previewed.certificate)
+                    .scaled(m_tabs->widget(1)->size() * 0.98, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            m_tabs->setTabEnabled(1, true);
+            m_tabs->setCurrentIndex(1);
+            ShowState(
+                QStringLiteral("Aperçu : le diplôme d’essai de %1 %2.")
+                    .arg(QString::fromUtf8(design::kSampleFirstName), QString::fromUtf8(design::kSampleFamilyName)));
+        }
+    }
+    if (m_saving && m_saving->finished()) {
+        const std::unique_ptr<design::BackgroundStep<design::SavedForm>> step = std::move(m_saving);
+        const design::SavedForm& saved = step->result();
+        if (saved.problem) {
+            ShowState({});
+            ShowReport(this, tamsel::AsSentence(*saved.problem));
+        } else {
+            QString status = QStringLiteral("Formulaire enregistré : %1.").arg(Text(tamsel::Quoted(m_savingTo)));
+            if (!saved.keptAs.empty()) {
+                status += QStringLiteral(" L’ancien est gardé sous le nom %1.")
+                              .arg(Text(tamsel::Quoted(tamsel::FileNameOf(saved.keptAs))));
+            }
+            ShowState(status);
+            if (m_saved) m_saved(m_savingTo);
+        }
+    }
+}
+
+void DesignWindow::DesignOpened() {
+    const std::unique_ptr<design::BackgroundStep<Opened>> step = std::move(m_opening);
+    Opened& opened = step->result();
+    if (const auto* problem = std::get_if<std::string>(&opened.design)) {
+        ShowState({});
+        ShowReport(this, tamsel::AsSentence(*problem));
+        close();
+        return;
+    }
+    m_design.emplace(std::move(std::get<design::Design>(opened.design)));
+    const design::PageSize page = m_design->page();
+    m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
+    m_view->SetPage(std::move(opened.page));
+    for (std::size_t box = 0; box < design::BoxCount(m_editor.placement()); ++box) {
+        m_box->addItem(Text(design::BoxLabel(m_editor.placement(), box)));
+    }
+    QStringList notes;
+    for (const std::string& note : m_design->notes()) notes << Text(tamsel::AsSentence(note));
+    m_notes->setText(notes.join(u'\n'));
+    ShowState(QStringLiteral("Page de %1 × %2 mm.")
+                  .arg(Text(design::MillimetresText(page.width)), Text(design::MillimetresText(page.height))));
+    ShowNumbers();
+    m_view->setFocus();
+}
+
+// --- The boxes ---
+
+void DesignWindow::ShowNumbers() {
+    for (std::size_t i = 0; i < std::size(m_numbers); ++i) {
+        const QString text = Text(m_editor.NumberText(static_cast<design::BoxNumber>(i)));
+        m_numbers[i]->setText(i == static_cast<std::size_t>(design::BoxNumber::FontSize) && text == u"auto" ? QString()
+                                                                                                            : text);
+    }
+    const QSignalBlocker quiet(m_box);
+    m_box->setCurrentIndex(static_cast<int>(m_editor.selected()));
+    m_alignment->setCurrentIndex(
+        static_cast<int>(design::FieldAt(m_editor.placement(), m_editor.selected()).alignment));
+    m_view->update();
+    ShowProblem(m_editor.Problem());
+}
+
+void DesignWindow::NumberTyped(design::BoxNumber number, QLineEdit* field) {
+    if (const std::optional<std::string> problem = m_editor.Edit(number, field->text().toStdString())) {
+        ShowProblem(problem);
+        return;
+    }
+    ShowNumbers();
+}
+
+void DesignWindow::ShowProblem(const std::optional<std::string>& problem) {
+    m_problem->setText(problem ? Text(tamsel::AsSentence(*problem)) : QString());
+    m_problem->setVisible(problem.has_value());
+    EnableSteps();
+}
+
+void DesignWindow::ShowState(const QString& status) {
+    m_status->setText(status);
+    EnableSteps();
+}
+
+// Both steps want a design, a usable placement and no other step running.
+void DesignWindow::EnableSteps() {
+    const bool ready = m_design && !busy() && !m_editor.Problem();
+    m_previewButton->setEnabled(ready);
+    m_saveButton->setEnabled(ready);
+}
+
+// --- Aperçu, Enregistrer ---
+
+void DesignWindow::Preview() {
+    if (!m_design || busy() || m_editor.Problem()) return;
+    const design::Placement placement = m_editor.placement();
+    const std::string form = tamsel::JoinPath(m_workFolder, "apercu-formulaire.pdf");
+    const std::string certificate = tamsel::JoinPath(m_workFolder, "apercu.pdf");
+    m_preview = std::make_unique<design::BackgroundStep<Previewed>>(
+        [this, placement, form, certificate](const std::atomic<bool>& cancel) {
+            const design::DesignTools tools = Tools(cancel);
+            Previewed previewed;
+            previewed.problem = design::MakeForm(*m_design, placement, form, tools);
+            if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
+            if (!previewed.problem) {
+                previewed.certificate = FirstPageOnPaper(Text(certificate), kDrawnSize, 1);
+                if (previewed.certificate.isNull()) {
+                    previewed.problem = "le diplôme d’essai ne peut pas être montré : " + tamsel::Quoted(certificate) +
+                                        " n’est pas un PDF lisible.";
+                }
+            }
+            return previewed;
+        },
+        Waker());
+    ShowState(QStringLiteral("Aperçu en cours…"));
+}
+
+void DesignWindow::Save() {
+    if (!m_design || busy() || m_editor.Problem()) return;
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Enregistrer le formulaire"), Text(design::OfferedFormName()),
+        QStringLiteral("Formulaires PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return;
+    const std::string form = chosen.toStdString();
+    if (const std::optional<std::string> question = design::ReplaceQuestion(form)) {
+        if (QMessageBox::question(this, ApplicationCaption(), Text(*question), QMessageBox::Yes | QMessageBox::No,
+                                  QMessageBox::No) != QMessageBox::Yes) {
+            return;
+        }
+    }
+    m_savingTo = form;
+    const design::Placement placement = m_editor.placement();
+    m_saving = std::make_unique<design::BackgroundStep<design::SavedForm>>(
+        [this, placement, form](const std::atomic<bool>& cancel) {
+            return design::SaveForm(*m_design, placement, form, Tools(cancel));
+        },
+        Waker());
+    ShowState(QStringLiteral("Enregistrement…"));
+}
