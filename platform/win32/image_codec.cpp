@@ -62,7 +62,7 @@ std::optional<PixelsOnWhite> RgbOnWhite(IWICImagingFactory& factory, std::string
     return picture;
 }
 
-std::optional<std::string> EncodePng(IWICImagingFactory& factory, const PixelsOnWhite& picture) {
+std::optional<std::string> EncodeWithFactory(IWICImagingFactory& factory, const PixelsOnWhite& picture) {
     const std::vector<BYTE>& bgr = picture.bgr;
     const UINT width = picture.width, height = picture.height;
     ComPtr<IStream> output;
@@ -110,12 +110,17 @@ std::optional<PixelsOnWhite> DecodeOnWhite(std::string_view image) {
     return RgbOnWhite(*factory.Get(), image);
 }
 
-std::optional<std::string> RedrawOnWhite(std::string_view image) {
+std::optional<std::string> EncodePng(const PixelsOnWhite& picture) {
     const ComScope com;
-    const std::optional<PixelsOnWhite> picture = DecodeOnWhite(image);
     const ComPtr<IWICImagingFactory> factory = Factory();
-    if (!picture || !factory) return std::nullopt;
-    return EncodePng(*factory.Get(), *picture);
+    if (!factory) return std::nullopt;
+    return EncodeWithFactory(*factory.Get(), picture);
+}
+
+std::optional<std::string> RedrawOnWhite(std::string_view image) {
+    const std::optional<PixelsOnWhite> picture = DecodeOnWhite(image);
+    if (!picture) return std::nullopt;
+    return EncodePng(*picture);
 }
 
 }  // namespace tamsel::platform

@@ -9,7 +9,6 @@
 #include <atomic>
 #include <cwctype>
 #include <map>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +23,7 @@
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
 #include "tests/win32/window_driver.h"
+#include "tests/win32/window_session.h"
 #include "ui/win32/list_settings_store.h"
 #include "ui/win32/list_window.h"
 
@@ -34,17 +34,9 @@ using tamsel::platform::Widen;
 using tamsel::test::FakeFormFiller;
 using tamsel::test::Utf8Path;
 
-// A step returns true once it is done; until then it is played again on the
-// next tick, so that a step can wait for the window.
-using Step = std::function<bool(HWND window)>;
-
-Step Do(std::function<void(HWND)> action) {
-    return [action](HWND window) {
-        action(window);
-        return true;
-    };
-}
-Step WaitUntil(std::function<bool(HWND)> condition) { return condition; }
+using tamsel::test::Do;
+using tamsel::test::Step;
+using tamsel::test::WaitUntil;
 
 using tamsel::test::PressWithCtrl;
 using tamsel::test::Text;
@@ -168,77 +160,12 @@ void Drop(HWND window, const std::wstring& name) {
     PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(tamsel::test::DroppedFile(name)), 0);
 }
 
-// Runs the window and plays its steps on a thread timer, answering each
-// message box with the next answer (OK when none is left) and noting its text.
-class WindowSession {
+// The list window, its steps played.
+class WindowSession : public tamsel::test::WindowSession {
 public:
     int Run(CListWindow& window, const std::string& listFile, std::vector<Step> steps) {
-        window_ = &window;
-        steps_ = std::move(steps);
-        current_ = this;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 15, OnTick);
-        const int result = window.Run(listFile);
-        KillTimer(nullptr, timer);
-        current_ = nullptr;
-        EXPECT_FALSE(outlived) << "the window outlived its steps, or step " << next_ << " never ended";
-        EXPECT_EQ(next_, steps_.size()) << "the window closed before its steps were played";
-        return result;
+        return Play([&window] { return window.m_hWnd; }, [&] { return window.Run(listFile); }, std::move(steps));
     }
-
-    std::deque<int> answers;          // IDYES, IDNO, IDOK
-    std::vector<std::wstring> boxes;  // the texts of the message boxes, in order
-    std::wstring chosenFile;          // what a file chooser is given
-
-private:
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); }
-
-    // The file name's edit of a file chooser (in its combo box cmb13), or null.
-    static HWND FileNameOfAChooser(HWND box) {
-        const HWND combo = GetDlgItem(box, 0x47C);
-        return combo == nullptr ? nullptr : reinterpret_cast<HWND>(SendMessageW(combo, CBEM_GETEDITCONTROL, 0, 0));
-    }
-
-    void Tick() {
-        const HWND window = window_->m_hWnd;
-        if (window == nullptr) return;
-        if (++ticks_ > kTickLimit) {
-            outlived = true;
-            DestroyWindow(window);
-            return;
-        }
-        if (const HWND box = tamsel::test::OwnedVisibleWindow(window)) {
-            if (const HWND fileName = FileNameOfAChooser(box)) {
-                SetWindowTextW(fileName, chosenFile.c_str());
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            boxes.push_back(Text(GetDlgItem(box, 0xFFFF)));
-            const int answer = answers.empty() ? IDOK : answers.front();
-            if (!answers.empty()) answers.pop_front();
-            PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
-            return;
-        }
-        if (GetActiveWindow() != window || GetFocus() == nullptr) {
-            SetForegroundWindow(window);
-            return;
-        }
-        if (next_ < steps_.size()) {
-            if (steps_[next_](window)) ++next_;
-        } else if (++idleTicks_ > kIdleTickLimit) {
-            outlived = true;
-            DestroyWindow(window);
-        }
-    }
-
-    static constexpr int kTickLimit = 2000;     // 30 s: a session never hangs the test program
-    static constexpr int kIdleTickLimit = 200;  // the last step closes the window
-    static inline WindowSession* current_ = nullptr;
-    CListWindow* window_ = nullptr;
-    std::vector<Step> steps_;
-    bool outlived = false;
-    std::size_t next_ = 0;
-    int ticks_ = 0;
-    int idleTicks_ = 0;
 };
 
 Step PressEscape() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // What the tests of the windows use to drive them as a user would: texts,
-// the message boxes a window opens, keys with Ctrl, the clipboard.
+// the message boxes a window opens, keys with Ctrl, the clipboard; and
+// their pictures.
 
 #include <windows.h>
 
@@ -26,5 +27,10 @@ HGLOBAL DroppedFile(const std::wstring& name);
 
 // False when the clipboard could not be opened.
 bool PutOnClipboard(HWND owner, const std::wstring& text);
+
+// Keeps what the screen shows of `window` as NAME.png in the screenshots'
+// folder the build names in TAMSEL_SCREENSHOTS (a Linux path, reached
+// through Wine's drive Z:); false when it could not.
+bool SaveScreenshot(HWND window, const std::string& name);
 
 }  // namespace tamsel::test

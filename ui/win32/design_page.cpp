@@ -243,8 +243,9 @@ void DesignPage::Paint(HDC target) {
                             m_bufferPixels + (page.top + y) * m_bufferSize.cx + page.left);
             }
         } else {
-            RECT text = page;
-            InflateRect(&text, -size.cx / 8, -size.cy / 3);
+            // Between the default places of the name and of the date.
+            RECT text{page.left + size.cx / 8, page.top + size.cy * 58 / 100, page.right - size.cx / 8,
+                      page.top + size.cy * 80 / 100};
             SetBkMode(drawing, TRANSPARENT);
             SetTextColor(drawing, RGB(128, 128, 128));
             const HGDIOBJ font = SelectObject(drawing, GetStockObject(DEFAULT_GUI_FONT));
