@@ -21,10 +21,12 @@
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
 #include "res/design_resource.h"
+#include "res/list_resource.h"
 #include "tests/design/design_files.h"
 #include "tests/test_support.h"
 #include "tests/win32/window_driver.h"
 #include "tests/win32/window_session.h"
+#include "ui/win32/list_window.h"
 #include "ui/win32/design_window.h"
 
 namespace {
@@ -247,6 +249,36 @@ TEST_F(DesignWindow, ShowsAPdfDesignAsABlankPageWithItsNotes) {
                  }),
                  Close()});
     EXPECT_TRUE(session.boxes.empty());
+}
+
+// « Créer d’après un dessin… » beside the list window's form: the design
+// chosen, its window opened over the list; the form saved there becomes the
+// list's.
+TEST_F(DesignWindow, TheListWindowOpensItBesideItsFormAndTakesTheFormSaved) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tamsel\\TamselListe");
+    tamsel::ListSessionServices services;
+    services.runTool = tamsel::FormFillerRunner();
+    services.findProgram = [this](const std::string&) -> std::optional<std::string> { return formFiller; };
+    services.openDocument = [this](const std::string& file) { opened.push_back(file); };
+    const std::string form = tamsel::JoinPath(tamsel::platform::WorkingFolder(), "école.pdf");
+    CListWindow list(services);
+    session.tickLimit = 8000;
+    session.drives = [](HWND w) { return GetDlgItem(w, IDC_DESIGN_PAGE) != nullptr; };
+    session.Play([&list] { return list.m_hWnd; }, [&list] { return list.Run(""); },
+                 {Do([&](HWND w) {
+                      session.chosenFile = Widen(tamsel::JoinPath(tamsel::platform::WorkingFolder(), "dessin.png"));
+                      PostMessageW(GetDlgItem(w, IDC_FORM_DESIGN), BM_CLICK, 0, 0);
+                  }),
+                  WaitForTheDesign(), Do([&](HWND w) {
+                      EXPECT_EQ(Text(w), L"Tamsel — formulaire d’après « dessin.png »");
+                      session.chosenFile = Widen(form);
+                      PostMessageW(w, WM_COMMAND, IDC_DESIGN_SAVE, 0);
+                  }),
+                  WaitUntil([](HWND w) { return Text(w, IDC_DESIGN_STATUS).rfind(L"Formulaire enregistré", 0) == 0; }),
+                  Close(), WaitUntil([&](HWND w) { return Text(w, IDC_FORM) == Widen(form); }),
+                  Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
+    EXPECT_TRUE(session.boxes.empty()) << Narrow(session.boxes.front());
+    EXPECT_EQ(tamsel::test::ReadFile(std::filesystem::path(Widen(form))).rfind("%PDF-", 0), 0u);
 }
 
 TEST_F(DesignWindow, SaysWhyAFileIsNoDesignAndCloses) {

@@ -46,7 +46,11 @@ void WindowSession::Tick() {
         close(window);
         return;
     }
-    if (const HWND box = OwnedVisibleWindow(window)) {
+    HWND driven = window;
+    for (HWND over = OwnedVisibleWindow(driven); over != nullptr && drives(over); over = OwnedVisibleWindow(driven)) {
+        driven = over;
+    }
+    if (const HWND box = OwnedVisibleWindow(driven)) {
         if (const HWND fileName = FileNameOfAChooser(box)) {
             SetWindowTextW(fileName, chosenFile.c_str());
             PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -58,12 +62,12 @@ void WindowSession::Tick() {
         PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
         return;
     }
-    if (GetActiveWindow() != window || GetFocus() == nullptr) {
-        SetForegroundWindow(window);
+    if (GetActiveWindow() != driven || GetFocus() == nullptr) {
+        SetForegroundWindow(driven);
         return;
     }
     if (next_ < steps_.size()) {
-        if (steps_[next_](window)) ++next_;
+        if (steps_[next_](driven)) ++next_;
     } else if (++idleTicks_ > kIdleTickLimit) {
         outlived_ = true;
         close(window);

@@ -35,6 +35,10 @@ public:
     int tickLimit = 2000;             // 30 s: a session never hangs the test program
     // How a window that outlived its steps is closed: a modal one is ended.
     std::function<void(HWND)> close = [](HWND window) { DestroyWindow(window); };
+    // True for a window the window opens that the steps drive too (a window
+    // of the program's over it, not a box): while it is shown, the steps get
+    // it instead, and the boxes it opens are answered.
+    std::function<bool(HWND)> drives = [](HWND) { return false; };
 
 private:
     static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD);
