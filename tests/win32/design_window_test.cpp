@@ -35,12 +35,10 @@ namespace design = tamsel::design;
 using tamsel::platform::Narrow;
 using tamsel::platform::Widen;
 using tamsel::test::Do;
+using tamsel::test::Enabled;
 using tamsel::test::Step;
 using tamsel::test::Text;
 using tamsel::test::WaitUntil;
-
-std::wstring Text(HWND window, int control) { return Text(GetDlgItem(window, control)); }
-bool Enabled(HWND window, int control) { return IsWindowEnabled(GetDlgItem(window, control)) != FALSE; }
 
 // A diploma as a school scans it, 840 x 594 pixels (A4 across, with no
 // density given): cream paper, a navy frame with a gold line inside, a

@@ -38,10 +38,9 @@ using tamsel::test::Do;
 using tamsel::test::Step;
 using tamsel::test::WaitUntil;
 
+using tamsel::test::Enabled;
 using tamsel::test::PressWithCtrl;
 using tamsel::test::Text;
-
-std::wstring Text(HWND window, int control) { return Text(GetDlgItem(window, control)); }
 
 HWND Rows(HWND window) { return GetDlgItem(window, IDC_LIST_ROWS); }
 int RowCount(HWND window) { return ListView_GetItemCount(Rows(window)); }
@@ -96,7 +95,6 @@ void DoubleClick(HWND window, int row, int column) {
     SendMessageW(Rows(window), WM_LBUTTONDBLCLK, MK_LBUTTON,
                  MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
 }
-bool Enabled(HWND window, int control) { return IsWindowEnabled(GetDlgItem(window, control)) != FALSE; }
 int ProgressPosition(HWND window) {
     return static_cast<int>(SendDlgItemMessageW(window, IDC_PROGRESS, PBM_GETPOS, 0, 0));
 }

@@ -11,6 +11,9 @@
 namespace tamsel::test {
 
 std::wstring Text(HWND window);
+// The text of a control of a dialog, and whether it can be used.
+inline std::wstring Text(HWND dialog, int control) { return Text(GetDlgItem(dialog, control)); }
+inline bool Enabled(HWND dialog, int control) { return IsWindowEnabled(GetDlgItem(dialog, control)) != FALSE; }
 
 // A visible window of this thread owned by `owner` (a message box), or null.
 HWND OwnedVisibleWindow(HWND owner);
