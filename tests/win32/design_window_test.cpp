@@ -27,6 +27,7 @@
 #include "tests/win32/window_driver.h"
 #include "tests/win32/window_session.h"
 #include "ui/win32/list_window.h"
+#include "ui/win32/design_picture.h"
 #include "ui/win32/design_window.h"
 
 namespace {
@@ -138,6 +139,41 @@ protected:
     std::vector<std::string> saved;
     tamsel::test::WindowSession session;
 };
+
+// A picture of 3 x 2 pixels, each's blue its number: 0 1 2 over 3 4 5.
+tamsel::platform::PixelsOnWhite Numbered() {
+    tamsel::platform::PixelsOnWhite picture{3, 2, {}};
+    for (unsigned char number = 0; number < 6; ++number) picture.bgr.insert(picture.bgr.end(), {number, 0, 0});
+    return picture;
+}
+
+TEST(DesignPicture, TurnsAPictureUprightAsItsExifOrientationSays) {
+    const struct {
+        int orientation;
+        unsigned width;
+        std::vector<unsigned char> shown;  // the numbers, row by row
+    } cases[] = {
+        {1, 3, {0, 1, 2, 3, 4, 5}}, {2, 3, {2, 1, 0, 5, 4, 3}}, {3, 3, {5, 4, 3, 2, 1, 0}}, {4, 3, {3, 4, 5, 0, 1, 2}},
+        {5, 2, {0, 3, 1, 4, 2, 5}}, {6, 2, {3, 0, 4, 1, 5, 2}}, {7, 2, {5, 2, 4, 1, 3, 0}}, {8, 2, {2, 5, 1, 4, 0, 3}},
+    };
+    for (const auto& [orientation, width, shown] : cases) {
+        const tamsel::platform::PixelsOnWhite upright = Upright(Numbered(), orientation);
+        EXPECT_EQ(upright.width, width) << "orientation " << orientation;
+        EXPECT_EQ(upright.height, 6 / width) << "orientation " << orientation;
+        std::vector<unsigned char> numbers;
+        for (std::size_t i = 0; i < upright.bgr.size(); i += 3) numbers.push_back(upright.bgr[i]);
+        EXPECT_EQ(numbers, shown) << "orientation " << orientation;
+    }
+}
+
+TEST(DesignPicture, ShrinksByAveragingAndGrowsByRepeating) {
+    // 0 1 2 over 3 4 5, two pixels across and one down: the columns 0 and
+    // 1-2 of both rows.
+    EXPECT_EQ(ScaledPixels(Numbered(), 2, 1), (std::vector<std::uint32_t>{(0 + 3) / 2, (1 + 2 + 4 + 5) / 4}));
+    tamsel::platform::PixelsOnWhite dot{1, 1, {10, 20, 30}};
+    EXPECT_EQ(ScaledPixels(dot, 2, 2), std::vector<std::uint32_t>(4, 0x1E140A));
+    EXPECT_TRUE(ScaledPixels(dot, 0, 2).empty());
+}
 
 TEST_F(DesignWindow, DrawsAPictureDesignAndMovesItsBoxesByTheMouseTheKeysAndTheNumbers) {
     CDesignWindow window("dessin.png", Services());

@@ -8,12 +8,16 @@ using tamsel::platform::PixelsOnWhite;
 
 namespace {
 
-// The source pixels [first, last) that target pixel `index` of `count` covers
-// on a side of `length`; at least one.
-std::pair<unsigned, unsigned> Covered(unsigned index, unsigned count, unsigned length) {
-    const auto first = static_cast<unsigned>(std::uint64_t{index} * length / count);
-    const auto last = static_cast<unsigned>(std::uint64_t{index + 1} * length / count);
-    return {first, std::max(last, first + 1)};
+// The source pixels [first, last) that each of `count` target pixels covers
+// on a side of `length`: at least the one it falls on, when it grows.
+std::vector<std::pair<unsigned, unsigned>> Covered(unsigned count, unsigned length) {
+    std::vector<std::pair<unsigned, unsigned>> covered(count);
+    for (unsigned index = 0; index < count; ++index) {
+        const auto first = static_cast<unsigned>(std::uint64_t{index} * length / count);
+        const auto last = static_cast<unsigned>(std::uint64_t{index + 1} * length / count);
+        covered[index] = {first, std::max(last, first + 1)};
+    }
+    return covered;
 }
 
 PixelsOnWhite Shrunk(const PixelsOnWhite& picture, unsigned width, unsigned height) {
@@ -74,21 +78,24 @@ std::vector<std::uint32_t> ScaledPixels(const PixelsOnWhite& picture, unsigned w
     std::vector<std::uint32_t> pixels;
     if (width == 0 || height == 0 || picture.width == 0 || picture.height == 0) return pixels;
     pixels.reserve(std::size_t{width} * height);
+    const auto columns = Covered(width, picture.width);
+    const auto rows = Covered(height, picture.height);
     for (unsigned y = 0; y < height; ++y) {
-        const auto [top, bottom] = Covered(y, height, picture.height);
         for (unsigned x = 0; x < width; ++x) {
-            const auto [left, right] = Covered(x, width, picture.width);
-            std::uint64_t sums[3] = {};
+            // 32 bits hold the sums of a pixel that covers up to 4,000 pixels a side.
+            std::uint32_t sums[3] = {};
+            const auto [top, bottom] = rows[y];
+            const auto [left, right] = columns[x];
             for (unsigned row = top; row < bottom; ++row) {
                 const unsigned char* pixel = picture.bgr.data() + (std::size_t{row} * picture.width + left) * 3;
                 for (unsigned column = left; column < right; ++column, pixel += 3) {
-                    for (unsigned c = 0; c < 3; ++c) sums[c] += pixel[c];
+                    sums[0] += pixel[0];
+                    sums[1] += pixel[1];
+                    sums[2] += pixel[2];
                 }
             }
-            const std::uint64_t count = std::uint64_t{bottom - top} * (right - left);
-            std::uint32_t averaged = 0;
-            for (unsigned c = 0; c < 3; ++c) averaged |= static_cast<std::uint32_t>(sums[c] / count) << (8 * c);
-            pixels.push_back(averaged);
+            const std::uint32_t count = (bottom - top) * (right - left);
+            pixels.push_back(sums[0] / count | (sums[1] / count) << 8 | (sums[2] / count) << 16);
         }
     }
     return pixels;

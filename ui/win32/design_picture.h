@@ -28,6 +28,7 @@ tamsel::platform::PixelsOnWhite Upright(const tamsel::platform::PixelsOnWhite& p
 
 // `picture` at `width` x `height` pixels, each the average of the pixels it
 // covers (or the one it falls on when it grows), as the 32-bit rows of a
-// top-down bitmap, blue in the low byte.
+// top-down bitmap, blue in the low byte. A pixel may cover up to 4,000
+// pixels a side.
 std::vector<std::uint32_t> ScaledPixels(const tamsel::platform::PixelsOnWhite& picture, unsigned width,
                                         unsigned height);
