@@ -112,7 +112,6 @@ INT_PTR CDesignWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             m_opening.reset();
             m_preview.reset();
             m_saving.reset();
-            m_page.reset();
             return FALSE;
         default: return FALSE;
     }
