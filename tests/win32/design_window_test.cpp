@@ -184,6 +184,7 @@ TEST_F(DesignWindow, DrawsAPictureDesignAndMovesItsBoxesByTheMouseTheKeysAndTheN
                      EXPECT_EQ(GetFocus(), GetDlgItem(w, IDC_DESIGN_PAGE));
                      EXPECT_TRUE(Enabled(w, IDC_DESIGN_PREVIEW));
                      EXPECT_EQ(Text(w, IDC_PLACEMENT_PROBLEM), L"");
+                     EXPECT_EQ(tamsel::test::MnemonicClashes(w), std::vector<std::wstring>{});
                      EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window"));
                      // The name's box is dragged by its middle, 40 pixels left and 30 down; the
                      // boxes keep to a tenth of a millimetre.

@@ -7,8 +7,6 @@
 #include <commctrl.h>
 
 #include <atomic>
-#include <cwctype>
-#include <map>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -442,17 +440,14 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
     CListWindow window(Services());
     session.Run(window, "",
                 {Do([](HWND w) {
-                     std::map<wchar_t, std::wstring> seen;
-                     bool toldHowToEdit = false;  // by the rows' label
+                     EXPECT_EQ(tamsel::test::MnemonicClashes(w), std::vector<std::wstring>{});
+                     // The rows' label tells how to edit them.
+                     constexpr std::wstring_view kHowToEdit = L"&Lignes (F2 ou double-clic : modifier un nom";
+                     bool toldHowToEdit = false;
                      for (HWND child = GetWindow(w, GW_CHILD); child != nullptr;
                           child = GetWindow(child, GW_HWNDNEXT)) {
                          const std::wstring text = Text(child);
-                         if (text.rfind(L"&Lignes (F2 ou double-clic : modifier un nom", 0) == 0) toldHowToEdit = true;
-                         const std::size_t mark = text.find(L'&');
-                         if (mark == std::wstring::npos || mark + 1 == text.size()) continue;
-                         const auto key = static_cast<wchar_t>(std::towupper(text[mark + 1]));
-                         const auto [first, added] = seen.emplace(key, text);
-                         EXPECT_TRUE(added) << Narrow(text) << " and " << Narrow(first->second);
+                         toldHowToEdit = toldHowToEdit || text.starts_with(kHowToEdit);
                      }
                      EXPECT_TRUE(toldHowToEdit);
                  }),

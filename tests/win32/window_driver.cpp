@@ -4,6 +4,8 @@
 #include <shlobj.h>
 
 #include <cstdlib>
+#include <cwctype>
+#include <map>
 #include <cstring>
 #include <utility>
 
@@ -16,6 +18,19 @@ std::wstring Text(HWND window) {
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+std::vector<std::wstring> MnemonicClashes(HWND dialog) {
+    std::map<wchar_t, std::wstring> seen;
+    std::vector<std::wstring> clashes;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::wstring text = Text(child);
+        const std::size_t mark = text.find(L'&');
+        if (mark == std::wstring::npos || mark + 1 == text.size()) continue;
+        const auto [first, added] = seen.emplace(static_cast<wchar_t>(std::towupper(text[mark + 1])), text);
+        if (!added) clashes.push_back(first->second + L" / " + text);
+    }
+    return clashes;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace tamsel::test {
 
@@ -14,6 +15,11 @@ std::wstring Text(HWND window);
 // The text of a control of a dialog, and whether it can be used.
 inline std::wstring Text(HWND dialog, int control) { return Text(GetDlgItem(dialog, control)); }
 inline bool Enabled(HWND dialog, int control) { return IsWindowEnabled(GetDlgItem(dialog, control)) != FALSE; }
+
+// The texts of the controls of `dialog` whose mnemonic (the letter after
+// '&', in either case) another control's text has already, each after the
+// text that has it first: none when each leads to one control.
+std::vector<std::wstring> MnemonicClashes(HWND dialog);
 
 // A visible window of this thread owned by `owner` (a message box), or null.
 HWND OwnedVisibleWindow(HWND owner);
