@@ -7,6 +7,7 @@
 #include "design/pdf_facts.h"
 #include "design/picture.h"
 #include "generation/form_data.h"
+#include "generation/name_text.h"
 #include "list/folder_claim.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
@@ -186,13 +187,15 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
 }
 
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools) {
+                                      const DesignTools& tools, const std::vector<ExtraBox>& extras) {
     const std::string folder = FolderOf(certificateName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary formData(TemporaryNames().Next(folder, ".fdf"));
+    std::vector<FormField> fields = CertificateFields(CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName),
+                                                      FormatDateStamp(platform::CurrentTime()));
+    for (const ExtraBox& extra : extras) fields.push_back({extra.field, CleanName(extra.field)});
     try {
-        WriteFormDataFile(formData.name(), BuildFormData(formName, kSampleFamilyName, kSampleFirstName,
-                                                         FormatDateStamp(platform::CurrentTime())));
+        WriteFormDataFile(formData.name(), BuildFormDataFile(formName, fields));
     } catch (const FormDataError& error) {
         return std::string(error.what());
     }

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "generation/form_filler.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "tests/list/fake_form_filler.h"
@@ -75,7 +76,8 @@ public:
         return yes;
     }
     std::optional<std::string> ChooseFile(FileKind kind, const std::string& folder) override {
-        choosers.push_back((kind == FileKind::List ? "list in " : "form in ") + folder);
+        const char* what = kind == FileKind::List ? "list in " : kind == FileKind::Form ? "form in " : "design in ";
+        choosers.push_back(what + folder);
         return chosen;
     }
     std::optional<std::string> ChooseFolder(const std::string& folder) override {
@@ -85,6 +87,9 @@ public:
     bool ShowPreview(const std::string& file, const std::string& title) override {
         previews.push_back(title + " | " + file);
         return drawsPreviews;
+    }
+    void OpenDesignWindow(const std::string& design, const std::string& formFiller) override {
+        designWindows.push_back(design + " | " + formFiller);
     }
     void Wake() override {
         const std::lock_guard<std::mutex> lock(mutex_);
@@ -120,6 +125,7 @@ public:
     std::vector<std::string> choosers;
     bool drawsPreviews = true;
     std::vector<std::string> previews;
+    std::vector<std::string> designWindows;
     std::atomic<int> wakes{0};
 
 private:
@@ -369,6 +375,35 @@ TEST_F(ListSessionTest, AChosenFormIsCheckedAtOnceAndAChosenFolderShown) {
     session.ChooseOutputFolder();
     EXPECT_EQ(view.choosers.back(), "folder in ailleurs");
     EXPECT_EQ(view.choosers[view.choosers.size() - 2], "folder in " + platform::WorkingFolder());
+}
+
+TEST_F(ListSessionTest, ADesignChosenOpensItsWindowWhoseFormIsThenChosenAndChecked) {
+    session.Begin();
+    view.chosen = std::nullopt;
+    session.CreateFromDesign();
+    EXPECT_EQ(view.choosers, std::vector<std::string>{"design in " + platform::WorkingFolder()});
+    EXPECT_TRUE(view.designWindows.empty());
+    view.chosen = "école.png";
+    session.CreateFromDesign();
+    EXPECT_EQ(view.designWindows, std::vector<std::string>{"école.png | pdftk.exe"});
+
+    // The window saved a form that will not do: the list says so at once.
+    tool.formFields = "";
+    WriteFile("plat.pdf", "%PDF-1.4 flattened");
+    session.UseForm("plat.pdf");
+    EXPECT_EQ(view.choices.formName, "plat.pdf");
+    view.TakeNewsUntil(session, [this] { return !view.reports.empty(); });
+    EXPECT_EQ(view.reports[0].rfind("Le modèle « plat.pdf »", 0), 0u) << view.reports[0];
+
+    // Without the form filler no form can be made: no design is asked for.
+    ListSessionServices services = Services();
+    services.findProgram = [](const std::string&) { return std::optional<std::string>(); };
+    FakeView alone;
+    ListSession without(alone, store, services);
+    without.CreateFromDesign();
+    EXPECT_TRUE(alone.choosers.empty());
+    ASSERT_EQ(alone.reports.size(), 1u);
+    EXPECT_EQ(alone.reports[0], ProgramNotFoundMessage(kFormFiller));
 }
 
 }  // namespace

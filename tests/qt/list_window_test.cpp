@@ -38,6 +38,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using tamsel::TableRow;
+using tamsel::test::BoxAnswerer;
 using tamsel::test::Child;
 using tamsel::test::FakeFormFiller;
 using tamsel::test::FilesIn;
@@ -45,37 +46,6 @@ using tamsel::test::PressKey;
 using tamsel::test::ReadFile;
 using tamsel::test::Type;
 using tamsel::test::WriteFile;
-
-// Answers every box the window opens: a question with `answer`, a report
-// with OK, a file chooser with `file`; notes what each said.
-class BoxAnswerer {
-public:
-    explicit BoxAnswerer(QMessageBox::StandardButton answerWith = QMessageBox::No) : answer(answerWith) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
-                questions << question->text();
-                for (const QAbstractButton* button : question->buttons()) answers << button->text();
-                question->button(answer)->click();
-            } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-                chooser->selectFile(file);
-                static_cast<QDialog*>(chooser)->accept();  // as its Open button does
-            } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
-                reports << report->text();
-                report->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
-            }
-        });
-        timer_.start(5);
-    }
-    QMessageBox::StandardButton answer;
-    QString file;
-    QStringList questions;
-    QStringList answers;  // the buttons' texts
-    QStringList reports;
-
-private:
-    QTimer timer_;
-};
 
 QString Cell(const ListWindow& window, int row, int column) {
     const auto* table = window.findChild<QTableView*>(QStringLiteral("rows"));

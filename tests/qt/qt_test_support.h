@@ -3,8 +3,15 @@
 // What the tests of both Linux windows use to drive them as a user would.
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
+
+#include "ui/qt/report_box.h"
 
 namespace tamsel::test {
 
@@ -23,5 +30,36 @@ inline void Type(QWidget* widget, const QString& text) {
 inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), key, modifiers);
 }
+
+// Answers every box the window opens: a question with `answer`, a report
+// with OK, a file chooser with `file`; notes what each said.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(QMessageBox::StandardButton answerWith = QMessageBox::No) : answer(answerWith) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+                questions << question->text();
+                for (const QAbstractButton* button : question->buttons()) answers << button->text();
+                question->button(answer)->click();
+            } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                chooser->selectFile(file);
+                static_cast<QDialog*>(chooser)->accept();  // as its Open button does
+            } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
+                reports << report->text();
+                report->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            }
+        });
+        timer_.start(5);
+    }
+    QMessageBox::StandardButton answer;
+    QString file;
+    QStringList questions;
+    QStringList answers;  // the buttons' texts
+    QStringList reports;
+
+private:
+    QTimer timer_;
+};
 
 }  // namespace tamsel::test

@@ -219,9 +219,9 @@ void DesignWindow::TakeNews() {
             ShowState({});
             ShowReport(this, tamsel::AsSentence(*previewed.problem));
         } else {
-            m_certificate->setPixmap(
-                QPixmap::fromImage(previewed.certificate)
-                    .scaled(m_tabs->widget(1)->size() * 0.98, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            // The size of the page shown now: the other tab has none until it is shown.
+            m_certificate->setPixmap(QPixmap::fromImage(previewed.certificate)
+                                         .scaled(m_view->size() * 0.97, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_tabs->setTabEnabled(1, true);
             m_tabs->setCurrentIndex(1);
             ShowState(

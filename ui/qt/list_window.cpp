@@ -123,7 +123,7 @@ void ListWindow::BuildControls() {
 
     m_form = Field(this, "form");
     auto* browseForm = Button(this, "browseForm", "Pa&rcourir…");
-    auto* fromDesign = Button(this, "fromDesign", "Créer d’après un dess&in…");
+    auto* fromDesign = Button(this, "fromDesign", "&Créer d’après un dessin…");
     fromDesign->setToolTip(
         QStringLiteral("Le diplôme de l’école (PDF, JPEG, PNG) fait formulaire : placez-y le nom et la date"));
     m_outputFolder = Field(this, "outputFolder");

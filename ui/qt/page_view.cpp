@@ -103,7 +103,7 @@ void PageView::DrawBox(QPainter& painter, std::size_t box) const {
     font.setPixelSize(std::clamp(static_cast<int>(shown.height() * 0.6), 9, 16));
     painter.setFont(font);
     const QString label = QString::fromStdString(design::BoxLabel(m_editor.placement(), box));
-    const QRectF text = shown.adjusted(4, 0, -4, 0);
+    const QRectF text = shown.adjusted(kHandlePixels, 0, -kHandlePixels, 0);  // clear of the handles
     const int flags = static_cast<int>((AlignmentOf(field.alignment) | Qt::AlignVCenter).toInt());
     const QRectF band = painter.boundingRect(text, flags, label);
     painter.fillRect(band.adjusted(-3, 0, 3, 0), QColor(255, 255, 255, 200));

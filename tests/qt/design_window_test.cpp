@@ -1,0 +1,238 @@
+// The placement window under the offscreen platform, with the real pdftk:
+// opened from the list window, the boxes dragged, nudged and typed, the
+// sample certificate drawn, the form saved beside the old one and taken by
+// the list window; a file that is no design said so, nothing written.
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <filesystem>
+
+#include "design/placement_editor.h"
+#include "list/form_filler_runner.h"
+#include "tests/list/fake_form_filler.h"
+#include "tests/qt/qt_test_support.h"
+#include "tests/test_support.h"
+#include "ui/qt/design_window.h"
+#include "ui/qt/french.h"
+#include "ui/qt/list_window.h"
+#include "ui/qt/page_view.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace design = tamsel::design;
+using tamsel::test::BoxAnswerer;
+using tamsel::test::Child;
+using tamsel::test::FilesIn;
+using tamsel::test::ReadFile;
+using tamsel::test::Type;
+using tamsel::test::WriteFile;
+
+constexpr int kPdftkWait = 60000;
+const std::string kLauncher = TAMSEL_LAUNCHER_DIR "/pdftk.exe";
+
+// A school's design, as make_design.py draws one: A4 landscape, two pages.
+std::string MakeDesign(const std::string& name) {
+    QProcess maker;
+    maker.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(TAMSEL_MAKE_DESIGN), QString::fromStdString(name), QStringLiteral("841.89"),
+                 QStringLiteral("595.28"), QStringLiteral("--pages"), QStringLiteral("2")});
+    if (!maker.waitForFinished(30000) || maker.exitCode() != 0) qFatal("make_design.py failed");
+    return fs::absolute(name).string();
+}
+
+// The centre of `box`, and a point at its right edge, in the view's pixels.
+QPoint CentreOf(const PageView& view, const design::Box& box) {
+    const double scale = view.Scale().pixelsPerMillimetre;
+    return (view.PageRect().topLeft() + QPointF(box.x + box.width / 2, box.y + box.height / 2) * scale).toPoint();
+}
+QPoint RightEdgeOf(const PageView& view, const design::Box& box) {
+    const double scale = view.Scale().pixelsPerMillimetre;
+    return (view.PageRect().topLeft() + QPointF(box.x + box.width, box.y + box.height / 2) * scale).toPoint();
+}
+
+void Drag(PageView& view, QPoint from, QPoint to) {
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, from);
+    QTest::mouseMove(&view, (from + to) / 2);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, to);
+}
+
+// The millimetres a drag of `pixels` moves a box by, on its grid.
+double Millimetres(const PageView& view, int pixels) {
+    return std::round(pixels / view.Scale().pixelsPerMillimetre * 10) / 10;
+}
+
+// The list window's placement window, when it has one open.
+DesignWindow* DesignWindowOf(const QWidget& list) {
+    return dynamic_cast<DesignWindow*>(list.findChild<QWidget*>(QStringLiteral("designWindow")));
+}
+
+QString FieldText(const QWidget& window, const char* name) { return Child<QLineEdit>(window, name)->text(); }
+
+}  // namespace
+
+class DesignWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { UseFrenchForQtTexts(*qApp); }
+    void init() { scratch_ = std::make_unique<tamsel::test::ScratchDirectory>(); }
+    void cleanup() { scratch_.reset(); }
+
+    void placesTheBoxesWithTheMouseTheKeysAndTheNumbers() {
+        auto window = Open(MakeDesign("école.pdf"));
+        const design::PlacementEditor& editor = window->editor();
+        QVERIFY(std::abs(editor.page().width - 297) < 0.1 && std::abs(editor.page().height - 210) < 0.1);
+        QVERIFY(Child<QLabel>(*window, "notes")->text().contains(QStringLiteral("2 pages")));
+        auto* view = Child<PageView>(*window, "page");
+        QVERIFY(view->PageRect().width() > 300);
+
+        // The name dragged by its middle, then widened by its right edge.
+        const design::Box name = editor.placement().name.box;
+        Drag(*view, CentreOf(*view, name), CentreOf(*view, name) + QPoint(40, -30));
+        QVERIFY(std::abs(editor.placement().name.box.x - (name.x + Millimetres(*view, 40))) < 0.11);
+        QVERIFY(std::abs(editor.placement().name.box.y - (name.y - Millimetres(*view, 30))) < 0.11);
+        QVERIFY(std::abs(editor.placement().name.box.width - name.width) < 0.06);  // on the grid
+        const design::Box moved = editor.placement().name.box;
+        Drag(*view, RightEdgeOf(*view, moved), RightEdgeOf(*view, moved) + QPoint(-50, 25));
+        QCOMPARE(editor.placement().name.box.x, moved.x);
+        QCOMPARE(editor.placement().name.box.y, moved.y);
+        QVERIFY(std::abs(editor.placement().name.box.width - (moved.width - Millimetres(*view, 50))) < 0.11);
+        QCOMPARE(FieldText(*window, "width"),
+                 QString::fromStdString(design::MillimetresText(editor.placement().name.box.width)));
+
+        // The date taken by a click, then moved by the keys.
+        const design::Box date = editor.placement().date.box;
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CentreOf(*view, date));
+        QCOMPARE(editor.selected(), 1u);
+        QCOMPARE(Child<QComboBox>(*window, "box")->currentText(), QString("Date"));
+        QTest::keyClick(view, Qt::Key_Right);
+        QTest::keyClick(view, Qt::Key_Up, Qt::ShiftModifier);
+        QTest::keyClick(view, Qt::Key_Right, Qt::ControlModifier);
+        const design::Box nudged = editor.placement().date.box;
+        // The default boxes are not on the tenth of a millimetre that moves take them to.
+        QVERIFY(std::abs(nudged.x - (date.x + design::kSmallStep)) < 0.06);
+        QVERIFY(std::abs(nudged.y - (date.y - design::kLargeStep)) < 0.06);
+        QVERIFY(std::abs(nudged.width - (date.width + design::kSmallStep)) < 0.06);
+        QCOMPARE(FieldText(*window, "y"), QString::fromStdString(design::MillimetresText(nudged.y)));
+
+        // A number typed: a box off the page is said so and nothing can be made of it.
+        auto* x = Child<QLineEdit>(*window, "x");
+        x->selectAll();
+        Type(x, QStringLiteral("250"));
+        QTest::keyClick(x, Qt::Key_Return);
+        QCOMPARE(editor.placement().date.box.x, 250.0);
+        auto* problem = Child<QLabel>(*window, "problem");
+        QVERIFY2(problem->text().startsWith(QStringLiteral("La case de la date")), qPrintable(problem->text()));
+        QVERIFY(problem->text().contains(QStringLiteral("sort de la page")));
+        QVERIFY(!Child<QPushButton>(*window, "preview")->isEnabled());
+        QVERIFY(!Child<QPushButton>(*window, "save")->isEnabled());
+        x->selectAll();
+        Type(x, QStringLiteral("12,5"));
+        QTest::keyClick(x, Qt::Key_Return);
+        QCOMPARE(editor.placement().date.box.x, 12.5);
+        QVERIFY(problem->text().isEmpty());
+        QVERIFY(Child<QPushButton>(*window, "save")->isEnabled());
+        x->selectAll();
+        Type(x, QStringLiteral("douze"));
+        QTest::keyClick(x, Qt::Key_Return);
+        QCOMPARE(problem->text(), QStringLiteral("« douze » n’est pas un nombre de millimètres."));
+        QCOMPARE(editor.placement().date.box.x, 12.5);
+
+        // A preset, and the alignment chosen.
+        Child<QPushButton>(*window, "preset5")->click();  // Date en bas à droite
+        QCOMPARE(editor.placement().date.alignment, design::Alignment::Right);
+        QCOMPARE(Child<QComboBox>(*window, "alignment")->currentIndex(), 2);
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/design-window.png"));
+    }
+
+    // From the list window: the design chosen, the sample drawn in the
+    // window, the form saved over diplome.pdf, whose old one is kept, and
+    // the list window's form is the new one.
+    void previewsAndSavesTheFormTheListWindowThenUses() {
+        const std::string designFile = MakeDesign("dessin de l’école.pdf");
+        WriteFile("diplome.pdf", "the school's form of 2024");
+        WriteFile("diplome (ancien).pdf", "the school's form of 2023");
+        tamsel::ListSessionServices services;
+        services.runTool = tamsel::FormFillerRunner();
+        services.findProgram = [](const std::string&) { return kLauncher; };
+        services.openDocument = [](const std::string&) {};
+        ListWindow list(services);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        BoxAnswerer answerer(QMessageBox::Yes);
+        answerer.file = QString::fromStdString(designFile);
+        Child<QPushButton>(list, "fromDesign")->click();
+        QTRY_VERIFY(DesignWindowOf(list) != nullptr);
+        QPointer<DesignWindow> opened = DesignWindowOf(list);
+        QTRY_VERIFY_WITH_TIMEOUT(opened == nullptr || !opened->busy(), kPdftkWait);
+        QVERIFY2(opened != nullptr && answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        DesignWindow& window = *opened;
+
+        Child<QPushButton>(window, "preview")->click();
+        QVERIFY(window.busy());
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        QCOMPARE(Child<QTabWidget>(window, "tabs")->currentIndex(), 1);
+        const QImage certificate = Child<QLabel>(window, "certificate")->pixmap().toImage();
+        QVERIFY(certificate.width() > 300);
+        QVERIFY(window.grab().save(TAMSEL_SCREENSHOT_DIR "/design-window-apercu.png"));
+
+        const std::string form = fs::absolute("diplome.pdf").string();
+        answerer.file = QString::fromStdString(form);
+        Child<QPushButton>(window, "save")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        QCOMPARE(answerer.questions.size(), 1);
+        QVERIFY2(answerer.questions[0].contains(QStringLiteral("« diplome (ancien 2).pdf »")),
+                 qPrintable(answerer.questions[0]));
+        QCOMPARE(ReadFile("diplome (ancien).pdf"), std::string("the school's form of 2023"));
+        QCOMPARE(ReadFile("diplome (ancien 2).pdf"), std::string("the school's form of 2024"));
+        QProcess pdftk;
+        pdftk.start(QString::fromStdString(kLauncher),
+                    {QStringLiteral("diplome.pdf"), QStringLiteral("dump_data_fields_utf8")});
+        QVERIFY(pdftk.waitForFinished(kPdftkWait));
+        QVERIFY(pdftk.readAllStandardOutput().contains("FieldName: TextBox1"));
+        QCOMPARE(Child<QLineEdit>(list, "form")->text(), QString::fromStdString(form));
+        QVERIFY(Child<QLabel>(window, "status")->text().contains(QStringLiteral("« diplome (ancien 2).pdf »")));
+        window.close();
+        QTRY_VERIFY(DesignWindowOf(list) == nullptr);
+    }
+
+    void saysWhyAFileIsNoDesignAndWritesNothing() {
+        WriteFile("pas un dessin.pdf", "Bonjour,\nvoici le diplôme.\n");
+        const auto before = FilesIn(".");
+        BoxAnswerer answerer;
+        DesignWindow* window =
+            new DesignWindow(nullptr, "pas un dessin.pdf", kLauncher, tamsel::FormFillerRunner(), nullptr);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<DesignWindow> watched = window;
+        window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(watched == nullptr, kPdftkWait);
+        QCOMPARE(
+            answerer.reports,
+            QStringList{QStringLiteral("Le fichier « pas un dessin.pdf » n’est ni un PDF, ni une image JPEG ou PNG.")});
+        QCOMPARE(FilesIn("."), before);
+    }
+
+private:
+    std::unique_ptr<DesignWindow> Open(const std::string& designFile) {
+        auto window =
+            std::make_unique<DesignWindow>(nullptr, designFile, kLauncher, tamsel::FormFillerRunner(), nullptr);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) qWarning("the design window was not shown");
+        if (!QTest::qWaitFor([&] { return !window->busy(); }, kPdftkWait)) qWarning("the design was never read");
+        return window;
+    }
+
+    std::unique_ptr<tamsel::test::ScratchDirectory> scratch_;
+};
+
+QTEST_MAIN(DesignWindowTest)
+#include "design_window_test.moc"
