@@ -271,6 +271,20 @@ TEST_F(DesignWindow, PreviewsAndSavesTheFormAsTheWorkingFoldersDiplomeKeepingThe
     EXPECT_NE(form.find("TextBox1"), std::string::npos) << "the form has no date field";
 }
 
+// A form filler that cannot be started: « Aperçu » says why, nothing is
+// opened, and the window can try again.
+TEST_F(DesignWindow, SaysWhyAPreviewFailedAndStaysUsable) {
+    formFiller = tamsel::JoinPath(tamsel::platform::WorkingFolder(), "absent.exe");
+    CDesignWindow window("dessin.png", Services());
+    Run(window, {WaitForTheDesign(), Do([](HWND w) { PostMessageW(w, WM_COMMAND, IDC_DESIGN_PREVIEW, 0); }),
+                 WaitUntil([&](HWND w) { return session.boxes.size() == 1 && Enabled(w, IDC_DESIGN_PREVIEW); }),
+                 Do([](HWND w) { EXPECT_EQ(Text(w, IDC_DESIGN_STATUS), L""); }), Close()});
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_EQ(Narrow(session.boxes[0]).rfind("Le dessin « dessin.png » n’a pas pu être mis sous les champs : ", 0), 0u)
+        << Narrow(session.boxes[0]);
+    EXPECT_TRUE(opened.empty());
+}
+
 TEST_F(DesignWindow, ShowsAPdfDesignAsABlankPageWithItsNotes) {
     std::filesystem::copy_file(TAMSEL_TEMPLATE, "modele.pdf");
     session.tickLimit = 8000;
