@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench/win32/timing.h"
 #include "design/placement.h"
 #include "design/placement_editor.h"
 #include "platform/win32/pixels_on_white.h"
@@ -22,15 +25,6 @@
 #include "ui/win32/design_picture.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 // Paper with a frame and lines of grey, so that the codec has something to compress.
 tamsel::platform::PixelsOnWhite Scan(unsigned width, unsigned height) {
