@@ -75,15 +75,19 @@ bool IsAutomatic(const std::string& text) {
 
 }  // namespace
 
-std::size_t BoxCount(const Placement&) { return 2; }
+std::size_t BoxCount(const Placement& placement) { return 2 + placement.extras.size(); }
 
-FieldPlacement& FieldAt(Placement& placement, std::size_t box) { return box == 0 ? placement.name : placement.date; }
-
-const FieldPlacement& FieldAt(const Placement& placement, std::size_t box) {
-    return box == 0 ? placement.name : placement.date;
+FieldPlacement& FieldAt(Placement& placement, std::size_t box) {
+    return box == 0 ? placement.name : box == 1 ? placement.date : placement.extras.at(box - 2).placement;
 }
 
-std::string BoxLabel(const Placement&, std::size_t box) { return box == 0 ? "Nom" : "Date"; }
+const FieldPlacement& FieldAt(const Placement& placement, std::size_t box) {
+    return box == 0 ? placement.name : box == 1 ? placement.date : placement.extras.at(box - 2).placement;
+}
+
+std::string BoxLabel(const Placement& placement, std::size_t box) {
+    return box == 0 ? "Nom" : box == 1 ? "Date" : placement.extras.at(box - 2).field;
+}
 
 std::string PresetLabel(Preset preset) {
     switch (preset) {
@@ -101,6 +105,21 @@ PlacementEditor::PlacementEditor(PageSize page, Placement placement) : page_(pag
 
 void PlacementEditor::Select(std::size_t box) {
     if (box < BoxCount(placement_)) selected_ = box;
+}
+
+std::optional<std::string> PlacementEditor::AddExtra(const std::string& field) {
+    std::vector<ExtraBox> extras = placement_.extras;
+    extras.push_back({field, DefaultExtraPlacement(page_, extras.size())});
+    if (auto problem = CheckExtraFieldNames(extras)) return problem;
+    placement_.extras = std::move(extras);
+    selected_ = BoxCount(placement_) - 1;
+    return std::nullopt;
+}
+
+void PlacementEditor::RemoveSelectedExtra() {
+    if (selected_ < 2 || drag_) return;
+    placement_.extras.erase(placement_.extras.begin() + static_cast<std::ptrdiff_t>(selected_ - 2));
+    selected_ = std::min(selected_, BoxCount(placement_) - 1);
 }
 
 std::optional<BoxHit> PlacementEditor::HitTest(ViewPoint point, ViewScale scale) const {

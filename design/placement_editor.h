@@ -23,11 +23,11 @@ inline constexpr double kSmallStep = 1;
 inline constexpr double kLargeStep = 10;
 
 // The boxes of a placement in the order they are listed and drawn: the
-// name, the date.
+// name, the date, then the extra boxes.
 std::size_t BoxCount(const Placement& placement);
 FieldPlacement& FieldAt(Placement& placement, std::size_t box);
 const FieldPlacement& FieldAt(const Placement& placement, std::size_t box);
-// "Nom", "Date": as the window labels the box.
+// "Nom", "Date", an extra box's field: as the window labels the box.
 std::string BoxLabel(const Placement& placement, std::size_t box);
 
 // A point of the view, in pixels from the page's top-left corner.
@@ -77,6 +77,13 @@ public:
     // Why the placement cannot be made into a form, in French; none when
     // it can (CheckPlacement).
     std::optional<std::string> Problem() const { return CheckPlacement(placement_, page_); }
+
+    // One more box, for the field `field` (a list's column title), under
+    // the others and selected; the French reason, and nothing added, when
+    // the name cannot be a field's (CheckExtraFieldNames).
+    std::optional<std::string> AddExtra(const std::string& field);
+    // The selected box goes when it is an extra box; the name and the date stay.
+    void RemoveSelectedExtra();
 
     // The box under `point` and the sides its handles or edges move: the
     // selected box first, since it is drawn over the others; none off every

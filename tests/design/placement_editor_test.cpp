@@ -298,5 +298,43 @@ TEST(PlacementEditor, ShowsTheNumbersAsTheyAreTyped) {
     EXPECT_EQ(BoxLabel(placement, 1), "Date");
 }
 
+TEST(PlacementEditor, ExtraBoxesAreAddedUnderTheOthersEditedAndRemoved) {
+    PlacementEditor editor(kA4Landscape, kPlacement);
+    ASSERT_FALSE(editor.AddExtra("Classe"));
+    ASSERT_FALSE(editor.AddExtra("Mention"));
+    EXPECT_EQ(BoxCount(editor.placement()), 4u);
+    EXPECT_EQ(editor.selected(), 3u);
+    EXPECT_EQ(BoxLabel(editor.placement(), 2), "Classe");
+    ExpectBox(FieldAt(editor.placement(), 3).box, DefaultExtraPlacement(kA4Landscape, 1).box);
+    // A name a field cannot have is refused with its reason, and nothing added.
+    EXPECT_TRUE(editor.AddExtra("TextBox"));
+    EXPECT_TRUE(editor.AddExtra("classe"));
+    EXPECT_EQ(BoxCount(editor.placement()), 4u);
+
+    // The extra box on top takes the pointer, moves and takes numbers as the others do.
+    const Box mention = FieldAt(editor.placement(), 3).box;
+    editor.Select(0);
+    const auto hit =
+        editor.HitTest(AtMillimetres(mention.x + mention.width / 2, mention.y + mention.height / 2), kScale);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->box, 3u);
+    editor.Select(2);
+    editor.Nudge(0, 1, false, false);
+    ASSERT_FALSE(editor.Edit(BoxNumber::X, "20"));
+    EXPECT_EQ(editor.placement().extras[0].placement.box.x, 20);
+
+    // Only an extra box can go; the selection stays on a box.
+    editor.Select(1);
+    editor.RemoveSelectedExtra();
+    EXPECT_EQ(BoxCount(editor.placement()), 4u);
+    editor.Select(3);
+    editor.RemoveSelectedExtra();
+    editor.Select(2);
+    editor.RemoveSelectedExtra();
+    ASSERT_EQ(BoxCount(editor.placement()), 2u);
+    EXPECT_EQ(editor.selected(), 1u);
+    ExpectBox(editor.placement().date.box, kPlacement.date.box);
+}
+
 }  // namespace
 }  // namespace tamsel::design

@@ -145,6 +145,20 @@ private slots:
         QCOMPARE(problem->text(), QStringLiteral("« douze » n’est pas un nombre de millimètres."));
         QCOMPARE(editor.placement().date.box.x, 12.5);
 
+        // A box of the school's own, named after a list's column, then one no field can be named so.
+        BoxAnswerer answerer;
+        answerer.text = QStringLiteral("Classe");
+        Child<QPushButton>(*window, "addBox")->click();
+        QCOMPARE(Child<QComboBox>(*window, "box")->count(), 3);
+        QCOMPARE(Child<QComboBox>(*window, "box")->currentText(), QStringLiteral("Classe"));
+        QVERIFY(Child<QPushButton>(*window, "removeBox")->isEnabled());
+        answerer.text = QStringLiteral("TextBox");
+        Child<QPushButton>(*window, "addBox")->click();
+        QCOMPARE(answerer.reports.size(), 1);
+        QCOMPARE(editor.placement().extras.size(), std::size_t{1});
+        QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
+        QVERIFY(editor.placement().extras[0].placement.box.y > design::DefaultExtraPlacement(editor.page(), 0).box.y);
+
         // A preset, and the alignment chosen.
         Child<QPushButton>(*window, "preset5")->click();  // Date en bas à droite
         QCOMPARE(editor.placement().date.alignment, design::Alignment::Right);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -32,7 +33,8 @@ inline void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 }
 
 // Answers every box the window opens: a question with `answer`, a report
-// with OK, a file chooser with `file`; notes what each said.
+// with OK, a file chooser with `file`, an input box with `text`; notes what
+// each said.
 class BoxAnswerer {
 public:
     explicit BoxAnswerer(QMessageBox::StandardButton answerWith = QMessageBox::No) : answer(answerWith) {
@@ -45,6 +47,9 @@ public:
             } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
                 chooser->selectFile(file);
                 static_cast<QDialog*>(chooser)->accept();  // as its Open button does
+            } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                input->setTextValue(text);
+                input->accept();
             } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
                 reports << report->text();
                 report->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
@@ -54,6 +59,7 @@ public:
     }
     QMessageBox::StandardButton answer;
     QString file;
+    QString text;  // typed in an input box
     QStringList questions;
     QStringList answers;  // the buttons' texts
     QStringList reports;

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,6 +155,13 @@ QWidget* DesignWindow::BuildSidePanel() {
         });
     }
 
+    auto* addBox = Button(panel, "addBox", QStringLiteral("A&jouter une case…"));
+    addBox->setToolTip(QStringLiteral("Une case de plus, remplie par une colonne de la liste (Classe, Mention…)"));
+    m_removeBox = Button(panel, "removeBox", QStringLiteral("&Retirer la case"));
+    auto* boxButtons = new QHBoxLayout;
+    boxButtons->addWidget(addBox);
+    boxButtons->addWidget(m_removeBox);
+
     m_problem = new QLabel(panel);
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
@@ -176,6 +184,7 @@ QWidget* DesignWindow::BuildSidePanel() {
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(numbers);
+    layout->addLayout(boxButtons);
     auto* presetsLabel = new QLabel(QStringLiteral("Placer d’un coup :"), panel);
     layout->addWidget(presetsLabel);
     layout->addLayout(presets);
@@ -193,6 +202,11 @@ QWidget* DesignWindow::BuildSidePanel() {
     connect(m_alignment, &QComboBox::activated, this, [this](int alignment) {
         m_editor.SetAlignment(static_cast<design::Alignment>(alignment));
         ShowNumbers();
+    });
+    connect(addBox, &QPushButton::clicked, this, [this] { AddBox(); });
+    connect(m_removeBox, &QPushButton::clicked, this, [this] {
+        m_editor.RemoveSelectedExtra();
+        ShowBoxes();
     });
     connect(m_previewButton, &QPushButton::clicked, this, [this] { Preview(); });
     connect(m_saveButton, &QPushButton::clicked, this, [this] { Save(); });
@@ -260,19 +274,42 @@ void DesignWindow::DesignOpened() {
     const design::PageSize page = m_design->page();
     m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
     m_view->SetPage(std::move(opened.page));
-    for (std::size_t box = 0; box < design::BoxCount(m_editor.placement()); ++box) {
-        m_box->addItem(Text(design::BoxLabel(m_editor.placement(), box)));
-    }
     QStringList notes;
     for (const std::string& note : m_design->notes()) notes << Text(tamsel::AsSentence(note));
     m_notes->setText(notes.join(u'\n'));
     ShowState(QStringLiteral("Page de %1 × %2 mm.")
                   .arg(Text(design::MillimetresText(page.width)), Text(design::MillimetresText(page.height))));
-    ShowNumbers();
+    ShowBoxes();
     m_view->setFocus();
 }
 
 // --- The boxes ---
+
+void DesignWindow::ShowBoxes() {
+    {
+        const QSignalBlocker quiet(m_box);
+        m_box->clear();
+        for (std::size_t box = 0; box < design::BoxCount(m_editor.placement()); ++box) {
+            m_box->addItem(Text(design::BoxLabel(m_editor.placement(), box)));
+        }
+    }
+    ShowNumbers();
+}
+
+void DesignWindow::AddBox() {
+    if (!m_design) return;
+    bool chosen = false;
+    const QString field = QInputDialog::getText(
+        this, QStringLiteral("Ajouter une case"),
+        QStringLiteral("Le titre de la colonne de la liste qui remplit la case (Classe, Mention…) :"),
+        QLineEdit::Normal, QString(), &chosen);
+    if (!chosen) return;
+    if (const std::optional<std::string> problem = m_editor.AddExtra(field.trimmed().toStdString())) {
+        ShowReport(this, tamsel::AsSentence(*problem));
+        return;
+    }
+    ShowBoxes();
+}
 
 void DesignWindow::ShowNumbers() {
     for (std::size_t i = 0; i < std::size(m_numbers); ++i) {
@@ -284,6 +321,7 @@ void DesignWindow::ShowNumbers() {
     m_box->setCurrentIndex(static_cast<int>(m_editor.selected()));
     m_alignment->setCurrentIndex(
         static_cast<int>(design::FieldAt(m_editor.placement(), m_editor.selected()).alignment));
+    m_removeBox->setEnabled(m_editor.selected() >= 2);
     m_view->update();
     ShowProblem(m_editor.Problem());
 }

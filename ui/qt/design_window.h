@@ -21,10 +21,11 @@ class QTabWidget;
 class PageView;
 
 // « Tamsel — formulaire d’après un dessin »: a school's design, its page
-// drawn with the boxes of the name and the date over it, placed with the
-// mouse, the keys or their numbers; « Aperçu » makes a sample certificate
-// and draws it here, « Enregistrer » writes the form where the user says.
-// The form filler always runs on a thread of its own.
+// drawn with the boxes of the name, the date and the school's own fields
+// over it, placed with the mouse, the keys or their numbers; « Aperçu »
+// makes a sample certificate and draws it here, « Enregistrer » writes the
+// form where the user says. The form filler always runs on a thread of its
+// own.
 class DesignWindow : public QWidget {
 public:
     // Reads `designFile` at once, off the window's thread; a design that
@@ -57,6 +58,8 @@ private:
     tamsel::design::DesignTools Tools(const std::atomic<bool>& cancel) const;
     void TakeNews();
     void DesignOpened();
+    void ShowBoxes();
+    void AddBox();
     void ShowNumbers();
     void NumberTyped(tamsel::design::BoxNumber number, QLineEdit* field);
     void ShowProblem(const std::optional<std::string>& problem);
@@ -79,6 +82,7 @@ private:
     QComboBox* m_box;
     QLineEdit* m_numbers[5];  // by BoxNumber
     QComboBox* m_alignment;
+    QPushButton* m_removeBox;
     std::vector<QPushButton*> m_presets;
     QLabel* m_problem;
     QLabel* m_notes;
