@@ -21,3 +21,6 @@
 #define IDC_DESIGN_PREVIEW 1213     // "Aperçu"
 #define IDC_DESIGN_SAVE 1214        // "Enregistrer…"
 #define IDC_DESIGN_STATUS 1215      // what the form filler is doing
+#define IDC_EXTRA_FIELD 1216        // the column a box to add is for
+#define IDC_ADD_BOX 1217            // "Ajouter"
+#define IDC_REMOVE_BOX 1218         // "Retirer la case", an extra one

@@ -236,10 +236,30 @@ TEST_F(DesignWindow, DrawsAPictureDesignAndMovesItsBoxesByTheMouseTheKeysAndTheN
                      EXPECT_EQ(Text(w, IDC_BOX_ALIGNMENT), L"À droite");
                      Choose(w, IDC_BOX_ALIGNMENT, 1);
                      EXPECT_EQ(window.editor().placement().date.alignment, design::Alignment::Centre);
+                     // A box of the school's own, for the list's « Classe » column.
+                     EXPECT_FALSE(Enabled(w, IDC_REMOVE_BOX));
+                     SetDlgItemTextW(w, IDC_EXTRA_FIELD, L" Classe ");
+                     SendMessageW(w, WM_COMMAND, IDC_ADD_BOX, 0);
+                     ASSERT_EQ(window.editor().placement().extras.size(), 1u);
+                     EXPECT_EQ(window.editor().placement().extras[0].field, "Classe");
+                     EXPECT_EQ(Text(w, IDC_BOX_CHOICE), L"Classe");
+                     EXPECT_EQ(Text(w, IDC_EXTRA_FIELD), L"");
+                     EXPECT_TRUE(Enabled(w, IDC_REMOVE_BOX));
                      EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-moved"));
+                     // The name's and the date's fields are Tamsel's own.
+                     SetDlgItemTextW(w, IDC_EXTRA_FIELD, L"TextBox");
+                     PostMessageW(w, WM_COMMAND, IDC_ADD_BOX, 0);
+                 }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }), Do([&](HWND w) {
+                     EXPECT_EQ(window.editor().placement().extras.size(), 1u);
+                     SendMessageW(w, WM_COMMAND, IDC_REMOVE_BOX, 0);
+                     EXPECT_TRUE(window.editor().placement().extras.empty());
+                     EXPECT_EQ(SendDlgItemMessageW(w, IDC_BOX_CHOICE, CB_GETCOUNT, 0, 0), 2);
+                     EXPECT_FALSE(Enabled(w, IDC_REMOVE_BOX));
                  }),
                  Close()});
-    EXPECT_TRUE(session.boxes.empty());
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_NE(Narrow(session.boxes[0]).find("TextBox"), std::string::npos) << Narrow(session.boxes[0]);
     EXPECT_TRUE(saved.empty());
 }
 

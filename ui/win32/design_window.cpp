@@ -126,14 +126,15 @@ BOOL CDesignWindow::OnInitDialog() {
     ShowText(m_hWnd, IDC_DESIGN_FILE, "Dessin : " + m_designFile);
     ShowText(m_hWnd, IDC_DESIGN_PAGE_HINT, kPageHint);
     SendDlgItemMessageW(m_hWnd, kSizeEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"auto"));
+    SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
     for (const char* alignment : kAlignments) AddItem(m_hWnd, IDC_BOX_ALIGNMENT, alignment);
     for (const design::Preset preset : design::kPresets) AddItem(m_hWnd, IDC_PRESETS, design::PresetLabel(preset));
     m_page = std::make_unique<DesignPage>(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE), m_editor, [this] { ShowNumbers(); });
     // The labels, all at the right of the page, have no number of their own.
-    m_layout.Capture(m_hWnd, IDC_DESIGN_PAGE,
-                     {IDC_DESIGN_FILE, IDC_DESIGN_PAGE_HINT, IDC_DESIGN_NOTES, IDC_DESIGN_STATUS},
-                     {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE,
-                      IDC_BOX_ALIGNMENT, IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDCANCEL});
+    m_layout.Capture(
+        m_hWnd, IDC_DESIGN_PAGE, {IDC_DESIGN_FILE, IDC_DESIGN_PAGE_HINT, IDC_DESIGN_NOTES, IDC_DESIGN_STATUS},
+        {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE, IDC_BOX_ALIGNMENT,
+         IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDCANCEL});
 
     ShowStatus("Lecture du dessin…");
     const std::string file = m_designFile;
@@ -176,8 +177,17 @@ void CDesignWindow::OnCommand(int id, int code) {
             m_typedNumberRefused = false;
             ShowNumbers();
             break;
-        case IDOK:  // Enter in a number: shown as it is kept
-            if (!m_typedNumberRefused) ShowNumbers();
+        case IDOK:  // Enter: in the column's name it adds the box; in a number, shows it as kept
+            if (GetFocus() == GetDlgItem(m_hWnd, IDC_EXTRA_FIELD)) {
+                AddBox();
+            } else if (!m_typedNumberRefused) {
+                ShowNumbers();
+            }
+            break;
+        case IDC_ADD_BOX: AddBox(); break;
+        case IDC_REMOVE_BOX:
+            m_editor.RemoveSelectedExtra();
+            ShowBoxes();
             break;
         case IDC_DESIGN_PREVIEW: Preview(); break;
         case IDC_DESIGN_SAVE: Save(); break;
@@ -213,9 +223,6 @@ void CDesignWindow::OnOpened() {
     m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
     const bool isPdf = m_design->kind() == design::DesignKind::Pdf;
     m_page->SetPicture(std::move(opened.picture), Widen(isPdf ? kPdfNotDrawn : kPictureNotDrawn));
-    for (std::size_t box = 0; box < design::BoxCount(m_editor.placement()); ++box) {
-        AddItem(m_hWnd, IDC_BOX_CHOICE, design::BoxLabel(m_editor.placement(), box));
-    }
     std::string notes;
     for (const std::string& note : m_design->notes()) {
         if (!notes.empty()) notes += '\n';
@@ -224,7 +231,7 @@ void CDesignWindow::OnOpened() {
     ShowText(m_hWnd, IDC_DESIGN_NOTES, notes);
     ShowStatus("Page de " + design::MillimetresText(page.width) + " × " + design::MillimetresText(page.height) +
                " mm.");
-    ShowNumbers();
+    ShowBoxes();
     SetFocus(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE));
 }
 
@@ -295,7 +302,31 @@ void CDesignWindow::OnSaved() {
     if (m_services.saved) m_services.saved(m_savingTo);
 }
 
-// --- The numbers ---
+// --- The boxes and their numbers ---
+
+void CDesignWindow::ShowBoxes() {
+    SendDlgItemMessageW(m_hWnd, IDC_BOX_CHOICE, CB_RESETCONTENT, 0, 0);
+    for (std::size_t box = 0; box < design::BoxCount(m_editor.placement()); ++box) {
+        AddItem(m_hWnd, IDC_BOX_CHOICE, design::BoxLabel(m_editor.placement(), box));
+    }
+    ShowNumbers();
+}
+
+// A box for a column of the list, named as its title; the French reason
+// when the name cannot be a field's.
+void CDesignWindow::AddBox() {
+    if (!m_design) return;
+    std::string field = Narrow(WindowText(GetDlgItem(m_hWnd, IDC_EXTRA_FIELD)));
+    field.erase(0, field.find_first_not_of(" \t"));
+    field.erase(field.find_last_not_of(" \t") + 1);
+    if (const std::optional<std::string> problem = m_editor.AddExtra(field)) {
+        Report(*problem);
+        return;
+    }
+    SetDlgItemTextW(m_hWnd, IDC_EXTRA_FIELD, L"");
+    m_typedNumberRefused = false;
+    ShowBoxes();
+}
 
 void CDesignWindow::ShowNumbers() {
     m_showingNumbers = true;
@@ -309,6 +340,11 @@ void CDesignWindow::ShowNumbers() {
     SendDlgItemMessageW(m_hWnd, IDC_BOX_CHOICE, CB_SETCURSEL, m_editor.selected(), 0);
     SendDlgItemMessageW(m_hWnd, IDC_BOX_ALIGNMENT, CB_SETCURSEL,
                         static_cast<WPARAM>(design::FieldAt(m_editor.placement(), m_editor.selected()).alignment), 0);
+    // The name and the date stay; the boxes of the school's own can go.
+    const HWND remove = GetDlgItem(m_hWnd, IDC_REMOVE_BOX);
+    const bool removable = m_editor.selected() >= 2;
+    if (!removable && GetFocus() == remove) SetFocus(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE));
+    EnableWindow(remove, removable);
     m_page->Refresh();
     ShowProblem(m_editor.Problem());
 }

@@ -78,6 +78,8 @@ private:
     void OnOpened();
     void OnPreviewed();
     void OnSaved();
+    void ShowBoxes();
+    void AddBox();
     void ShowNumbers();
     void NumberTyped(int id);
     void ShowProblem(const std::optional<std::string>& problem);
