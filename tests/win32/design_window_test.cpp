@@ -263,6 +263,40 @@ TEST_F(DesignWindow, DrawsAPictureDesignAndMovesItsBoxesByTheMouseTheKeysAndTheN
     EXPECT_TRUE(saved.empty());
 }
 
+TEST_F(DesignWindow, GivesWhatTheWindowGainsToThePageAndKeepsTheNumbersAtItsRight) {
+    const auto placeOf = [](HWND window, int control) {
+        RECT place;
+        GetWindowRect(GetDlgItem(window, control), &place);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    RECT page{}, x{}, close{};
+    double scale = 0;
+    CDesignWindow window("dessin.png", Services());
+    Run(window, {WaitForTheDesign(), Do([&](HWND w) {
+                     page = placeOf(w, IDC_DESIGN_PAGE);
+                     x = placeOf(w, IDC_BOX_X);
+                     close = placeOf(w, IDCANCEL);
+                     scale = window.page()->Scale().pixelsPerMillimetre;
+                     RECT frame;
+                     GetWindowRect(w, &frame);
+                     SetWindowPos(w, nullptr, 0, 0, frame.right - frame.left + 120, frame.bottom - frame.top + 80,
+                                  SWP_NOMOVE | SWP_NOZORDER);
+                 }),
+                 Do([&](HWND w) {
+                     const RECT grown = placeOf(w, IDC_DESIGN_PAGE);
+                     EXPECT_EQ(grown.right - page.right, 120);
+                     EXPECT_EQ(grown.bottom - page.bottom, 80);
+                     EXPECT_GT(window.page()->Scale().pixelsPerMillimetre, scale);
+                     EXPECT_EQ(placeOf(w, IDC_BOX_X).left - x.left, 120);
+                     EXPECT_EQ(placeOf(w, IDC_BOX_X).top, x.top);
+                     EXPECT_EQ(placeOf(w, IDCANCEL).left - close.left, 120);
+                     EXPECT_EQ(placeOf(w, IDCANCEL).top - close.top, 80);
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-grown"));
+                 }),
+                 Close()});
+}
+
 TEST_F(DesignWindow, PreviewsAndSavesTheFormAsTheWorkingFoldersDiplomeKeepingTheOldOne) {
     tamsel::test::WriteFile("diplome.pdf", "%PDF-1.4 the school's earlier form");
     const std::string offered = design::OfferedFormName();

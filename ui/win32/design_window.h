@@ -98,7 +98,6 @@ private:
     AnchoredLayout m_layout;
     bool m_showingNumbers = false;      // the edits are being filled, not typed in
     bool m_typedNumberRefused = false;  // the last number typed was none: its text and reason stay
-    bool m_problemShown = false;
     unsigned m_previews = 0;
     std::string m_savingTo;
 
