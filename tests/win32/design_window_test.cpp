@@ -37,6 +37,7 @@ using tamsel::platform::Narrow;
 using tamsel::platform::Widen;
 using tamsel::test::Do;
 using tamsel::test::Enabled;
+using tamsel::test::PlaceOf;
 using tamsel::test::Step;
 using tamsel::test::Text;
 using tamsel::test::WaitUntil;
@@ -264,19 +265,13 @@ TEST_F(DesignWindow, DrawsAPictureDesignAndMovesItsBoxesByTheMouseTheKeysAndTheN
 }
 
 TEST_F(DesignWindow, GivesWhatTheWindowGainsToThePageAndKeepsTheNumbersAtItsRight) {
-    const auto placeOf = [](HWND window, int control) {
-        RECT place;
-        GetWindowRect(GetDlgItem(window, control), &place);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-        return place;
-    };
     RECT page{}, x{}, close{};
     double scale = 0;
     CDesignWindow window("dessin.png", Services());
     Run(window, {WaitForTheDesign(), Do([&](HWND w) {
-                     page = placeOf(w, IDC_DESIGN_PAGE);
-                     x = placeOf(w, IDC_BOX_X);
-                     close = placeOf(w, IDCANCEL);
+                     page = PlaceOf(w, IDC_DESIGN_PAGE);
+                     x = PlaceOf(w, IDC_BOX_X);
+                     close = PlaceOf(w, IDCANCEL);
                      scale = window.page()->Scale().pixelsPerMillimetre;
                      RECT frame;
                      GetWindowRect(w, &frame);
@@ -284,14 +279,14 @@ TEST_F(DesignWindow, GivesWhatTheWindowGainsToThePageAndKeepsTheNumbersAtItsRigh
                                   SWP_NOMOVE | SWP_NOZORDER);
                  }),
                  Do([&](HWND w) {
-                     const RECT grown = placeOf(w, IDC_DESIGN_PAGE);
+                     const RECT grown = PlaceOf(w, IDC_DESIGN_PAGE);
                      EXPECT_EQ(grown.right - page.right, 120);
                      EXPECT_EQ(grown.bottom - page.bottom, 80);
                      EXPECT_GT(window.page()->Scale().pixelsPerMillimetre, scale);
-                     EXPECT_EQ(placeOf(w, IDC_BOX_X).left - x.left, 120);
-                     EXPECT_EQ(placeOf(w, IDC_BOX_X).top, x.top);
-                     EXPECT_EQ(placeOf(w, IDCANCEL).left - close.left, 120);
-                     EXPECT_EQ(placeOf(w, IDCANCEL).top - close.top, 80);
+                     EXPECT_EQ(PlaceOf(w, IDC_BOX_X).left - x.left, 120);
+                     EXPECT_EQ(PlaceOf(w, IDC_BOX_X).top, x.top);
+                     EXPECT_EQ(PlaceOf(w, IDCANCEL).left - close.left, 120);
+                     EXPECT_EQ(PlaceOf(w, IDCANCEL).top - close.top, 80);
                      EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-grown"));
                  }),
                  Close()});

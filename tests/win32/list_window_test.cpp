@@ -37,6 +37,7 @@ using tamsel::test::Step;
 using tamsel::test::WaitUntil;
 
 using tamsel::test::Enabled;
+using tamsel::test::PlaceOf;
 using tamsel::test::PressWithCtrl;
 using tamsel::test::Text;
 
@@ -645,37 +646,31 @@ TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
 }
 
 TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
-    const auto placeOf = [](HWND window, int control) {
-        RECT place;
-        GetWindowRect(GetDlgItem(window, control), &place);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-        return place;
-    };
     RECT rows{}, browse{}, generate{}, summary{};
     CListWindow window(Services());
     session.Run(window, "",
                 {Do([&](HWND w) {
-                     rows = placeOf(w, IDC_LIST_ROWS);
-                     browse = placeOf(w, IDC_FORM_BROWSE);
-                     generate = placeOf(w, IDC_GENERATE);
-                     summary = placeOf(w, IDC_SUMMARY);
+                     rows = PlaceOf(w, IDC_LIST_ROWS);
+                     browse = PlaceOf(w, IDC_FORM_BROWSE);
+                     generate = PlaceOf(w, IDC_GENERATE);
+                     summary = PlaceOf(w, IDC_SUMMARY);
                      RECT frame;
                      GetWindowRect(w, &frame);
                      SetWindowPos(w, nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 150,
                                   SWP_NOMOVE | SWP_NOZORDER);
                  }),
                  Do([&](HWND w) {
-                     const RECT grownRows = placeOf(w, IDC_LIST_ROWS);
+                     const RECT grownRows = PlaceOf(w, IDC_LIST_ROWS);
                      EXPECT_EQ(grownRows.right - rows.right, 200);
                      EXPECT_EQ(grownRows.bottom - rows.bottom, 150);
                      EXPECT_EQ(grownRows.top, rows.top);
-                     const RECT movedBrowse = placeOf(w, IDC_FORM_BROWSE);
+                     const RECT movedBrowse = PlaceOf(w, IDC_FORM_BROWSE);
                      EXPECT_EQ(movedBrowse.left - browse.left, 200);
                      EXPECT_EQ(movedBrowse.top - browse.top, 150);
-                     const RECT movedGenerate = placeOf(w, IDC_GENERATE);
+                     const RECT movedGenerate = PlaceOf(w, IDC_GENERATE);
                      EXPECT_EQ(movedGenerate.left, generate.left);
                      EXPECT_EQ(movedGenerate.top - generate.top, 150);
-                     const RECT widerSummary = placeOf(w, IDC_SUMMARY);
+                     const RECT widerSummary = PlaceOf(w, IDC_SUMMARY);
                      EXPECT_EQ(widerSummary.right - summary.right, 200);
                      EXPECT_EQ(widerSummary.left, summary.left);
                  }),

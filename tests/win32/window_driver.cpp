@@ -20,6 +20,13 @@ std::wstring Text(HWND window) {
     return text;
 }
 
+RECT PlaceOf(HWND dialog, int control) {
+    RECT place;
+    GetWindowRect(GetDlgItem(dialog, control), &place);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
 std::vector<std::wstring> MnemonicClashes(HWND dialog) {
     std::map<wchar_t, std::wstring> seen;
     std::vector<std::wstring> clashes;

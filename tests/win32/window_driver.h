@@ -15,6 +15,8 @@ std::wstring Text(HWND window);
 // The text of a control of a dialog, and whether it can be used.
 inline std::wstring Text(HWND dialog, int control) { return Text(GetDlgItem(dialog, control)); }
 inline bool Enabled(HWND dialog, int control) { return IsWindowEnabled(GetDlgItem(dialog, control)) != FALSE; }
+// Where a control of a dialog is, in the dialog's client area.
+RECT PlaceOf(HWND dialog, int control);
 
 // The texts of the controls of `dialog` whose mnemonic (the letter after
 // '&', in either case) another control's text has already, each after the
