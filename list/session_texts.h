@@ -69,6 +69,8 @@ inline constexpr FileChoice FileChoiceOf(FileKind kind) {
     return {"", "", ""};
 }
 inline constexpr const char* kAllFilesName = "Tous les fichiers";
+// The chooser of where a form made from a design goes.
+inline constexpr const char* kSaveFormTitle = "Enregistrer le formulaire";
 inline constexpr const char* kChooseOutputFolderTitle = "Choisir le dossier des diplômes";
 
 }  // namespace tamsel

@@ -30,3 +30,4 @@
 #define IDC_FORM_LABEL 1122
 #define IDC_OUTPUT_FOLDER_LABEL 1123
 #define IDC_DATE_LABEL 1124
+#define IDC_FORM_DESIGN 1125  // "Créer d’après un dessin…", beside the form

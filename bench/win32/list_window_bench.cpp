@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/win32/timing.h"
 #include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "tests/list/fake_form_filler.h"
@@ -28,15 +29,6 @@
 #include "ui/win32/list_window.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Milliseconds(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
-}
 
 struct Found {
     DWORD process;

@@ -1,4 +1,5 @@
 #include "platform/image_codec.h"
+#include "platform/win32/pixels_on_white.h"
 
 #include <windows.h>
 
@@ -31,12 +32,12 @@ private:
 
 // The first frame's pixels as premultiplied BGRA, then each laid on white:
 // what is left of a pixel's 255 once its own colour is in is white.
-std::optional<std::vector<BYTE>> RgbOnWhite(IWICImagingFactory& factory, std::string_view image, UINT& width,
-                                            UINT& height) {
+std::optional<PixelsOnWhite> RgbOnWhite(IWICImagingFactory& factory, std::string_view image) {
     ComPtr<IWICStream> input;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;
     ComPtr<IWICFormatConverter> converter;
+    UINT width = 0, height = 0;
     if (FAILED(factory.CreateStream(&input)) ||
         FAILED(input->InitializeFromMemory(reinterpret_cast<BYTE*>(const_cast<char*>(image.data())),
                                            static_cast<DWORD>(image.size()))) ||
@@ -53,16 +54,17 @@ std::optional<std::vector<BYTE>> RgbOnWhite(IWICImagingFactory& factory, std::st
     if (FAILED(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(bgra.size()), bgra.data()))) {
         return std::nullopt;
     }
-    std::vector<BYTE> bgr(static_cast<std::size_t>(pixels) * 3);
+    PixelsOnWhite picture{width, height, std::vector<BYTE>(static_cast<std::size_t>(pixels) * 3)};
     for (std::size_t i = 0; i < pixels; ++i) {
         const BYTE missing = static_cast<BYTE>(255 - bgra[i * 4 + 3]);
-        for (std::size_t c = 0; c < 3; ++c) bgr[i * 3 + c] = static_cast<BYTE>(bgra[i * 4 + c] + missing);
+        for (std::size_t c = 0; c < 3; ++c) picture.bgr[i * 3 + c] = static_cast<BYTE>(bgra[i * 4 + c] + missing);
     }
-    return bgr;
+    return picture;
 }
 
-std::optional<std::string> EncodePng(IWICImagingFactory& factory, const std::vector<BYTE>& bgr, UINT width,
-                                     UINT height) {
+std::optional<std::string> EncodeWithFactory(IWICImagingFactory& factory, const PixelsOnWhite& picture) {
+    const std::vector<BYTE>& bgr = picture.bgr;
+    const UINT width = picture.width, height = picture.height;
     ComPtr<IStream> output;
     ComPtr<IWICBitmapEncoder> encoder;
     ComPtr<IWICBitmapFrameEncode> frame;
@@ -89,19 +91,36 @@ std::optional<std::string> EncodePng(IWICImagingFactory& factory, const std::vec
     return png;
 }
 
-}  // namespace
-
-std::optional<std::string> RedrawOnWhite(std::string_view image) {
-    if (image.size() > std::numeric_limits<DWORD>::max()) return std::nullopt;
-    const ComScope com;
+// WIC's factory, null when it cannot be had; COM must be started.
+ComPtr<IWICImagingFactory> Factory() {
     ComPtr<IWICImagingFactory> factory;
     if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&factory)))) {
-        return std::nullopt;
+        return nullptr;
     }
-    UINT width = 0, height = 0;
-    const std::optional<std::vector<BYTE>> bgr = RgbOnWhite(*factory.Get(), image, width, height);
-    if (!bgr) return std::nullopt;
-    return EncodePng(*factory.Get(), *bgr, width, height);
+    return factory;
+}
+
+}  // namespace
+
+std::optional<PixelsOnWhite> DecodeOnWhite(std::string_view image) {
+    if (image.size() > std::numeric_limits<DWORD>::max()) return std::nullopt;
+    const ComScope com;
+    const ComPtr<IWICImagingFactory> factory = Factory();
+    if (!factory) return std::nullopt;
+    return RgbOnWhite(*factory.Get(), image);
+}
+
+std::optional<std::string> EncodePng(const PixelsOnWhite& picture) {
+    const ComScope com;
+    const ComPtr<IWICImagingFactory> factory = Factory();
+    if (!factory) return std::nullopt;
+    return EncodeWithFactory(*factory.Get(), picture);
+}
+
+std::optional<std::string> RedrawOnWhite(std::string_view image) {
+    const std::optional<PixelsOnWhite> picture = DecodeOnWhite(image);
+    if (!picture) return std::nullopt;
+    return EncodePng(*picture);
 }
 
 }  // namespace tamsel::platform

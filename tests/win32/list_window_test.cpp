@@ -7,9 +7,6 @@
 #include <commctrl.h>
 
 #include <atomic>
-#include <cwctype>
-#include <map>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -24,6 +21,7 @@
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
 #include "tests/win32/window_driver.h"
+#include "tests/win32/window_session.h"
 #include "ui/win32/list_settings_store.h"
 #include "ui/win32/list_window.h"
 
@@ -34,22 +32,14 @@ using tamsel::platform::Widen;
 using tamsel::test::FakeFormFiller;
 using tamsel::test::Utf8Path;
 
-// A step returns true once it is done; until then it is played again on the
-// next tick, so that a step can wait for the window.
-using Step = std::function<bool(HWND window)>;
+using tamsel::test::Do;
+using tamsel::test::Step;
+using tamsel::test::WaitUntil;
 
-Step Do(std::function<void(HWND)> action) {
-    return [action](HWND window) {
-        action(window);
-        return true;
-    };
-}
-Step WaitUntil(std::function<bool(HWND)> condition) { return condition; }
-
+using tamsel::test::Enabled;
+using tamsel::test::PlaceOf;
 using tamsel::test::PressWithCtrl;
 using tamsel::test::Text;
-
-std::wstring Text(HWND window, int control) { return Text(GetDlgItem(window, control)); }
 
 HWND Rows(HWND window) { return GetDlgItem(window, IDC_LIST_ROWS); }
 int RowCount(HWND window) { return ListView_GetItemCount(Rows(window)); }
@@ -104,7 +94,6 @@ void DoubleClick(HWND window, int row, int column) {
     SendMessageW(Rows(window), WM_LBUTTONDBLCLK, MK_LBUTTON,
                  MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
 }
-bool Enabled(HWND window, int control) { return IsWindowEnabled(GetDlgItem(window, control)) != FALSE; }
 int ProgressPosition(HWND window) {
     return static_cast<int>(SendDlgItemMessageW(window, IDC_PROGRESS, PBM_GETPOS, 0, 0));
 }
@@ -168,77 +157,12 @@ void Drop(HWND window, const std::wstring& name) {
     PostMessageW(window, WM_DROPFILES, reinterpret_cast<WPARAM>(tamsel::test::DroppedFile(name)), 0);
 }
 
-// Runs the window and plays its steps on a thread timer, answering each
-// message box with the next answer (OK when none is left) and noting its text.
-class WindowSession {
+// The list window, its steps played.
+class WindowSession : public tamsel::test::WindowSession {
 public:
     int Run(CListWindow& window, const std::string& listFile, std::vector<Step> steps) {
-        window_ = &window;
-        steps_ = std::move(steps);
-        current_ = this;
-        const UINT_PTR timer = SetTimer(nullptr, 0, 15, OnTick);
-        const int result = window.Run(listFile);
-        KillTimer(nullptr, timer);
-        current_ = nullptr;
-        EXPECT_FALSE(outlived) << "the window outlived its steps, or step " << next_ << " never ended";
-        EXPECT_EQ(next_, steps_.size()) << "the window closed before its steps were played";
-        return result;
+        return Play([&window] { return window.m_hWnd; }, [&] { return window.Run(listFile); }, std::move(steps));
     }
-
-    std::deque<int> answers;          // IDYES, IDNO, IDOK
-    std::vector<std::wstring> boxes;  // the texts of the message boxes, in order
-    std::wstring chosenFile;          // what a file chooser is given
-
-private:
-    static void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) { current_->Tick(); }
-
-    // The file name's edit of a file chooser (in its combo box cmb13), or null.
-    static HWND FileNameOfAChooser(HWND box) {
-        const HWND combo = GetDlgItem(box, 0x47C);
-        return combo == nullptr ? nullptr : reinterpret_cast<HWND>(SendMessageW(combo, CBEM_GETEDITCONTROL, 0, 0));
-    }
-
-    void Tick() {
-        const HWND window = window_->m_hWnd;
-        if (window == nullptr) return;
-        if (++ticks_ > kTickLimit) {
-            outlived = true;
-            DestroyWindow(window);
-            return;
-        }
-        if (const HWND box = tamsel::test::OwnedVisibleWindow(window)) {
-            if (const HWND fileName = FileNameOfAChooser(box)) {
-                SetWindowTextW(fileName, chosenFile.c_str());
-                PostMessageW(box, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            boxes.push_back(Text(GetDlgItem(box, 0xFFFF)));
-            const int answer = answers.empty() ? IDOK : answers.front();
-            if (!answers.empty()) answers.pop_front();
-            PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);
-            return;
-        }
-        if (GetActiveWindow() != window || GetFocus() == nullptr) {
-            SetForegroundWindow(window);
-            return;
-        }
-        if (next_ < steps_.size()) {
-            if (steps_[next_](window)) ++next_;
-        } else if (++idleTicks_ > kIdleTickLimit) {
-            outlived = true;
-            DestroyWindow(window);
-        }
-    }
-
-    static constexpr int kTickLimit = 2000;     // 30 s: a session never hangs the test program
-    static constexpr int kIdleTickLimit = 200;  // the last step closes the window
-    static inline WindowSession* current_ = nullptr;
-    CListWindow* window_ = nullptr;
-    std::vector<Step> steps_;
-    bool outlived = false;
-    std::size_t next_ = 0;
-    int ticks_ = 0;
-    int idleTicks_ = 0;
 };
 
 Step PressEscape() {
@@ -517,17 +441,14 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
     CListWindow window(Services());
     session.Run(window, "",
                 {Do([](HWND w) {
-                     std::map<wchar_t, std::wstring> seen;
-                     bool toldHowToEdit = false;  // by the rows' label
+                     EXPECT_EQ(tamsel::test::MnemonicClashes(w), std::vector<std::wstring>{});
+                     // The rows' label tells how to edit them.
+                     constexpr std::wstring_view kHowToEdit = L"&Noms (F2 ou double-clic : modifier un nom";
+                     bool toldHowToEdit = false;
                      for (HWND child = GetWindow(w, GW_CHILD); child != nullptr;
                           child = GetWindow(child, GW_HWNDNEXT)) {
                          const std::wstring text = Text(child);
-                         if (text.rfind(L"&Noms (F2 ou double-clic : modifier un nom", 0) == 0) toldHowToEdit = true;
-                         const std::size_t mark = text.find(L'&');
-                         if (mark == std::wstring::npos || mark + 1 == text.size()) continue;
-                         const auto key = static_cast<wchar_t>(std::towupper(text[mark + 1]));
-                         const auto [first, added] = seen.emplace(key, text);
-                         EXPECT_TRUE(added) << Narrow(text) << " and " << Narrow(first->second);
+                         toldHowToEdit = toldHowToEdit || text.starts_with(kHowToEdit);
                      }
                      EXPECT_TRUE(toldHowToEdit);
                  }),
@@ -725,37 +646,31 @@ TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
 }
 
 TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
-    const auto placeOf = [](HWND window, int control) {
-        RECT place;
-        GetWindowRect(GetDlgItem(window, control), &place);
-        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-        return place;
-    };
     RECT rows{}, browse{}, generate{}, summary{};
     CListWindow window(Services());
     session.Run(window, "",
                 {Do([&](HWND w) {
-                     rows = placeOf(w, IDC_LIST_ROWS);
-                     browse = placeOf(w, IDC_FORM_BROWSE);
-                     generate = placeOf(w, IDC_GENERATE);
-                     summary = placeOf(w, IDC_SUMMARY);
+                     rows = PlaceOf(w, IDC_LIST_ROWS);
+                     browse = PlaceOf(w, IDC_FORM_BROWSE);
+                     generate = PlaceOf(w, IDC_GENERATE);
+                     summary = PlaceOf(w, IDC_SUMMARY);
                      RECT frame;
                      GetWindowRect(w, &frame);
                      SetWindowPos(w, nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 150,
                                   SWP_NOMOVE | SWP_NOZORDER);
                  }),
                  Do([&](HWND w) {
-                     const RECT grownRows = placeOf(w, IDC_LIST_ROWS);
+                     const RECT grownRows = PlaceOf(w, IDC_LIST_ROWS);
                      EXPECT_EQ(grownRows.right - rows.right, 200);
                      EXPECT_EQ(grownRows.bottom - rows.bottom, 150);
                      EXPECT_EQ(grownRows.top, rows.top);
-                     const RECT movedBrowse = placeOf(w, IDC_FORM_BROWSE);
+                     const RECT movedBrowse = PlaceOf(w, IDC_FORM_BROWSE);
                      EXPECT_EQ(movedBrowse.left - browse.left, 200);
                      EXPECT_EQ(movedBrowse.top - browse.top, 150);
-                     const RECT movedGenerate = placeOf(w, IDC_GENERATE);
+                     const RECT movedGenerate = PlaceOf(w, IDC_GENERATE);
                      EXPECT_EQ(movedGenerate.left, generate.left);
                      EXPECT_EQ(movedGenerate.top - generate.top, 150);
-                     const RECT widerSummary = placeOf(w, IDC_SUMMARY);
+                     const RECT widerSummary = PlaceOf(w, IDC_SUMMARY);
                      EXPECT_EQ(widerSummary.right - summary.right, 200);
                      EXPECT_EQ(widerSummary.left, summary.left);
                  }),

@@ -3,7 +3,10 @@
 #include <commdlg.h>
 #include <shobjidl.h>
 
+#include <algorithm>
 #include <vector>
+
+#include "list/paths.h"
 
 #include "platform/win32/wide_text.h"
 
@@ -32,32 +35,59 @@ private:
 
 }  // namespace
 
-std::optional<std::string> ChooseFile(HWND owner, tamsel::FileKind kind, const std::string& folder) {
-    const tamsel::FileChoice choice = tamsel::FileChoiceOf(kind);
-    // Each filter is a name and its patterns, and the whole ends with an empty one.
+namespace {
+
+// The chooser's filters: each a name and its patterns, the whole ending with
+// an empty one.
+std::wstring FilterOf(const tamsel::FileChoice& choice) {
     std::wstring shown = Widen(choice.patterns);
     for (std::size_t semicolon = shown.find(L';'); semicolon != std::wstring::npos;
          semicolon = shown.find(L';', semicolon + 2)) {
         shown.replace(semicolon, 1, L", ");
     }
-    const std::wstring filter = Widen(choice.kindName) + L" (" + shown + L")" + L'\0' + Widen(choice.patterns) + L'\0' +
-                                Widen(tamsel::kAllFilesName) + L" (*.*)" + L'\0' + L"*.*" + L'\0';
-    const std::wstring title = Widen(choice.title);
+    return Widen(choice.kindName) + L" (" + shown + L")" + L'\0' + Widen(choice.patterns) + L'\0' +
+           Widen(tamsel::kAllFilesName) + L" (*.*)" + L'\0' + L"*.*" + L'\0';
+}
+
+// The system's chooser of a file to open, or of a name to save under, in
+// `folder` with `name` typed; what the user chose.
+std::optional<std::string> RunChooser(HWND owner, tamsel::FileKind kind, const char* title, const std::string& folder,
+                                      const std::string& name, bool save) {
+    const std::wstring filter = FilterOf(tamsel::FileChoiceOf(kind));
+    const std::wstring shownTitle = Widen(title);
     const std::wstring start = Widen(folder);
-    std::vector<wchar_t> name(32768, L'\0');
+    const std::wstring typed = Widen(name);
+    std::vector<wchar_t> chosen(32768, L'\0');
+    std::copy(typed.begin(), typed.end(), chosen.begin());
     OPENFILENAMEW chooser{};
     chooser.lStructSize = sizeof chooser;
     chooser.hwndOwner = owner;
     chooser.lpstrFilter = filter.c_str();
-    chooser.lpstrFile = name.data();
-    chooser.nMaxFile = static_cast<DWORD>(name.size());
+    chooser.lpstrFile = chosen.data();
+    chooser.nMaxFile = static_cast<DWORD>(chosen.size());
     chooser.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
-    chooser.lpstrTitle = title.c_str();
+    chooser.lpstrTitle = shownTitle.c_str();
     // The working folder stays: the defaults of the form and of the output
     // folder depend on it.
-    chooser.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&chooser)) return std::nullopt;
-    return Narrow(name.data());
+    chooser.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    if (save) {
+        chooser.lpstrDefExt = L"pdf";
+    } else {
+        chooser.Flags |= OFN_FILEMUSTEXIST;
+    }
+    if (!(save ? GetSaveFileNameW(&chooser) : GetOpenFileNameW(&chooser))) return std::nullopt;
+    return Narrow(chosen.data());
+}
+
+}  // namespace
+
+std::optional<std::string> ChooseFile(HWND owner, tamsel::FileKind kind, const std::string& folder) {
+    return RunChooser(owner, kind, tamsel::FileChoiceOf(kind).title, folder, "", false);
+}
+
+std::optional<std::string> ChooseFormToSave(HWND owner, const std::string& offered) {
+    return RunChooser(owner, tamsel::FileKind::Form, tamsel::kSaveFormTitle, tamsel::FolderOf(offered),
+                      tamsel::FileNameOf(offered), true);
 }
 
 std::optional<std::string> ChooseFolder(HWND owner, const std::string& current) {

@@ -7,6 +7,7 @@
 #include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
 #include "res/resource.h"
+#include "ui/win32/design_window.h"
 #include "ui/win32/rows_view.h"
 #include "ui/win32/tamsel_dlg.h"
 #include "ui/win32/window_text.h"
@@ -22,9 +23,9 @@ constexpr int kFirstColumn = ColumnIndex(RowColumn::FirstName);
 constexpr int kStatusColumn = ColumnIndex(RowColumn::Status);
 
 // What a run leaves alone and lets the user change again afterwards.
-constexpr int kEditingControls[] = {IDC_OPEN_LIST,   IDC_ADD_ROW,       IDC_REMOVE_ROW,    IDC_FORM,
-                                    IDC_FORM_BROWSE, IDC_OUTPUT_FOLDER, IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,
-                                    IDC_MERGED,      IDC_EDITABLE,      IDC_GENERATE,      IDC_PREVIEW};
+constexpr int kEditingControls[] = {
+    IDC_OPEN_LIST,     IDC_ADD_ROW,   IDC_REMOVE_ROW, IDC_FORM,     IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_FOLDER,
+    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT, IDC_MERGED,     IDC_EDITABLE, IDC_GENERATE,    IDC_PREVIEW};
 
 struct ControlLabel {
     int id;
@@ -37,6 +38,7 @@ constexpr ControlLabel kLabels[] = {
     {IDC_ROWS_LABEL, tamsel::kRowsLabel},
     {IDC_FORM_LABEL, tamsel::kFormLabel},
     {IDC_FORM_BROWSE, tamsel::kBrowseFormLabel},
+    {IDC_FORM_DESIGN, tamsel::kFromDesignLabel},
     {IDC_OUTPUT_FOLDER_LABEL, tamsel::kOutputFolderLabel},
     {IDC_OUTPUT_BROWSE, tamsel::kBrowseFolderLabel},
     {IDC_DATE_LABEL, tamsel::kDateLabel},
@@ -151,9 +153,10 @@ BOOL CListWindow::OnInitDialog() {
     for (const auto& [id, label] : kLabels) ShowText(m_hWnd, id, label);
     SetCue(m_hWnd, IDC_DATE_TEXT, tamsel::kDateHint);
     AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
+    AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
     m_session.Begin();
     m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
-                     {IDC_FORM_BROWSE, IDC_OUTPUT_BROWSE});
+                     {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_BROWSE});
     FitStatusColumn(List());
     // The rows have the focus, so that Ctrl+V pastes right away.
     SetFocus(List());
@@ -184,6 +187,7 @@ void CListWindow::OnCommand(int id) {
             break;
         }
         case IDC_FORM_BROWSE: m_session.ChooseForm(); break;
+        case IDC_FORM_DESIGN: m_session.CreateFromDesign(); break;
         case IDC_OUTPUT_BROWSE: m_session.ChooseOutputFolder(); break;
         case IDC_GENERATE: m_session.Generate(); break;
         case IDC_PREVIEW: m_session.Preview(); break;
@@ -363,6 +367,13 @@ void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::s
 }
 
 void CListWindow::ShowSummary(const std::string& text) { ShowText(m_hWnd, IDC_SUMMARY, text); }
+
+void CListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
+    const tamsel::ListSessionServices& services = m_session.services();
+    CDesignWindow window(design, {formFiller, services.runTool, services.openDocument,
+                                  [this](const std::string& form) { m_session.UseForm(form); }});
+    window.Run(m_hWnd);
+}
 
 bool CListWindow::Asks(const std::string& question) {
     return MessageBoxW(m_hWnd, Widen(question).c_str(), ApplicationCaption().c_str(),

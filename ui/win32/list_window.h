@@ -79,6 +79,8 @@ private:
     std::optional<std::string> ChooseFolder(const std::string& folder) override {
         return ::ChooseFolder(m_hWnd, folder);
     }
+    // Modal: the rows wait while a form is made.
+    void OpenDesignWindow(const std::string& design, const std::string& formFiller) override;
     // From the session's threads, which end before the window does.
     void Wake() override { PostMessageW(m_hWnd, kSessionNewsMessage, 0, 0); }
 
