@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "design/window_texts.h"
 #include "list/list_checks.h"
 #include "list/paths.h"
 #include "platform/folders.h"
@@ -54,11 +55,10 @@ DesignWindow::DesignWindow(QWidget* parent, const std::string& designFile, std::
       m_workFolder(tamsel::platform::MakeTemporaryFolder("tamsel-dessin-")),
       m_editor({}, {}) {
     setObjectName(QStringLiteral("designWindow"));
-    setWindowTitle(
-        QStringLiteral("Tamsel — formulaire d’après %1").arg(Text(tamsel::Quoted(tamsel::FileNameOf(designFile)))));
+    setWindowTitle(Text(design::DesignWindowTitle(designFile)));
     setWindowIcon(ApplicationIcon());
     BuildControls();
-    ShowState(QStringLiteral("Lecture du dessin…"));
+    ShowState(Text(design::kReadingDesign));
     const std::string file = m_designFile;
     m_opening = std::make_unique<design::BackgroundStep<Opened>>(
         [this, file](const std::atomic<bool>& cancel) {
@@ -137,7 +137,7 @@ QWidget* DesignWindow::BuildSidePanel() {
         QStringLiteral("Vide ou « auto » : la taille la plus grande que la case permet"));
     m_alignment = new QComboBox(panel);
     m_alignment->setObjectName(QStringLiteral("alignment"));
-    m_alignment->addItems({QStringLiteral("À gauche"), QStringLiteral("Au centre"), QStringLiteral("À droite")});
+    for (const char* alignment : design::kAlignmentNames) m_alignment->addItem(QString::fromUtf8(alignment));
     auto* alignmentLabel = new QLabel(QStringLiteral("Ali&gnement :"), panel);
     alignmentLabel->setBuddy(m_alignment);
     numbers->addRow(alignmentLabel, m_alignment);
@@ -238,9 +238,7 @@ void DesignWindow::TakeNews() {
                                          .scaled(m_view->size() * 0.97, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_tabs->setTabEnabled(1, true);
             m_tabs->setCurrentIndex(1);
-            ShowState(
-                QStringLiteral("Aperçu : le diplôme d’essai de %1 %2.")
-                    .arg(QString::fromUtf8(design::kSampleFirstName), QString::fromUtf8(design::kSampleFamilyName)));
+            ShowState(Text(design::PreviewShownText() + "."));
         }
     }
     if (m_saving && m_saving->finished()) {
@@ -250,12 +248,7 @@ void DesignWindow::TakeNews() {
             ShowState({});
             ShowReport(this, tamsel::AsSentence(*saved.problem));
         } else {
-            QString status = QStringLiteral("Formulaire enregistré : %1.").arg(Text(tamsel::Quoted(m_savingTo)));
-            if (!saved.keptAs.empty()) {
-                status += QStringLiteral(" L’ancien est gardé sous le nom %1.")
-                              .arg(Text(tamsel::Quoted(tamsel::FileNameOf(saved.keptAs))));
-            }
-            ShowState(status);
+            ShowState(Text(design::SavedText(m_savingTo, saved.keptAs)));
             if (m_saved) m_saved(m_savingTo);
         }
     }
@@ -277,8 +270,7 @@ void DesignWindow::DesignOpened() {
     QStringList notes;
     for (const std::string& note : m_design->notes()) notes << Text(tamsel::AsSentence(note));
     m_notes->setText(notes.join(u'\n'));
-    ShowState(QStringLiteral("Page de %1 × %2 mm.")
-                  .arg(Text(design::MillimetresText(page.width)), Text(design::MillimetresText(page.height))));
+    ShowState(Text(design::PageSizeText(page)));
     ShowBoxes();
     m_view->setFocus();
 }
@@ -375,7 +367,7 @@ void DesignWindow::Preview() {
             return previewed;
         },
         Waker());
-    ShowState(QStringLiteral("Aperçu en cours…"));
+    ShowState(Text(design::kMakingPreview));
 }
 
 void DesignWindow::Save() {
@@ -398,5 +390,5 @@ void DesignWindow::Save() {
             return design::SaveForm(*m_design, placement, form, Tools(cancel));
         },
         Waker());
-    ShowState(QStringLiteral("Enregistrement…"));
+    ShowState(Text(design::kSavingForm));
 }

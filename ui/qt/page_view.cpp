@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "design/window_texts.h"
+
 namespace design = tamsel::design;
 
 namespace {
@@ -40,9 +42,7 @@ PageView::PageView(design::PlacementEditor& editor, QWidget* parent) : QWidget(p
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setMinimumSize(320, 240);
-    setToolTip(
-        QStringLiteral("Glissez une case pour la déplacer, ses bords pour la redimensionner ; flèches : 1 mm, "
-                       "Maj+flèches : 10 mm, Ctrl+flèches : la taille"));
+    setToolTip(QString::fromUtf8(design::kHandlingHint));
 }
 
 void PageView::SetPage(QImage page) {

@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "design/window_texts.h"
 #include "list/list_checks.h"
 #include "list/paths.h"
 #include "platform/folders.h"
@@ -26,8 +27,6 @@ namespace {
 // The edits of the numbers, by BoxNumber.
 constexpr int kNumberEdits[] = {IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE};
 constexpr int kSizeEdit = IDC_BOX_SIZE;
-// By Alignment.
-constexpr const char* kAlignments[] = {"À gauche", "Au centre", "À droite"};
 
 constexpr COLORREF kProblemColour = RGB(176, 0, 32);
 
@@ -37,9 +36,6 @@ constexpr const char* kPdfNotDrawn =
 constexpr const char* kPictureNotDrawn =
     "Cette image ne peut pas être dessinée ici : placez les cases par leurs nombres ou d’un coup, puis voyez le "
     "diplôme avec « Aperçu ».";
-constexpr const char* kPageHint =
-    "Glissez une case pour la déplacer, ses bords pour la redimensionner ; flèches : 1 mm, Maj+flèches : 10 mm, "
-    "Ctrl+flèches : la taille.";
 
 void ShowText(HWND dialog, int id, const std::string& utf8) { SetDlgItemTextW(dialog, id, Widen(utf8).c_str()); }
 
@@ -121,13 +117,12 @@ BOOL CDesignWindow::OnInitDialog() {
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
-    SetWindowTextW(m_hWnd,
-                   Widen("Tamsel — formulaire d’après " + tamsel::Quoted(tamsel::FileNameOf(m_designFile))).c_str());
+    SetWindowTextW(m_hWnd, Widen(design::DesignWindowTitle(m_designFile)).c_str());
     ShowText(m_hWnd, IDC_DESIGN_FILE, "Dessin : " + m_designFile);
-    ShowText(m_hWnd, IDC_DESIGN_PAGE_HINT, kPageHint);
+    ShowText(m_hWnd, IDC_DESIGN_PAGE_HINT, design::kHandlingHint);
     SendDlgItemMessageW(m_hWnd, kSizeEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"auto"));
     SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
-    for (const char* alignment : kAlignments) AddItem(m_hWnd, IDC_BOX_ALIGNMENT, alignment);
+    for (const char* alignment : design::kAlignmentNames) AddItem(m_hWnd, IDC_BOX_ALIGNMENT, alignment);
     for (const design::Preset preset : design::kPresets) AddItem(m_hWnd, IDC_PRESETS, design::PresetLabel(preset));
     m_page = std::make_unique<DesignPage>(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE), m_editor, [this] { ShowNumbers(); });
     // The labels, all at the right of the page, have no number of their own.
@@ -136,7 +131,7 @@ BOOL CDesignWindow::OnInitDialog() {
         {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE, IDC_BOX_ALIGNMENT,
          IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDCANCEL});
 
-    ShowStatus("Lecture du dessin…");
+    ShowStatus(design::kReadingDesign);
     const std::string file = m_designFile;
     m_opening = std::make_unique<design::BackgroundStep<Opened>>(
         [this, file](const std::atomic<bool>& cancel) {
@@ -229,8 +224,7 @@ void CDesignWindow::OnOpened() {
         notes += tamsel::AsSentence(note);
     }
     ShowText(m_hWnd, IDC_DESIGN_NOTES, notes);
-    ShowStatus("Page de " + design::MillimetresText(page.width) + " × " + design::MillimetresText(page.height) +
-               " mm.");
+    ShowStatus(design::PageSizeText(page));
     ShowBoxes();
     SetFocus(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE));
 }
@@ -250,7 +244,7 @@ void CDesignWindow::Preview() {
             return previewed;
         },
         Waker());
-    ShowStatus("Aperçu en cours…");
+    ShowStatus(design::kMakingPreview);
 }
 
 void CDesignWindow::OnPreviewed() {
@@ -262,8 +256,7 @@ void CDesignWindow::OnPreviewed() {
         return;
     }
     m_services.openDocument(previewed.certificate);
-    ShowStatus(std::string("Aperçu : le diplôme d’essai de ") + design::kSampleFirstName + " " +
-               design::kSampleFamilyName + ", ouvert dans le lecteur de PDF.");
+    ShowStatus(design::PreviewShownText() + ", ouvert dans le lecteur de PDF.");
 }
 
 void CDesignWindow::Save() {
@@ -283,7 +276,7 @@ void CDesignWindow::Save() {
             return design::SaveForm(*m_design, placement, form, Tools(cancel));
         },
         Waker());
-    ShowStatus("Enregistrement…");
+    ShowStatus(design::kSavingForm);
 }
 
 void CDesignWindow::OnSaved() {
@@ -294,11 +287,7 @@ void CDesignWindow::OnSaved() {
         Report(*saved.problem);
         return;
     }
-    std::string status = "Formulaire enregistré : " + tamsel::Quoted(m_savingTo) + ".";
-    if (!saved.keptAs.empty()) {
-        status += " L’ancien est gardé sous le nom " + tamsel::Quoted(tamsel::FileNameOf(saved.keptAs)) + ".";
-    }
-    ShowStatus(status);
+    ShowStatus(design::SavedText(m_savingTo, saved.keptAs));
     if (m_services.saved) m_services.saved(m_savingTo);
 }
 

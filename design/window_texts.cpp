@@ -1,0 +1,27 @@
+#include "design/window_texts.h"
+
+#include "design/design_form.h"
+#include "list/list_checks.h"
+#include "list/paths.h"
+
+namespace tamsel::design {
+
+std::string DesignWindowTitle(const std::string& designFile) {
+    return "Tamsel — formulaire d’après " + Quoted(FileNameOf(designFile));
+}
+
+std::string PageSizeText(PageSize page) {
+    return "Page de " + MillimetresText(page.width) + " × " + MillimetresText(page.height) + " mm.";
+}
+
+std::string PreviewShownText() {
+    return std::string("Aperçu : le diplôme d’essai de ") + kSampleFirstName + " " + kSampleFamilyName;
+}
+
+std::string SavedText(const std::string& savedTo, const std::string& keptAs) {
+    std::string text = "Formulaire enregistré : " + Quoted(savedTo) + ".";
+    if (!keptAs.empty()) text += " L’ancien est gardé sous le nom " + Quoted(FileNameOf(keptAs)) + ".";
+    return text;
+}
+
+}  // namespace tamsel::design

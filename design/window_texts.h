@@ -1,0 +1,33 @@
+#pragma once
+
+// What both placement windows write, once: their title, the steps under
+// way and what they came to.
+
+#include <string>
+
+#include "design/placement.h"
+
+namespace tamsel::design {
+
+inline constexpr const char* kAlignmentNames[] = {"À gauche", "Au centre", "À droite"};  // by Alignment's value
+inline constexpr const char* kHandlingHint =
+    "Glissez une case pour la déplacer, ses bords pour la redimensionner ; flèches : 1 mm, Maj+flèches : 10 mm, "
+    "Ctrl+flèches : la taille.";
+inline constexpr const char* kReadingDesign = "Lecture du dessin…";
+inline constexpr const char* kMakingPreview = "Aperçu en cours…";
+inline constexpr const char* kSavingForm = "Enregistrement…";
+
+// "Tamsel — formulaire d’après « dessin.png »".
+std::string DesignWindowTitle(const std::string& designFile);
+
+// "Page de 297 × 210 mm."
+std::string PageSizeText(PageSize page);
+
+// "Aperçu : le diplôme d’essai de <the sample name>", for the window to end.
+std::string PreviewShownText();
+
+// "Formulaire enregistré : « … »." and, when an old form had its name, the
+// name it keeps now.
+std::string SavedText(const std::string& savedTo, const std::string& keptAs);
+
+}  // namespace tamsel::design
