@@ -9,6 +9,7 @@
 #include "list/batch_form.h"
 #include "list/batch_form_data.h"
 #include "list/batch_pages.h"
+#include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "list/form_filler_runner.h"
 #include "list/paths.h"
@@ -185,7 +186,7 @@ private:
         const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(batchJob_.now());
         BatchFields copies;
         for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
-            copies.push_back(CertificateFields(FullName(batchJob_.rows[i]), stamp));
+            copies.push_back(RowFields(batchJob_.fields, batchJob_.rows[i], stamp));
         }
         const std::string bytes = BuildBatchFormData(job_.formName, copies);
         if (!BatchFormDataProblem(bytes, copies).empty()) return;

@@ -47,6 +47,7 @@ public:
 struct BatchJob {
     const ListJob& job;
     const std::vector<ListRow>& rows;
+    const FieldTable& fields;           // what fills each row's certificate
     std::vector<RowOutcome>& outcomes;  // each row's file name set; the states are set here
     const ToolRunner& run;
     const std::atomic<bool>& cancel;

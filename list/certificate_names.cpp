@@ -64,8 +64,8 @@ std::string FileNameOf(const std::string& name) {
 
 // The two names made ready by `ready`, joined by one space.
 std::string Joined(const ListRow& row, std::string (*ready)(std::string_view)) {
-    std::string name = ready(row.familyName);
-    const std::string firstName = ready(row.firstName);
+    std::string name = ready(row.familyName());
+    const std::string firstName = ready(row.firstName());
     if (!name.empty() && !firstName.empty()) name += ' ';
     return name + firstName;
 }

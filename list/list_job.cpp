@@ -9,6 +9,7 @@
 
 #include "list/batch_pages.h"
 #include "list/batch_run.h"
+#include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "list/folder_claim.h"
 #include "list/form_filler_runner.h"
@@ -87,7 +88,7 @@ public:
         if (!cancel_.load()) {
             progress_.RowsBegin();
             if (WantsBatches(job_, rows_.size())) {
-                batched = MakeByBatches({job_, rows_, result.rows, run_, cancel_, now_, *this});
+                batched = MakeByBatches({job_, rows_, fields_, result.rows, run_, cancel_, now_, *this});
             }
             if (!batched) MakeRowByRow();
         }
@@ -255,7 +256,7 @@ private:
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
         try {
             const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
-            WriteFormDataFile(formData.name(), BuildFormDataWithName(job_.formName, FullName(row), stamp));
+            WriteFormDataFile(formData.name(), BuildFormDataFile(job_.formName, RowFields(fields_, row, stamp)));
         } catch (const FormDataError& error) {
             outcome.problem = NamedAs(error.what(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
             return;
@@ -356,6 +357,7 @@ private:
     const std::atomic<bool>& cancel_;
     ListProgress& progress_;
     TimeSource now_;
+    FieldTable fields_ = CertificateFieldTable();
     std::vector<RowOutcome>* outcomes_ = nullptr;
     std::atomic<std::size_t> next_{0};
     std::mutex progressMutex_;

@@ -85,8 +85,10 @@ std::string Counted(std::size_t count, const char* singular, const char* plural)
 }
 
 std::string RowName(const ListRow& row) {
-    if (row.familyName.empty() || row.firstName.empty()) return row.familyName + row.firstName;
-    return row.familyName + " " + row.firstName;
+    const std::string& family = row.familyName();
+    const std::string& first = row.firstName();
+    if (family.empty() || first.empty()) return family + first;
+    return family + " " + first;
 }
 
 ProgressReport::ProgressReport(TextSink write, bool terminal, std::size_t total, std::chrono::milliseconds redrawPause)
