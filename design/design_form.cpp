@@ -7,6 +7,7 @@
 #include "design/pdf_facts.h"
 #include "design/picture.h"
 #include "generation/form_data.h"
+#include "generation/form_filler.h"
 #include "list/folder_claim.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
@@ -198,7 +199,7 @@ std::optional<std::string> FillSample(const std::string& formName, const std::st
     }
     Temporary certificate(TemporaryNames().Next(folder, ".pdf"));
     if (auto problem =
-            Run({tools.formFiller, formName, "fill_form", formData.name(), "output", certificate.name(), "flatten"},
+            Run(FillCommand(tools.formFiller, formName, formData.name(), certificate.name(), Flattening::Flatten),
                 certificate.name(), tools)) {
         return "le diplôme d’essai n’a pas pu être fait : " + *problem;
     }

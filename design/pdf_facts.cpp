@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "list/form_filler_runner.h"
+
 namespace tamsel::design {
 namespace {
 
@@ -40,24 +42,20 @@ void ForEachEntry(std::string_view report, const Call& line) {
 }  // namespace
 
 std::optional<PdfFacts> ReadPdfFacts(std::string_view pageReport, std::string_view fieldsReport) {
+    const std::optional<std::size_t> pages = ReportedPages(pageReport);
+    if (!pages) return std::nullopt;
     PdfFacts facts;
-    bool counted = false;
+    facts.pages = *pages;
     int pageBlocks = 0;
     double rotation = 0;
     std::vector<double> size, crop;
     ForEachEntry(pageReport, [&](std::string_view key, std::string_view value) {
-        if (key == "NumberOfPages") {
-            const std::vector<double> pages = Numbers(value);
-            counted = pages.size() == 1 && pages[0] >= 0;
-            if (counted) facts.pages = static_cast<std::size_t>(pages[0]);
-        }
         if (key == "PageMediaBegin") ++pageBlocks;
         if (pageBlocks != 1) return;  // the first page's only
         if (key == "PageMediaRotation" && !Numbers(value).empty()) rotation = Numbers(value)[0];
         if (key == "PageMediaDimensions") size = Numbers(value);
         if (key == "PageMediaCropRect") crop = Numbers(value);
     });
-    if (!counted) return std::nullopt;
     if (crop.size() == 4) size = {std::abs(crop[2] - crop[0]), std::abs(crop[3] - crop[1])};
     if (facts.pages > 0) {
         if (size.size() != 2) return std::nullopt;

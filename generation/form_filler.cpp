@@ -4,21 +4,34 @@
 
 namespace tamsel {
 
+std::vector<std::string> FillCommand(const std::string& formFiller, const std::string& form,
+                                     const std::string& formData, const std::string& output, Flattening flattening) {
+    std::vector<std::string> words = {formFiller, form, "fill_form", formData, "output", output};
+    if (flattening == Flattening::Flatten) words.push_back("flatten");
+    return words;
+}
+
+bool FillSucceeded(const platform::ToolOutcome& outcome) {
+    if (!outcome.run) return false;
+    const platform::ToolRun& run = *outcome.run;
+    return !run.cancelled && !run.crashed && run.exitCode == 0 && run.output.empty();
+}
+
 bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName, std::string outputName) {
-    const std::string program = kFormFiller;
-    // The names go in unquoted: a blank inside one splits it into two words.
-    const std::string commandLine =
-        program + " " + templateName + " fill_form " + formDataName + " output " + outputName;
+    // The words go in unquoted, joined by blanks: a blank inside a name splits
+    // it into two words, as it always has for this command line.
+    std::string commandLine;
+    for (const std::string& word :
+         FillCommand(kFormFiller, templateName, formDataName, outputName, Flattening::KeepFields)) {
+        commandLine += (commandLine.empty() ? "" : " ") + word;
+    }
     const platform::ToolOutcome outcome = platform::RunCommandLine(commandLine);
     if (!outcome.run) {
-        if (outcome.failure == platform::StartFailure::NotFound) owner.ShowMessage(ProgramNotFoundMessage(program));
+        if (outcome.failure == platform::StartFailure::NotFound) owner.ShowMessage(ProgramNotFoundMessage(kFormFiller));
         return false;
     }
-    // A tool that crashed or failed without a word may have left a truncated
-    // certificate behind.
-    const platform::ToolRun& run = *outcome.run;
-    if (!run.output.empty()) owner.ShowMessage(run.output);
-    return run.output.empty() && !run.crashed && run.exitCode == 0;
+    if (!outcome.run->output.empty()) owner.ShowMessage(outcome.run->output);
+    return FillSucceeded(outcome);
 }
 
 std::string ProgramNotFoundMessage(const std::string& programName) {

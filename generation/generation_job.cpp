@@ -13,7 +13,7 @@ namespace tamsel {
 void RunGenerationJob(DialogWindow& dialog) {
     // All three live in the working directory, whatever folder holds the program.
     const std::string formDataName = "tempFDF.fdf";
-    const std::string templateName = "diplome.pdf";
+    const std::string templateName = kTemplateName;
     const std::string outputName = "output.pdf";
 
     // The lock is held for the whole press: two programs started in one

@@ -8,6 +8,7 @@
 
 #include "list/batch_form.h"
 #include "list/batch_form_data.h"
+#include "generation/form_filler.h"
 #include "list/batch_pages.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
@@ -194,8 +195,7 @@ private:
 
         const BurstStep burst = PlanBurst(job_.formFiller, filled, folder.name(), batch.size);
         bool cancelled = false;
-        const std::vector<std::string> fill = {job_.formFiller, form,   "fill_form", formData,
-                                               "output",        filled, "flatten"};
+        const std::vector<std::string> fill = FillCommand(job_.formFiller, form, formData, filled, Flattening::Flatten);
         if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel, cancelled).empty() ||
             !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel, cancelled).empty()) {
             return;

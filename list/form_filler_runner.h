@@ -3,15 +3,22 @@
 // The list engine's runner over the platform's: how a run of the real form
 // filler reads to the list.
 
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
 #include "list/list_job.h"
 #include "platform/platform.h"
 
 namespace tamsel {
 
-// The dialog's rule: a fill succeeded when the tool started, wrote nothing
-// and ended with exit status 0. What it wrote is kept readable and short
+// The dialog's rule, FillSucceeded, tells success. What it wrote is kept readable and short
 // enough for a summary, and whole as the answer of a query.
 ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome);
+
+// The pages a report of the form filler's dump_data gives on its line
+// "NumberOfPages: N"; none when it has no such line.
+std::optional<std::size_t> ReportedPages(std::string_view report);
 
 // Runs the words with platform::RunProgram, each passed intact.
 ToolRunner FormFillerRunner();

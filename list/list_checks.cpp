@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/form_filler.h"
 #include "list/certificate_names.h"
 #include "list/output_folder.h"
 #include "list/progress_report.h"
@@ -52,6 +53,13 @@ std::string CheckForm(const std::string& formName) {
     }
     if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
     return {};
+}
+
+std::variant<ListJob, std::string> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram) {
+    const std::optional<std::string> formFiller = findProgram(kFormFiller);
+    if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
+    if (std::string problem = CheckForm(choices.formName); !problem.empty()) return problem;
+    return ListJob{choices, *formFiller};
 }
 
 std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,

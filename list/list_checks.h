@@ -5,6 +5,7 @@
 // or an empty text.
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,13 @@ std::string PasteRefusal(const std::string& reason);
 
 // The form can be read and is a PDF file.
 std::string CheckForm(const std::string& formName);
+
+// Where a program is found, as platform::FindProgram finds it.
+using ProgramFinder = std::function<std::optional<std::string>(const std::string&)>;
+
+// The job of `choices`, with the form filler `findProgram` finds, once the
+// form passes CheckForm; otherwise why the run cannot start.
+std::variant<ListJob, std::string> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram);
 
 // The form has the two fields the certificates are filled through, as the
 // form filler `formFiller` reads them (one run of its dump_data_fields_utf8):

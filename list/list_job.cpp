@@ -7,6 +7,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "generation/form_filler.h"
 #include "list/batch_pages.h"
 #include "list/batch_run.h"
 #include "list/certificate_fields.h"
@@ -40,18 +41,7 @@ std::string NamedAs(std::string text, const std::vector<std::string>& from, cons
 std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& formFiller, const std::string& file,
                                      const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, file, "dump_data"}, cancel);
-    constexpr std::string_view kPages = "NumberOfPages: ";
-    const std::size_t at = result.answer ? result.answer->find(kPages) : std::string::npos;
-    if (at == std::string::npos) return std::nullopt;
-    std::size_t pages = 0;
-    bool digits = false;
-    for (std::size_t i = at + kPages.size(); i < result.answer->size(); ++i) {
-        const char c = (*result.answer)[i];
-        if (c < '0' || c > '9') break;
-        pages = pages * 10 + static_cast<std::size_t>(c - '0');
-        digits = true;
-    }
-    return digits ? std::optional<std::size_t>(pages) : std::nullopt;
+    return result.answer ? ReportedPages(*result.answer) : std::nullopt;
 }
 
 // The pages of a merged file of batches, read by the program: such a file
@@ -262,9 +252,9 @@ private:
             return;
         }
         Temporary certificate(temporaries_.Next(job_.outputFolder, ".pdf"));
-        std::vector<std::string> words = {job_.formFiller, job_.formName, "fill_form",
-                                          formData.name(), "output",      certificate.name()};
-        if (!job_.editable) words.push_back("flatten");
+        const std::vector<std::string> words =
+            FillCommand(job_.formFiller, job_.formName, formData.name(), certificate.name(),
+                        job_.editable ? Flattening::KeepFields : Flattening::Flatten);
         bool cancelled = false;
         const std::string target = InFolder(job_.outputFolder, outcome.fileName);
         outcome.problem = NamedAs(RunExpecting(run_, words, certificate.name(), cancel_, cancelled),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/form_filler.h"
 #include "list/list_reader.h"
 #include "list/paths.h"
 
@@ -32,16 +33,26 @@ struct ToolResult {
 // its end; once `cancel` is true it ends the tool. Called from several threads.
 using ToolRunner = std::function<ToolResult(const std::vector<std::string>& words, const std::atomic<bool>& cancel)>;
 
-struct ListJob {
-    std::string formFiller;  // the program, as found
-    std::string formName;
-    std::string listName;      // "-" for standard input, "" when the rows were typed
-    std::string outputFolder;  // made when missing
+// Where the certificates go, and the file that gathers them to print, when
+// the user names neither.
+inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
+inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
+
+// What a run is asked to make, as the command line or a list window gives it.
+struct JobChoices {
+    std::string formName = kTemplateName;
+    std::string listName;                                 // "-" for standard input, "" when the rows were typed
+    std::string outputFolder = kDefaultOutputFolderName;  // made when missing
     std::optional<std::string> mergedName;
     std::optional<std::string> dateText;  // instead of the date stamp
     bool editable = false;
     bool oneByOne = false;  // a fill per certificate, as editable ones always have, instead of batches
     unsigned jobs = 1;
+};
+
+// A run ready to start: the choices, with the form filler found for them.
+struct ListJob : JobChoices {
+    std::string formFiller;  // the program, as found
 };
 
 struct RowOutcome {

@@ -43,7 +43,7 @@ ParsedCommandLine Refused(std::string error) {
 }
 
 // Sets one option; the French complaint when its value is not acceptable.
-std::optional<std::string> Apply(ListOptions& options, Option option, const std::string& spelling,
+std::optional<std::string> Apply(JobChoices& options, Option option, const std::string& spelling,
                                  const std::string& value) {
     switch (option) {
         case Option::OutputFolder:

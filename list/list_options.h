@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "list/list_job.h"
+
 namespace tamsel {
 
 inline constexpr unsigned kMostJobsByDefault = 8;
@@ -14,21 +16,10 @@ inline constexpr unsigned kMostJobs = 64;
 // Fills at once unless told: one per processor, at most kMostJobsByDefault.
 unsigned DefaultJobs(unsigned processors);
 
-struct ListOptions {
-    std::string listName;  // "-": standard input
-    std::string outputFolder = "Diplômes";
-    std::optional<std::string> mergedName;
-    std::string formName = "diplome.pdf";
-    std::optional<std::string> dateText;  // instead of the date stamp
-    unsigned jobs = 1;
-    bool editable = false;
-    bool oneByOne = false;
-};
-
 struct ParsedCommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, Refuse };
     Action action = Action::Refuse;
-    ListOptions options;
+    JobChoices options;
     std::string error;  // French, when refused
 };
 

@@ -45,28 +45,14 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
         case ParsedCommandLine::Action::Refuse: return refuse(command.error + "\nPour l’aide : tamsel-liste --help");
         case ParsedCommandLine::Action::Run: break;
     }
-    const ListOptions& options = command.options;
-
-    const std::optional<std::string> formFiller = services.findProgram(kFormFiller);
-    if (!formFiller) {
-        return refuse(ProgramNotFoundMessage(kFormFiller));
-    }
-    if (const std::string problem = CheckForm(options.formName); !problem.empty()) return refuse(problem);
+    const JobChoices& options = command.options;
+    auto ready = ReadyJob(options, services.findProgram);
+    if (const auto* problem = std::get_if<std::string>(&ready)) return refuse(*problem);
+    const ListJob& job = std::get<ListJob>(ready);
 
     auto read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
     if (const auto* problem = std::get_if<std::string>(&read)) return refuse(*problem);
     const ListContent list = std::move(std::get<ListContent>(read));
-
-    ListJob job;
-    job.formFiller = *formFiller;
-    job.formName = options.formName;
-    job.listName = options.listName;
-    job.outputFolder = options.outputFolder;
-    job.mergedName = options.mergedName;
-    job.dateText = options.dateText;
-    job.editable = options.editable;
-    job.oneByOne = options.oneByOne;
-    job.jobs = options.jobs;
 
     ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());
     for (const BadRow& row : list.badRows) progress.BadRow(row);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "list/list_checks.h"
 #include "list/list_job.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
@@ -29,7 +30,7 @@ struct ListServices {
     std::function<std::optional<platform::FileStart>(std::size_t limit)> readInput;
     bool inputIsTerminal = false;
     unsigned processors = 1;
-    std::function<std::optional<std::string>(const std::string&)> findProgram;
+    ProgramFinder findProgram;
     ToolRunner run;
     const std::atomic<bool>* cancel = nullptr;
     TimeSource now = platform::CurrentTime;

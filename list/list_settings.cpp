@@ -8,8 +8,6 @@
 namespace tamsel {
 namespace {
 
-constexpr const char* kFormFileName = "diplome.pdf";
-
 // The keys of the choices in a SettingsStore.
 constexpr const char* kFormNameKey = "FormName";
 constexpr const char* kOutputFolderKey = "OutputFolder";
@@ -34,28 +32,28 @@ std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows
     }
     if (run.rows.empty()) return std::string("Aucune ligne cochée ne porte de nom.");
 
-    const std::optional<std::string> formFiller = findProgram(kFormFiller);
-    if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
-    run.job.formFiller = *formFiller;
-    run.job.formName = ResolvedFormName(settings, listFile);
-    run.job.listName = listFile;
-    if (std::string problem = CheckForm(run.job.formName); !problem.empty()) return AsSentence(problem);
-    run.job.outputFolder = ResolvedOutputFolder(settings, listFile);
-    if (settings.merged) run.job.mergedName = JoinPath(run.job.outputFolder, kMergedFileName);
-    if (!settings.dateText.empty()) run.job.dateText = settings.dateText;
-    run.job.editable = settings.editable;
+    JobChoices choices;
+    choices.formName = ResolvedFormName(settings, listFile);
+    choices.listName = listFile;
+    choices.outputFolder = ResolvedOutputFolder(settings, listFile);
+    if (settings.merged) choices.mergedName = JoinPath(choices.outputFolder, kMergedFileName);
+    if (!settings.dateText.empty()) choices.dateText = settings.dateText;
+    choices.editable = settings.editable;
+    auto ready = ReadyJob(choices, findProgram);
+    if (auto* problem = std::get_if<std::string>(&ready)) return AsSentence(std::move(*problem));
+    run.job = std::move(std::get<ListJob>(ready));
     return run;
 }
 
 }  // namespace
 
 std::string DefaultFormName(const std::string& listFile) {
-    const std::string inWorkingFolder = JoinPath(platform::WorkingFolder(), kFormFileName);
+    const std::string inWorkingFolder = JoinPath(platform::WorkingFolder(), kTemplateName);
     std::vector<std::string> candidates = {inWorkingFolder};
     if (const std::string listFolder = FolderOf(listFile); !listFolder.empty()) {
-        candidates.push_back(JoinPath(listFolder, kFormFileName));
+        candidates.push_back(JoinPath(listFolder, kTemplateName));
     }
-    candidates.push_back(JoinPath(platform::ProgramFolder(), kFormFileName));
+    candidates.push_back(JoinPath(platform::ProgramFolder(), kTemplateName));
     for (const std::string& candidate : candidates) {
         if (!platform::FileIsMissing(candidate)) return candidate;
     }

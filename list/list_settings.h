@@ -9,14 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "list/list_checks.h"
 #include "list/list_job.h"
 #include "list/list_table.h"
 #include "list/paths.h"
 
 namespace tamsel {
-
-inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
-inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
 
 // What the user chose; an empty name means the default for the list.
 struct ListSettings {
@@ -70,8 +68,6 @@ struct PreparedRun {
     std::vector<ListRow> rows;
     std::vector<std::size_t> tableRows;
 };
-
-using ProgramFinder = std::function<std::optional<std::string>(const std::string&)>;
 
 // Checks what can be checked at once (the rows, the form filler, that the
 // form is a PDF) and prepares the run of the rows that will be made;

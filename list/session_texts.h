@@ -1,7 +1,6 @@
 #pragma once
 
-// The texts both list windows show, written once; the labels of the
-// Windows window's controls are in its template (res/tamsel_liste.rc).
+// The texts both list windows show, written once.
 
 #include <cstddef>
 
@@ -13,6 +12,28 @@ inline constexpr const char* kListWindowTitle = "Tamsel — liste";
 enum class RowColumn { Line, FamilyName, FirstName, FileName, Status };
 inline constexpr std::size_t kRowColumnCount = 5;
 inline constexpr const char* kRowColumnTitles[kRowColumnCount] = {"Ligne", "Nom", "Prénom", "Fichier", "État"};
+
+// The labels of the controls, from the top. "&" marks the letter that leads
+// to the control with Alt: one letter per control of the window.
+inline constexpr const char* kOpenListLabel = "Ouvrir une &liste…";
+inline constexpr const char* kAddRowLabel = "A&jouter une ligne";
+inline constexpr const char* kRemoveRowsLabel = "&Supprimer";
+// It leads to the rows, and tells the keys that edit them.
+inline constexpr const char* kRowsLabel =
+    "&Noms (F2 ou double-clic : modifier un nom, Espace : cocher, Inser : ajouter, Suppr : enlever, Ctrl+V : "
+    "coller) :";
+inline constexpr const char* kFormLabel = "&Formulaire :";
+inline constexpr const char* kBrowseFormLabel = "Pa&rcourir…";
+inline constexpr const char* kOutputFolderLabel = "&Dossier des diplômes :";
+inline constexpr const char* kBrowseFolderLabel = "Parc&ourir…";
+inline constexpr const char* kDateLabel = "Dat&e :";
+inline constexpr const char* kMergedLabel = "Un seul &PDF pour l’impression";
+inline constexpr const char* kEditableLabel = "&Modifiables";
+inline constexpr const char* kGenerateLabel = "&Générer les diplômes";
+inline constexpr const char* kPreviewLabel = "&Aperçu";
+inline constexpr const char* kCancelRunLabel = "Ann&uler";
+inline constexpr const char* kOpenFolderLabel = "Ou&vrir le dossier";
+inline constexpr const char* kOpenPrintFileLabel = "Ouvrir le fichier à &imprimer";
 
 // Shown greyed in the empty date field: the certificates then bear the stamp
 // of their making.

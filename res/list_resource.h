@@ -15,7 +15,7 @@
 #define IDC_OUTPUT_FOLDER 1108  // the certificates' folder
 #define IDC_OUTPUT_BROWSE 1109  // its "Parcourir…"
 #define IDC_DATE_TEXT 1110      // the date written on the certificates
-#define IDC_MERGED 1111         // "Un seul PDF pour l'impression"
+#define IDC_MERGED 1111         // "Un seul PDF pour l’impression"
 #define IDC_EDITABLE 1112       // "Modifiables"
 #define IDC_GENERATE 1113       // "Générer les diplômes"
 #define IDC_PREVIEW 1114        // "Aperçu"
@@ -25,3 +25,8 @@
 #define IDC_SUMMARY 1118        // what the last run made
 #define IDC_OPEN_FOLDER 1119    // "Ouvrir le dossier"
 #define IDC_OPEN_PRINT 1120     // "Ouvrir le fichier à imprimer"
+// The labels of the rows, the form, the certificates' folder and the date.
+#define IDC_ROWS_LABEL 1121
+#define IDC_FORM_LABEL 1122
+#define IDC_OUTPUT_FOLDER_LABEL 1123
+#define IDC_DATE_LABEL 1124

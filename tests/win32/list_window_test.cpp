@@ -522,7 +522,7 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
                      for (HWND child = GetWindow(w, GW_CHILD); child != nullptr;
                           child = GetWindow(child, GW_HWNDNEXT)) {
                          const std::wstring text = Text(child);
-                         if (text.rfind(L"&Lignes (F2 ou double-clic : modifier un nom", 0) == 0) toldHowToEdit = true;
+                         if (text.rfind(L"&Noms (F2 ou double-clic : modifier un nom", 0) == 0) toldHowToEdit = true;
                          const std::size_t mark = text.find(L'&');
                          if (mark == std::wstring::npos || mark + 1 == text.size()) continue;
                          const auto key = static_cast<wchar_t>(std::towupper(text[mark + 1]));

@@ -111,31 +111,31 @@ ListWindow::ListWindow(tamsel::ListSessionServices services) : m_session(*this, 
 }
 
 void ListWindow::BuildControls() {
-    auto* open = Button(this, "open", "Ouvrir une &liste…");
+    auto* open = Button(this, "open", tamsel::kOpenListLabel);
     open->setToolTip(QStringLiteral("Ctrl+O ; une liste peut aussi être déposée sur la fenêtre"));
-    auto* add = Button(this, "add", "A&jouter une ligne");
+    auto* add = Button(this, "add", tamsel::kAddRowLabel);
     add->setToolTip(QStringLiteral("Inser dans le tableau"));
-    auto* remove = Button(this, "remove", "&Supprimer les lignes");
+    auto* remove = Button(this, "remove", tamsel::kRemoveRowsLabel);
     remove->setToolTip(QStringLiteral("Suppr dans le tableau"));
 
     BuildTable();
 
     m_form = Field(this, "form");
-    auto* browseForm = Button(this, "browseForm", "Pa&rcourir…");
+    auto* browseForm = Button(this, "browseForm", tamsel::kBrowseFormLabel);
     m_outputFolder = Field(this, "outputFolder");
-    auto* browseFolder = Button(this, "browseFolder", "Parc&ourir…");
+    auto* browseFolder = Button(this, "browseFolder", tamsel::kBrowseFolderLabel);
     m_dateText = Field(this, "dateText");
     m_dateText->setPlaceholderText(QString::fromUtf8(tamsel::kDateHint));
-    m_merged = Box(this, "merged", "Un seul &PDF pour l’impression");
-    m_editable = Box(this, "editable", "&Modifiables");
+    m_merged = Box(this, "merged", tamsel::kMergedLabel);
+    m_editable = Box(this, "editable", tamsel::kEditableLabel);
     // As rich text, which a tip wraps into lines.
     m_editable->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kEditableTip).toHtmlEscaped()));
 
-    auto* generate = Button(this, "generate", "&Générer les diplômes");
+    auto* generate = Button(this, "generate", tamsel::kGenerateLabel);
     generate->setToolTip(QStringLiteral("Ctrl+Entrée"));
-    auto* preview = Button(this, "preview", "&Aperçu");
+    auto* preview = Button(this, "preview", tamsel::kPreviewLabel);
     preview->setToolTip(QStringLiteral("Le diplôme de la première ligne, pour le voir avant d’imprimer"));
-    m_cancel = Button(this, "cancel", "Ann&uler");
+    m_cancel = Button(this, "cancel", tamsel::kCancelRunLabel);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("progress"));
     m_progress->setAlignment(Qt::AlignCenter);
@@ -144,8 +144,8 @@ void ListWindow::BuildControls() {
     m_summary->setObjectName(QStringLiteral("summary"));
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_openFolder = Button(this, "openFolder", "Ou&vrir le dossier");
-    m_openPrintFile = Button(this, "openPrintFile", "Ouvrir le fichier à &imprimer");
+    m_openFolder = Button(this, "openFolder", tamsel::kOpenFolderLabel);
+    m_openPrintFile = Button(this, "openPrintFile", tamsel::kOpenPrintFileLabel);
 
     auto* rowButtons = new QHBoxLayout;
     for (QWidget* button : {open, add, remove}) rowButtons->addWidget(button);
@@ -158,9 +158,9 @@ void ListWindow::BuildControls() {
         line->addWidget(button);
         return line;
     };
-    choices->addRow(Label(this, "&Formulaire :", m_form), withButton(m_form, browseForm));
-    choices->addRow(Label(this, "&Dossier des diplômes :", m_outputFolder), withButton(m_outputFolder, browseFolder));
-    choices->addRow(Label(this, "Dat&e :", m_dateText), m_dateText);
+    choices->addRow(Label(this, tamsel::kFormLabel, m_form), withButton(m_form, browseForm));
+    choices->addRow(Label(this, tamsel::kOutputFolderLabel, m_outputFolder), withButton(m_outputFolder, browseFolder));
+    choices->addRow(Label(this, tamsel::kDateLabel, m_dateText), m_dateText);
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(m_merged);
     boxes->addWidget(m_editable);
@@ -178,7 +178,9 @@ void ListWindow::BuildControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rowButtons);
-    layout->addWidget(Label(this, "&Noms :", m_table));
+    auto* rowsLabel = Label(this, tamsel::kRowsLabel, m_table);
+    rowsLabel->setWordWrap(true);  // the keys it tells must not widen the window
+    layout->addWidget(rowsLabel);
     layout->addWidget(m_table, 1);
     layout->addLayout(choices);
     layout->addLayout(runButtons);

@@ -26,6 +26,29 @@ constexpr int kEditingControls[] = {IDC_OPEN_LIST,   IDC_ADD_ROW,       IDC_REMO
                                     IDC_FORM_BROWSE, IDC_OUTPUT_FOLDER, IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,
                                     IDC_MERGED,      IDC_EDITABLE,      IDC_GENERATE,      IDC_PREVIEW};
 
+struct ControlLabel {
+    int id;
+    const char* text;
+};
+constexpr ControlLabel kLabels[] = {
+    {IDC_OPEN_LIST, tamsel::kOpenListLabel},
+    {IDC_ADD_ROW, tamsel::kAddRowLabel},
+    {IDC_REMOVE_ROW, tamsel::kRemoveRowsLabel},
+    {IDC_ROWS_LABEL, tamsel::kRowsLabel},
+    {IDC_FORM_LABEL, tamsel::kFormLabel},
+    {IDC_FORM_BROWSE, tamsel::kBrowseFormLabel},
+    {IDC_OUTPUT_FOLDER_LABEL, tamsel::kOutputFolderLabel},
+    {IDC_OUTPUT_BROWSE, tamsel::kBrowseFolderLabel},
+    {IDC_DATE_LABEL, tamsel::kDateLabel},
+    {IDC_MERGED, tamsel::kMergedLabel},
+    {IDC_EDITABLE, tamsel::kEditableLabel},
+    {IDC_GENERATE, tamsel::kGenerateLabel},
+    {IDC_PREVIEW, tamsel::kPreviewLabel},
+    {IDC_CANCEL_RUN, tamsel::kCancelRunLabel},
+    {IDC_OPEN_FOLDER, tamsel::kOpenFolderLabel},
+    {IDC_OPEN_PRINT, tamsel::kOpenPrintFileLabel},
+};
+
 std::string ControlText(HWND dialog, int id) { return Narrow(WindowText(GetDlgItem(dialog, id))); }
 
 bool IsTicked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
@@ -125,6 +148,7 @@ BOOL CListWindow::OnInitDialog() {
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
     m_ticks = SetUpRowsView(List());
+    for (const auto& [id, label] : kLabels) ShowText(m_hWnd, id, label);
     SetCue(m_hWnd, IDC_DATE_TEXT, tamsel::kDateHint);
     AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
     m_session.Begin();
