@@ -8,6 +8,7 @@
 #include "design/picture.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
+#include "generation/name_text.h"
 #include "list/folder_claim.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
@@ -187,13 +188,22 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
 }
 
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools) {
+                                      const DesignTools& tools, const std::vector<ExtraBox>& extras) {
     const std::string folder = FolderOf(certificateName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary formData(TemporaryNames().Next(folder, ".fdf"));
+    // Each extra box shows its own field's name, where the column's text will go.
+    FieldTable table = CertificateFieldTable();
+    ColumnTexts samples;
+    for (const ExtraBox& extra : extras) {
+        table.push_back({extra.field, FieldText::Column, extra.field});
+        samples.emplace(extra.field, extra.field);
+    }
+    const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
+    const std::vector<FormField> fields =
+        FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &samples});
     try {
-        WriteFormDataFile(formData.name(), BuildFormData(formName, kSampleFamilyName, kSampleFirstName,
-                                                         FormatDateStamp(platform::CurrentTime())));
+        WriteFormDataFile(formData.name(), BuildFormDataFile(formName, fields));
     } catch (const FormDataError& error) {
         return std::string(error.what());
     }

@@ -84,10 +84,11 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
 inline constexpr const char* kSampleFamilyName = "Lefèvre-Wałęsa-Παπαδοπούλου";
 inline constexpr const char* kSampleFirstName = "Zoé-Анастасия";
 
-// Fills the form `formName` with the sample name and the date stamp of now
-// and writes the flattened certificate to `certificateName`, replacing what
-// has that name; the French reason, or no value once it is there.
+// Fills the form `formName` with the sample name, the date stamp of now and
+// each of `extras` with its own name, to tell the boxes apart, and writes
+// the flattened certificate to `certificateName`, replacing what has that
+// name; the French reason, or no value once it is there.
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools);
+                                      const DesignTools& tools, const std::vector<ExtraBox>& extras = {});
 
 }  // namespace tamsel::design

@@ -1,7 +1,9 @@
 #include "design/design_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <variant>
 
 #include "list/command_line.h"
 #include "list/list_checks.h"
@@ -10,7 +12,7 @@ namespace tamsel::design {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { Output, NameBox, DateBox, Size, AlignmentChoice, Sample, Help, Version };
+enum Option { Output, NameBox, DateBox, Size, AlignmentChoice, Extra, Sample, Help, Version };
 
 constexpr OptionName kOptions[] = {
     {'o', "formulaire", Option::Output, true},
@@ -18,6 +20,7 @@ constexpr OptionName kOptions[] = {
     {0, "date", Option::DateBox, true},
     {0, "taille", Option::Size, true},
     {0, "alignement", Option::AlignmentChoice, true},
+    {0, "champ", Option::Extra, true},
     {0, "exemple", Option::Sample, true},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
@@ -45,6 +48,51 @@ std::optional<Box> BoxOf(std::string_view text) {
         text = comma == std::string_view::npos ? std::string_view() : text.substr(comma + 1);
     }
     return Box{values[0], values[1], values[2], values[3]};
+}
+
+const std::pair<std::string_view, Alignment>* AlignmentNamed(std::string_view word) {
+    const auto* found = std::find_if(std::begin(kAlignments), std::end(kAlignments),
+                                     [&](const auto& choice) { return choice.first == word; });
+    return found == std::end(kAlignments) ? nullptr : found;
+}
+
+// "NOM=X,Y,L,H[,taille[,alignement]]", the size in points after a decimal
+// point, empty or 0 for an automatic one.
+std::variant<ExtraBox, std::string> ExtraBoxOf(const std::string& value, const std::string& spelling) {
+    const std::string malformed =
+        Quoted(value) + " n’est pas une case valable (" + spelling +
+        " attend NOM=X,Y,L,H, puis si besoin la taille des lettres et l’alignement : par exemple "
+        "Classe=30,120,100,10 ou Mention=30,135,100,10,14,gauche).";
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) return malformed;
+    ExtraBox extra{value.substr(0, equals)};
+    const std::string_view place = std::string_view(value).substr(equals + 1);
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0, comma = 0; comma != std::string_view::npos; start = comma + 1) {
+        comma = place.find(',', start);
+        parts.push_back(place.substr(start, comma == std::string_view::npos ? comma : comma - start));
+    }
+    if (parts.size() < 4 || parts.size() > 6) return malformed;
+    const std::optional<Box> box = BoxOf(place.substr(0, static_cast<std::size_t>(parts[3].end() - place.begin())));
+    if (!box) return malformed;
+    extra.placement.box = *box;
+    if (parts.size() > 4 && !parts[4].empty()) {
+        const std::optional<double> size = Number(parts[4]);
+        if (!size) {
+            return Quoted(parts[4]) + " n’est pas une taille valable pour la case " + Quoted(extra.field) +
+                   " (un nombre de points, les décimales après un point, 0 pour une taille automatique).";
+        }
+        extra.placement.fontSize = *size;
+    }
+    if (parts.size() > 5) {
+        const auto* alignment = AlignmentNamed(parts[5]);
+        if (alignment == nullptr) {
+            return Quoted(parts[5]) + " n’est pas un alignement valable pour la case " + Quoted(extra.field) +
+                   " (gauche, centre ou droite).";
+        }
+        extra.placement.alignment = alignment->second;
+    }
+    return extra;
 }
 
 ParsedDesignCommandLine Refused(std::string error) {
@@ -83,13 +131,18 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
             break;
         }
         case Option::AlignmentChoice: {
-            const auto* found = std::find_if(std::begin(kAlignments), std::end(kAlignments),
-                                             [&](const auto& choice) { return choice.first == value; });
-            if (found == std::end(kAlignments)) {
+            const auto* found = AlignmentNamed(value);
+            if (found == nullptr) {
                 return Quoted(value) + " n’est pas un alignement valable (" + given.spelling +
                        " attend gauche, centre ou droite).";
             }
             options.nameAlignment = found->second;
+            break;
+        }
+        case Option::Extra: {
+            auto extra = ExtraBoxOf(value, given.spelling);
+            if (auto* problem = std::get_if<std::string>(&extra)) return std::move(*problem);
+            options.extras.push_back(std::move(std::get<ExtraBox>(extra)));
             break;
         }
         case Option::Sample:
@@ -102,15 +155,32 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
     return std::nullopt;
 }
 
-std::string BoxArgument(const char* option, const Box& box) {
-    std::string text = std::string(" --") + option + " ";
-    for (const double value : {box.x, box.y, box.width, box.height}) {
-        std::string number = DecimalText(value, 1);
-        if (number.ends_with(".0")) number.resize(number.size() - 2);
-        text += number + ",";
+// A number as an option writes it: "12.5", "30".
+std::string OptionNumber(double value) {
+    std::string number = DecimalText(value, 1);
+    if (number.ends_with(".0")) number.resize(number.size() - 2);
+    return number;
+}
+
+std::string BoxText(const Box& box) {
+    return OptionNumber(box.x) + "," + OptionNumber(box.y) + "," + OptionNumber(box.width) + "," +
+           OptionNumber(box.height);
+}
+
+std::string ExtraArgument(const ExtraBox& extra) {
+    std::string text = extra.field + "=" + BoxText(extra.placement.box);
+    const Alignment alignment = extra.placement.alignment;
+    if (extra.placement.fontSize != kAutomaticSize || alignment != Alignment::Centre) {
+        text += "," + OptionNumber(extra.placement.fontSize);
     }
-    text.pop_back();
-    return text;
+    for (const auto& [word, choice] : kAlignments) {
+        if (choice == alignment && alignment != Alignment::Centre) text += "," + std::string(word);
+    }
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return (c & 0x80) != 0 || std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view(",.=_-+").find(c) != std::string_view::npos;
+    });
+    return " --champ " + (plain ? text : "\"" + text + "\"");
 }
 
 }  // namespace
@@ -125,6 +195,7 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
         version = version || given.option == Option::Version;
         if (std::optional<std::string> complaint = Apply(parsed.options, given)) return Refused(std::move(*complaint));
     }
+    if (auto complaint = CheckExtraFieldNames(parsed.options.extras)) return Refused(std::move(*complaint));
     if (help) {
         parsed.action = ParsedDesignCommandLine::Action::ShowHelp;
     } else if (version) {
@@ -150,16 +221,18 @@ Placement PlacementOf(const DesignOptions& options, PageSize page) {
     if (options.dateBox) placement.date.box = *options.dateBox;
     placement.name.fontSize = options.nameSize;
     if (options.nameAlignment) placement.name.alignment = *options.nameAlignment;
+    placement.extras = options.extras;
     return placement;
 }
 
 std::string PlacementArguments(const Placement& placement) {
-    std::string text = BoxArgument("nom", placement.name.box) + BoxArgument("date", placement.date.box);
+    std::string text = " --nom " + BoxText(placement.name.box) + " --date " + BoxText(placement.date.box);
     if (placement.name.fontSize != kAutomaticSize) text += " --taille " + MillimetresText(placement.name.fontSize);
     for (const auto& [word, alignment] : kAlignments) {
         if (alignment == placement.name.alignment && alignment != Alignment::Centre)
             text += " --alignement " + std::string(word);
     }
+    for (const ExtraBox& extra : placement.extras) text += ExtraArgument(extra);
     return text.substr(1);
 }
 
@@ -168,7 +241,8 @@ std::string DesignUsage() {
            "\n"
            "Fait de DESSIN, le diplôme de l’école sans ses champs (un PDF d’une page, ou\n"
            "une image JPEG ou PNG, un diplôme scanné par exemple), le FORMULAIRE que\n"
-           "Tamsel remplit : le dessin en fond, le nom et la date aux places choisies.\n"
+           "Tamsel remplit : le dessin en fond, le nom, la date et les cases en plus\n"
+           "(classe, mention…) aux places choisies.\n"
            "Pour que Tamsel s’en serve, nommez-le diplome.pdf dans son dossier de\n"
            "travail, ou donnez-le à tamsel-liste (-f). Un FORMULAIRE qui existe déjà est\n"
            "remplacé.\n"
@@ -187,6 +261,13 @@ std::string DesignUsage() {
            "                             pour un nom trop long)\n"
            "      --alignement A         le nom à gauche, au centre ou à droite de sa case :\n"
            "                             gauche, centre (par défaut) ou droite\n"
+           "      --champ NOM=X,Y,L,H[,T[,A]]\n"
+           "                             une case de plus, le champ NOM : la colonne de ce\n"
+           "                             titre dans une liste le remplit (Classe,\n"
+           "                             Mention…) ; T la taille de ses lettres (0 par\n"
+           "                             défaut, automatique ; décimales après un point),\n"
+           "                             A gauche, centre (par défaut) ou droite ; autant\n"
+           "                             de fois qu’il y a de cases, 20 au plus\n"
            "      --exemple FICHIER      fait aussi un diplôme d’essai, rempli d’un long\n"
            "                             nom, pour voir les cases\n"
            "  -h, --help                 affiche cette aide\n"
@@ -194,6 +275,7 @@ std::string DesignUsage() {
            "\n"
            "Par exemple :\n"
            "  tamsel-modele \"diplôme de l’école.pdf\" -o diplome.pdf --nom 30,80,237,20\n"
+           "  tamsel-modele dessin.png -o diplome.pdf --champ Classe=30,120,100,10,14,gauche\n"
            "\n"
            "Le programme pdftk.exe doit se trouver à côté de tamsel-modele, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"

@@ -18,6 +18,7 @@ struct DesignOptions {
     std::optional<Box> dateBox;
     double nameSize = kAutomaticSize;
     std::optional<Alignment> nameAlignment;
+    std::vector<ExtraBox> extras;           // --champ, in the order given
     std::optional<std::string> sampleName;  // a sample certificate to make too
 };
 
@@ -34,7 +35,9 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
 // The placement the options ask for on `page`.
 Placement PlacementOf(const DesignOptions& options, PageSize page);
 
-// A placement as the options write it: "--nom 29.7,78.2,237.6,20 --date …".
+// A placement as the options write it: "--nom 29.7,78.2,237.6,20 --date …
+// --champ Classe=30,120,100,10", an option in double quotes when its box's
+// name holds a blank or a sign a shell reads.
 std::string PlacementArguments(const Placement& placement);
 
 // The French usage text, ending with a line end.

@@ -44,7 +44,8 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
                     MillimetresText(design.page().height) + " mm.\nSes cases : " + PlacementArguments(placement) +
                     "\n");
     if (options.sampleName) {
-        if (const std::optional<std::string> problem = FillSample(options.formName, *options.sampleName, tools)) {
+        if (const std::optional<std::string> problem =
+                FillSample(options.formName, *options.sampleName, tools, placement.extras)) {
             services.errors("tamsel-modele : attention : " + *problem + "\n");
             status = kFormMadeWithWarnings;
         } else {

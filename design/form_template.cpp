@@ -1,7 +1,12 @@
 #include "design/form_template.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+
+#include "generation/form_data.h"
+#include "generation/utf8.h"
+#include "list/pdf_file.h"
 
 namespace tamsel::design {
 namespace {
@@ -18,6 +23,16 @@ constexpr std::string_view kDateFont = "FDate";
 
 [[noreturn]] void Broken(const std::string& what) {
     throw std::logic_error("the built-in design form template is not as its generator writes it: " + what);
+}
+
+// The four numbers of a /Rect, left, bottom, right, top, in points.
+std::array<double, 4> RectPoints(const Box& box, double pageHeight) {
+    const std::array<double, 4> millimetres = {box.x, pageHeight - box.y - box.height, box.x + box.width,
+                                               pageHeight - box.y};
+    std::array<double, 4> points{};
+    std::transform(millimetres.begin(), millimetres.end(), points.begin(),
+                   [](double value) { return value * kPointsPerMillimetre; });
+    return points;
 }
 
 // A number right-aligned in its width, with two decimals: "  595.28".
@@ -52,12 +67,9 @@ public:
         bytes_.replace(at, width, std::string(width - text.size(), ' ') + text);
     }
 
-    // The four numbers of a /Rect, left, bottom, right, top, in points.
     void Rect(std::size_t at, const Box& box, double pageHeight) {
-        const double values[] = {box.x, pageHeight - box.y - box.height, box.x + box.width, pageHeight - box.y};
-        for (std::size_t i = 0; i < 4; ++i) {
-            Number(at + i * (kNumberWidth + 1), kNumberWidth, values[i] * kPointsPerMillimetre);
-        }
+        const std::array<double, 4> points = RectPoints(box, pageHeight);
+        for (std::size_t i = 0; i < 4; ++i) Number(at + i * (kNumberWidth + 1), kNumberWidth, points[i]);
     }
 
     void Digit(std::size_t at, int value) { bytes_[at] = static_cast<char>('0' + value); }
@@ -67,6 +79,110 @@ public:
 private:
     std::string bytes_;
 };
+
+using pdf::Object;
+
+unsigned ReferenceOf(const Object* value, const char* what) {
+    if (value == nullptr || value->kind != Object::Kind::Reference) Broken(std::string("no reference to ") + what);
+    return value->number;
+}
+
+const Object& Entry(const Object& dictionary, std::string_view key, Object::Kind kind) {
+    const Object* value = dictionary.Find(key);
+    if (value == nullptr || value->kind != kind) Broken("no " + std::string(key));
+    return *value;
+}
+
+// A text string of any script: UTF-16BE after its byte-order mark.
+Object TextString(std::string_view utf8) {
+    std::string bytes = "\xFE\xFF";
+    const auto unit = [&bytes](char32_t value) {
+        bytes += static_cast<char>(value >> 8);
+        bytes += static_cast<char>(value & 0xFF);
+    };
+    for (const char32_t c : DecodeUtf8(utf8)) {
+        if (c < 0x10000) {
+            unit(c);
+        } else {
+            unit(0xD800 + ((c - 0x10000) >> 10));
+            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return pdf::StringToken(bytes);
+}
+
+// A name widget's /DA ("/FNomLatin   0.00 Tf 0.15 0.15 0.18 rg") with
+// another font size.
+Object AppearanceWithSize(const Object& appearance, double size) {
+    const std::string text = pdf::StringBytes(appearance);
+    const std::size_t key = text.find(' '), operands = text.find(" Tf ");
+    if (key == std::string::npos || operands == std::string::npos) Broken("a /DA without its size");
+    return pdf::StringToken(text.substr(0, key) + " " + DecimalText(size, 2) + text.substr(operands));
+}
+
+// The extra boxes' fields, added to the form `form` as an incremental
+// update: each a copy of the name field and its widgets, one per name font,
+// with its own name, place, size and alignment, so that it has the name's
+// flags, fonts and colour and prints every European script as the name
+// does. The page's widgets and the form's fields are listed again with
+// them; no byte of `form` moves.
+std::string WithExtraFields(std::string form, PageSize page, const std::vector<ExtraBox>& extras) {
+    try {
+        const pdf::ClassicFile file(form);
+        pdf::Update update(file);
+        const unsigned rootNumber = ReferenceOf(file.trailer().Find("/Root"), "the catalog");
+        Object root = file.Read(rootNumber);
+        Object acroForm = Entry(root, "/AcroForm", Object::Kind::Dictionary);
+        std::vector<Object> fields = Entry(acroForm, "/Fields", Object::Kind::Array).items;
+        const auto nameField = std::find_if(fields.begin(), fields.end(), [&](const Object& field) {
+            const Object* name = file.Resolve(field).Find("/T");
+            return name != nullptr && name->IsString() && pdf::TextOf(*name) == DecodeUtf8(kNameField);
+        });
+        if (nameField == fields.end()) Broken("no name field");
+        const Object nameFieldObject = file.Resolve(*nameField);
+        std::vector<Object> nameWidgets;
+        for (const Object& kid : Entry(nameFieldObject, "/Kids", Object::Kind::Array).items) {
+            nameWidgets.push_back(file.Resolve(kid));
+        }
+        if (nameWidgets.empty()) Broken("a name field without widgets");
+        const unsigned pageNumber = ReferenceOf(nameWidgets.front().Find("/P"), "the page");
+        Object pageObject = file.Read(pageNumber);
+        std::vector<Object> annotations = Entry(pageObject, "/Annots", Object::Kind::Array).items;
+
+        for (const ExtraBox& extra : extras) {
+            const unsigned fieldNumber = update.NewNumber();
+            std::vector<Object> kids;
+            for (Object widget : nameWidgets) {
+                std::vector<Object> rect;
+                for (const double value : RectPoints(extra.placement.box, page.height)) {
+                    rect.push_back(pdf::Token(DecimalText(value, 2)));
+                }
+                widget.Set("/Rect", pdf::Array(std::move(rect)));
+                widget.Set("/DA",
+                           AppearanceWithSize(Entry(widget, "/DA", Object::Kind::Token), extra.placement.fontSize));
+                widget.Set("/Parent", pdf::Reference(fieldNumber));
+                const unsigned widgetNumber = update.NewNumber();
+                update.Put(widgetNumber, std::move(widget));
+                kids.push_back(pdf::Reference(widgetNumber));
+                annotations.push_back(pdf::Reference(widgetNumber));
+            }
+            Object field = nameFieldObject;
+            field.Set("/T", TextString(extra.field));
+            field.Set("/Q", pdf::Token(std::to_string(static_cast<int>(extra.placement.alignment))));
+            field.Set("/Kids", pdf::Array(std::move(kids)));
+            update.Put(fieldNumber, std::move(field));
+            fields.push_back(pdf::Reference(fieldNumber));
+        }
+        pageObject.Set("/Annots", pdf::Array(std::move(annotations)));
+        update.Put(pageNumber, std::move(pageObject));
+        acroForm.Set("/Fields", pdf::Array(std::move(fields)));
+        root.Set("/AcroForm", std::move(acroForm));
+        update.Put(rootNumber, std::move(root));
+        return form + update.Appendix();
+    } catch (const pdf::ShapeError& error) {
+        Broken(error.what());
+    }
+}
 
 }  // namespace
 
@@ -99,7 +215,8 @@ std::string FillFormTemplate(std::string_view form, PageSize page, const Placeme
 
     slots.Digit(slots.After("/T (TextBox) /Ff 1 /Q "), static_cast<int>(placement.name.alignment));
     slots.Digit(slots.After("/T (TextBox1) /Ff 1 /Q "), static_cast<int>(placement.date.alignment));
-    return slots.bytes();
+    if (placement.extras.empty()) return slots.bytes();
+    return WithExtraFields(slots.bytes(), page, placement.extras);
 }
 
 }  // namespace tamsel::design

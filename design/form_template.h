@@ -2,7 +2,8 @@
 
 // The form laid over a design: the template built into the programs
 // (res/design_form.pdf, made by res/generate_design_form.py) with the page's
-// size and the fields' places written into its slots.
+// size and the fields' places written into its slots, and the extra boxes'
+// fields added after it.
 
 #include <string>
 #include <string_view>
@@ -17,8 +18,10 @@ std::string_view EmbeddedFormTemplate();
 // The template `form` (EmbeddedFormTemplate()) for a page of `page` with
 // the fields where `placement` puts them. Every slot is overwritten with a
 // number padded to its width, so no byte moves and the cross-reference table
-// stays right. `placement` must have passed CheckPlacement. A template
-// without its slots is a fault of the build: std::logic_error.
+// stays right. Each extra box is a copy of the name field, in an incremental
+// update appended to the template (none without extra boxes). `placement`
+// must have passed CheckPlacement. A template without its slots or its name
+// field is a fault of the build: std::logic_error.
 std::string FillFormTemplate(std::string_view form, PageSize page, const Placement& placement);
 
 }  // namespace tamsel::design

@@ -4,6 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "generation/form_data.h"
+#include "generation/utf8.h"
+#include "list/certificate_names.h"
+#include "list/list_checks.h"
+
 namespace tamsel::design {
 namespace {
 
@@ -13,36 +18,119 @@ constexpr double kA4ShortSide = 210;
 constexpr double kNameHeight = 20;  // an automatic size near 28 points
 constexpr double kDateHeight = 8;   // near 13 points
 constexpr double kDateWidth = 80;
+constexpr double kExtraHeight = 10;  // near 16 points
+constexpr double kExtraGap = 2;
 
 // Rounding on the way between millimetres and points is not "outside".
 constexpr double kSlack = 0.01;
 
-std::string Describe(const char* field, const Box& box) {
-    return std::string("la case ") + field + " (X " + MillimetresText(box.x) + ", Y " + MillimetresText(box.y) +
-           ", L " + MillimetresText(box.width) + ", H " + MillimetresText(box.height) + " mm)";
+std::string Describe(const std::string& label, const Box& box) {
+    return label + " (X " + MillimetresText(box.x) + ", Y " + MillimetresText(box.y) + ", L " +
+           MillimetresText(box.width) + ", H " + MillimetresText(box.height) + " mm)";
 }
 
-std::optional<std::string> CheckField(const FieldPlacement& placement, const char* field, PageSize page) {
+// `label` names the box ("la case du nom"), `of` its letters ("du nom").
+std::optional<std::string> CheckField(const FieldPlacement& placement, const std::string& label, const std::string& of,
+                                      PageSize page) {
     const Box& box = placement.box;
     if (!std::isfinite(box.x) || !std::isfinite(box.y) || !(box.width > 0) || !(box.height > 0) ||
         !std::isfinite(box.width) || !std::isfinite(box.height)) {
-        return Describe(field, box) + " n’a pas de taille : sa largeur et sa hauteur doivent dépasser 0 mm.";
+        return Describe(label, box) + " n’a pas de taille : sa largeur et sa hauteur doivent dépasser 0 mm.";
     }
     if (box.x < -kSlack || box.y < -kSlack || box.x + box.width > page.width + kSlack ||
         box.y + box.height > page.height + kSlack) {
-        return Describe(field, box) + " sort de la page, qui mesure " + MillimetresText(page.width) + " × " +
+        return Describe(label, box) + " sort de la page, qui mesure " + MillimetresText(page.width) + " × " +
                MillimetresText(page.height) + " mm.";
     }
     const double size = placement.fontSize;
     if (size != kAutomaticSize && !(size >= kSmallestSize && size <= kLargestSize)) {
-        return std::string("la taille des lettres ") + field + " doit être 0 (automatique) ou de " +
-               MillimetresText(kSmallestSize) + " à " + MillimetresText(kLargestSize) + " points, pas " +
-               MillimetresText(size) + ".";
+        return "la taille des lettres " + of + " doit être 0 (automatique) ou de " + MillimetresText(kSmallestSize) +
+               " à " + MillimetresText(kLargestSize) + " points, pas " + MillimetresText(size) + ".";
+    }
+    return std::nullopt;
+}
+
+// The characters that a field's name may not hold, and why: a PDF field
+// name is split at its dots, a list's cells at its separators, a file name
+// pattern takes column titles between braces, tamsel-modele's --champ takes
+// the name before an equals sign.
+constexpr std::pair<char32_t, const char*> kRefusedInNames[] = {
+    {U'.', "le point sépare les parties d’un nom de champ PDF"},
+    {U',', "la virgule sépare les colonnes d’une liste"},
+    {U';', "le point-virgule sépare les colonnes d’une liste"},
+    {U'"', "les guillemets entourent les cellules d’une liste"},
+    {U'=', "le signe = sépare le nom d’une case de sa place (--champ NOM=X,Y,L,H)"},
+    {U'{', "les accolades entourent les titres de colonnes dans les noms de fichiers"},
+    {U'}', "les accolades entourent les titres de colonnes dans les noms de fichiers"},
+};
+
+std::optional<std::string> CheckFieldName(const std::string& field) {
+    const std::string named = "le nom de case " + Quoted(ToDisplayUtf8(field));
+    if (field.empty()) {
+        return std::string(
+            "une case en plus n’a pas de nom : donnez-lui le titre de la colonne de la liste qui "
+            "la remplit (par exemple Classe ou Mention).");
+    }
+    if (!IsValidUtf8(field)) return named + " n’est pas du texte UTF-8 valable.";
+    const std::u32string text = DecodeUtf8(field);
+    if (text.size() > kLongestFieldName) {
+        return named + " est trop long : " + std::to_string(kLongestFieldName) + " caractères au plus.";
+    }
+    if (text.front() == U' ' || text.back() == U' ') return named + " commence ou finit par une espace : ôtez-la.";
+    for (const char32_t c : text) {
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+            return named + " ne peut pas contenir de caractère de commande (tabulation, saut de ligne…).";
+        }
+        for (const auto& [refused, why] : kRefusedInNames) {
+            if (c == refused) {
+                std::string sign;
+                AppendUtf8(sign, c);
+                return named + " ne peut pas contenir " + Quoted(sign) + " : " + why + ".";
+            }
+        }
+    }
+    const std::string key = FileNameKey(field);
+    if (key == FileNameKey(kNameField) || key == FileNameKey(kDateField)) {
+        return "une case en plus ne peut pas s’appeler " + Quoted(field) + " : " + kNameField +
+               " est le champ du nom et " + kDateField + " celui de la date.";
     }
     return std::nullopt;
 }
 
 }  // namespace
+
+FieldPlacement DefaultExtraPlacement(PageSize page, std::size_t index) {
+    const double scale = std::min(page.width, page.height) / kA4ShortSide;
+    const Placement defaults = DefaultPlacement(page);
+    const double height = kExtraHeight * scale;
+    const double step = height + kExtraGap * scale;
+    const double first = defaults.name.box.y + defaults.name.box.height + kExtraGap * scale;
+    // Down to the date's top, then again from the first place.
+    const double room = defaults.date.box.y - first;
+    const auto places = static_cast<std::size_t>(std::max(1.0, std::floor((room + kExtraGap * scale) / step)));
+    FieldPlacement placement{{}, kAutomaticSize, Alignment::Centre};
+    placement.box = {0.25 * page.width, first + static_cast<double>(index % places) * step, 0.5 * page.width, height};
+    return placement;
+}
+
+std::optional<std::string> CheckExtraFieldNames(const std::vector<ExtraBox>& extras) {
+    if (extras.size() > kMostExtraBoxes) {
+        return std::to_string(extras.size()) + " cases en plus, c’est trop : " + std::to_string(kMostExtraBoxes) +
+               " au plus.";
+    }
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        const std::string& field = extras[i].field;
+        if (auto problem = CheckFieldName(field)) return problem;
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::string& earlier = extras[j].field;
+            if (FileNameKey(earlier) != FileNameKey(field)) continue;
+            if (earlier == field) return "deux cases s’appellent " + Quoted(field) + " : donnez à chacune son nom.";
+            return "les cases " + Quoted(earlier) + " et " + Quoted(field) +
+                   " ont le même nom, les majuscules mises à part : donnez à chacune son nom.";
+        }
+    }
+    return std::nullopt;
+}
 
 Placement DefaultPlacement(PageSize page) {
     const double scale = std::min(page.width, page.height) / kA4ShortSide;
@@ -63,8 +151,14 @@ Placement DefaultPlacement(PageSize page) {
 }
 
 std::optional<std::string> CheckPlacement(const Placement& placement, PageSize page) {
-    if (auto problem = CheckField(placement.name, "du nom", page)) return problem;
-    return CheckField(placement.date, "de la date", page);
+    if (auto problem = CheckField(placement.name, "la case du nom", "du nom", page)) return problem;
+    if (auto problem = CheckField(placement.date, "la case de la date", "de la date", page)) return problem;
+    if (auto problem = CheckExtraFieldNames(placement.extras)) return problem;
+    for (const ExtraBox& extra : placement.extras) {
+        const std::string label = "la case " + Quoted(extra.field);
+        if (auto problem = CheckField(extra.placement, label, "de " + label, page)) return problem;
+    }
+    return std::nullopt;
 }
 
 std::string MillimetresText(double millimetres) {

@@ -1,10 +1,13 @@
 #pragma once
 
-// Where the name and the date go on a design, as the user places them: in
-// millimetres from the top-left corner of the page as it is shown.
+// Where the name, the date and the school's own fields go on a design, as
+// the user places them: in millimetres from the top-left corner of the page
+// as it is shown.
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tamsel::design {
 
@@ -39,9 +42,22 @@ struct FieldPlacement {
     Alignment alignment = Alignment::Left;
 };
 
+// A box of the school's own: a text field named after the list column that
+// fills it ("Classe", "Mention"), drawn in the name's fonts.
+struct ExtraBox {
+    std::string field;  // UTF-8
+    FieldPlacement placement{{}, kAutomaticSize, Alignment::Centre};
+};
+
+// More would crowd any certificate; the bound keeps a form's size in reason.
+inline constexpr std::size_t kMostExtraBoxes = 20;
+// As long as a list's longest column titles.
+inline constexpr std::size_t kLongestFieldName = 60;
+
 struct Placement {
     FieldPlacement name;
     FieldPlacement date;
+    std::vector<ExtraBox> extras{};  // in the order the form lists them
 };
 
 // What a first try gives on any page: the name centred a little above the
@@ -49,9 +65,20 @@ struct Placement {
 // both in automatic sizes.
 Placement DefaultPlacement(PageSize page);
 
+// A box for one more field, the `index`-th one added: centred under the
+// name's default box, each under the one before.
+FieldPlacement DefaultExtraPlacement(PageSize page, std::size_t index);
+
+// Why the extra boxes' names cannot be the names of their fields, in French:
+// one empty, too long, not UTF-8, with a blank at an end or a character that
+// a PDF field name or a list's column title cannot carry (. , ; " = { } or a
+// control), one of the name's and the date's (TextBox, TextBox1), two alike
+// but for their case; or too many boxes. No value when they can.
+std::optional<std::string> CheckExtraFieldNames(const std::vector<ExtraBox>& extras);
+
 // Why the placement cannot be used on `page` (a box of no size, or not
-// wholly on the page, a font size out of bounds), in French; no value when
-// it can.
+// wholly on the page, a font size out of bounds, an extra box's name as
+// CheckExtraFieldNames says), in French; no value when it can.
 std::optional<std::string> CheckPlacement(const Placement& placement, PageSize page);
 
 // A length in millimetres as the messages write it: "297", "12,5".

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace tamsel::test {
 namespace {
 
@@ -94,13 +96,31 @@ void ExpectConsistentPdf(const std::string& pdf) {
     const std::size_t start = pdf.rfind("startxref\n");
     ASSERT_NE(start, std::string::npos);
     ASSERT_TRUE(pdf.ends_with("\n%%EOF\n"));
-    const std::size_t xref = std::stoul(pdf.substr(start + 10));
-    ASSERT_EQ(pdf.compare(xref, 7, "xref\n0 "), 0);
-    const std::size_t objects = std::stoul(pdf.substr(xref + 7));
-    const std::size_t entries = pdf.find('\n', xref + 7) + 1;
-    for (std::size_t i = 1; i < objects; ++i) {
-        const std::size_t offset = std::stoul(pdf.substr(entries + 20 * i, 10));
-        EXPECT_EQ(pdf.compare(offset, std::to_string(i).size() + 6, std::to_string(i) + " 0 obj"), 0) << i;
+    // Each cross-reference section, the newest first, then back along /Prev.
+    std::size_t xref = std::stoul(pdf.substr(start + 10));
+    for (int sections = 1;; ++sections) {
+        ASSERT_LE(sections, 8) << "a loop of sections";
+        ASSERT_EQ(pdf.compare(xref, 5, "xref\n"), 0) << xref;
+        std::size_t at = xref + 5;
+        while (pdf.compare(at, 8, "trailer\n") != 0) {
+            const std::size_t lineEnd = pdf.find('\n', at);
+            ASSERT_NE(lineEnd, std::string::npos);
+            std::size_t first = 0, count = 0;
+            std::istringstream(pdf.substr(at, lineEnd - at)) >> first >> count;
+            ASSERT_GT(count, 0u) << "a subsection at " << at;
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::string entry = pdf.substr(lineEnd + 1 + 20 * i, 20);
+                ASSERT_EQ(entry.size(), 20u);
+                if (entry[17] != 'n') continue;
+                const std::string object = std::to_string(first + i) + " 0 obj";
+                EXPECT_EQ(pdf.compare(std::stoul(entry.substr(0, 10)), object.size(), object), 0) << first + i;
+            }
+            at = lineEnd + 1 + 20 * count;
+        }
+        const std::size_t trailerEnd = pdf.find("startxref", at);
+        const std::size_t prev = pdf.find("/Prev ", at);
+        if (prev == std::string::npos || prev > trailerEnd) break;
+        xref = std::stoul(pdf.substr(prev + 6));
     }
 }
 

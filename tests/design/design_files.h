@@ -36,8 +36,8 @@ std::string MakeJpegStart(unsigned char frameMarker, int precision, int componen
 // An Exif segment's data saying `orientation`, in either byte order.
 std::string ExifOrientation(int orientation, bool bigEndian);
 
-// Checks that each object of `pdf` is where its cross-reference table says,
-// and the table where startxref says.
+// Checks that each object of `pdf` is where its cross-reference tables say,
+// the last where startxref says and each before it where /Prev says.
 void ExpectConsistentPdf(const std::string& pdf);
 
 }  // namespace tamsel::test

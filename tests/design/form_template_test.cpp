@@ -1,5 +1,6 @@
 // The form laid over a design: the built-in template with its slots filled.
-// Nothing but the slots changes, so the cross-reference table stays right.
+// Nothing but the slots changes, so the cross-reference table stays right;
+// the extra boxes' fields follow in an update of their own.
 
 #include "design/form_template.h"
 
@@ -8,6 +9,8 @@
 #include <map>
 #include <regex>
 
+#include "generation/utf8.h"
+#include "list/pdf_file.h"
 #include "tests/design/design_files.h"
 
 namespace tamsel::design {
@@ -91,6 +94,59 @@ TEST(FormTemplate, WritesThePageAndEachFieldsPlaceSizeAndAlignment) {
     EXPECT_EQ(again.nameAlignment, 0);
 }
 
+std::string Text(const pdf::Object* string) { return string ? EncodeUtf8(pdf::TextOf(*string)) : "(none)"; }
+
+TEST(FormTemplate, AddsEachExtraBoxAsACopyOfTheNameFieldAfterTheTemplate) {
+    Placement placement = DefaultPlacement({297, 210});
+    const std::string_view original = EmbeddedFormTemplate();
+    const std::string withoutExtras = FillFormTemplate(original, {297, 210}, placement);
+    placement.extras = {{"Classe", {{30, 120, 100, 10}, 14, Alignment::Left}},
+                        {"Libellé (ΤΆΞΗ)", {{160, 120, 110, 12.5}, kAutomaticSize, Alignment::Right}}};
+    const std::string form = FillFormTemplate(original, {297, 210}, placement);
+    ASSERT_TRUE(form.starts_with(withoutExtras)) << "the template's bytes stay where they are";
+    test::ExpectConsistentPdf(form);
+
+    const pdf::ClassicFile file(form);
+    const pdf::Object catalog = file.Read(file.trailer().Find("/Root")->number);
+    const std::vector<pdf::Object> fields = catalog.Find("/AcroForm")->Find("/Fields")->items;
+    ASSERT_EQ(fields.size(), 4u);
+    const pdf::Object nameField = file.Resolve(fields[0]);
+    const pdf::Object page = file.Read(nameField.Find("/Kids")->items[0].number);
+    const unsigned pageNumber = page.Find("/P")->number;
+    const std::vector<pdf::Object> annotations = file.Read(pageNumber).Find("/Annots")->items;
+    EXPECT_EQ(annotations.size(), 4u + 2 * 3);
+
+    const std::vector<std::string> fonts = {"/FNomLatin", "/FNomLatinEtendu", "/FNomGrecCyrillique"};
+    const struct {
+        std::string name, alignment, size;
+        std::vector<double> rect;
+    } expected[] = {{"Classe", "0", "14.00", {85.04, 226.77, 368.50, 255.12}},
+                    {"Libellé (ΤΆΞΗ)", "2", "0.00", {453.54, 219.69, 765.35, 255.12}}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const pdf::Object field = file.Resolve(fields[2 + i]);
+        EXPECT_EQ(Text(field.Find("/T")), expected[i].name);
+        EXPECT_EQ(field.Find("/FT")->token, "/Tx");
+        EXPECT_EQ(field.Find("/Ff")->token, "1") << "read-only";
+        EXPECT_EQ(field.Find("/Q")->token, expected[i].alignment);
+        const std::vector<pdf::Object> kids = field.Find("/Kids")->items;
+        ASSERT_EQ(kids.size(), fonts.size()) << "one widget per name font";
+        for (std::size_t k = 0; k < kids.size(); ++k) {
+            const pdf::Object widget = file.Resolve(kids[k]);
+            EXPECT_EQ(widget.Find("/F")->token, "644") << "printed and locked, its contents too";
+            EXPECT_EQ(widget.Find("/P")->number, pageNumber);
+            EXPECT_EQ(widget.Find("/Parent")->number, fields[2 + i].number);
+            EXPECT_EQ(Text(widget.Find("/DA")), fonts[k] + " " + expected[i].size + " Tf 0.15 0.15 0.18 rg");
+            std::vector<double> rect;
+            for (const pdf::Object& value : widget.Find("/Rect")->items) rect.push_back(std::stod(value.token));
+            ExpectNear(rect, expected[i].rect, expected[i].name);
+            EXPECT_NE(std::find_if(annotations.begin(), annotations.end(),
+                                   [&](const pdf::Object& a) { return a.number == kids[k].number; }),
+                      annotations.end())
+                << "on the page";
+        }
+    }
+}
+
 TEST(FormTemplate, ATemplateWithoutItsSlotsIsAFaultOfTheBuild) {
     const std::string form(EmbeddedFormTemplate());
     const Placement placement = DefaultPlacement({297, 210});
@@ -106,6 +162,19 @@ TEST(FormTemplate, ATemplateWithoutItsSlotsIsAFaultOfTheBuild) {
         broken("/MediaBox [0 0 ", "/MediaBox [0 0 x"),  "",
     };
     for (const std::string& bad : cases) EXPECT_THROW(FillFormTemplate(bad, {297, 210}, placement), std::logic_error);
+
+    // The extra boxes are copies of the name field, read as PDF.
+    Placement withExtras = placement;
+    withExtras.extras = {{"Classe", DefaultExtraPlacement({297, 210}, 0)}};
+    const std::string extrasCases[] = {
+        broken("startxref", "startxrex"),
+        broken("/Kids [20 0 R 21 0 R 22 0 R]", "/Kidz [20 0 R 21 0 R 22 0 R]"),
+        broken("/Fields [19 0 R", "/Fields [24 0 R"),
+    };
+    for (const std::string& bad : extrasCases) {
+        EXPECT_NO_THROW(FillFormTemplate(bad, {297, 210}, placement));
+        EXPECT_THROW(FillFormTemplate(bad, {297, 210}, withExtras), std::logic_error);
+    }
 }
 
 }  // namespace

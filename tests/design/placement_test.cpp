@@ -1,5 +1,5 @@
-// Where the name and the date go: the defaults on pages of every shape, and
-// what a placement must be to be used.
+// Where the name, the date and the extra boxes go: the defaults on pages of
+// every shape, and what a placement must be to be used.
 
 #include "design/placement.h"
 
@@ -36,6 +36,33 @@ TEST(DefaultPlacement, NameAboveTheMiddleAndDateBottomLeftOnAnyPage) {
     const Placement a4 = DefaultPlacement({297, 210});
     EXPECT_DOUBLE_EQ(a4.name.box.height, 20);
     EXPECT_DOUBLE_EQ(a4.date.box.height, 8);
+}
+
+bool Overlap(const Box& a, const Box& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST(DefaultExtraPlacement, CentredBetweenTheNameAndTheDateEachUnderTheOneBefore) {
+    const PageSize pages[] = {{210, 297}, {297, 210}, {215.9, 279.4}, {100, 60}, {148, 420}};
+    for (const PageSize page : pages) {
+        const std::string label = MillimetresText(page.width) + " × " + MillimetresText(page.height);
+        Placement placement = DefaultPlacement(page);
+        for (std::size_t i = 0; i < kMostExtraBoxes; ++i) {
+            placement.extras.push_back({"Colonne " + std::to_string(i), DefaultExtraPlacement(page, i)});
+        }
+        EXPECT_FALSE(CheckPlacement(placement, page)) << label << ": " << *CheckPlacement(placement, page);
+        const Box& first = placement.extras[0].placement.box;
+        const Box& second = placement.extras[1].placement.box;
+        EXPECT_NEAR(Centre(first.x, first.width), page.width / 2, 1e-9) << label;
+        EXPECT_EQ(placement.extras[0].placement.alignment, Alignment::Centre);
+        EXPECT_EQ(placement.extras[0].placement.fontSize, kAutomaticSize);
+        EXPECT_GT(first.y, placement.name.box.y + placement.name.box.height) << label;
+        EXPECT_GT(second.y, first.y + first.height) << label;
+        for (const ExtraBox& extra : placement.extras) {
+            EXPECT_FALSE(Overlap(extra.placement.box, placement.name.box)) << label;
+            EXPECT_FALSE(Overlap(extra.placement.box, placement.date.box)) << label;
+        }
+    }
 }
 
 struct PlacementCase {
@@ -102,6 +129,89 @@ const PlacementCase kPlacements[] = {
 
 INSTANTIATE_TEST_SUITE_P(Placements, CheckedPlacement, testing::ValuesIn(kPlacements),
                          [](const testing::TestParamInfo<PlacementCase>& testInfo) { return testInfo.param.label; });
+
+struct ExtraBoxCase {
+    const char* label;
+    std::vector<ExtraBox> extras;
+    std::string problem;  // empty: fine
+};
+
+class CheckedExtraBoxes : public testing::TestWithParam<ExtraBoxCase> {};
+
+TEST_P(CheckedExtraBoxes, AreRefusedWithTheirReason) {
+    const ExtraBoxCase& c = GetParam();
+    const Placement placement{kName, kDate, c.extras};
+    EXPECT_EQ(CheckPlacement(placement, {297, 210}).value_or(""), c.problem);
+    const std::optional<std::string> byName = CheckExtraFieldNames(c.extras);
+    if (byName) {
+        EXPECT_EQ(*byName, c.problem) << "the names are checked before the boxes";
+    }
+}
+
+ExtraBox Named(std::string field) { return {std::move(field), {{30, 110, 237, 10}}}; }
+std::vector<ExtraBox> Many(std::size_t count) {
+    std::vector<ExtraBox> extras;
+    for (std::size_t i = 0; i < count; ++i) extras.push_back(Named("Colonne " + std::to_string(i)));
+    return extras;
+}
+
+const ExtraBoxCase kExtraBoxes[] = {
+    {"None", {}, ""},
+    {"TitlesOfASchoolExport", {Named("Classe"), Named("Libellé classe"), Named("Date (naissance)"), Named("Τάξη")}, ""},
+    {"AsManyAsAllowed", Many(kMostExtraBoxes), ""},
+    {"TooMany", Many(kMostExtraBoxes + 1), "21 cases en plus, c’est trop : 20 au plus."},
+    {"Empty",
+     {Named("")},
+     "une case en plus n’a pas de nom : donnez-lui le titre de la colonne de la liste qui la remplit (par exemple "
+     "Classe ou Mention)."},
+    {"TheNamesField",
+     {Named("textbox")},
+     "une case en plus ne peut pas s’appeler « textbox » : TextBox est le champ du nom et TextBox1 celui de la date."},
+    {"TheDatesField",
+     {Named("Classe"), Named("TEXTBOX1")},
+     "une case en plus ne peut pas s’appeler « TEXTBOX1 » : TextBox est le champ du nom et TextBox1 celui de la "
+     "date."},
+    {"Twice",
+     {Named("Classe"), Named("Mention"), Named("Classe")},
+     "deux cases s’appellent « Classe » : donnez à "
+     "chacune son nom."},
+    {"TwiceButForTheCase",
+     {Named("Élève"), Named("éLÈVE")},
+     "les cases « Élève » et « éLÈVE » ont le même nom, les majuscules mises à part : donnez à chacune son nom."},
+    {"ADot",
+     {Named("Date.naissance")},
+     "le nom de case « Date.naissance » ne peut pas contenir « . » : le point sépare les parties d’un nom de champ "
+     "PDF."},
+    {"ASemicolon",
+     {Named("Classe;Groupe")},
+     "le nom de case « Classe;Groupe » ne peut pas contenir « ; » : le point-virgule sépare les colonnes d’une "
+     "liste."},
+    {"ABrace",
+     {Named("{Classe}")},
+     "le nom de case « {Classe} » ne peut pas contenir « { » : les accolades entourent les titres de colonnes dans "
+     "les noms de fichiers."},
+    {"ATab",
+     {Named("Classe\tGroupe")},
+     "le nom de case « Classe\tGroupe » ne peut pas contenir de caractère de commande (tabulation, saut de ligne…)."},
+    {"ABlankAtTheEnd", {Named("Classe ")}, "le nom de case « Classe  » commence ou finit par une espace : ôtez-la."},
+    {"NotUtf8", {Named("Cl\xE9")}, "le nom de case « Clé » n’est pas du texte UTF-8 valable."},
+    {"TooLong",
+     {Named(std::string(61, 'x'))},
+     "le nom de case « " + std::string(61, 'x') + " » est trop long : 60 caractères au plus."},
+    {"ItsBoxOutsideThePage",
+     {{"Mention", {{200, 110, 100, 10}}}},
+     "la case « Mention » (X 200, Y 110, L 100, H 10 mm) sort de la page, qui mesure 297 × 210 mm."},
+    {"ItsBoxWithoutSize",
+     {{"Mention", {{200, 110, 0, 10}}}},
+     "la case « Mention » (X 200, Y 110, L 0, H 10 mm) n’a pas de taille : sa largeur et sa hauteur doivent "
+     "dépasser 0 mm."},
+    {"ItsLettersTooLarge",
+     {Named("Classe"), {"Mention", {{30, 110, 100, 10}, 250}}},
+     "la taille des lettres de la case « Mention » doit être 0 (automatique) ou de 4 à 200 points, pas 250."},
+};
+
+INSTANTIATE_TEST_SUITE_P(ExtraBoxes, CheckedExtraBoxes, testing::ValuesIn(kExtraBoxes),
+                         [](const testing::TestParamInfo<ExtraBoxCase>& testInfo) { return testInfo.param.label; });
 
 TEST(MillimetresText, OneDecimalAtMostWithAComma) {
     EXPECT_EQ(MillimetresText(297), "297");
