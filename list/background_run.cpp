@@ -141,6 +141,7 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
         text += " Interrompu : " + Counted(notMade, "ligne n’a", "lignes n’ont") + " pas été faite" +
                 (notMade > 1 ? "s." : ".");
     }
+    for (const std::string& notice : result.notices) text += "\n" + notice;
     if (run.job.mergedName && result.merged) {
         text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + PagesText(result.mergedPages) + ".";
     } else if (run.job.mergedName && result.mergeProblem && !result.interrupted) {

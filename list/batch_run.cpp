@@ -12,6 +12,7 @@
 #include "list/batch_pages.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "list/date_text.h"
 #include "list/form_filler_runner.h"
 #include "list/paths.h"
 #include "platform/folders.h"
@@ -184,7 +185,7 @@ private:
         const std::string formData = InFolder(folder.name(), "lot.fdf");
         const std::string filled = InFolder(folder.name(), "rempli.pdf");
         WriteNewFile(form, MakeBatchForm(source_.formBytes, batch.size).bytes);
-        const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(batchJob_.now());
+        const std::string stamp = DateFieldText(job_.dateText, batchJob_.now());
         BatchFields copies;
         for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
             copies.push_back(RowFields(batchJob_.fields, batchJob_.rows[i], stamp));

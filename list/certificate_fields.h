@@ -14,4 +14,19 @@ namespace tamsel {
 // as FullName joins it, the date stamp `dateStamp`, the row's columns.
 std::vector<FormField> RowFields(const FieldTable& table, const ListRow& row, std::string_view dateStamp);
 
+// The fields of a list's certificates, and what the user is told of them
+// once, before the rows.
+struct ListFields {
+    FieldTable table;
+    std::vector<std::string> notices;  // French sentences
+};
+
+// The table for a list whose other columns are `columns` and a form whose
+// text fields are `textFields`: a column fills the fields it names (their
+// titles compared by TitleKey), the names' columns too (kFamilyColumn,
+// kFirstColumn); the full name and the date keep their fields unless a
+// column names them. A column that names no field, and a field that no
+// column fills, are each said once.
+ListFields ListFieldTable(const std::vector<std::string>& textFields, const std::vector<std::string>& columns);
+
 }  // namespace tamsel

@@ -5,6 +5,7 @@
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "list/certificate_names.h"
+#include "list/date_text.h"
 #include "list/output_folder.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
@@ -59,38 +60,62 @@ std::variant<ListJob, std::string> ReadyJob(const JobChoices& choices, const Pro
     const std::optional<std::string> formFiller = findProgram(kFormFiller);
     if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
     if (std::string problem = CheckForm(choices.formName); !problem.empty()) return problem;
-    return ListJob{choices, *formFiller};
+    if (choices.dateText) {
+        if (std::string problem = DateTextProblem(*choices.dateText); !problem.empty()) {
+            return "le texte de la date n’est pas valable : " + problem + ".";
+        }
+    }
+    return ListJob{choices, *formFiller, {}};
 }
 
 std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
                             const std::atomic<bool>& cancel) {
+    return ReadFormFields(run, formFiller, formName, cancel).problem;
+}
+
+FormFieldsRead ReadFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
+                              const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, formName, "dump_data_fields_utf8"}, cancel);
     if (result.cancelled || cancel.load()) return {};
     if (!result.answer) {
         std::string why = result.text;
         while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' ')) why.pop_back();
         const std::string reading = "impossible de lire les champs du modèle " + Quoted(formName);
-        return why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why;
+        return {why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why, {}};
     }
-    // "FieldName: TextBox" lines, one per field.
+    // A block of "Key: value" lines per field, each block opened by "---".
+    FormFieldsRead read;
     bool hasName = false;
     bool hasDate = false;
-    std::string_view text = *result.answer;
-    while (!text.empty()) {
-        std::string_view line = text.substr(0, text.find('\n'));
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
+    std::string fieldName;
+    bool text = false;
+    const auto endField = [&] {
+        if (text && !fieldName.empty()) read.textFields.push_back(fieldName);
+        fieldName.clear();
+        text = false;
+    };
+    std::string_view answer = *result.answer;
+    while (!answer.empty()) {
+        std::string_view line = answer.substr(0, answer.find('\n'));
+        answer.remove_prefix(std::min(answer.size(), line.size() + 1));
         if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line == "---") endField();
+        if (line.starts_with("FieldName: ")) fieldName = line.substr(11);
+        text = text || line == "FieldType: Text";
         hasName = hasName || line == std::string("FieldName: ") + kNameField;
         hasDate = hasDate || line == std::string("FieldName: ") + kDateField;
     }
-    if (hasName && hasDate) return {};
+    endField();
+    if (hasName && hasDate) return read;
     const std::string name = Quoted(kNameField) + " (le nom)";
     const std::string date = Quoted(kDateField) + " (la date)";
     const std::string missing = !hasName && !hasDate ? "ni le champ " + name + " ni le champ " + date
                                                      : "pas le champ " + (hasName ? date : name);
-    return "le modèle " + Quoted(formName) + " n’a " + missing +
-           " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, ne convient "
-           "pas.";
+    read.problem = "le modèle " + Quoted(formName) + " n’a " + missing +
+                   " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, ne "
+                   "convient pas.";
+    read.textFields.clear();
+    return read;
 }
 
 std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,

@@ -55,6 +55,15 @@ std::variant<ListJob, std::string> ReadyJob(const JobChoices& choices, const Pro
 std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
                             const std::atomic<bool>& cancel);
 
+// The same read, with the names of the form's text fields, in the form's
+// order, when the form will do.
+struct FormFieldsRead {
+    std::string problem;  // as CheckFormFields says it
+    std::vector<std::string> textFields;
+};
+FormFieldsRead ReadFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
+                              const std::atomic<bool>& cancel);
+
 // The merged file would not replace the form, the list or one of the run's
 // certificates (`fileNames`, those of `rows`, in the output folder).
 std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,

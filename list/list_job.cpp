@@ -12,6 +12,7 @@
 #include "list/batch_run.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "list/date_text.h"
 #include "list/folder_claim.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
@@ -75,7 +76,9 @@ public:
         }
 
         std::optional<BatchedRows> batched;
+        result.notices = notices_;
         if (!cancel_.load()) {
+            for (const std::string& notice : notices_) progress_.Notice(notice);
             progress_.RowsBegin();
             if (WantsBatches(job_, rows_.size())) {
                 batched = MakeByBatches({job_, rows_, fields_, result.rows, run_, cancel_, now_, *this});
@@ -115,9 +118,11 @@ private:
     // What is checked and made ready before the first row: the reason the
     // run cannot start, or empty (also when interrupted on the way).
     std::string Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
-        if (std::string problem = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !problem.empty()) {
-            return problem;
-        }
+        FormFieldsRead form = ReadFormFields(run_, job_.formFiller, job_.formName, cancel_);
+        if (!form.problem.empty()) return form.problem;
+        ListFields fields = ListFieldTable(form.textFields, job_.columns);
+        fields_ = std::move(fields.table);
+        notices_ = std::move(fields.notices);
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
         if (std::string problem = Name(); !problem.empty() || cancel_.load()) return problem;
@@ -245,7 +250,7 @@ private:
         outcome.state = RowOutcome::State::Failed;
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
         try {
-            const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
+            const std::string stamp = DateFieldText(job_.dateText, now_());
             WriteFormDataFile(formData.name(), BuildFormDataFile(job_.formName, RowFields(fields_, row, stamp)));
         } catch (const FormDataError& error) {
             outcome.problem = NamedAs(error.what(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
@@ -348,6 +353,7 @@ private:
     ListProgress& progress_;
     TimeSource now_;
     FieldTable fields_ = CertificateFieldTable();
+    std::vector<std::string> notices_;
     std::vector<RowOutcome>* outcomes_ = nullptr;
     std::atomic<std::size_t> next_{0};
     std::mutex progressMutex_;

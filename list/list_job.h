@@ -52,7 +52,8 @@ struct JobChoices {
 
 // A run ready to start: the choices, with the form filler found for them.
 struct ListJob : JobChoices {
-    std::string formFiller;  // the program, as found
+    std::string formFiller;            // the program, as found
+    std::vector<std::string> columns;  // the list's, besides the names (ListContent::columns)
 };
 
 struct RowOutcome {
@@ -68,6 +69,9 @@ struct RowOutcome {
 class ListProgress {
 public:
     virtual ~ListProgress() = default;
+    // What the user is told of the list and the form once, before the rows
+    // (a column not printed, a field left empty): a French sentence.
+    virtual void Notice(const std::string& /*sentence*/) {}
     // What is checked before the rows has passed: they begin.
     virtual void RowsBegin() {}
     virtual void RowStarted(const ListRow& row, const std::string& fileName) = 0;
@@ -83,6 +87,7 @@ struct ListResult {
     bool merged = false;                      // the merged file is in place
     std::optional<std::size_t> mergedPages;   // its pages, as the form filler counted them
     std::optional<std::string> mergeProblem;  // why it is not, when it was asked for
+    std::vector<std::string> notices;         // as told to ListProgress::Notice
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields

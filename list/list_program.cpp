@@ -48,12 +48,13 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     const JobChoices& options = command.options;
     auto ready = ReadyJob(options, services.findProgram);
     if (const auto* problem = std::get_if<std::string>(&ready)) return refuse(*problem);
-    const ListJob& job = std::get<ListJob>(ready);
+    ListJob& job = std::get<ListJob>(ready);
 
     auto read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
     if (const auto* problem = std::get_if<std::string>(&read)) return refuse(*problem);
     const ListContent list = std::move(std::get<ListContent>(read));
 
+    job.columns = list.columns;
     ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());
     for (const BadRow& row : list.badRows) progress.BadRow(row);
     const ListResult result = MakeCertificates(job, list.rows, services.run, *services.cancel, progress, services.now);

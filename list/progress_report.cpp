@@ -98,6 +98,8 @@ void ProgressReport::BadRow(const tamsel::BadRow& row) {
     badRows_.push_back("Ligne " + std::to_string(row.line) + " ignorée : " + row.reason + ".");
 }
 
+void ProgressReport::Notice(const std::string& sentence) { ShowLine(sentence); }
+
 void ProgressReport::RowsBegin() {
     for (const std::string& line : badRows_) ShowLine(line);
     badRows_.clear();
