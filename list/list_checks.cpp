@@ -1,5 +1,6 @@
 #include "list/list_checks.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "generation/form_data.h"
@@ -118,16 +119,24 @@ FormFieldsRead ReadFormFields(const ToolRunner& run, const std::string& formFill
     return read;
 }
 
-std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
+std::string CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
                             const std::vector<std::string>& fileNames) {
-    if (!job.mergedName) return {};
-    const std::string& merged = *job.mergedName;
     const std::string refused = "le fichier à imprimer " + Quoted(merged) + " remplacerait ";
     if (platform::SameExistingFile(merged, job.formName)) return refused + "le modèle.";
     if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return refused + "la liste.";
-    if (!SameFolder(FolderOf(merged), job.outputFolder)) return {};
+    // Whether the print file lies in the folder of the certificates of each
+    // subfolder, asked once a subfolder.
+    std::unordered_map<std::string, bool> inFolder;
+    const auto sameFolder = [&](const std::string& subfolder) {
+        const auto [known, added] = inFolder.try_emplace(subfolder, false);
+        if (added) known->second = SameFolder(FolderOf(merged), InFolder(job.outputFolder, subfolder));
+        return known->second;
+    };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (SameFileName(FileNameOf(merged), fileNames[i])) {
+        const std::string& fileName = fileNames[i];
+        const std::size_t slash = fileName.rfind('/');
+        const std::string subfolder = slash == std::string::npos ? std::string() : fileName.substr(0, slash);
+        if (SameFileName(FileNameOf(merged), fileName.substr(slash + 1)) && sameFolder(subfolder)) {
             return refused + "le diplôme de la ligne " + std::to_string(rows[i].line) + " (" + RowName(rows[i]) +
                    ") : choisissez un autre nom pour le fichier à imprimer.";
         }
@@ -135,9 +144,28 @@ std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows
     return {};
 }
 
-std::string MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName) {
+std::string CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders) {
+    for (const std::string& subfolder : subfolders) {
+        for (std::size_t end = subfolder.find('/');; end = subfolder.find('/', end + 1)) {
+            const std::string folder = InFolder(outputFolder, subfolder.substr(0, end));
+            if (platform::IsLink(folder)) {
+                return "le dossier " + Quoted(folder) +
+                       " est un lien : les diplômes n’y sont pas mis, pour ne rien écrire hors du dossier des "
+                       "diplômes. Remplacez le lien par un dossier, ou choisissez d’autres noms de fichiers.";
+            }
+            if (end == std::string::npos) break;
+        }
+    }
+    return {};
+}
+
+std::string MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
+                              const std::vector<std::string>& printFolders) {
     std::vector<std::string> folders = {outputFolder};
-    if (mergedName && !FolderOf(*mergedName).empty()) folders.push_back(FolderOf(*mergedName));
+    for (const std::string& subfolder : subfolders) folders.push_back(InFolder(outputFolder, subfolder));
+    for (const std::string& folder : printFolders) {
+        if (!folder.empty()) folders.push_back(folder);
+    }
     for (const std::string& folder : folders) {
         try {
             platform::MakeFolders(folder);

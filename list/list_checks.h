@@ -64,12 +64,17 @@ struct FormFieldsRead {
 FormFieldsRead ReadFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
                               const std::atomic<bool>& cancel);
 
-// The merged file would not replace the form, the list or one of the run's
-// certificates (`fileNames`, those of `rows`, in the output folder).
-std::string CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
+// The print file `merged` would not replace the form, the list or one of the
+// run's certificates (`fileNames`, those of `rows`, under the output folder).
+std::string CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
                             const std::vector<std::string>& fileNames);
 
-// Creates the output folder and the merged file's folder.
-std::string MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName);
+// No folder on the way to the `subfolders` of the output folder ("3B",
+// "3B/Latin") is a link: a certificate never leaves the output folder.
+std::string CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders);
+
+// Creates the output folder, its `subfolders` and the print files' folders.
+std::string MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
+                              const std::vector<std::string>& printFolders);
 
 }  // namespace tamsel

@@ -69,8 +69,8 @@ public:
         result.rows.resize(rows_.size());
         outcomes_ = &result.rows;
         std::optional<FolderClaim> outputClaim;
-        std::optional<FolderClaim> mergedClaim;
-        if (std::string problem = Prepare(outputClaim, mergedClaim); !problem.empty()) {
+        std::vector<std::unique_ptr<FolderClaim>> mergedClaims;
+        if (std::string problem = Prepare(outputClaim, mergedClaims); !problem.empty()) {
             result.refusal = std::move(problem);
             return result;
         }
@@ -86,30 +86,19 @@ public:
             if (!batched) MakeRowByRow();
         }
 
-        std::vector<std::string> made;
-        for (const RowOutcome& outcome : result.rows) {
-            if (outcome.state == RowOutcome::State::Made) made.push_back(InFolder(job_.outputFolder, outcome.fileName));
+        std::vector<std::vector<std::string>> made(prints_.size());  // by print file
+        for (std::size_t i = 0; i < result.rows.size(); ++i) {
+            const RowOutcome& outcome = result.rows[i];
+            if (outcome.state == RowOutcome::State::Made) {
+                ++result.made;
+                if (!prints_.empty()) made[printOf_[i]].push_back(InFolder(job_.outputFolder, outcome.fileName));
+            }
             if (outcome.state == RowOutcome::State::Cancelled || outcome.state == RowOutcome::State::NotStarted) {
                 result.interrupted = true;
             }
         }
-        result.made = made.size();
         result.interrupted = result.interrupted || cancel_.load();
-        if (job_.mergedName && !result.interrupted) {
-            if (made.empty()) {
-                result.mergeProblem = "aucun diplôme n’a été fait";
-            } else {
-                progress_.MergeStarted(made.size());
-                // Of batches, their filled files, whose pages must be one a certificate.
-                std::string problem = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
-                                              : Merge(made, std::nullopt, result.mergedPages);
-                result.interrupted = cancel_.load();
-                if (problem.empty())
-                    result.merged = true;
-                else
-                    result.mergeProblem = std::move(problem);
-            }
-        }
+        if (!prints_.empty() && !result.interrupted) MergeAll(made, batched, result);
         if (outputClaim) RecordMade(*outputClaim, result);
         return result;
     }
@@ -117,7 +106,9 @@ public:
 private:
     // What is checked and made ready before the first row: the reason the
     // run cannot start, or empty (also when interrupted on the way).
-    std::string Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
+    std::string Prepare(std::optional<FolderClaim>& outputClaim,
+                        std::vector<std::unique_ptr<FolderClaim>>& mergedClaims) {
+        if (std::string problem = ReadPatterns(); !problem.empty()) return problem;
         FormFieldsRead form = ReadFormFields(run_, job_.formFiller, job_.formName, cancel_);
         if (!form.problem.empty()) return form.problem;
         ListFields fields = ListFieldTable(form.textFields, job_.columns);
@@ -126,12 +117,20 @@ private:
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
         if (std::string problem = Name(); !problem.empty() || cancel_.load()) return problem;
-        if (std::string problem = MakeOutputFolders(job_.outputFolder, job_.mergedName); !problem.empty()) {
+        std::vector<std::string> printFolders;
+        for (const PrintGroup& print : prints_) {
+            const std::string folder = FolderOf(print.name);
+            const auto same = [&folder](const std::string& other) { return SameFolder(folder, other); };
+            if (!same(job_.outputFolder) && std::none_of(printFolders.begin(), printFolders.end(), same)) {
+                printFolders.push_back(folder);
+            }
+        }
+        if (std::string problem = MakeOutputFolders(job_.outputFolder, subfolders_, printFolders); !problem.empty()) {
             return problem;
         }
         outputClaim.emplace(job_.outputFolder, cancel_);
-        const std::string mergedFolder = job_.mergedName ? FolderOf(*job_.mergedName) : std::string();
-        if (job_.mergedName && !SameFolder(mergedFolder, job_.outputFolder)) mergedClaim.emplace(mergedFolder, cancel_);
+        for (const std::string& folder : printFolders)
+            mergedClaims.push_back(std::make_unique<FolderClaim>(folder, cancel_));
         std::string problem;
         outputClaim->WithRecordSlot([&] {
             problem = Name();
@@ -140,11 +139,45 @@ private:
         return problem;
     }
 
+    // The patterns of the certificates' and the print files' names, read for
+    // the list's columns, and each row's print file.
+    std::string ReadPatterns() {
+        auto fileNames = NamePattern::Read(job_.fileNames, job_.columns);
+        if (const auto* problem = std::get_if<std::string>(&fileNames)) {
+            return "les noms des fichiers " + Quoted(job_.fileNames) + " ne peuvent pas être faits : " + *problem + ".";
+        }
+        fileNames_.emplace(std::get<NamePattern>(std::move(fileNames)));
+        if (!job_.mergedName) return {};
+        auto printName = NamePattern::Read(*job_.mergedName, job_.columns);
+        if (const auto* problem = std::get_if<std::string>(&printName)) {
+            return "le nom du fichier à imprimer " + Quoted(*job_.mergedName) + " ne convient pas : " + *problem + ".";
+        }
+        const NamePattern& pattern = std::get<NamePattern>(printName);
+        if (!pattern.NamesColumns()) {
+            prints_.push_back({*job_.mergedName});
+            printOf_.assign(rows_.size(), 0);
+            return {};
+        }
+        std::unordered_map<std::string, std::size_t> byKey;
+        for (const ListRow& row : rows_) {
+            std::string name = pattern.Filled(row);
+            const auto [found, added] = byKey.try_emplace(FileNameKey(name), prints_.size());
+            if (added) prints_.push_back({std::move(name)});
+            printOf_.push_back(found->second);
+        }
+        return {};
+    }
+
     // Gives each row its file name, as the output folder allows.
     std::string Name() {
+        std::vector<std::string> stems;
+        stems.reserve(rows_.size());
+        for (const ListRow& row : rows_) stems.push_back(fileNames_->Stem(row));
+        subfolders_ = SpellFoldersAlike(stems);
+        if (std::string problem = CheckSubfolders(job_.outputFolder, subfolders_); !problem.empty()) return problem;
         std::shared_ptr<const TakenNames> taken;
         try {
-            taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName);
+            taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName, subfolders_);
         } catch (const platform::FileError& error) {
             return "impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
         }
@@ -154,14 +187,51 @@ private:
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             if (cancel_.load()) return {};
             RowOutcome& outcome = (*outcomes_)[i];
-            const std::string stem = CertificateFileStem(rows_[i]);
+            const std::string& stem = stems[i];
             outcome.fileName = names.AssignStem(stem);
             const std::string ownName = stem + ".pdf";
             outcome.keptFile = taken->IsTaken(ownName) ? ownName : std::string();
             fileNames.push_back(outcome.fileName);
         }
         recorded_ = taken->recorded();
-        return CheckMergedName(job_, rows_, fileNames);
+        for (const PrintGroup& print : prints_) {
+            if (std::string problem = CheckMergedName(job_, print.name, rows_, fileNames); !problem.empty()) {
+                return problem;
+            }
+        }
+        return {};
+    }
+
+    // Each print file, from the certificates of its rows made, in list order.
+    void MergeAll(const std::vector<std::vector<std::string>>& made, const std::optional<BatchedRows>& batched,
+                  ListResult& result) {
+        for (std::size_t i = 0; i < prints_.size() && !cancel_.load(); ++i) {
+            PrintFile print{prints_[i].name, false, std::nullopt, std::nullopt};
+            if (made[i].empty()) {
+                print.problem = "aucun diplôme n’a été fait";
+            } else {
+                progress_.MergeStarted(made[i].size());
+                // One print file of batches: their filled files, whose pages must be one a certificate.
+                std::string problem = batched && prints_.size() == 1
+                                          ? Merge(print.name, batched->mergeParts, made[i].size(), print.pages)
+                                          : Merge(print.name, made[i], std::nullopt, print.pages);
+                if (problem.empty())
+                    print.merged = true;
+                else
+                    print.problem = std::move(problem);
+            }
+            result.printFiles.push_back(std::move(print));
+        }
+        result.interrupted = cancel_.load();
+        result.merged = !result.interrupted;
+        for (const PrintFile& print : result.printFiles) {
+            result.merged = result.merged && print.merged;
+            if (print.problem && !result.mergeProblem) {
+                result.mergeProblem =
+                    prints_.size() == 1 ? *print.problem : Quoted(print.name) + " : " + *print.problem;
+            }
+        }
+        if (result.printFiles.size() == 1) result.mergedPages = result.printFiles.front().pages;
     }
 
     // The record before the rows holds what they are to be named: should the
@@ -184,11 +254,9 @@ private:
     void RecordMade(FolderClaim& claim, const ListResult& result) {
         claim.WithRecordSlot([&] {
             try {
-                const std::vector<std::string> listed = platform::FileNamesIn(job_.outputFolder);
-                const std::unordered_set<std::string> present(listed.begin(), listed.end());
                 std::unordered_set<std::string> names;
                 for (const std::string& name : ReadRecord(job_.outputFolder)) {
-                    if (present.count(name) > 0) names.insert(name);
+                    if (!platform::FileIsMissing(InFolder(job_.outputFolder, name))) names.insert(name);
                 }
                 for (const RowOutcome& outcome : result.rows) {
                     if (outcome.state == RowOutcome::State::Made) names.insert(outcome.fileName);
@@ -277,9 +345,8 @@ private:
     // command lines fit, the groups merged again, as often as needed; its
     // pages counted, and checked against `expectedPages` when given, before
     // it takes its name.
-    std::string Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
-                      std::optional<std::size_t>& pages) {
-        const std::string& target = *job_.mergedName;
+    std::string Merge(const std::string& target, std::vector<std::string> files,
+                      std::optional<std::size_t> expectedPages, std::optional<std::size_t>& pages) {
         const std::string targetFolder = FolderOf(target);
         std::vector<Temporary> level;   // the groups of the last round
         std::vector<std::string> used;  // the temporaries' names, which no message should show
@@ -352,7 +419,16 @@ private:
     const std::atomic<bool>& cancel_;
     ListProgress& progress_;
     TimeSource now_;
+    // A print file and its rows.
+    struct PrintGroup {
+        std::string name;
+    };
+
     FieldTable fields_ = CertificateFieldTable();
+    std::optional<NamePattern> fileNames_;
+    std::vector<std::string> subfolders_;  // of the output folder, that the certificates go to
+    std::vector<PrintGroup> prints_;
+    std::vector<std::size_t> printOf_;  // each row's print file
     std::vector<std::string> notices_;
     std::vector<RowOutcome>* outcomes_ = nullptr;
     std::atomic<std::size_t> next_{0};

@@ -15,6 +15,7 @@
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "list/list_reader.h"
+#include "list/name_pattern.h"
 #include "list/paths.h"
 
 namespace tamsel {
@@ -43,8 +44,9 @@ struct JobChoices {
     std::string formName = kTemplateName;
     std::string listName;                                 // "-" for standard input, "" when the rows were typed
     std::string outputFolder = kDefaultOutputFolderName;  // made when missing
-    std::optional<std::string> mergedName;
-    std::optional<std::string> dateText;  // instead of the date stamp
+    std::optional<std::string> mergedName;                // may name columns: a print file for each of their values
+    std::string fileNames = kDefaultFileNames;            // the certificates' names, a NamePattern
+    std::optional<std::string> dateText;                  // instead of the date stamp
     bool editable = false;
     bool oneByOne = false;  // a fill per certificate, as editable ones always have, instead of batches
     unsigned jobs = 1;
@@ -79,6 +81,15 @@ public:
     virtual void MergeStarted(std::size_t certificates) = 0;
 };
 
+// A print file of the run: all of its certificates, or those of one value
+// of the columns its name holds.
+struct PrintFile {
+    std::string name;
+    bool merged = false;                 // it is in place
+    std::optional<std::size_t> pages;    // as counted
+    std::optional<std::string> problem;  // why it is not
+};
+
 struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
@@ -88,6 +99,9 @@ struct ListResult {
     std::optional<std::size_t> mergedPages;   // its pages, as the form filler counted them
     std::optional<std::string> mergeProblem;  // why it is not, when it was asked for
     std::vector<std::string> notices;         // as told to ListProgress::Notice
+    // Each print file, in the order of its first row; `merged`, `mergedPages`
+    // and `mergeProblem` tell of them all (the pages of a single one).
+    std::vector<PrintFile> printFiles;
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields
