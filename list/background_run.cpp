@@ -142,7 +142,13 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
                 (notMade > 1 ? "s." : ".");
     }
     for (const std::string& notice : result.notices) text += "\n" + notice;
-    if (run.job.mergedName && result.merged) {
+    if (result.printFiles.size() > 1) {
+        std::size_t merged = 0;
+        for (const PrintFile& print : result.printFiles) merged += print.merged;
+        text += "\nÀ imprimer : " + Counted(merged, "fichier", "fichiers") + " dans " +
+                Quoted(FolderOf(result.printFiles.front().name)) + ".";
+        if (result.mergeProblem) text += "\nUn fichier à imprimer n’a pas été fait : " + *result.mergeProblem;
+    } else if (run.job.mergedName && result.merged) {
         text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + PagesText(result.mergedPages) + ".";
     } else if (run.job.mergedName && result.mergeProblem && !result.interrupted) {
         text += "\nLe fichier à imprimer n’a pas été fait : " + *result.mergeProblem;

@@ -161,8 +161,14 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
     const std::size_t total = list.rows.size() + list.badRows.size();
     std::string text = std::to_string(result.made) + (result.made > 1 ? " diplômes faits" : " diplôme fait") + " sur " +
                        std::to_string(total) + ", dans le dossier « " + outputFolder + " ».\n";
-    if (mergedName && result.merged) {
-        text += "Tous les diplômes faits sont dans « " + *mergedName + " », à imprimer" +
+    if (result.printFiles.size() > 1) {
+        text += "Les diplômes faits sont dans " + std::to_string(result.printFiles.size()) + " fichiers à imprimer :\n";
+        for (const PrintFile& print : result.printFiles) {
+            text += "  « " + print.name + " »" +
+                    (print.merged ? PagesText(print.pages) : " n’a pas été fait : " + FirstLine(*print.problem)) + "\n";
+        }
+    } else if (mergedName && result.merged) {
+        text += "Tous les diplômes faits sont dans « " + result.printFiles.front().name + " », à imprimer" +
                 PagesText(result.mergedPages) + ".\n";
     } else if (mergedName && result.mergeProblem && !result.interrupted) {
         text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(*result.mergeProblem) +
