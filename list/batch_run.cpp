@@ -94,7 +94,9 @@ public:
         for (std::thread& thread : threads) thread.join();
 
         BatchedRows batched;
+        for (const Batch& batch : batches_) batched.firstRows.push_back(batch.first);
         for (Batch& batch : batches_) {
+            if (!batch.filled) batched.firstRows.clear();
             if (batch.filled) {
                 batched.mergeParts.push_back(batch.filled->name());
                 batched.filled.push_back(std::move(*batch.filled));

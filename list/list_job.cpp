@@ -203,25 +203,23 @@ private:
     }
 
     // Each print file, from the certificates of its rows made, in list order.
+    // A few at once: each form filler holds its parts in memory, as a batch's does.
     void MergeAll(const std::vector<std::vector<std::string>>& made, const std::optional<BatchedRows>& batched,
                   ListResult& result) {
-        for (std::size_t i = 0; i < prints_.size() && !cancel_.load(); ++i) {
-            PrintFile print{prints_[i].name, false, std::nullopt, std::nullopt};
-            if (made[i].empty()) {
-                print.problem = "aucun diplôme n’a été fait";
-            } else {
-                progress_.MergeStarted(made[i].size());
-                // One print file of batches: their filled files, whose pages must be one a certificate.
-                std::string problem = batched && prints_.size() == 1
-                                          ? Merge(print.name, batched->mergeParts, made[i].size(), print.pages)
-                                          : Merge(print.name, made[i], std::nullopt, print.pages);
-                if (problem.empty())
-                    print.merged = true;
-                else
-                    print.problem = std::move(problem);
+        result.printFiles.resize(prints_.size());
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i; !cancel_.load() && (i = next.fetch_add(1)) < prints_.size();) {
+                result.printFiles[i] = MergeOne(i, made[i], batched);
             }
-            result.printFiles.push_back(std::move(print));
-        }
+        };
+        const unsigned workers =
+            std::max(1u, std::min({job_.jobs, kMostBatchesAtOnce, static_cast<unsigned>(prints_.size())}));
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+        work();
+        for (std::thread& thread : threads) thread.join();
+        std::erase_if(result.printFiles, [](const PrintFile& print) { return print.name.empty(); });
         result.interrupted = cancel_.load();
         result.merged = !result.interrupted;
         for (const PrintFile& print : result.printFiles) {
@@ -232,6 +230,31 @@ private:
             }
         }
         if (result.printFiles.size() == 1) result.mergedPages = result.printFiles.front().pages;
+    }
+
+    // The print file `print` from the certificates `made` of its rows.
+    PrintFile MergeOne(std::size_t print, const std::vector<std::string>& made,
+                       const std::optional<BatchedRows>& batched) {
+        PrintFile merged{prints_[print].name, false, std::nullopt, std::nullopt};
+        if (made.empty()) {
+            merged.problem = "aucun diplôme n’a été fait";
+            return merged;
+        }
+        Tell([&] { progress_.MergeStarted(made.size()); });
+        // Of batches, the pages of their filled files, which must be one a certificate.
+        const std::optional<std::vector<std::string>> pages =
+            batched && prints_.size() > 1 ? PagesOfPrint(*batched, print) : std::nullopt;
+        std::string problem;
+        if (batched && prints_.size() == 1) {
+            problem = Merge(merged.name, batched->mergeParts, made.size(), merged.pages);
+        } else if (pages) {
+            problem = MergePages(merged.name, *pages, made.size(), merged.pages);
+        } else {
+            problem = Merge(merged.name, made, std::nullopt, merged.pages);
+        }
+        merged.merged = problem.empty();
+        if (!problem.empty()) merged.problem = std::move(problem);
+        return merged;
     }
 
     // The record before the rows holds what they are to be named: should the
@@ -387,6 +410,64 @@ private:
                    " au lieu de " + std::to_string(*expectedPages);
         }
         return done.MoveTo(target);
+    }
+
+    // The words that put the pages of print file `print` together from the
+    // batches' filled files, by handle ("A=…", then "A1-3 B2"), in list
+    // order; none when a batch left none or the words would be too long.
+    std::optional<std::vector<std::string>> PagesOfPrint(const BatchedRows& batched, std::size_t print) const {
+        const std::vector<std::size_t>& firsts = batched.firstRows;
+        if (firsts.empty()) return std::nullopt;
+        const auto handle = [](std::size_t batch) {
+            std::string name;
+            for (std::size_t n = batch + 1; n > 0; n = (n - 1) / 26)
+                name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+            return name;
+        };
+        std::vector<std::string> words = {job_.formFiller};
+        for (std::size_t b = 0; b < firsts.size(); ++b) words.push_back(handle(b) + "=" + batched.mergeParts[b]);
+        words.push_back("cat");
+        std::size_t batch = 0;
+        std::size_t length = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (printOf_[i] != print) continue;
+            while (batch + 1 < firsts.size() && firsts[batch + 1] <= i) ++batch;
+            const std::size_t page = i - firsts[batch] + 1;
+            std::string& last = words.back();
+            // A row right after the last one taken, in the same batch, extends its range.
+            const bool follows =
+                words.size() > firsts.size() + 2 && i > 0 && printOf_[i - 1] == print && i - 1 >= firsts[batch];
+            if (follows) {
+                const std::size_t dash = last.find('-');
+                last = last.substr(0, dash) + "-" + std::to_string(page);
+            } else {
+                words.push_back(handle(batch) + std::to_string(page));
+            }
+        }
+        for (const std::string& word : words) length += 2 * word.size() + 3;
+        if (length > kLongestMergeCommand) return std::nullopt;
+        return words;
+    }
+
+    // Runs the form filler's `words` (their output left to add) into a
+    // temporary of the print file `target`'s folder, which takes its name
+    // once it holds `expectedPages`.
+    std::string MergePages(const std::string& target, std::vector<std::string> words, std::size_t expectedPages,
+                           std::optional<std::size_t>& pages) {
+        Temporary output(temporaries_.Next(FolderOf(target), ".pdf"));
+        words.insert(words.end(), {"output", output.name()});
+        bool cancelled = false;
+        const std::string problem = RunExpecting(run_, words, output.name(), cancel_, cancelled);
+        if (cancelled) return "interrompu";
+        if (!problem.empty()) return NamedAs(problem, {output.name()}, target);
+        pages = PagesOfBatches(output.name());
+        if (!pages) pages = PageCount(run_, job_.formFiller, output.name(), cancel_);
+        if (pages != expectedPages) {
+            return "l’assemblage a donné " +
+                   (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
+                   " au lieu de " + std::to_string(expectedPages);
+        }
+        return output.MoveTo(target);
     }
 
     static std::vector<std::vector<std::string>> Groups(const std::vector<std::string>& files) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -169,6 +170,11 @@ TEST_P(PrintFilesByClass, HoldEachClassInListOrder) {
     EXPECT_EQ(result.printFiles[0].name, "À imprimer/3A.pdf");
     EXPECT_EQ(result.printFiles[1].name, "À imprimer/3B.pdf");
     EXPECT_EQ(result.printFiles[2].name, "À imprimer/sans Classe.pdf");
+    // By batches, each class's pages are taken from the batches' filled files, not merged from the certificates.
+    for (const std::vector<std::string>& words : filler.calls) {
+        if (std::find(words.begin(), words.end(), "cat") == words.end()) continue;
+        EXPECT_EQ(words[1].starts_with("A="), GetParam()) << words[1];
+    }
     for (std::size_t print = 0; print < 3; ++print) {
         std::string expected;
         for (std::size_t i = print; i < rows.size(); i += 3) expected += "Nom" + std::to_string(i) + " P|flattened\n";
