@@ -152,7 +152,7 @@ void MeasureBatches(int rounds) {
         std::size_t bytes = 0;
         for (int i = 0; i < rounds; ++i) {
             const auto start = Clock::now();
-            bytes = tamsel::MakeBatchForm(form, copies).bytes.size();
+            bytes = tamsel::MakeBatchForm(form, copies).value().size();
             times.push_back(Since(start));
         }
         std::printf("%-46s %9.3f ms median, %zu KB\n", ("batch form of " + std::to_string(copies) + " copies").c_str(),

@@ -82,8 +82,13 @@ void MeasureDesigns(int rounds) {
     // A certificate of the scan, flattened as the list makes them, and with
     // its fields kept.
     MakeForm("scan.jpg", "formulaire.pdf");
-    tamsel::WriteFormDataFile(
-        "nom.fdf", tamsel::BuildFormData("formulaire.pdf", "Dupont-Châtelain", "Hélène", "5/3/2024 - 9:7:3"));
+    if (!tamsel::WriteFormDataFile(
+             "nom.fdf", tamsel::BuildFormData("formulaire.pdf", "Dupont-Châtelain", "Hélène", "5/3/2024 - 9:7:3"))
+             .ok()) {
+        std::printf("%-46s cannot be measured here (nom.fdf cannot be written)\n", "certificate of a scanned design");
+        fs::current_path(home);
+        return;
+    }
     Shell("pdftk formulaire.pdf fill_form nom.fdf output aplati.pdf flatten");
     Shell("pdftk formulaire.pdf fill_form nom.fdf output modifiable.pdf");
     const double allowed = Kilobytes("scan.jpg") + Kilobytes(TAMSEL_TEMPLATE);

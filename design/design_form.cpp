@@ -183,7 +183,7 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
                            form.name(), tools)) {
         return "le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : " + *problem;
     }
-    if (std::string problem = form.MoveTo(formName); !problem.empty()) return problem;
+    if (Status moved = form.MoveTo(formName); !moved.ok()) return moved.reason();
     return std::nullopt;
 }
 
@@ -202,18 +202,15 @@ std::optional<std::string> FillSample(const std::string& formName, const std::st
     const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
     const std::vector<FormField> fields =
         FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &samples});
-    try {
-        WriteFormDataFile(formData.name(), BuildFormDataFile(formName, fields));
-    } catch (const FormDataError& error) {
-        return std::string(error.what());
-    }
+    const Status written = WriteFormDataFile(formData.name(), BuildFormDataFile(formName, fields));
+    if (!written.ok()) return written.reason();
     Temporary certificate(TemporaryNames().Next(folder, ".pdf"));
     if (auto problem =
             Run(FillCommand(tools.formFiller, formName, formData.name(), certificate.name(), Flattening::Flatten),
                 certificate.name(), tools)) {
         return "le diplôme d’essai n’a pas pu être fait : " + *problem;
     }
-    if (std::string problem = certificate.MoveTo(certificateName); !problem.empty()) return problem;
+    if (Status moved = certificate.MoveTo(certificateName); !moved.ok()) return moved.reason();
     return std::nullopt;
 }
 

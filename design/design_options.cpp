@@ -186,11 +186,11 @@ std::string ExtraArgument(const ExtraBox& extra) {
 }  // namespace
 
 ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& arguments) {
-    const SplitArguments split = SplitCommandLine(arguments, kOptions);
-    if (split.error) return Refused(*split.error);
+    const Result<SplitArguments> split = SplitCommandLine(arguments, kOptions);
+    if (!split.ok()) return Refused(split.reason());
     ParsedDesignCommandLine parsed;
     bool help = false, version = false;
-    for (const GivenOption& given : split.options) {
+    for (const GivenOption& given : split->options) {
         help = help || given.option == Option::Help;
         version = version || given.option == Option::Version;
         if (std::optional<std::string> complaint = Apply(parsed.options, given)) return Refused(std::move(*complaint));
@@ -200,17 +200,17 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
         parsed.action = ParsedDesignCommandLine::Action::ShowHelp;
     } else if (version) {
         parsed.action = ParsedDesignCommandLine::Action::ShowVersion;
-    } else if (split.words.empty()) {
+    } else if (split->words.empty()) {
         return Refused("il manque le dessin (un PDF d’une page, ou une image JPEG ou PNG).");
-    } else if (split.words[0] == "-") {
+    } else if (split->words[0] == "-") {
         return Refused("le dessin doit être un fichier : « - », l’entrée standard, ne convient pas.");
-    } else if (split.words.size() > 1) {
-        return Refused("un seul dessin à la fois : " + Quoted(split.words[0]) + ", " + Quoted(split.words[1]) + "…");
+    } else if (split->words.size() > 1) {
+        return Refused("un seul dessin à la fois : " + Quoted(split->words[0]) + ", " + Quoted(split->words[1]) + "…");
     } else if (parsed.options.formName.empty()) {
         return Refused("il manque le nom du formulaire à écrire (-o FORMULAIRE).");
     } else {
         parsed.action = ParsedDesignCommandLine::Action::Run;
-        parsed.options.designName = split.words[0];
+        parsed.options.designName = split->words[0];
     }
     return parsed;
 }

@@ -106,8 +106,12 @@ private:
 
 }  // namespace
 
+std::string CannotWriteMessage(const std::string& fileName, const std::string& reason) {
+    return "Impossible d’écrire le fichier « " + fileName + " » : " + reason + ".";
+}
+
 FormDataError::FormDataError(std::string fileName, std::string reason)
-    : std::runtime_error("Impossible d’écrire le fichier « " + fileName + " » : " + reason + "."),
+    : std::runtime_error(CannotWriteMessage(fileName, reason)),
       fileName_(std::move(fileName)),
       reason_(std::move(reason)) {}
 
@@ -176,10 +180,15 @@ std::string FormatDateStamp(std::int64_t secondsSinceEpoch) {
     return text;
 }
 
-void WriteFormDataFile(const std::string& formDataName, const std::string& bytes) {
-    FormDataFile file(formDataName);
-    file.Write(bytes);
-    file.Close();
+Status WriteFormDataFile(const std::string& formDataName, const std::string& bytes) {
+    try {
+        platform::NewFile file(formDataName);
+        file.Write(bytes);
+        file.Close();
+    } catch (const platform::FileError& error) {
+        return Problem{CannotWriteMessage(formDataName, error.reason())};
+    }
+    return {};
 }
 
 void WriteFormData(NameFields& dialog, std::string templateName, std::string formDataName, TimeSource now) {

@@ -9,13 +9,15 @@
 #include <vector>
 
 #include "generation/dialog_window.h"
+#include "generation/result.h"
 #include "platform/platform.h"
 
 namespace tamsel {
 
-// Raised when a file the generation writes (the form data, or the lock that
-// keeps two generations apart) cannot be created, written or closed.
-// what() is a French sentence for the user, naming the file and the reason.
+// Raised when a file the dialog's generation writes (the form data, or the
+// lock that keeps two generations apart) cannot be created, written or
+// closed: the job stops where it is raised, as the class library's file
+// exception stops it. what() is CannotWriteMessage(fileName, reason).
 class FormDataError : public std::runtime_error {
 public:
     FormDataError(std::string fileName, std::string reason);
@@ -26,6 +28,9 @@ private:
     std::string fileName_;
     std::string reason_;
 };
+
+// "Impossible d’écrire le fichier « name » : reason.", for the user.
+std::string CannotWriteMessage(const std::string& fileName, const std::string& reason);
 
 // The form's two text fields that the form data fills: the full name and
 // the date stamp.
@@ -43,8 +48,8 @@ void WriteFormData(NameFields& dialog, std::string templateName, std::string for
                    TimeSource now = platform::CurrentTime);
 
 // Writes `bytes` (from BuildFormData) to the new file `formDataName`, made as
-// platform::NewFile makes it; throws FormDataError.
-void WriteFormDataFile(const std::string& formDataName, const std::string& bytes);
+// platform::NewFile makes it; the problem's reason is CannotWriteMessage's.
+Status WriteFormDataFile(const std::string& formDataName, const std::string& bytes);
 
 // A field of the form and the text it receives (UTF-8).
 struct FormField {

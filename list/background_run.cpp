@@ -103,12 +103,11 @@ BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, ProgramFinder findPr
     thread_ =
         std::thread([this, runner = std::move(runner), findProgram = std::move(findProgram), wake = std::move(wake)] {
             try {
-                problem_ = CheckForm(formName_);
-                const std::optional<std::string> formFiller =
-                    problem_.empty() ? findProgram(kFormFiller) : std::nullopt;
-                if (formFiller) problem_ = CheckFormFields(runner, *formFiller, formName_, cancel_);
+                verdict_ = CheckForm(formName_);
+                const std::optional<std::string> formFiller = verdict_.ok() ? findProgram(kFormFiller) : std::nullopt;
+                if (formFiller) verdict_ = CheckFormFields(runner, *formFiller, formName_, cancel_);
             } catch (const std::exception&) {
-                problem_.clear();  // no memory left: the run will check the form again
+                verdict_ = {};  // no memory left: the run will check the form again
             }
             finished_.store(true);
             if (wake) wake();
@@ -144,14 +143,14 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
     for (const std::string& notice : result.notices) text += "\n" + notice;
     if (result.printFiles.size() > 1) {
         std::size_t merged = 0;
-        for (const PrintFile& print : result.printFiles) merged += print.merged;
+        for (const PrintFile& print : result.printFiles) merged += print.merge.ok();
         text += "\nÀ imprimer : " + Counted(merged, "fichier", "fichiers") + " dans " +
                 Quoted(FolderOf(result.printFiles.front().name)) + ".";
-        if (result.mergeProblem) text += "\nUn fichier à imprimer n’a pas été fait : " + *result.mergeProblem;
+        if (!result.merge.ok()) text += "\nUn fichier à imprimer n’a pas été fait : " + result.merge.reason();
     } else if (run.job.mergedName && result.merged) {
         text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + PagesText(result.mergedPages) + ".";
-    } else if (run.job.mergedName && result.mergeProblem && !result.interrupted) {
-        text += "\nLe fichier à imprimer n’a pas été fait : " + *result.mergeProblem;
+    } else if (run.job.mergedName && !result.merge.ok() && !result.interrupted) {
+        text += "\nLe fichier à imprimer n’a pas été fait : " + result.merge.reason();
     }
     return text;
 }

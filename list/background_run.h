@@ -89,14 +89,14 @@ public:
 
     bool finished() const { return finished_.load(); }
     const std::string& formName() const { return formName_; }
-    // Once finished: why the form will not do, or empty.
-    const std::string& problem() const { return problem_; }
+    // Once finished: whether the form will do, and why not.
+    const Status& verdict() const { return verdict_; }
 
 private:
     std::string formName_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
-    std::string problem_;
+    Status verdict_;
     std::thread thread_;
 };
 

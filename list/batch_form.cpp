@@ -228,13 +228,13 @@ std::string CopyFieldName(std::string_view name, std::size_t copy) {
     return std::string(name.substr(0, end)) + Suffix(copy) + std::string(name.substr(end));
 }
 
-BatchForm MakeBatchForm(std::string_view formBytes, std::size_t copies) {
+Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies) {
     try {
         BatchFormMaker maker(formBytes);
         const std::string appendix = maker.Appendix(copies < 1 ? 1 : copies);
-        return {std::string(formBytes) + appendix, {}};
+        return std::string(formBytes) + appendix;
     } catch (const ShapeError& error) {
-        return {{}, error.what()};
+        return Problem{error.what()};
     }
 }
 

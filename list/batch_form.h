@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/result.h"
+
 namespace tamsel {
 
 // The name that the field `name` of the form has on page `copy` (from 1) of
@@ -20,18 +22,13 @@ namespace tamsel {
 // renamed at its first part, "parent~2.kid".
 std::string CopyFieldName(std::string_view name, std::size_t copy);
 
-struct BatchForm {
-    std::string bytes;    // the form with its copies, when made
-    std::string refusal;  // otherwise why not (French), and `bytes` is empty
-};
-
-// The form `formBytes` with `copies` pages (at least one), as an incremental
+// The bytes of the form `formBytes` with `copies` pages (at least one), as an incremental
 // update appended to it: the form's own bytes stay as they are. A form
 // without document information gets some (burst would warn otherwise). The form
 // must have one page, plain objects and a classic cross-reference table, no
 // encryption, and no field named as a copy would be; any other form is
 // refused with the reason, and may be normalised first (NormalisedFormWords).
-BatchForm MakeBatchForm(std::string_view formBytes, std::size_t copies);
+Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies);
 
 // The form filler's words that rewrite `form` as `normal`: a classic
 // cross-reference table and plain objects, what MakeBatchForm reads. A form

@@ -82,12 +82,12 @@ std::string BuildBatchFormData(std::string_view formName, const BatchFields& cop
     return BuildFormDataFile(formName, Renamed(copies));
 }
 
-std::string BatchFormDataProblem(std::string_view bytes, const BatchFields& copies) {
+Status CheckBatchFormData(std::string_view bytes, const BatchFields& copies) {
     std::vector<Object> read;
     try {
         read = ReadFields(bytes);
     } catch (const pdf::ShapeError& error) {
-        return std::string("le fichier de données de la série ne se relit pas : ") + error.what();
+        return Problem{std::string("le fichier de données de la série ne se relit pas : ") + error.what()};
     }
     const std::vector<FormField> meant = Renamed(copies);
     std::size_t field = 0;
@@ -99,12 +99,12 @@ std::string BatchFormDataProblem(std::string_view bytes, const BatchFields& copi
                               pdf::TextOf(*name) == DecodeUtf8(meant[field].name) &&
                               WithLineFeeds(pdf::TextOf(*value)) == WithLineFeeds(DecodeUtf8(meant[field].value));
             if (!same) {
-                return "le champ « " + meant[field].name + " » de la ligne " + std::to_string(copy + 1) +
-                       " de la série ne se relit pas comme il a été écrit";
+                return Problem{"le champ « " + meant[field].name + " » de la ligne " + std::to_string(copy + 1) +
+                               " de la série ne se relit pas comme il a été écrit"};
             }
         }
     }
-    if (read.size() != meant.size()) return "le fichier de données de la série a des champs de trop";
+    if (read.size() != meant.size()) return Problem{"le fichier de données de la série a des champs de trop"};
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/result.h"
 
 namespace tamsel {
 
@@ -21,10 +22,10 @@ using BatchFields = std::vector<std::vector<FormField>>;
 // values encoded and escaped as for one certificate.
 std::string BuildBatchFormData(std::string_view formName, const BatchFields& copies);
 
-// Empty when the form-data file `bytes`, read as a PDF reader reads it, gives
+// Done when the form-data file `bytes`, read as a PDF reader reads it, gives
 // exactly the fields of `copies` their values (a run of line ends, of
-// whatever kind, counting as one line feed); otherwise the first copy that
-// does not read back, in French.
-std::string BatchFormDataProblem(std::string_view bytes, const BatchFields& copies);
+// whatever kind, counting as one line feed); otherwise the problem names the
+// first copy that does not read back.
+Status CheckBatchFormData(std::string_view bytes, const BatchFields& copies);
 
 }  // namespace tamsel

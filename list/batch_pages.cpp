@@ -25,9 +25,10 @@ Object Catalog(const pdf::ClassicFile& file) {
 
 }  // namespace
 
-std::string BurstFolderProblem(const std::string& folder) {
+Status CheckBurstFolder(const std::string& folder) {
     if (folder.find('%') == std::string::npos) return {};
-    return "le chemin du dossier « " + folder + " » contient « % », que l’outil de remplissage lit comme un modèle";
+    return Problem{"le chemin du dossier « " + folder +
+                   " » contient « % », que l’outil de remplissage lit comme un modèle"};
 }
 
 BurstStep PlanBurst(const std::string& formFiller, const std::string& filled, const std::string& folder,
@@ -43,7 +44,7 @@ BurstStep PlanBurst(const std::string& formFiller, const std::string& filled, co
     return step;
 }
 
-FormMetadata ReadFormMetadata(std::string_view formBytes) {
+Result<FormMetadata> ReadFormMetadata(std::string_view formBytes) {
     FormMetadata metadata;
     try {
         const pdf::ClassicFile file(formBytes);
@@ -54,12 +55,12 @@ FormMetadata ReadFormMetadata(std::string_view formBytes) {
             metadata.information = pdf::Write(file.Resolve(*information));
         }
     } catch (const pdf::ShapeError& error) {
-        metadata.problem = error.what();
+        return Problem{error.what()};
     }
     return metadata;
 }
 
-FinishedPage WithFormMetadata(std::string_view pageBytes, const FormMetadata& form) {
+Result<std::string> WithFormMetadata(std::string_view pageBytes, const FormMetadata& form) {
     try {
         const pdf::ClassicFile file(pageBytes);
         pdf::Update update(file);
@@ -75,9 +76,9 @@ FinishedPage WithFormMetadata(std::string_view pageBytes, const FormMetadata& fo
             update.Put(information, pdf::Parse(form.information, at));
             update.SetTrailer("/Info", pdf::Reference(information));
         }
-        return {std::string(pageBytes) + update.Appendix(), {}};
+        return std::string(pageBytes) + update.Appendix();
     } catch (const pdf::ShapeError& error) {
-        return {{}, error.what()};
+        return Problem{error.what()};
     }
 }
 

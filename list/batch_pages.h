@@ -10,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/result.h"
+
 namespace tamsel {
 
-// Why the pages cannot be split into `folder` (French), or empty. Burst reads
+// Whether the pages can be split into `folder`, and why not. Burst reads
 // its output as a pattern: a '%' in the path is refused ("Invalid output
 // pattern"), and "%%" does not help, since burst then cannot write the
 // folder's doc_data.txt.
-std::string BurstFolderProblem(const std::string& folder);
+Status CheckBurstFolder(const std::string& folder);
 
 struct BurstStep {
     std::vector<std::string> words;  // the form filler's words
@@ -26,7 +28,7 @@ struct BurstStep {
 
 // Splitting the filled batch `filled` of `rows` pages into `folder`: a new
 // folder, made before the run and removed after it with what it holds, whose
-// path BurstFolderProblem accepts.
+// path CheckBurstFolder accepts.
 BurstStep PlanBurst(const std::string& formFiller, const std::string& filled, const std::string& folder,
                     std::size_t rows);
 
@@ -36,21 +38,17 @@ struct FormMetadata {
     std::string language;     // the catalog's /Lang as written, such as "(fr-FR)"; empty when none
     std::string version;      // the PDF version, such as "1.6"
     std::string information;  // the document information dictionary as written; empty when none
-    std::string problem;      // why the form could not be read (French), or empty
 };
-FormMetadata ReadFormMetadata(std::string_view formBytes);
+// Or why the form could not be read.
+Result<FormMetadata> ReadFormMetadata(std::string_view formBytes);
 
-struct FinishedPage {
-    std::string bytes;    // the page with the form's metadata, when made
-    std::string problem;  // otherwise why not (French), and `bytes` is empty
-};
-
-// The page file `pageBytes` that burst wrote, with what the certificate made
+// The bytes of the page file `pageBytes` that burst wrote, with what the certificate made
 // from the form on its own carries: burst drops the language and writes its
 // own creator, dates and an older PDF version; a page of a form without
 // document information is left without any. An incremental update appended
-// to the page: the page's own bytes stay as they are.
-FinishedPage WithFormMetadata(std::string_view pageBytes, const FormMetadata& form);
+// to the page: the page's own bytes stay as they are. Or why the page could
+// not be read.
+Result<std::string> WithFormMetadata(std::string_view pageBytes, const FormMetadata& form);
 
 // The pages of a PDF file as its page tree counts them: read in the program,
 // far quicker than a run of the form filler on a file of thousands of pages.

@@ -55,22 +55,23 @@ std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& 
     const ListJob& job = batchJob.job;
     std::optional<std::string> form = WholeFile(job.formName);
     if (!form) return std::nullopt;
-    BatchSource source{*form, ReadFormMetadata(*form)};
-    if (!MakeBatchForm(source.formBytes, 2).refusal.empty()) {
+    Result<FormMetadata> metadata = ReadFormMetadata(*form);
+    BatchSource source{*form, {}};
+    if (!MakeBatchForm(source.formBytes, 2).ok()) {
         const Temporary normal(temporaries.Next(job.outputFolder, ".pdf"));
-        bool cancelled = false;
         if (!RunExpecting(batchJob.run, NormalisedFormWords(job.formFiller, job.formName, normal.name()), normal.name(),
-                          batchJob.cancel, cancelled)
-                 .empty()) {
+                          batchJob.cancel)
+                 .ok()) {
             return std::nullopt;
         }
         form = WholeFile(normal.name());
-        if (!form || !MakeBatchForm(*form, 2).refusal.empty()) return std::nullopt;
+        if (!form || !MakeBatchForm(*form, 2).ok()) return std::nullopt;
         source.formBytes = std::move(*form);
         // A form the program cannot read gives what its rewriting keeps.
-        if (!source.metadata.problem.empty()) source.metadata = ReadFormMetadata(source.formBytes);
+        if (!metadata.ok()) metadata = ReadFormMetadata(source.formBytes);
     }
-    if (!source.metadata.problem.empty()) return std::nullopt;
+    if (!metadata.ok()) return std::nullopt;
+    source.metadata = std::move(metadata.value());
     return source;
 }
 
@@ -186,21 +187,22 @@ private:
         const std::string form = InFolder(folder.name(), "lot.pdf");
         const std::string formData = InFolder(folder.name(), "lot.fdf");
         const std::string filled = InFolder(folder.name(), "rempli.pdf");
-        WriteNewFile(form, MakeBatchForm(source_.formBytes, batch.size).bytes);
+        const Result<std::string> batchForm = MakeBatchForm(source_.formBytes, batch.size);
+        if (!batchForm.ok()) return;
+        WriteNewFile(form, batchForm.value());
         const std::string stamp = DateFieldText(job_.dateText, batchJob_.now());
         BatchFields copies;
         for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
             copies.push_back(RowFields(batchJob_.fields, batchJob_.rows[i], stamp));
         }
         const std::string bytes = BuildBatchFormData(job_.formName, copies);
-        if (!BatchFormDataProblem(bytes, copies).empty()) return;
+        if (!CheckBatchFormData(bytes, copies).ok()) return;
         WriteNewFile(formData, bytes);
 
         const BurstStep burst = PlanBurst(job_.formFiller, filled, folder.name(), batch.size);
-        bool cancelled = false;
         const std::vector<std::string> fill = FillCommand(job_.formFiller, form, formData, filled, Flattening::Flatten);
-        if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel, cancelled).empty() ||
-            !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel, cancelled).empty()) {
+        if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel).ok() ||
+            !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel).ok()) {
             return;
         }
         // A page a row, no more: each row's page is where its copy is.
@@ -216,12 +218,13 @@ private:
             if (batchJob_.cancel.load()) return;
             const std::optional<std::string> page = WholeFile(burst.pages[next - batch.first]);
             if (!page) return;
-            const FinishedPage certificate = WithFormMetadata(*page, source_.metadata);
-            if (!certificate.problem.empty()) return;
-            WriteNewFile(finished, certificate.bytes);
+            const Result<std::string> certificate = WithFormMetadata(*page, source_.metadata);
+            if (!certificate.ok()) return;
+            WriteNewFile(finished, certificate.value());
             RowOutcome& outcome = batchJob_.outcomes[next];
-            outcome.problem = Temporary(finished).MoveTo(Target(outcome));
-            outcome.state = outcome.problem.empty() ? State::Made : State::Failed;
+            const Status moved = Temporary(finished).MoveTo(Target(outcome));
+            outcome.problem = moved.ok() ? std::string() : moved.reason();
+            outcome.state = moved.ok() ? State::Made : State::Failed;
             batchJob_.maker.Finished(next);
         }
         if (job_.mergedName) KeepForMerge(batch, filled);
@@ -272,7 +275,7 @@ std::vector<std::size_t> BatchSizes(std::size_t rows, unsigned atOnce) {
 bool WantsBatches(const ListJob& job, std::size_t rows) { return !job.editable && !job.oneByOne && rows > 1; }
 
 std::optional<BatchedRows> MakeByBatches(const BatchJob& batchJob) {
-    if (!BurstFolderProblem(batchJob.job.outputFolder).empty()) return std::nullopt;
+    if (!CheckBurstFolder(batchJob.job.outputFolder).ok()) return std::nullopt;
     TemporaryNames temporaries;
     std::optional<BatchSource> source = ReadSource(batchJob, temporaries);
     if (!source || batchJob.cancel.load()) return std::nullopt;

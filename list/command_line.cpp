@@ -1,10 +1,12 @@
 #include "list/command_line.h"
 
+#include <optional>
+
 #include "list/list_checks.h"
 
 namespace tamsel {
 
-SplitArguments SplitCommandLine(const std::vector<std::string>& arguments, std::span<const OptionName> names) {
+Result<SplitArguments> SplitCommandLine(const std::vector<std::string>& arguments, std::span<const OptionName> names) {
     SplitArguments split;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -25,17 +27,11 @@ SplitArguments SplitCommandLine(const std::vector<std::string>& arguments, std::
         for (const OptionName& candidate : names) {
             if (isLong ? candidate.longName == name : candidate.shortName == name[0]) found = &candidate;
         }
-        if (found == nullptr) {
-            split.error = "option inconnue : " + Quoted(argument) + ".";
-            return split;
-        }
+        if (found == nullptr) return Problem{"option inconnue : " + Quoted(argument) + "."};
         const std::string spelling = std::string(isLong ? "--" : "-").append(name);
         if (isLong && body.size() > name.size()) attached = std::string(body.substr(name.size() + 1));
         if (!isLong && body.size() > 1) attached = std::string(body.substr(1));
-        if (!found->takesValue && attached) {
-            split.error = "l’option " + spelling + " ne prend pas de valeur.";
-            return split;
-        }
+        if (!found->takesValue && attached) return Problem{"l’option " + spelling + " ne prend pas de valeur."};
         std::string value;
         if (found->takesValue) {
             if (attached) {
@@ -43,8 +39,7 @@ SplitArguments SplitCommandLine(const std::vector<std::string>& arguments, std::
             } else if (i + 1 < arguments.size()) {
                 value = arguments[++i];
             } else {
-                split.error = "l’option " + spelling + " attend une valeur.";
-                return split;
+                return Problem{"l’option " + spelling + " attend une valeur."};
             }
         }
         split.options.push_back({found->option, spelling, std::move(value)});

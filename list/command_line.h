@@ -5,11 +5,12 @@
 // "--name=value", "-x value", "-xvalue", "--" to end the options, and "-"
 // alone a word like any other.
 
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "generation/result.h"
 
 namespace tamsel {
 
@@ -29,9 +30,10 @@ struct GivenOption {
 struct SplitArguments {
     std::vector<GivenOption> options;  // in the order given
     std::vector<std::string> words;    // the rest
-    std::optional<std::string> error;  // French, when an option is unknown or lacks its value
 };
 
-SplitArguments SplitCommandLine(const std::vector<std::string>& arguments, std::span<const OptionName> names);
+// Or the problem when an option is unknown, lacks its value or has one it
+// does not take.
+Result<SplitArguments> SplitCommandLine(const std::vector<std::string>& arguments, std::span<const OptionName> names);
 
 }  // namespace tamsel

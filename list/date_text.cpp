@@ -63,7 +63,7 @@ void Scan(std::string_view text, Literal literal, Braced braced) {
 
 }  // namespace
 
-std::string DateTextProblem(std::string_view text) {
+Status CheckDateText(std::string_view text) {
     std::string problem;
     Scan(
         text, [](std::string_view) {},
@@ -75,7 +75,8 @@ std::string DateTextProblem(std::string_view text) {
                           kDatePlaceholders + ")";
             }
         });
-    return problem;
+    if (problem.empty()) return {};
+    return Problem{problem};
 }
 
 std::string FormatDateText(std::string_view text, std::int64_t secondsSinceEpoch) {

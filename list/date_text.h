@@ -8,14 +8,17 @@
 #include <string>
 #include <string_view>
 
+#include "generation/result.h"
+
 namespace tamsel {
 
 // The placeholders, as the help and the window list them.
 inline constexpr const char* kDatePlaceholders = "{jour} {jj} {mois} {mm} {année} {heure} {minute}";
 
-// Empty when every "{…}" of `text` is a placeholder; otherwise the French
-// reason, naming the first that is not. A "{" that no "}" closes is text.
-std::string DateTextProblem(std::string_view text);
+// Done when every "{…}" of `text` is a placeholder; otherwise the problem,
+// a French phrase naming the first that is not. A "{" that no "}" closes is
+// text.
+Status CheckDateText(std::string_view text);
 
 // `text` with each placeholder replaced, in local time: {jour} the day
 // ("1er" on the first), {jj} the day in two digits, {mois} the month in

@@ -63,12 +63,15 @@ ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
     return result;
 }
 
-std::string RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
-                         const std::atomic<bool>& cancel, bool& cancelled) {
+Status RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
+                    const std::atomic<bool>& cancel) {
     const ToolResult result = run(words, cancel);
-    cancelled = result.cancelled || (!result.succeeded && cancel.load());
-    if (!result.succeeded) return result.text.empty() ? std::string(kNothingWritten) : result.text;
-    if (!platform::IsNonEmptyFile(output)) return kNothingWritten;
+    if (!result.succeeded) {
+        const bool cancelled = result.cancelled || cancel.load();
+        return Problem{result.text.empty() ? std::string(kNothingWritten) : result.text,
+                       cancelled ? ProblemCode::Cancelled : ProblemCode::Failed};
+    }
+    if (!platform::IsNonEmptyFile(output)) return Problem{kNothingWritten};
     return {};
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "generation/result.h"
 #include "list/list_job.h"
 #include "platform/platform.h"
 
@@ -26,9 +27,9 @@ ToolRunner FormFillerRunner();
 // What a run that wrote no file is said to have done.
 inline constexpr const char* kNothingWritten = "l’outil de remplissage n’a écrit aucun fichier";
 
-// Runs the tool and checks that it wrote `output`; the problem, or empty.
-// `cancelled` tells whether it was ended by `cancel`.
-std::string RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
-                         const std::atomic<bool>& cancel, bool& cancelled);
+// Runs the tool and checks that it wrote `output`. A run ended by `cancel`
+// is a problem of the code Cancelled.
+Status RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
+                    const std::atomic<bool>& cancel);
 
 }  // namespace tamsel

@@ -26,19 +26,16 @@ ListReading ReadListFile(const std::string& name) {
     try {
         bytes = platform::ReadFileStart(name, kLargestList);
     } catch (const platform::FileError& error) {
-        return "impossible de lire la liste " + Quoted(name) + " : " + error.reason() + ".";
+        return Problem{"impossible de lire la liste " + Quoted(name) + " : " + error.reason() + "."};
     }
     return ReadListBytes(bytes, Quoted(name));
 }
 
 ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label) {
-    if (!bytes.whole) return "la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms.";
+    if (!bytes.whole) return Problem{"la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms."};
     ListReading read = ReadList(bytes.bytes);
-    if (const auto* refusal = std::get_if<std::string>(&read)) {
-        return "la liste " + label + " n’a pas été lue : " + *refusal + ".";
-    }
-    const ListContent& list = std::get<ListContent>(read);
-    if (list.rows.empty() && list.badRows.empty()) return "la liste " + label + " ne contient aucun nom.";
+    if (!read.ok()) return Problem{"la liste " + label + " n’a pas été lue : " + read.reason() + "."};
+    if (read->rows.empty() && read->badRows.empty()) return Problem{"la liste " + label + " ne contient aucun nom."};
     return read;
 }
 
@@ -46,52 +43,56 @@ std::string PasteRefusal(const std::string& reason) {
     return "Les cellules collées n’ont pas été reprises : " + reason + ".";
 }
 
-std::string CheckForm(const std::string& formName) {
+Status CheckForm(const std::string& formName) {
     std::string start;
     try {
         start = platform::ReadFileStart(formName, 1024).bytes;
     } catch (const platform::FileError& error) {
-        return "impossible de lire le modèle " + Quoted(formName) + " : " + error.reason() + ".";
+        return Problem{"impossible de lire le modèle " + Quoted(formName) + " : " + error.reason() + "."};
     }
-    if (start.find("%PDF-") == std::string::npos) return "le modèle " + Quoted(formName) + " n’est pas un fichier PDF.";
+    if (start.find("%PDF-") == std::string::npos) {
+        return Problem{"le modèle " + Quoted(formName) + " n’est pas un fichier PDF."};
+    }
     return {};
 }
 
-std::variant<ListJob, std::string> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram) {
+Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram) {
     const std::optional<std::string> formFiller = findProgram(kFormFiller);
-    if (!formFiller) return ProgramNotFoundMessage(kFormFiller);
-    if (std::string problem = CheckForm(choices.formName); !problem.empty()) return problem;
+    if (!formFiller) return Problem{ProgramNotFoundMessage(kFormFiller)};
+    if (Status form = CheckForm(choices.formName); !form.ok()) return form.problem();
     if (choices.dateText) {
-        if (std::string problem = DateTextProblem(*choices.dateText); !problem.empty()) {
-            return "le texte de la date n’est pas valable : " + problem + ".";
+        if (const Status date = CheckDateText(*choices.dateText); !date.ok()) {
+            return Problem{"le texte de la date n’est pas valable : " + date.reason() + "."};
         }
     }
     return ListJob{choices, *formFiller, {}};
 }
 
-std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
-                            const std::atomic<bool>& cancel) {
-    return ReadFormFields(run, formFiller, formName, cancel).problem;
+Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
+                       const std::atomic<bool>& cancel) {
+    const Result<std::vector<std::string>> read = ReadFormFields(run, formFiller, formName, cancel);
+    if (!read.ok()) return read.problem();
+    return {};
 }
 
-FormFieldsRead ReadFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
-                              const std::atomic<bool>& cancel) {
+Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
+                                                const std::string& formName, const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, formName, "dump_data_fields_utf8"}, cancel);
-    if (result.cancelled || cancel.load()) return {};
+    if (result.cancelled || cancel.load()) return std::vector<std::string>();
     if (!result.answer) {
         std::string why = result.text;
         while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' ')) why.pop_back();
         const std::string reading = "impossible de lire les champs du modèle " + Quoted(formName);
-        return {why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why, {}};
+        return Problem{why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why};
     }
     // A block of "Key: value" lines per field, each block opened by "---".
-    FormFieldsRead read;
+    std::vector<std::string> textFields;
     bool hasName = false;
     bool hasDate = false;
     std::string fieldName;
     bool text = false;
     const auto endField = [&] {
-        if (text && !fieldName.empty()) read.textFields.push_back(fieldName);
+        if (text && !fieldName.empty()) textFields.push_back(fieldName);
         fieldName.clear();
         text = false;
     };
@@ -107,23 +108,21 @@ FormFieldsRead ReadFormFields(const ToolRunner& run, const std::string& formFill
         hasDate = hasDate || line == std::string("FieldName: ") + kDateField;
     }
     endField();
-    if (hasName && hasDate) return read;
+    if (hasName && hasDate) return textFields;
     const std::string name = Quoted(kNameField) + " (le nom)";
     const std::string date = Quoted(kDateField) + " (la date)";
     const std::string missing = !hasName && !hasDate ? "ni le champ " + name + " ni le champ " + date
                                                      : "pas le champ " + (hasName ? date : name);
-    read.problem = "le modèle " + Quoted(formName) + " n’a " + missing +
+    return Problem{"le modèle " + Quoted(formName) + " n’a " + missing +
                    " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, ne "
-                   "convient pas.";
-    read.textFields.clear();
-    return read;
+                   "convient pas."};
 }
 
-std::string CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
-                            const std::vector<std::string>& fileNames) {
+Status CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
+                       const std::vector<std::string>& fileNames) {
     const std::string refused = "le fichier à imprimer " + Quoted(merged) + " remplacerait ";
-    if (platform::SameExistingFile(merged, job.formName)) return refused + "le modèle.";
-    if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return refused + "la liste.";
+    if (platform::SameExistingFile(merged, job.formName)) return Problem{refused + "le modèle."};
+    if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return Problem{refused + "la liste."};
     // Whether the print file lies in the folder of the certificates of each
     // subfolder, asked once a subfolder.
     std::unordered_map<std::string, bool> inFolder;
@@ -137,21 +136,22 @@ std::string CheckMergedName(const ListJob& job, const std::string& merged, const
         const std::size_t slash = fileName.rfind('/');
         const std::string subfolder = slash == std::string::npos ? std::string() : fileName.substr(0, slash);
         if (SameFileName(FileNameOf(merged), fileName.substr(slash + 1)) && sameFolder(subfolder)) {
-            return refused + "le diplôme de la ligne " + std::to_string(rows[i].line) + " (" + RowName(rows[i]) +
-                   ") : choisissez un autre nom pour le fichier à imprimer.";
+            return Problem{refused + "le diplôme de la ligne " + std::to_string(rows[i].line) + " (" +
+                           RowName(rows[i]) + ") : choisissez un autre nom pour le fichier à imprimer."};
         }
     }
     return {};
 }
 
-std::string CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders) {
+Status CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders) {
     for (const std::string& subfolder : subfolders) {
         for (std::size_t end = subfolder.find('/');; end = subfolder.find('/', end + 1)) {
             const std::string folder = InFolder(outputFolder, subfolder.substr(0, end));
             if (platform::IsLink(folder)) {
-                return "le dossier " + Quoted(folder) +
-                       " est un lien : les diplômes n’y sont pas mis, pour ne rien écrire hors du dossier des "
-                       "diplômes. Remplacez le lien par un dossier, ou choisissez d’autres noms de fichiers.";
+                return Problem{"le dossier " + Quoted(folder) +
+                               " est un lien : les diplômes n’y sont pas mis, pour ne rien écrire hors du dossier "
+                               "des diplômes. Remplacez le lien par un dossier, ou choisissez d’autres noms de "
+                               "fichiers."};
             }
             if (end == std::string::npos) break;
         }
@@ -159,8 +159,8 @@ std::string CheckSubfolders(const std::string& outputFolder, const std::vector<s
     return {};
 }
 
-std::string MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
-                              const std::vector<std::string>& printFolders) {
+Status MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
+                         const std::vector<std::string>& printFolders) {
     std::vector<std::string> folders = {outputFolder};
     for (const std::string& subfolder : subfolders) folders.push_back(InFolder(outputFolder, subfolder));
     for (const std::string& folder : printFolders) {
@@ -170,7 +170,7 @@ std::string MakeOutputFolders(const std::string& outputFolder, const std::vector
         try {
             platform::MakeFolders(folder);
         } catch (const platform::FileError& error) {
-            return "impossible de créer le dossier " + Quoted(folder) + " : " + error.reason() + ".";
+            return Problem{"impossible de créer le dossier " + Quoted(folder) + " : " + error.reason() + "."};
         }
     }
     return {};

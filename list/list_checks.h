@@ -1,17 +1,16 @@
 #pragma once
 
 // What is checked once before the rows of a list are made, by the command
-// line and the window alike: each returns the French reason it cannot start,
-// or an empty text.
+// line and the window alike: each says why the run cannot start, in French.
 
 #include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "generation/result.h"
 #include "list/list_job.h"
 #include "list/list_reader.h"
 #include "platform/folders.h"
@@ -39,42 +38,38 @@ ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& l
 std::string PasteRefusal(const std::string& reason);
 
 // The form can be read and is a PDF file.
-std::string CheckForm(const std::string& formName);
+Status CheckForm(const std::string& formName);
 
 // Where a program is found, as platform::FindProgram finds it.
 using ProgramFinder = std::function<std::optional<std::string>(const std::string&)>;
 
 // The job of `choices`, with the form filler `findProgram` finds, once the
 // form passes CheckForm; otherwise why the run cannot start.
-std::variant<ListJob, std::string> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram);
+Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram);
 
 // The form has the two fields the certificates are filled through, as the
 // form filler `formFiller` reads them (one run of its dump_data_fields_utf8):
 // a form whose fields were renamed, or a flattened copy, would give blank
-// certificates without a word. Empty too when interrupted.
-std::string CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
-                            const std::atomic<bool>& cancel);
+// certificates without a word. Done too when interrupted.
+Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
+                       const std::atomic<bool>& cancel);
 
-// The same read, with the names of the form's text fields, in the form's
-// order, when the form will do.
-struct FormFieldsRead {
-    std::string problem;  // as CheckFormFields says it
-    std::vector<std::string> textFields;
-};
-FormFieldsRead ReadFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
-                              const std::atomic<bool>& cancel);
+// The same read: the names of the form's text fields, in the form's order
+// (none when interrupted).
+Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
+                                                const std::string& formName, const std::atomic<bool>& cancel);
 
 // The print file `merged` would not replace the form, the list or one of the
 // run's certificates (`fileNames`, those of `rows`, under the output folder).
-std::string CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
-                            const std::vector<std::string>& fileNames);
+Status CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
+                       const std::vector<std::string>& fileNames);
 
 // No folder on the way to the `subfolders` of the output folder ("3B",
 // "3B/Latin") is a link: a certificate never leaves the output folder.
-std::string CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders);
+Status CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders);
 
 // Creates the output folder, its `subfolders` and the print files' folders.
-std::string MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
-                              const std::vector<std::string>& printFolders);
+Status MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
+                         const std::vector<std::string>& printFolders);
 
 }  // namespace tamsel

@@ -70,10 +70,8 @@ public:
         outcomes_ = &result.rows;
         std::optional<FolderClaim> outputClaim;
         std::vector<std::unique_ptr<FolderClaim>> mergedClaims;
-        if (std::string problem = Prepare(outputClaim, mergedClaims); !problem.empty()) {
-            result.refusal = std::move(problem);
-            return result;
-        }
+        result.start = Prepare(outputClaim, mergedClaims);
+        if (!result.start.ok()) return result;
 
         std::optional<BatchedRows> batched;
         result.notices = notices_;
@@ -104,19 +102,18 @@ public:
     }
 
 private:
-    // What is checked and made ready before the first row: the reason the
-    // run cannot start, or empty (also when interrupted on the way).
-    std::string Prepare(std::optional<FolderClaim>& outputClaim,
-                        std::vector<std::unique_ptr<FolderClaim>>& mergedClaims) {
-        if (std::string problem = ReadPatterns(); !problem.empty()) return problem;
-        FormFieldsRead form = ReadFormFields(run_, job_.formFiller, job_.formName, cancel_);
-        if (!form.problem.empty()) return form.problem;
-        ListFields fields = ListFieldTable(form.textFields, job_.columns);
+    // What is checked and made ready before the first row; done too when
+    // interrupted on the way.
+    Status Prepare(std::optional<FolderClaim>& outputClaim, std::vector<std::unique_ptr<FolderClaim>>& mergedClaims) {
+        if (Status patterns = ReadPatterns(); !patterns.ok()) return patterns;
+        const Result<std::vector<std::string>> form = ReadFormFields(run_, job_.formFiller, job_.formName, cancel_);
+        if (!form.ok()) return form.problem();
+        ListFields fields = ListFieldTable(form.value(), job_.columns);
         fields_ = std::move(fields.table);
         notices_ = std::move(fields.notices);
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
-        if (std::string problem = Name(); !problem.empty() || cancel_.load()) return problem;
+        if (Status named = Name(); !named.ok() || cancel_.load()) return named;
         std::vector<std::string> printFolders;
         for (const PrintGroup& print : prints_) {
             const std::string folder = FolderOf(print.name);
@@ -125,34 +122,37 @@ private:
                 printFolders.push_back(folder);
             }
         }
-        if (std::string problem = MakeOutputFolders(job_.outputFolder, subfolders_, printFolders); !problem.empty()) {
-            return problem;
+        if (Status folders = MakeOutputFolders(job_.outputFolder, subfolders_, printFolders); !folders.ok()) {
+            return folders;
         }
         outputClaim.emplace(job_.outputFolder, cancel_);
-        for (const std::string& folder : printFolders)
+        for (const std::string& folder : printFolders) {
             mergedClaims.push_back(std::make_unique<FolderClaim>(folder, cancel_));
-        std::string problem;
+        }
+        Status prepared;
         outputClaim->WithRecordSlot([&] {
-            problem = Name();
-            if (problem.empty()) problem = RecordPlanned();
+            prepared = Name();
+            if (prepared.ok()) prepared = RecordPlanned();
         });
-        return problem;
+        return prepared;
     }
 
     // The patterns of the certificates' and the print files' names, read for
     // the list's columns, and each row's print file.
-    std::string ReadPatterns() {
-        auto fileNames = NamePattern::Read(job_.fileNames, job_.columns);
-        if (const auto* problem = std::get_if<std::string>(&fileNames)) {
-            return "les noms des fichiers " + Quoted(job_.fileNames) + " ne peuvent pas être faits : " + *problem + ".";
+    Status ReadPatterns() {
+        Result<NamePattern> fileNames = NamePattern::Read(job_.fileNames, job_.columns);
+        if (!fileNames.ok()) {
+            return Problem{"les noms des fichiers " + Quoted(job_.fileNames) +
+                           " ne peuvent pas être faits : " + fileNames.reason() + "."};
         }
-        fileNames_.emplace(std::get<NamePattern>(std::move(fileNames)));
+        fileNames_.emplace(std::move(fileNames.value()));
         if (!job_.mergedName) return {};
-        auto printName = NamePattern::Read(*job_.mergedName, job_.columns);
-        if (const auto* problem = std::get_if<std::string>(&printName)) {
-            return "le nom du fichier à imprimer " + Quoted(*job_.mergedName) + " ne convient pas : " + *problem + ".";
+        const Result<NamePattern> printName = NamePattern::Read(*job_.mergedName, job_.columns);
+        if (!printName.ok()) {
+            return Problem{"le nom du fichier à imprimer " + Quoted(*job_.mergedName) +
+                           " ne convient pas : " + printName.reason() + "."};
         }
-        const NamePattern& pattern = std::get<NamePattern>(printName);
+        const NamePattern& pattern = printName.value();
         if (!pattern.NamesColumns()) {
             prints_.push_back({*job_.mergedName});
             printOf_.assign(rows_.size(), 0);
@@ -169,17 +169,17 @@ private:
     }
 
     // Gives each row its file name, as the output folder allows.
-    std::string Name() {
+    Status Name() {
         std::vector<std::string> stems;
         stems.reserve(rows_.size());
         for (const ListRow& row : rows_) stems.push_back(fileNames_->Stem(row));
         subfolders_ = SpellFoldersAlike(stems);
-        if (std::string problem = CheckSubfolders(job_.outputFolder, subfolders_); !problem.empty()) return problem;
+        if (Status links = CheckSubfolders(job_.outputFolder, subfolders_); !links.ok()) return links;
         std::shared_ptr<const TakenNames> taken;
         try {
             taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName, subfolders_);
         } catch (const platform::FileError& error) {
-            return "impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
+            return Problem{"impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + "."};
         }
         CertificateNames names(Unavailable(taken));
         std::vector<std::string> fileNames;
@@ -195,9 +195,7 @@ private:
         }
         recorded_ = taken->recorded();
         for (const PrintGroup& print : prints_) {
-            if (std::string problem = CheckMergedName(job_, print.name, rows_, fileNames); !problem.empty()) {
-                return problem;
-            }
+            if (Status unharmed = CheckMergedName(job_, print.name, rows_, fileNames); !unharmed.ok()) return unharmed;
         }
         return {};
     }
@@ -223,10 +221,10 @@ private:
         result.interrupted = cancel_.load();
         result.merged = !result.interrupted;
         for (const PrintFile& print : result.printFiles) {
-            result.merged = result.merged && print.merged;
-            if (print.problem && !result.mergeProblem) {
-                result.mergeProblem =
-                    prints_.size() == 1 ? *print.problem : Quoted(print.name) + " : " + *print.problem;
+            result.merged = result.merged && print.merge.ok();
+            if (!print.merge.ok() && result.merge.ok()) {
+                result.merge =
+                    prints_.size() == 1 ? print.merge : Problem{Quoted(print.name) + " : " + print.merge.reason()};
             }
         }
         if (result.printFiles.size() == 1) result.mergedPages = result.printFiles.front().pages;
@@ -235,45 +233,42 @@ private:
     // The print file `print` from the certificates `made` of its rows.
     PrintFile MergeOne(std::size_t print, const std::vector<std::string>& made,
                        const std::optional<BatchedRows>& batched) {
-        PrintFile merged{prints_[print].name, false, std::nullopt, std::nullopt};
+        PrintFile merged{prints_[print].name, std::nullopt, {}};
         if (made.empty()) {
-            merged.problem = "aucun diplôme n’a été fait";
+            merged.merge = Problem{"aucun diplôme n’a été fait"};
             return merged;
         }
         Tell([&] { progress_.MergeStarted(made.size()); });
         // Of batches, the pages of their filled files, which must be one a certificate.
         const std::optional<std::vector<std::string>> pages =
             batched && prints_.size() > 1 ? PagesOfPrint(*batched, print) : std::nullopt;
-        std::string problem;
         if (batched && prints_.size() == 1) {
-            problem = Merge(merged.name, batched->mergeParts, made.size(), merged.pages);
+            merged.merge = Merge(merged.name, batched->mergeParts, made.size(), merged.pages);
         } else if (pages) {
-            problem = MergePages(merged.name, *pages, made.size(), merged.pages);
+            merged.merge = MergePages(merged.name, *pages, made.size(), merged.pages);
         } else {
-            problem = Merge(merged.name, made, std::nullopt, merged.pages);
+            merged.merge = Merge(merged.name, made, std::nullopt, merged.pages);
         }
-        merged.merged = problem.empty();
-        if (!problem.empty()) merged.problem = std::move(problem);
         return merged;
     }
 
     // The record before the rows holds what they are to be named: should the
     // run be killed, the next one still knows the certificates it made.
-    std::string RecordPlanned() {
+    Status RecordPlanned() {
         std::vector<std::string> names(recorded_.begin(), recorded_.end());
         for (const RowOutcome& outcome : *outcomes_) {
             if (recorded_.count(outcome.fileName) == 0) names.push_back(outcome.fileName);
         }
-        try {
+        const Status written =
             WriteRecord(job_.outputFolder, Sorted(std::move(names)), temporaries_.Next(job_.outputFolder, ".txt"));
-        } catch (const platform::FileError& error) {
-            return "impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + ".";
-        }
-        return {};
+        if (written.ok()) return written;
+        return Problem{"impossible d’écrire dans le dossier " + Quoted(job_.outputFolder) + " : " + written.reason() +
+                       "."};
     }
 
     // The record after the run: the names of the files still there, with
-    // those made now (another run may have written it meanwhile).
+    // those made now (another run may have written it meanwhile). When it
+    // cannot be written, it names some files that are gone: harmless.
     void RecordMade(FolderClaim& claim, const ListResult& result) {
         claim.WithRecordSlot([&] {
             try {
@@ -284,10 +279,9 @@ private:
                 for (const RowOutcome& outcome : result.rows) {
                     if (outcome.state == RowOutcome::State::Made) names.insert(outcome.fileName);
                 }
-                WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
-                            temporaries_.Next(job_.outputFolder, ".txt"));
-            } catch (const platform::FileError&) {
-                // The record then names some files that are gone: harmless.
+                static_cast<void>(WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
+                                              temporaries_.Next(job_.outputFolder, ".txt")));
+            } catch (const platform::FileError&) {  // the folder cannot be listed
             }
         });
     }
@@ -340,44 +334,51 @@ private:
     void MakeOne(const ListRow& row, RowOutcome& outcome) {
         outcome.state = RowOutcome::State::Failed;
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
-        try {
-            const std::string stamp = DateFieldText(job_.dateText, now_());
+        const std::string stamp = DateFieldText(job_.dateText, now_());
+        const Status written =
             WriteFormDataFile(formData.name(), BuildFormDataFile(job_.formName, RowFields(fields_, row, stamp)));
-        } catch (const FormDataError& error) {
-            outcome.problem = NamedAs(error.what(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
+        if (!written.ok()) {
+            outcome.problem =
+                NamedAs(written.reason(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
             return;
         }
         Temporary certificate(temporaries_.Next(job_.outputFolder, ".pdf"));
         const std::vector<std::string> words =
             FillCommand(job_.formFiller, job_.formName, formData.name(), certificate.name(),
                         job_.editable ? Flattening::KeepFields : Flattening::Flatten);
-        bool cancelled = false;
         const std::string target = InFolder(job_.outputFolder, outcome.fileName);
-        outcome.problem = NamedAs(RunExpecting(run_, words, certificate.name(), cancel_, cancelled),
-                                  {formData.name(), certificate.name()}, target);
-        if (cancelled) {
+        Status made = RunExpecting(run_, words, certificate.name(), cancel_);
+        if (made.cancelled()) {
             outcome.state = RowOutcome::State::Cancelled;
-            outcome.problem.clear();
             return;
         }
-        if (outcome.problem.empty()) outcome.problem = certificate.MoveTo(target);
-        if (outcome.problem.empty()) outcome.state = RowOutcome::State::Made;
+        if (!made.ok()) {
+            outcome.problem = NamedAs(made.reason(), {formData.name(), certificate.name()}, target);
+            return;
+        }
+        made = certificate.MoveTo(target);
+        if (!made.ok()) {
+            outcome.problem = made.reason();
+            return;
+        }
+        outcome.state = RowOutcome::State::Made;
     }
 
     // The merged file, from `files` in this order: merged in groups whose
     // command lines fit, the groups merged again, as often as needed; its
     // pages counted, and checked against `expectedPages` when given, before
     // it takes its name.
-    std::string Merge(const std::string& target, std::vector<std::string> files,
-                      std::optional<std::size_t> expectedPages, std::optional<std::size_t>& pages) {
+    Status Merge(const std::string& target, std::vector<std::string> files, std::optional<std::size_t> expectedPages,
+                 std::optional<std::size_t>& pages) {
         const std::string targetFolder = FolderOf(target);
         std::vector<Temporary> level;   // the groups of the last round
         std::vector<std::string> used;  // the temporaries' names, which no message should show
         const auto run = [&](const std::vector<std::string>& words, const Temporary& output) {
             used.push_back(output.name());
-            bool cancelled = false;
-            const std::string problem = RunExpecting(run_, words, output.name(), cancel_, cancelled);
-            return cancelled ? std::string("interrompu") : NamedAs(problem, used, target);
+            const Status merged = RunExpecting(run_, words, output.name(), cancel_);
+            if (merged.ok()) return merged;
+            if (merged.cancelled()) return Status(Problem{"interrompu", ProblemCode::Cancelled});
+            return Status(Problem{NamedAs(merged.reason(), used, target)});
         };
         for (;;) {
             std::vector<std::vector<std::string>> groups = Groups(files);
@@ -387,7 +388,7 @@ private:
                 next.emplace_back(temporaries_.Next(last ? targetFolder : job_.outputFolder, ".pdf"));
                 group.insert(group.begin(), job_.formFiller);
                 group.insert(group.end(), {"cat", "output", next.back().name()});
-                if (std::string problem = run(group, next.back()); !problem.empty()) return problem;
+                if (Status merged = run(group, next.back()); !merged.ok()) return merged;
             }
             level = std::move(next);
             if (last) break;
@@ -397,17 +398,22 @@ private:
         std::optional<Temporary> flat;
         if (job_.editable) {  // the fields of the certificates are still there: printed as they read
             flat.emplace(temporaries_.Next(targetFolder, ".pdf"));
-            std::string problem =
-                run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
-            if (!problem.empty()) return problem;
+            Status flattened = run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
+            if (!flattened.ok()) return flattened;
         }
-        Temporary& done = flat ? *flat : level.front();
+        return NameMerged(flat ? *flat : level.front(), target, expectedPages, pages);
+    }
+
+    // Counts the pages of the merged file `done` and, when they are
+    // `expectedPages` (if given), gives it the name `target`.
+    Status NameMerged(Temporary& done, const std::string& target, std::optional<std::size_t> expectedPages,
+                      std::optional<std::size_t>& pages) {
         pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
         if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
-            return "l’assemblage a donné " +
-                   (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
-                   " au lieu de " + std::to_string(*expectedPages);
+            return Problem{"l’assemblage a donné " +
+                           (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
+                           " au lieu de " + std::to_string(*expectedPages)};
         }
         return done.MoveTo(target);
     }
@@ -452,22 +458,14 @@ private:
     // Runs the form filler's `words` (their output left to add) into a
     // temporary of the print file `target`'s folder, which takes its name
     // once it holds `expectedPages`.
-    std::string MergePages(const std::string& target, std::vector<std::string> words, std::size_t expectedPages,
-                           std::optional<std::size_t>& pages) {
+    Status MergePages(const std::string& target, std::vector<std::string> words, std::size_t expectedPages,
+                      std::optional<std::size_t>& pages) {
         Temporary output(temporaries_.Next(FolderOf(target), ".pdf"));
         words.insert(words.end(), {"output", output.name()});
-        bool cancelled = false;
-        const std::string problem = RunExpecting(run_, words, output.name(), cancel_, cancelled);
-        if (cancelled) return "interrompu";
-        if (!problem.empty()) return NamedAs(problem, {output.name()}, target);
-        pages = PagesOfBatches(output.name());
-        if (!pages) pages = PageCount(run_, job_.formFiller, output.name(), cancel_);
-        if (pages != expectedPages) {
-            return "l’assemblage a donné " +
-                   (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +
-                   " au lieu de " + std::to_string(expectedPages);
-        }
-        return output.MoveTo(target);
+        const Status merged = RunExpecting(run_, words, output.name(), cancel_);
+        if (merged.cancelled()) return Problem{"interrompu", ProblemCode::Cancelled};
+        if (!merged.ok()) return Problem{NamedAs(merged.reason(), {output.name()}, target)};
+        return NameMerged(output, target, expectedPages, pages);
     }
 
     static std::vector<std::vector<std::string>> Groups(const std::vector<std::string>& files) {

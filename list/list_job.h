@@ -14,6 +14,7 @@
 
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
+#include "generation/result.h"
 #include "list/list_reader.h"
 #include "list/name_pattern.h"
 #include "list/paths.h"
@@ -34,8 +35,8 @@ struct ToolResult {
 // its end; once `cancel` is true it ends the tool. Called from several threads.
 using ToolRunner = std::function<ToolResult(const std::vector<std::string>& words, const std::atomic<bool>& cancel)>;
 
-// Where the certificates go, and the file that gathers them to print, when
-// the user names neither.
+// Where the certificates go when no folder is named, and the name of the
+// file that gathers them to print in a list window's run.
 inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
 inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
 
@@ -85,22 +86,20 @@ public:
 // of the columns its name holds.
 struct PrintFile {
     std::string name;
-    bool merged = false;                 // it is in place
-    std::optional<std::size_t> pages;    // as counted
-    std::optional<std::string> problem;  // why it is not
+    std::optional<std::size_t> pages;  // as counted
+    Status merge;                      // or why it is not in place
 };
 
 struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
     bool interrupted = false;
-    std::optional<std::string> refusal;       // why no row was started (French, no capital, a full stop)
-    bool merged = false;                      // the merged file is in place
-    std::optional<std::size_t> mergedPages;   // its pages, as the form filler counted them
-    std::optional<std::string> mergeProblem;  // why it is not, when it was asked for
-    std::vector<std::string> notices;         // as told to ListProgress::Notice
-    // Each print file, in the order of its first row; `merged`, `mergedPages`
-    // and `mergeProblem` tell of them all (the pages of a single one).
+    Status start;                            // or why no row was started (no capital, a full stop)
+    bool merged = false;                     // the print files are in place
+    std::optional<std::size_t> mergedPages;  // the pages of a single one, as the form filler counted them
+    Status merge;                            // or why a print file is not, when asked for
+    std::vector<std::string> notices;        // as told to ListProgress::Notice
+    // Each print file, in the order of its first row.
     std::vector<PrintFile> printFiles;
 };
 

@@ -37,30 +37,23 @@ std::optional<unsigned> JobCount(const std::string& text) {
     return value;
 }
 
-ParsedCommandLine Refused(std::string error) {
-    ParsedCommandLine parsed;
-    parsed.error = std::move(error);
-    return parsed;
-}
-
-// Sets one option; the French complaint when its value is not acceptable.
-std::optional<std::string> Apply(JobChoices& options, Option option, const std::string& spelling,
-                                 const std::string& value) {
+// Sets one option, or says why its value is not acceptable.
+Status Apply(JobChoices& options, Option option, const std::string& spelling, const std::string& value) {
     switch (option) {
         case Option::OutputFolder:
-            if (value.empty()) return "le dossier des diplômes (" + spelling + ") ne peut pas être vide.";
+            if (value.empty()) return Problem{"le dossier des diplômes (" + spelling + ") ne peut pas être vide."};
             options.outputFolder = value;
             break;
         case Option::Merged:
-            if (value.empty()) return "le fichier à imprimer (" + spelling + ") ne peut pas être vide.";
+            if (value.empty()) return Problem{"le fichier à imprimer (" + spelling + ") ne peut pas être vide."};
             options.mergedName = value;
             break;
         case Option::FileNames:
-            if (value.empty()) return "les noms des fichiers (" + spelling + ") ne peuvent pas être vides.";
+            if (value.empty()) return Problem{"les noms des fichiers (" + spelling + ") ne peuvent pas être vides."};
             options.fileNames = value;
             break;
         case Option::Form:
-            if (value.empty()) return "le modèle (" + spelling + ") ne peut pas être vide.";
+            if (value.empty()) return Problem{"le modèle (" + spelling + ") ne peut pas être vide."};
             options.formName = value;
             break;
         case Option::Date: options.dateText = value; break;
@@ -68,8 +61,8 @@ std::optional<std::string> Apply(JobChoices& options, Option option, const std::
             if (const std::optional<unsigned> jobs = JobCount(value)) {
                 options.jobs = *jobs;
             } else {
-                return Quoted(value) + " n’est pas un nombre de remplissages simultanés valable (" + spelling +
-                       " attend un nombre de 1 à " + std::to_string(kMostJobs) + ").";
+                return Problem{Quoted(value) + " n’est pas un nombre de remplissages simultanés valable (" + spelling +
+                               " attend un nombre de 1 à " + std::to_string(kMostJobs) + ")."};
             }
             break;
         case Option::Editable: options.editable = true; break;
@@ -77,27 +70,27 @@ std::optional<std::string> Apply(JobChoices& options, Option option, const std::
         case Option::Help:
         case Option::Version: break;
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
 
 unsigned DefaultJobs(unsigned processors) { return std::clamp(processors, 1u, kMostJobsByDefault); }
 
-ParsedCommandLine ParseListCommandLine(const std::vector<std::string>& arguments, unsigned processors) {
+Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& arguments, unsigned processors) {
     ParsedCommandLine parsed;
     parsed.options.jobs = DefaultJobs(processors);
-    const SplitArguments split = SplitCommandLine(arguments, kOptions);
-    if (split.error) return Refused(*split.error);
-    const std::vector<std::string>& lists = split.words;
+    const Result<SplitArguments> split = SplitCommandLine(arguments, kOptions);
+    if (!split.ok()) return split.problem();
+    const std::vector<std::string>& lists = split->words;
     bool help = false;
     bool version = false;
-    for (const GivenOption& given : split.options) {
+    for (const GivenOption& given : split->options) {
         const auto option = static_cast<Option>(given.option);
         help = help || option == Option::Help;
         version = version || option == Option::Version;
-        if (std::optional<std::string> complaint = Apply(parsed.options, option, given.spelling, given.value)) {
-            return Refused(std::move(*complaint));
+        if (Status applied = Apply(parsed.options, option, given.spelling, given.value); !applied.ok()) {
+            return applied.problem();
         }
     }
     if (help)
@@ -105,9 +98,9 @@ ParsedCommandLine ParseListCommandLine(const std::vector<std::string>& arguments
     else if (version)
         parsed.action = ParsedCommandLine::Action::ShowVersion;
     else if (lists.empty())
-        return Refused("il manque la liste (un fichier, ou « - » pour l’entrée standard).");
+        return Problem{"il manque la liste (un fichier, ou « - » pour l’entrée standard)."};
     else if (lists.size() > 1)
-        return Refused("une seule liste à la fois : " + Quoted(lists[0]) + ", " + Quoted(lists[1]) + "…");
+        return Problem{"une seule liste à la fois : " + Quoted(lists[0]) + ", " + Quoted(lists[1]) + "…"};
     else {
         parsed.action = ParsedCommandLine::Action::Run;
         parsed.options.listName = lists[0];

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "generation/result.h"
 #include "list/list_job.h"
 
 namespace tamsel {
@@ -17,15 +18,14 @@ inline constexpr unsigned kMostJobs = 64;
 unsigned DefaultJobs(unsigned processors);
 
 struct ParsedCommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, Refuse };
-    Action action = Action::Refuse;
+    enum class Action { Run, ShowHelp, ShowVersion };
+    Action action = Action::Run;
     JobChoices options;
-    std::string error;  // French, when refused
 };
 
 // `arguments` without the program's name, in UTF-8. `processors` sets the
-// default number of fills at once.
-ParsedCommandLine ParseListCommandLine(const std::vector<std::string>& arguments, unsigned processors);
+// default number of fills at once. Or the problem why they are refused.
+Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& arguments, unsigned processors);
 
 // The French usage text, ending with a line end.
 std::string ListUsage();

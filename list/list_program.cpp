@@ -23,9 +23,12 @@ ListReading ReadInputList(const ListServices& services) {
     try {
         bytes = services.readInput(kLargestList);
     } catch (const platform::FileError& error) {
-        return "impossible de lire la liste " + label + " : " + error.reason() + ".";
+        return Problem{"impossible de lire la liste " + label + " : " + error.reason() + "."};
     }
-    if (!bytes) return std::string("interrompu pendant la lecture de la liste : aucun diplôme n’a été fait.");
+    if (!bytes) {
+        return Problem{"interrompu pendant la lecture de la liste : aucun diplôme n’a été fait.",
+                       ProblemCode::Cancelled};
+    }
     return ReadListBytes(*bytes, label);
 }
 
@@ -36,35 +39,35 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
         services.errors("tamsel-liste : " + why + "\n");
         return kNothingMade;
     };
-    const ParsedCommandLine command = ParseListCommandLine(arguments, services.processors);
-    switch (command.action) {
+    const Result<ParsedCommandLine> command = ParseListCommandLine(arguments, services.processors);
+    if (!command.ok()) return refuse(command.reason() + "\nPour l’aide : tamsel-liste --help");
+    switch (command->action) {
         case ParsedCommandLine::Action::ShowHelp: services.output(ListUsage()); return kAllMade;
         case ParsedCommandLine::Action::ShowVersion:
             services.output("tamsel-liste " TAMSEL_VERSION "\n");
             return kAllMade;
-        case ParsedCommandLine::Action::Refuse: return refuse(command.error + "\nPour l’aide : tamsel-liste --help");
         case ParsedCommandLine::Action::Run: break;
     }
-    const JobChoices& options = command.options;
-    auto ready = ReadyJob(options, services.findProgram);
-    if (const auto* problem = std::get_if<std::string>(&ready)) return refuse(*problem);
-    ListJob& job = std::get<ListJob>(ready);
+    const JobChoices& options = command->options;
+    Result<ListJob> job = ReadyJob(options, services.findProgram);
+    if (!job.ok()) return refuse(job.reason());
 
-    auto read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
-    if (const auto* problem = std::get_if<std::string>(&read)) return refuse(*problem);
-    const ListContent list = std::move(std::get<ListContent>(read));
+    ListReading read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
+    if (!read.ok()) return refuse(read.reason());
+    const ListContent list = std::move(read.value());
 
-    job.columns = list.columns;
+    job->columns = list.columns;
     ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());
     for (const BadRow& row : list.badRows) progress.BadRow(row);
-    const ListResult result = MakeCertificates(job, list.rows, services.run, *services.cancel, progress, services.now);
+    const ListResult result =
+        MakeCertificates(job.value(), list.rows, services.run, *services.cancel, progress, services.now);
     progress.Finish();
-    if (result.refusal) return refuse(*result.refusal);
+    if (!result.start.ok()) return refuse(result.start.reason());
     services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
 
     if (result.made == 0) return kNothingMade;
     const bool everyRowMade = result.made == list.rows.size() && list.badRows.empty();
-    return everyRowMade && !result.interrupted && !result.mergeProblem ? kAllMade : kSomeFailed;
+    return everyRowMade && !result.interrupted && result.merge.ok() ? kAllMade : kSomeFailed;
 }
 
 }  // namespace tamsel

@@ -150,13 +150,13 @@ private:
     std::size_t line_;
 };
 
-std::optional<std::string> WhatIsWrong(const Record& record) {
-    if (record.unclosedQuote) return "un guillemet ouvert n’est jamais fermé";
+Status CheckRecord(const Record& record) {
+    if (record.unclosedQuote) return Problem{"un guillemet ouvert n’est jamais fermé"};
     for (const std::string& cell : record.cells) {
-        if (cell.find('\0') != std::string::npos) return "la ligne contient un caractère nul";
-        if (CodePoints(cell) > kLongestCell) return "une cellule dépasse 1 000 caractères";
+        if (cell.find('\0') != std::string::npos) return Problem{"la ligne contient un caractère nul"};
+        if (CodePoints(cell) > kLongestCell) return Problem{"une cellule dépasse 1 000 caractères"};
     }
-    return std::nullopt;
+    return {};
 }
 
 bool IsBlankRecord(const Record& record) {
@@ -294,8 +294,8 @@ ListReading ReadRecords(std::string_view text, char separator, std::size_t first
     std::size_t mostColumns = 0;
     while (std::optional<Record> record = splitter.Next()) {
         if (IsBlankRecord(*record)) continue;
-        if (const std::optional<std::string> problem = WhatIsWrong(*record)) {
-            content.badRows.push_back({record->line, *problem});
+        if (const Status readable = CheckRecord(*record); !readable.ok()) {
+            content.badRows.push_back({record->line, readable.reason()});
             continue;
         }
         mostColumns = std::max(mostColumns, ColumnsUsed(*record));
@@ -324,14 +324,14 @@ ListReading ReadRecords(std::string_view text, char separator, std::size_t first
         content.rows.emplace_back(record->line, CellAt(*record, columns->family), CellAt(*record, columns->first),
                                   std::move(others));
     }
-    if (halfHeader && mostColumns > 1) return *halfHeader;
+    if (halfHeader && mostColumns > 1) return Problem{*halfHeader};
     return content;
 }
 
 }  // namespace
 
 ListReading ReadList(std::string_view bytes) {
-    if (const char* reason = NotAListReason(bytes)) return std::string(reason);
+    if (const char* reason = NotAListReason(bytes)) return Problem{reason};
     const std::string text = DecodeListText(bytes);
     if (const std::optional<NamedSeparator> named = FindNamedSeparator(text)) {
         return ReadRecords(std::string_view(text).substr(named->listStart), named->separator, 2);

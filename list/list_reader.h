@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "generation/form_data.h"
+#include "generation/result.h"
 
 namespace tamsel {
 
@@ -51,11 +51,11 @@ struct ListContent {
     std::vector<std::string> columns;
 };
 
-// A list read, or the French reason it is refused whole, before any row: it
+// A list read, or the problem why it is refused whole, before any row: it
 // is not a list (a PDF, a spreadsheet's own file, bytes that are not text),
 // or its header names one of the two columns and not the other. The reason
 // is a phrase that reads after "la liste « … » n’a pas été lue : ".
-using ListReading = std::variant<ListContent, std::string>;
+using ListReading = Result<ListContent>;
 
 // The rows of a whole list file, its bytes as read. UTF-8 with or without a
 // byte-order mark, UTF-16 with one, anything else read as Windows-1252.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
-#include <variant>
 
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
@@ -68,12 +67,12 @@ bool ListSession::OpenList(const std::string& fileName) {
     if (running()) return false;
     view_.CommitEdit();
     ListReading read = ReadListFile(fileName);
-    if (const auto* problem = std::get_if<std::string>(&read)) {
-        view_.ShowReport(AsSentence(*problem));
+    if (!read.ok()) {
+        view_.ShowReport(AsSentence(read.reason()));
         return false;
     }
     view_.BeginRowsReset();
-    rows_ = TableRowsOf(std::get<ListContent>(read));
+    rows_ = TableRowsOf(read.value());
     fileNames_.Reset(rows_);
     listFile_ = fileName;
     view_.EndRowsReset();
@@ -90,11 +89,11 @@ bool ListSession::ChooseList() {
 std::optional<std::size_t> ListSession::Paste(const std::string& cells) {
     if (running()) return std::nullopt;
     ListReading read = ReadPastedCells(cells);
-    if (const auto* refusal = std::get_if<std::string>(&read)) {
-        view_.ShowReport(PasteRefusal(*refusal));
+    if (!read.ok()) {
+        view_.ShowReport(PasteRefusal(read.reason()));
         return std::nullopt;
     }
-    std::vector<TableRow> pasted = TableRowsOf(std::get<ListContent>(read));
+    std::vector<TableRow> pasted = TableRowsOf(read.value());
     // Their lines were the clipboard's, not the list file's.
     for (TableRow& row : pasted) row.line = 0;
     return Append(std::move(pasted));
@@ -205,8 +204,8 @@ void ListSession::CheckChosenForm() {
 void ListSession::FormChecked() {
     const std::unique_ptr<BackgroundFormCheck> check = std::move(formCheck_);
     // Another form may have been chosen or typed meanwhile.
-    if (!check->problem().empty() && check->formName() == Choices().formName) {
-        view_.ShowReport(AsSentence(check->problem()));
+    if (!check->verdict().ok() && check->formName() == Choices().formName) {
+        view_.ShowReport(AsSentence(check->verdict().reason()));
     }
 }
 
@@ -223,12 +222,12 @@ void ListSession::Generate() {
     const ListSettings choices = Choices();
     // Kept at the start, for a program that does not end well.
     SaveSettings(store_, choices);
-    auto prepared = PrepareRun(rows_, choices, listFile_, services_.findProgram, services_.jobs);
-    if (const auto* reason = std::get_if<std::string>(&prepared)) {
-        view_.ShowReport(*reason);
+    Result<PreparedRun> prepared = PrepareRun(rows_, choices, listFile_, services_.findProgram, services_.jobs);
+    if (!prepared.ok()) {
+        view_.ShowReport(prepared.reason());
         return;
     }
-    PreparedRun& run = std::get<PreparedRun>(prepared);
+    PreparedRun& run = prepared.value();
     // What the rows became in an earlier run is no longer so.
     for (const std::size_t row : run.tableRows) {
         rows_[row].status = TableRow::Status::Waiting;
@@ -252,12 +251,12 @@ void ListSession::Preview() {
         view_.ShowReport("Impossible de créer un dossier temporaire pour l’aperçu : " + error.reason() + ".");
         return;
     }
-    auto prepared = PreparePreview(rows_, Choices(), listFile_, services_.findProgram, previewFolder_);
-    if (const auto* reason = std::get_if<std::string>(&prepared)) {
-        view_.ShowReport(*reason);
+    Result<PreparedRun> prepared = PreparePreview(rows_, Choices(), listFile_, services_.findProgram, previewFolder_);
+    if (!prepared.ok()) {
+        view_.ShowReport(prepared.reason());
         return;
     }
-    Start(std::get<PreparedRun>(std::move(prepared)), RunKind::Preview);
+    Start(std::move(prepared.value()), RunKind::Preview);
 }
 
 void ListSession::RemovePreviewFolder() {
@@ -314,9 +313,9 @@ void ListSession::Finish() {
         FinishPreview(result, prepared);
         return;
     }
-    if (result.refusal) {
+    if (!result.start.ok()) {
         view_.ShowControls(Controls());
-        view_.ShowReport(AsSentence(*result.refusal));
+        view_.ShowReport(AsSentence(result.start.reason()));
         return;
     }
     // The rows the run never reached; those it told of keep what it told.
@@ -341,8 +340,10 @@ void ListSession::FinishPreview(const ListResult& result, const PreparedRun& pre
         return;
     }
     // Stopped by the user, who knows.
-    if (result.interrupted && !result.refusal) return;
-    const std::string problem = result.refusal.value_or(result.rows.empty() ? "" : result.rows.front().problem);
+    if (result.interrupted && result.start.ok()) return;
+    const std::string problem = !result.start.ok()    ? result.start.reason()
+                                : result.rows.empty() ? ""
+                                                      : result.rows.front().problem;
     view_.ShowReport("L’aperçu n’a pas pu être fait" + (problem.empty() ? std::string(".") : " : " + problem));
 }
 

@@ -21,16 +21,15 @@ std::string Resolved(const std::string& chosen, const std::string& byDefault) {
 
 // The job of `settings` for the rows that will be made, once the tool, the
 // form and the folders are known good.
-std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                               const std::string& listFile, const ProgramFinder& findProgram,
-                                               std::size_t mostRows) {
+Result<PreparedRun> Prepare(const std::vector<TableRow>& rows, const ListSettings& settings,
+                            const std::string& listFile, const ProgramFinder& findProgram, std::size_t mostRows) {
     PreparedRun run;
     for (std::size_t i = 0; i < rows.size() && run.rows.size() < mostRows; ++i) {
         if (!WillBeMade(rows[i])) continue;
         run.rows.push_back(ToListRow(rows[i], i));
         run.tableRows.push_back(i);
     }
-    if (run.rows.empty()) return std::string("Aucune ligne cochée ne porte de nom.");
+    if (run.rows.empty()) return Problem{"Aucune ligne cochée ne porte de nom."};
 
     JobChoices choices;
     choices.formName = ResolvedFormName(settings, listFile);
@@ -39,9 +38,9 @@ std::variant<PreparedRun, std::string> Prepare(const std::vector<TableRow>& rows
     if (settings.merged) choices.mergedName = JoinPath(choices.outputFolder, kMergedFileName);
     if (!settings.dateText.empty()) choices.dateText = settings.dateText;
     choices.editable = settings.editable;
-    auto ready = ReadyJob(choices, findProgram);
-    if (auto* problem = std::get_if<std::string>(&ready)) return AsSentence(std::move(*problem));
-    run.job = std::move(std::get<ListJob>(ready));
+    Result<ListJob> ready = ReadyJob(choices, findProgram);
+    if (!ready.ok()) return Problem{AsSentence(ready.reason())};
+    run.job = std::move(ready.value());
     return run;
 }
 
@@ -100,23 +99,23 @@ NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::stri
     }
 }
 
-std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                  const std::string& listFile, const ProgramFinder& findProgram,
-                                                  unsigned jobs) {
-    auto prepared = Prepare(rows, settings, listFile, findProgram, rows.size());
-    if (auto* run = std::get_if<PreparedRun>(&prepared)) run->job.jobs = jobs;
+Result<PreparedRun> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
+                               const std::string& listFile, const ProgramFinder& findProgram, unsigned jobs) {
+    Result<PreparedRun> prepared = Prepare(rows, settings, listFile, findProgram, rows.size());
+    if (prepared.ok()) prepared->job.jobs = jobs;
     return prepared;
 }
 
-std::variant<PreparedRun, std::string> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                      const std::string& listFile, const ProgramFinder& findProgram,
-                                                      const std::string& folder) {
-    auto prepared = Prepare(rows, settings, listFile, findProgram, 1);
-    if (auto* run = std::get_if<PreparedRun>(&prepared)) {
-        run->job.outputFolder = folder;
-        run->job.mergedName.reset();
-        run->job.editable = false;
-        run->job.jobs = 1;
+Result<PreparedRun> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
+                                   const std::string& listFile, const ProgramFinder& findProgram,
+                                   const std::string& folder) {
+    Result<PreparedRun> prepared = Prepare(rows, settings, listFile, findProgram, 1);
+    if (prepared.ok()) {
+        ListJob& job = prepared->job;
+        job.outputFolder = folder;
+        job.mergedName.reset();
+        job.editable = false;
+        job.jobs = 1;
     }
     return prepared;
 }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "list/list_checks.h"
@@ -71,16 +70,15 @@ struct PreparedRun {
 
 // Checks what can be checked at once (the rows, the form filler, that the
 // form is a PDF) and prepares the run of the rows that will be made;
-// otherwise the French reason it cannot start. The rest is checked by the
+// otherwise the problem why it cannot start, as a sentence. The rest is checked by the
 // run itself before its first row (MakeCertificates), off the window's thread.
-std::variant<PreparedRun, std::string> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                  const std::string& listFile, const ProgramFinder& findProgram,
-                                                  unsigned jobs);
+Result<PreparedRun> PrepareRun(const std::vector<TableRow>& rows, const ListSettings& settings,
+                               const std::string& listFile, const ProgramFinder& findProgram, unsigned jobs);
 
 // A run of the first row that will be made alone, into `folder`, flattened
 // and not merged: the certificate a user looks at before printing them all.
-std::variant<PreparedRun, std::string> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
-                                                      const std::string& listFile, const ProgramFinder& findProgram,
-                                                      const std::string& folder);
+Result<PreparedRun> PreparePreview(const std::vector<TableRow>& rows, const ListSettings& settings,
+                                   const std::string& listFile, const ProgramFinder& findProgram,
+                                   const std::string& folder);
 
 }  // namespace tamsel

@@ -30,8 +30,7 @@ std::string ColumnsText(const std::vector<std::string>& columns) {
 
 }  // namespace
 
-std::variant<NamePattern, std::string> NamePattern::Read(std::string_view pattern,
-                                                         const std::vector<std::string>& columns) {
+Result<NamePattern> NamePattern::Read(std::string_view pattern, const std::vector<std::string>& columns) {
     NamePattern read;
     while (!pattern.empty()) {
         const std::size_t open = pattern.find('{');
@@ -40,12 +39,12 @@ std::variant<NamePattern, std::string> NamePattern::Read(std::string_view patter
             if (open == std::string_view::npos) break;
         }
         const std::size_t close = pattern.find('}', open);
-        if (close == std::string_view::npos) return std::string("une accolade « { » n’est pas fermée");
+        if (close == std::string_view::npos) return Problem{"une accolade « { » n’est pas fermée"};
         const std::string_view name = pattern.substr(open + 1, close - open - 1);
         std::string column = ColumnNamed(name, columns);
         if (column.empty()) {
-            return "« {" + std::string(name) + "} » ne nomme aucune colonne de la liste (on peut y mettre " +
-                   ColumnsText(columns) + ")";
+            return Problem{"« {" + std::string(name) + "} » ne nomme aucune colonne de la liste (on peut y mettre " +
+                           ColumnsText(columns) + ")"};
         }
         read.pieces_.push_back({std::move(column), true});
         pattern.remove_prefix(close + 1);

@@ -6,9 +6,9 @@
 
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "generation/result.h"
 #include "list/list_reader.h"
 
 namespace tamsel {
@@ -21,10 +21,9 @@ public:
     // The pattern `pattern` for a list whose other columns are `columns`: its
     // text, with "{Title}" for the cell of the column so titled (titles
     // compared as TitleKey compares them; {Nom} and {Prénom} are the names,
-    // however the list titles them). Otherwise why not, a French phrase: a
-    // "{" that no "}" closes, a column the list lacks.
-    static std::variant<NamePattern, std::string> Read(std::string_view pattern,
-                                                       const std::vector<std::string>& columns);
+    // however the list titles them). Otherwise the problem, a French phrase:
+    // a "{" that no "}" closes, a column the list lacks.
+    static Result<NamePattern> Read(std::string_view pattern, const std::vector<std::string>& columns);
 
     // The row's certificate under the output folder, without ".pdf": a '/'
     // or '\' of the pattern starts a folder. Each part is cleaned as a file

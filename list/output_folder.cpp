@@ -70,7 +70,7 @@ std::unordered_set<std::string> ReadRecord(const std::string& folder) {
     return names;
 }
 
-void WriteRecord(const std::string& folder, const std::vector<std::string>& names, const std::string& temporary) {
+Status WriteRecord(const std::string& folder, const std::vector<std::string>& names, const std::string& temporary) {
     std::string text(kRecordHeading);
     text += '\n';
     for (const std::string& name : names) text += name + '\n';
@@ -80,10 +80,11 @@ void WriteRecord(const std::string& folder, const std::vector<std::string>& name
         file.Close();
         platform::HideFile(temporary);
         platform::RenameReplacing(temporary, InFolder(folder, kRecordName));
-    } catch (const platform::FileError&) {
+    } catch (const platform::FileError& error) {
         platform::DeleteFileIgnoringResult(temporary);
-        throw;
+        return Problem{error.reason()};
     }
+    return {};
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

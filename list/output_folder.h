@@ -11,6 +11,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "generation/result.h"
 #include "list/certificate_names.h"
 
 namespace tamsel {
@@ -22,9 +23,9 @@ inline constexpr const char* kRecordName = ".tamsel-diplomes";
 std::unordered_set<std::string> ReadRecord(const std::string& folder);
 
 // Makes `names` the record of `folder`: written to the new file `temporary`,
-// in that folder, then renamed over the record in one step. A FileError
-// when it cannot be.
-void WriteRecord(const std::string& folder, const std::vector<std::string>& names, const std::string& temporary);
+// in that folder, then renamed over the record in one step. The problem's
+// reason is the system's (platform::FileError::reason).
+Status WriteRecord(const std::string& folder, const std::vector<std::string>& names, const std::string& temporary);
 
 // True when the two name the same folder: the same folder on the disk, or,
 // while one does not exist yet, the same spelling ("" and "." alike).

@@ -13,7 +13,9 @@
 namespace tamsel::pdf {
 
 // A file that is not of the shape the batch form is made from, or not read
-// as PDF at all. what() is a French phrase saying why.
+// as PDF at all. what() is a French phrase saying why. It is thrown only
+// inside the reading of a file, from however deep in its objects, and never
+// leaves the batch steps: each catches it and answers with a Result.
 class ShapeError : public std::runtime_error {
 public:
     explicit ShapeError(const std::string& reason) : std::runtime_error(reason) {}

@@ -164,14 +164,16 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
     if (result.printFiles.size() > 1) {
         text += "Les diplômes faits sont dans " + std::to_string(result.printFiles.size()) + " fichiers à imprimer :\n";
         for (const PrintFile& print : result.printFiles) {
-            text += "  « " + print.name + " »" +
-                    (print.merged ? PagesText(print.pages) : " n’a pas été fait : " + FirstLine(*print.problem)) + "\n";
+            text +=
+                "  « " + print.name + " »" +
+                (print.merge.ok() ? PagesText(print.pages) : " n’a pas été fait : " + FirstLine(print.merge.reason())) +
+                "\n";
         }
     } else if (mergedName && result.merged) {
         text += "Tous les diplômes faits sont dans « " + result.printFiles.front().name + " », à imprimer" +
                 PagesText(result.mergedPages) + ".\n";
-    } else if (mergedName && result.mergeProblem && !result.interrupted) {
-        text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(*result.mergeProblem) +
+    } else if (mergedName && !result.merge.ok() && !result.interrupted) {
+        text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(result.merge.reason()) +
                 "\n";
     }
     if (result.interrupted) {

@@ -15,11 +15,11 @@ Temporary::~Temporary() {
     if (!name_.empty()) platform::DeleteFileIgnoringResult(name_);
 }
 
-std::string Temporary::MoveTo(const std::string& target) {
+Status Temporary::MoveTo(const std::string& target) {
     try {
         platform::RenameReplacing(name_, target);
     } catch (const platform::FileError& error) {
-        return "impossible de nommer le fichier « " + target + " » : " + error.reason();
+        return Problem{"impossible de nommer le fichier « " + target + " » : " + error.reason()};
     }
     name_.clear();
     return {};

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <string>
 
+#include "generation/result.h"
+
 namespace tamsel {
 
 // Names no other file of the folder and no other run has: the process id
@@ -30,9 +32,8 @@ public:
     ~Temporary();
     const std::string& name() const { return name_; }
 
-    // Gives the file the name `target`, replacing what had it; the problem,
-    // or empty.
-    std::string MoveTo(const std::string& target);
+    // Gives the file the name `target`, replacing what had it.
+    Status MoveTo(const std::string& target);
 
 private:
     std::string name_;

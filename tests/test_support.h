@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "generation/dialog_window.h"
+#include "generation/result.h"
 #include "platform/platform.h"
 
 namespace tamsel::test {
@@ -25,6 +26,13 @@ private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };
+
+// The reason of a problem, or "" when done: what a table of cases compares.
+inline std::string ReasonOf(const Status& status) { return status.ok() ? std::string() : status.reason(); }
+template <typename T>
+std::string ReasonOf(const Result<T>& result) {
+    return result.ok() ? std::string() : result.reason();
+}
 
 void WriteFile(const std::filesystem::path& file, std::string_view bytes);
 std::string ReadFile(const std::filesystem::path& file);

@@ -167,7 +167,7 @@ TEST(ListRunSummary, SaysWhatWasMadeAndWhatWasNot) {
     result.rows[2].state = RowOutcome::State::Failed;
     EXPECT_EQ(RunSummary(result, run), "1 diplôme créé dans « D », 2 en erreur.");
     run.job.mergedName = "D/tous.pdf";
-    result.mergeProblem = "Error: unable to write";
+    result.merge = Problem{"Error: unable to write"};
     EXPECT_EQ(
         RunSummary(result, run),
         "1 diplôme créé dans « D », 2 en erreur.\nLe fichier à imprimer n’a pas été fait : Error: unable to write");

@@ -9,6 +9,7 @@
 #include "generation/form_data.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "tests/test_support.h"
 
 namespace tamsel {
 namespace {
@@ -39,7 +40,7 @@ TEST(BatchFormData, GivesEachCopyItsFieldsWrittenAsForOneCertificate) {
         EXPECT_EQ(FieldLine(batch, "TextBox1" + suffix), FieldLine(single, "TextBox1")) << i;
         EXPECT_NE(FieldLine(single, "TextBox"), "");
     }
-    EXPECT_EQ(BatchFormDataProblem(batch, copies), "");
+    EXPECT_TRUE(CheckBatchFormData(batch, copies).ok());
 }
 
 // Values that spoil at most their own page, never the others: the batch reads back.
@@ -62,7 +63,7 @@ TEST(BatchFormData, OddValuesReadBack) {
     for (const std::string& value : odd)
         copies.push_back(RowFields(CertificateFieldTable(), ListRow{0, value, value}, value));
     copies.push_back({{"TextBox", "raw field ( \\"}, {"TextBox1", "line\r\nends\rand\nfeeds"}});
-    EXPECT_EQ(BatchFormDataProblem(BuildBatchFormData("a (form).pdf", copies), copies), "");
+    EXPECT_TRUE(CheckBatchFormData(BuildBatchFormData("a (form).pdf", copies), copies).ok());
 }
 
 struct MalformedCase {
@@ -78,11 +79,11 @@ TEST_P(MalformedFormData, IsCaught) {
                                 RowFields(CertificateFieldTable(), ListRow{0, "Martin (le grand", "Zoé\\"}, kStamp),
                                 RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
     std::string bytes = BuildBatchFormData("diplome.pdf", copies);
-    ASSERT_EQ(BatchFormDataProblem(bytes, copies), "");
+    ASSERT_TRUE(CheckBatchFormData(bytes, copies).ok());
     const std::size_t at = bytes.find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     bytes.replace(at, GetParam().from.size(), GetParam().to);
-    EXPECT_NE(BatchFormDataProblem(bytes, copies), "");
+    EXPECT_FALSE(CheckBatchFormData(bytes, copies).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,7 +103,7 @@ TEST(BatchFormData, TheProblemNamesTheFirstRowThatDoesNotReadBack) {
                                 RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
     std::string bytes = BuildBatchFormData("diplome.pdf", copies);
     bytes.replace(bytes.find("Durand"), 6, "Durant");
-    EXPECT_EQ(BatchFormDataProblem(bytes, copies),
+    EXPECT_EQ(test::ReasonOf(CheckBatchFormData(bytes, copies)),
               "le champ « TextBox~2 » de la ligne 2 de la série ne se relit pas comme il a été écrit");
 }
 

@@ -53,11 +53,11 @@ struct ReadBatch {
 
 TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
     const std::string form = test::ReadFile(TAMSEL_TEMPLATE);
-    const BatchForm batch = MakeBatchForm(form, 3);
-    ASSERT_EQ(batch.refusal, "");
-    EXPECT_EQ(batch.bytes.substr(0, form.size()), form) << "the form's own bytes must stay as they are";
+    const Result<std::string> batch = MakeBatchForm(form, 3);
+    ASSERT_TRUE(batch.ok()) << batch.reason();
+    EXPECT_EQ(batch.value().substr(0, form.size()), form) << "the form's own bytes must stay as they are";
 
-    const ReadBatch read(batch.bytes);
+    const ReadBatch read(batch.value());
     const ReadBatch original(form);
     EXPECT_EQ(pdf::Write(*read.pages.Find("/Count")), "3");
     std::vector<std::string> names;
@@ -99,9 +99,9 @@ TEST(BatchForm, KeepsWhereTheFormPutsItsFieldListAndEveryWidgetKey) {
     objects.push_back("<< /Fields 9 0 R /NeedAppearances true >>");
     objects.push_back("[5 0 R]");
     const std::string form = test::ClassicPdf(objects);
-    const BatchForm batch = MakeBatchForm(form, 2);
-    ASSERT_EQ(batch.refusal, "");
-    const ReadBatch read(batch.bytes);
+    const Result<std::string> batch = MakeBatchForm(form, 2);
+    ASSERT_TRUE(batch.ok()) << batch.reason();
+    const ReadBatch read(batch.value());
     EXPECT_EQ(pdf::Write(read.file.Read(8)), "<< /Fields 9 0 R /NeedAppearances true >>");
     ASSERT_EQ(read.fields.size(), 2u);
     const Object copy = read.Field(1);
@@ -120,21 +120,21 @@ TEST(BatchForm, KeepsWhereTheFormPutsItsFieldListAndEveryWidgetKey) {
 
 // Burst would say "no info dictionary found", which reads as a failure.
 TEST(BatchForm, AFormWithoutDocumentInformationGetsSome) {
-    const ReadBatch without(MakeBatchForm(test::ClassicPdf(test::SmallFormObjects()), 2).bytes);
+    const ReadBatch without(MakeBatchForm(test::ClassicPdf(test::SmallFormObjects()), 2).value());
     const Object* information = without.file.trailer().Find("/Info");
     ASSERT_NE(information, nullptr);
     EXPECT_EQ(pdf::Write(without.file.Read(information->number)), "<< /Producer (Tamsel) >>");
 
     const std::string form = test::ClassicPdf(test::SmallFormObjects(), "/Root 1 0 R /Info 4 0 R");
-    const ReadBatch with(MakeBatchForm(form, 2).bytes);
+    const ReadBatch with(MakeBatchForm(form, 2).value());
     EXPECT_EQ(pdf::Write(*with.file.trailer().Find("/Info")), "4 0 R") << "the form's own stays";
 }
 
 TEST(BatchForm, OneCopyIsTheFormItself) {
     const std::string form = test::ClassicPdf(test::SmallFormObjects());
-    const BatchForm batch = MakeBatchForm(form, 1);
-    ASSERT_EQ(batch.refusal, "");
-    const ReadBatch read(batch.bytes);
+    const Result<std::string> batch = MakeBatchForm(form, 1);
+    ASSERT_TRUE(batch.ok()) << batch.reason();
+    const ReadBatch read(batch.value());
     EXPECT_EQ(read.fields.size(), 1u);
     EXPECT_EQ(pdf::Write(*read.pages.Find("/Count")), "1");
 }
@@ -169,9 +169,9 @@ std::string OffsetMissingItsObject() {
 class RefusedForm : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedForm, IsRefusedWithItsReason) {
-    const BatchForm batch = MakeBatchForm(GetParam().form, 3);
-    EXPECT_EQ(batch.bytes, "");
-    EXPECT_NE(batch.refusal.find(GetParam().reason), std::string::npos) << batch.refusal;
+    const Result<std::string> batch = MakeBatchForm(GetParam().form, 3);
+    ASSERT_FALSE(batch.ok());
+    EXPECT_NE(batch.reason().find(GetParam().reason), std::string::npos) << batch.reason();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,9 +199,9 @@ TEST(BatchForm, AFieldAlreadyNamedAsACopyIsRefused) {
     std::vector<std::string> objects = test::SmallFormObjects();
     objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R] >> >>";
     objects.push_back("<< /FT /Tx /T (Nom~3) >>");
-    const BatchForm batch = MakeBatchForm(test::ClassicPdf(objects), 3);
-    EXPECT_EQ(batch.refusal, "le formulaire a déjà un champ au nom d’une copie (« ~3 »)");
-    EXPECT_EQ(MakeBatchForm(test::ClassicPdf(objects), 2).refusal, "") << "two copies name nothing ~3";
+    const Result<std::string> batch = MakeBatchForm(test::ClassicPdf(objects), 3);
+    EXPECT_EQ(test::ReasonOf(batch), "le formulaire a déjà un champ au nom d’une copie (« ~3 »)");
+    EXPECT_TRUE(MakeBatchForm(test::ClassicPdf(objects), 2).ok()) << "two copies name nothing ~3";
 }
 
 struct FieldNameCase {

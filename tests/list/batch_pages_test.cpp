@@ -28,15 +28,16 @@ TEST(BurstStep, SplitsIntoTheFolderAndNamesThePageOfEachRow) {
 }
 
 TEST(BurstStep, AFolderWhosePathHoldsAPercentSignIsRefused) {
-    EXPECT_EQ(BurstFolderProblem("Diplômes/.tamsel-7-4"), "");
-    EXPECT_EQ(BurstFolderProblem("C:\\Classe 100%\\.tamsel-7-4"),
+    EXPECT_TRUE(CheckBurstFolder("Diplômes/.tamsel-7-4").ok());
+    EXPECT_EQ(test::ReasonOf(CheckBurstFolder("C:\\Classe 100%\\.tamsel-7-4")),
               "le chemin du dossier « C:\\Classe 100%\\.tamsel-7-4 » contient « % », que l’outil de remplissage lit "
               "comme un modèle");
 }
 
 TEST(FormMetadata, IsReadFromTheRealForm) {
-    const FormMetadata form = ReadFormMetadata(test::ReadFile(TAMSEL_TEMPLATE));
-    EXPECT_EQ(form.problem, "");
+    const Result<FormMetadata> read = ReadFormMetadata(test::ReadFile(TAMSEL_TEMPLATE));
+    ASSERT_TRUE(read.ok()) << read.reason();
+    const FormMetadata& form = read.value();
     EXPECT_EQ(form.language, "(fr-FR)");
     EXPECT_EQ(form.version, "1.6");
     EXPECT_EQ(form.information, "<< /Title (Dipl\\364me) /Producer (Tamsel) >>");
@@ -51,29 +52,28 @@ std::string BurstPage(const std::string& catalogExtra = "") {
 }
 
 TEST(FormMetadata, GoesBackIntoABurstPageAsAnUpdate) {
-    const FormMetadata form{"(fr-FR)", "1.6", "<< /Title (Dipl\\364me) /Producer (Tamsel) >>", ""};
+    const FormMetadata form{"(fr-FR)", "1.6", "<< /Title (Dipl\\364me) /Producer (Tamsel) >>"};
     const std::string page = BurstPage();
-    const FinishedPage finished = WithFormMetadata(page, form);
-    ASSERT_EQ(finished.problem, "");
-    EXPECT_EQ(finished.bytes.substr(0, page.size()), page);
-    const pdf::ClassicFile read(finished.bytes);
+    const Result<std::string> finished = WithFormMetadata(page, form);
+    ASSERT_TRUE(finished.ok()) << finished.reason();
+    EXPECT_EQ(finished.value().substr(0, page.size()), page);
+    const pdf::ClassicFile read(finished.value());
     EXPECT_EQ(pdf::Write(read.Read(1)), "<< /Type /Catalog /Pages 2 0 R /Lang (fr-FR) /Version /1.6 >>");
     EXPECT_EQ(pdf::Write(read.Read(read.trailer().Find("/Info")->number)), form.information);
 }
 
 TEST(FormMetadata, KeepsALaterVersionAndLeavesNoInformationWhereTheFormHasNone) {
-    const FormMetadata form{"", "1.4", "", ""};
-    const FinishedPage finished = WithFormMetadata(BurstPage(" /Version /1.7"), form);
-    ASSERT_EQ(finished.problem, "");
-    const pdf::ClassicFile read(finished.bytes);
+    const FormMetadata form{"", "1.4", ""};
+    const Result<std::string> finished = WithFormMetadata(BurstPage(" /Version /1.7"), form);
+    ASSERT_TRUE(finished.ok()) << finished.reason();
+    const pdf::ClassicFile read(finished.value());
     EXPECT_EQ(pdf::Write(read.Read(1)), "<< /Type /Catalog /Pages 2 0 R /Version /1.7 >>");
     EXPECT_EQ(pdf::Write(*read.trailer().Find("/Info")), "null");
 }
 
 TEST(FormMetadata, AnUnreadablePageIsSaidSo) {
-    const FinishedPage finished = WithFormMetadata("not a page", {"(fr-FR)", "1.6", "", ""});
-    EXPECT_EQ(finished.bytes, "");
-    EXPECT_EQ(finished.problem, "le fichier ne commence pas comme un PDF");
+    const Result<std::string> finished = WithFormMetadata("not a page", {"(fr-FR)", "1.6", ""});
+    EXPECT_EQ(test::ReasonOf(finished), "le fichier ne commence pas comme un PDF");
 }
 
 }  // namespace

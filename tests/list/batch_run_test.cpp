@@ -132,7 +132,7 @@ TEST_F(ByBatches, ABadRowIsToldApartByItsBatchsFillsPerRow) {
         EXPECT_EQ(FilledAlone("Nom" + std::to_string(i) + " Prenom"), i >= 10 && i < 20) << "row " << i;
     }
 
-    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
     std::string expected;
     for (std::size_t i = 0; i < 30; ++i) {
         if (i != 12) expected += "Nom" + std::to_string(i) + " Prenom|flattened\n";
@@ -180,7 +180,7 @@ TEST_F(ByBatches, APrintFileOfTheWrongNumberOfPagesIsNotKept) {
     const ListResult result = Make(Rows(3));
     EXPECT_EQ(result.made, 3u);
     EXPECT_FALSE(result.merged);
-    EXPECT_EQ(result.mergeProblem, "l’assemblage a donné 6 pages au lieu de 3");
+    EXPECT_EQ(test::ReasonOf(result.merge), "l’assemblage a donné 6 pages au lieu de 3");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Diplômes", "diplome.pdf"}));
 }
 

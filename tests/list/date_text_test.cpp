@@ -44,8 +44,8 @@ TEST(DateText, WritesTheNumbersAsTheirPlaceholdersSay) {
 }
 
 TEST(DateText, RefusesAnUnknownPlaceholder) {
-    EXPECT_EQ(DateTextProblem("Lyon, le {jour} {mois} {année}"), "");
-    EXPECT_EQ(DateTextProblem("le {jour} {annee}"),
+    EXPECT_TRUE(CheckDateText("Lyon, le {jour} {mois} {année}").ok());
+    EXPECT_EQ(CheckDateText("le {jour} {annee}").reason(),
               "« {annee} » n’est pas un élément de date connu (le texte de la date peut contenir {jour} {jj} {mois} "
               "{mm} {année} {heure} {minute})");
 }

@@ -51,7 +51,7 @@ TEST_P(FormFields, AreReadOnceAndAFormWithoutThemIsRefused) {
         return c.answer;
     };
     const std::atomic<bool> cancel{false};
-    EXPECT_EQ(CheckFormFields(run, "/opt/pdftk.exe", "classe/diplome.pdf", cancel), c.problem);
+    EXPECT_EQ(test::ReasonOf(CheckFormFields(run, "/opt/pdftk.exe", "classe/diplome.pdf", cancel)), c.problem);
     EXPECT_EQ(
         asked,
         (std::vector<std::vector<std::string>>{{"/opt/pdftk.exe", "classe/diplome.pdf", "dump_data_fields_utf8"}}));
@@ -92,7 +92,7 @@ TEST(FormFieldsCheck, InterruptedSaysNothing) {
         result.cancelled = true;
         return result;
     };
-    EXPECT_EQ(CheckFormFields(run, "pdftk.exe", "diplome.pdf", cancel), "");
+    EXPECT_TRUE(CheckFormFields(run, "pdftk.exe", "diplome.pdf", cancel).ok());
 }
 
 struct MergedCase {
@@ -116,7 +116,8 @@ TEST_P(MergedName, NeverReplacesTheFormTheListOrACertificate) {
     job.outputFolder = c.outputFolder;
     job.mergedName = c.merged;
     const std::vector<ListRow> rows = {{1, "Dupont", "Jean"}, {2, "Martin", "Paul"}};
-    EXPECT_EQ(CheckMergedName(job, *job.mergedName, rows, {"Dupont Jean.pdf", "Martin Paul (2).pdf"}), c.problem);
+    EXPECT_EQ(test::ReasonOf(CheckMergedName(job, *job.mergedName, rows, {"Dupont Jean.pdf", "Martin Paul (2).pdf"})),
+              c.problem);
 }
 
 const std::string kRefused = "le fichier à imprimer « ";

@@ -122,8 +122,8 @@ TEST_F(SchoolList, AClassFolderThatIsALinkIsRefusedBeforeAnyRow) {
     if (unsupported) GTEST_SKIP() << "no links here: " << unsupported.message();
     job.fileNames = "{Classe}/{Nom}";
     const ListResult result = Make({Pupil(2, "Dupont", "Jean", "3A")});
-    ASSERT_TRUE(result.refusal);
-    EXPECT_NE(result.refusal->find("est un lien"), std::string::npos) << *result.refusal;
+    ASSERT_FALSE(result.start.ok());
+    EXPECT_NE(result.start.reason().find("est un lien"), std::string::npos) << result.start.reason();
     EXPECT_TRUE(filler.calls.empty());
     EXPECT_TRUE(std::filesystem::is_empty("ailleurs"));
 }
@@ -132,17 +132,17 @@ TEST_F(SchoolList, APatternNamingAColumnTheListLacksIsRefusedBeforeAnyRow) {
     for (const char* pattern : {"{Classe}/{Option}", "{Nom} {Prénom"}) {
         job.fileNames = pattern;
         const ListResult result = Make({Pupil(2, "Dupont", "Jean", "3A")});
-        ASSERT_TRUE(result.refusal) << pattern;
-        EXPECT_TRUE(result.refusal->starts_with("les noms des fichiers « " + std::string(pattern) +
-                                                " » ne peuvent pas être faits : "))
-            << *result.refusal;
+        ASSERT_FALSE(result.start.ok()) << pattern;
+        EXPECT_TRUE(result.start.reason().starts_with("les noms des fichiers « " + std::string(pattern) +
+                                                      " » ne peuvent pas être faits : "))
+            << result.start.reason();
     }
     job.fileNames = kDefaultFileNames;
     job.mergedName = "{Division}.pdf";
     const ListResult result = Make({Pupil(2, "Dupont", "Jean", "3A")});
-    ASSERT_TRUE(result.refusal);
+    ASSERT_FALSE(result.start.ok());
     EXPECT_EQ(
-        *result.refusal,
+        result.start.reason(),
         "le nom du fichier à imprimer « {Division}.pdf » ne convient pas : « {Division} » ne nomme aucune colonne "
         "de la liste (on peut y mettre « {Nom} », « {Prénom} », « {INE} », « {Classe} », « {Date naissance} », "
         "« {Mention} »).");

@@ -123,7 +123,7 @@ TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     job.mergedName = "impression/tous.pdf";
     filler.saysInstead["Nom2 Prenom"] = "Error";
     const ListResult result = Make(Rows(6));
-    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
     EXPECT_EQ(ReadFile("impression/tous.pdf"),
               "Nom0 Prenom|flattened\nNom1 Prenom|flattened\nNom3 Prenom|flattened\n"
               "Nom4 Prenom|flattened\nNom5 Prenom|flattened\n");
@@ -137,7 +137,7 @@ TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
     job.mergedName = "tous.pdf";
     filler.pagesPerCertificate = 2;
     const ListResult result = Make(Rows(3));
-    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
     EXPECT_EQ(result.mergedPages, 6u);
     EXPECT_EQ(filler.queries.back(), (std::vector<std::string>{"pdftk.exe", filler.calls.back().back(), "dump_data"}))
         << "counted in the merged file before it takes its name";
@@ -150,9 +150,9 @@ TEST_P(BothPaths, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
     job.mergedName = "tous.pdf";
     filler.formFields = "---\nFieldType: Text\nFieldName: Nom\n";
     const ListResult result = Make(Rows(3));
-    ASSERT_TRUE(result.refusal);
-    EXPECT_TRUE(result.refusal->starts_with("le modèle « diplome.pdf » n’a ni le champ « TextBox »"))
-        << *result.refusal;
+    ASSERT_FALSE(result.start.ok());
+    EXPECT_TRUE(result.start.reason().starts_with("le modèle « diplome.pdf » n’a ni le champ « TextBox »"))
+        << result.start.reason();
     EXPECT_EQ(filler.queries,
               (std::vector<std::vector<std::string>>{{"pdftk.exe", "diplome.pdf", "dump_data_fields_utf8"}}));
     EXPECT_TRUE(filler.calls.empty());
@@ -247,7 +247,7 @@ TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
     std::vector<ListRow> rows;
     for (std::size_t i = 0; i < 2000; ++i) rows.push_back({i + 1, "Famille" + std::to_string(i), std::string(40, 'p')});
     const ListResult result = Make(rows);
-    ASSERT_TRUE(result.merged) << result.mergeProblem.value_or("");
+    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
 
     std::size_t merges = 0;
     for (const std::vector<std::string>& words : filler.calls) {

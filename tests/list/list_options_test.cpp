@@ -11,8 +11,10 @@ using Action = ParsedCommandLine::Action;
 
 TEST(ListCommandLine, DefaultsAndTheNumberOfFillsAtOnce) {
     for (const auto& [processors, jobs] : std::vector<std::pair<unsigned, unsigned>>{{0, 1}, {3, 3}, {8, 8}, {32, 8}}) {
-        const ParsedCommandLine parsed = ParseListCommandLine({"classe.csv"}, processors);
-        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        const Result<ParsedCommandLine> read = ParseListCommandLine({"classe.csv"}, processors);
+        ASSERT_TRUE(read.ok()) << read.reason();
+        const ParsedCommandLine& parsed = read.value();
+        ASSERT_EQ(parsed.action, Action::Run);
         EXPECT_EQ(parsed.options.jobs, jobs) << processors << " processors";
         EXPECT_EQ(parsed.options.listName, "classe.csv");
         EXPECT_EQ(parsed.options.outputFolder, "Diplômes");
@@ -35,8 +37,10 @@ TEST(ListCommandLine, EveryOptionInEachSpelling) {
         {"-oSortie", "-mtous.pdf", "-fmodèle.pdf", "-d1er juin", "-j12", "--editable", "--une-par-une", "--", "l.csv"},
     };
     for (const auto& arguments : spellings) {
-        const ParsedCommandLine parsed = ParseListCommandLine(arguments, 4);
-        ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+        const Result<ParsedCommandLine> read = ParseListCommandLine(arguments, 4);
+        ASSERT_TRUE(read.ok()) << read.reason();
+        const ParsedCommandLine& parsed = read.value();
+        ASSERT_EQ(parsed.action, Action::Run);
         EXPECT_EQ(parsed.options.outputFolder, "Sortie");
         EXPECT_EQ(parsed.options.mergedName, "tous.pdf");
         EXPECT_EQ(parsed.options.formName, "modèle.pdf");
@@ -49,15 +53,15 @@ TEST(ListCommandLine, EveryOptionInEachSpelling) {
 }
 
 TEST(ListCommandLine, StandardInputAndNamesThatLookLikeOptions) {
-    EXPECT_EQ(ParseListCommandLine({"-"}, 1).options.listName, "-");
-    EXPECT_EQ(ParseListCommandLine({"--", "-liste.csv"}, 1).options.listName, "-liste.csv");
-    EXPECT_EQ(ParseListCommandLine({"-d", "", "l.csv"}, 1).options.dateText, "");
+    EXPECT_EQ(ParseListCommandLine({"-"}, 1)->options.listName, "-");
+    EXPECT_EQ(ParseListCommandLine({"--", "-liste.csv"}, 1)->options.listName, "-liste.csv");
+    EXPECT_EQ(ParseListCommandLine({"-d", "", "l.csv"}, 1)->options.dateText, "");
 }
 
 TEST(ListCommandLine, HelpAndVersionWinOverEverythingElse) {
-    EXPECT_EQ(ParseListCommandLine({"-h"}, 1).action, Action::ShowHelp);
-    EXPECT_EQ(ParseListCommandLine({"l.csv", "--help", "autre.csv"}, 1).action, Action::ShowHelp);
-    EXPECT_EQ(ParseListCommandLine({"--version"}, 1).action, Action::ShowVersion);
+    EXPECT_EQ(ParseListCommandLine({"-h"}, 1)->action, Action::ShowHelp);
+    EXPECT_EQ(ParseListCommandLine({"l.csv", "--help", "autre.csv"}, 1)->action, Action::ShowHelp);
+    EXPECT_EQ(ParseListCommandLine({"--version"}, 1)->action, Action::ShowVersion);
     EXPECT_NE(ListUsage().find("Utilisation : tamsel-liste [options] LISTE"), std::string::npos);
 }
 
@@ -84,9 +88,9 @@ TEST(ListCommandLine, RefusesWithAFrenchReason) {
         {{"--form=", "l.csv"}, "le modèle (--form) ne peut pas être vide"},
     };
     for (const RefusalCase& c : cases) {
-        const ParsedCommandLine parsed = ParseListCommandLine(c.arguments, 4);
-        EXPECT_EQ(parsed.action, Action::Refuse) << c.saying;
-        EXPECT_NE(parsed.error.find(c.saying), std::string::npos) << parsed.error;
+        const Result<ParsedCommandLine> parsed = ParseListCommandLine(c.arguments, 4);
+        ASSERT_FALSE(parsed.ok()) << c.saying;
+        EXPECT_NE(parsed.reason().find(c.saying), std::string::npos) << parsed.reason();
     }
 }
 

@@ -17,8 +17,8 @@ using namespace std::string_literals;
 // Rows as "line:family|first" and bad rows as "line!", in file order; a
 // list refused whole as "refused: <reason>".
 std::vector<std::string> Described(const ListReading& read) {
-    if (const auto* refusal = std::get_if<std::string>(&read)) return {"refused: " + *refusal};
-    const ListContent& content = std::get<ListContent>(read);
+    if (!read.ok()) return {"refused: " + read.reason()};
+    const ListContent& content = read.value();
     std::vector<std::pair<std::size_t, std::string>> entries;
     for (const ListRow& row : content.rows) {
         entries.emplace_back(row.line, std::to_string(row.line) + ":" + row.familyName() + "|" + row.firstName());
@@ -234,7 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ListReader, SaysWhyARowIsBad) {
     const ListReading read =
         ReadList(Utf16(u"Dupont;J\0ean\nA;"s + std::u16string(1001, u'x') + u"\n\"Martin\n", false));
-    const ListContent& content = std::get<ListContent>(read);
+    ASSERT_TRUE(read.ok());
+    const ListContent& content = read.value();
     ASSERT_EQ(content.badRows.size(), 3u);
     EXPECT_EQ(content.badRows[0].reason, "la ligne contient un caractère nul");
     EXPECT_EQ(content.badRows[1].reason, "une cellule dépasse 1 000 caractères");
@@ -248,7 +249,7 @@ TEST(ListReader, KeepsTheOtherColumnsByTheirTitles) {
         "INE;NOM ÉLÈVE;Prénom;Classe;;CLASSE;Date naissance\n"
         "0123;Dupont;Jean;3B;x;4C;01/02/2011\n"
         "0456;Martin;Paul;;y\n");
-    const ListContent& content = std::get<ListContent>(read);
+    const ListContent& content = read.value();
     EXPECT_EQ(content.columns, (std::vector<std::string>{"INE", "Classe", "Date naissance"}));
     ASSERT_EQ(content.rows.size(), 2u);
     EXPECT_EQ(content.rows[0].familyName(), "Dupont");

@@ -45,9 +45,7 @@ class RunPreparation : public ListDefaults {
 protected:
     void SetUp() override { WriteFile("diplome.pdf", "%PDF-1.4\n"); }
 
-    std::variant<PreparedRun, std::string> Prepare(const ListSettings& settings) {
-        return PrepareRun(rows, settings, "", finder, 3);
-    }
+    Result<PreparedRun> Prepare(const ListSettings& settings) { return PrepareRun(rows, settings, "", finder, 3); }
 
     std::vector<TableRow> rows = {
         {2, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Jean"}}, true, Status::Waiting, ""},
@@ -61,8 +59,8 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     ListSettings settings;
     settings.dateText = "le 1er juin";
     const auto prepared = Prepare(settings);
-    ASSERT_TRUE(std::holds_alternative<PreparedRun>(prepared)) << std::get<std::string>(prepared);
-    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    ASSERT_TRUE(prepared.ok()) << prepared.reason();
+    const PreparedRun& run = prepared.value();
     EXPECT_EQ(run.tableRows, (std::vector<std::size_t>{0, 3}));
     ASSERT_EQ(run.rows.size(), 2u);
     EXPECT_EQ(run.rows[1].line, 4u);
@@ -77,7 +75,7 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes"))) << "the run makes it, once its checks have passed";
 
     settings = {"diplome.pdf", "Sortie/classe", false, "", true};
-    const auto chosen = std::get<PreparedRun>(Prepare(settings));
+    const PreparedRun chosen = Prepare(settings).value();
     EXPECT_EQ(chosen.job.formName, "diplome.pdf");
     EXPECT_EQ(chosen.job.outputFolder, "Sortie/classe");
     EXPECT_FALSE(chosen.job.mergedName);
@@ -115,8 +113,8 @@ TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
         }
         const ProgramFinder none = [](const std::string&) { return std::optional<std::string>(); };
         const auto prepared = PrepareRun(these, c.settings, "", c.noTool ? none : finder, 1);
-        ASSERT_TRUE(std::holds_alternative<std::string>(prepared)) << c.label;
-        EXPECT_EQ(std::get<std::string>(prepared).substr(0, c.message.size()), c.message) << c.label;
+        ASSERT_FALSE(prepared.ok()) << c.label;
+        EXPECT_EQ(prepared.reason().substr(0, c.message.size()), c.message) << c.label;
     }
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
 }
@@ -125,8 +123,8 @@ TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
     rows[0].ticked = false;
     const ListSettings settings{"", "", true, "", true};
     const auto prepared = PreparePreview(rows, settings, "", finder, "aperçu");
-    ASSERT_TRUE(std::holds_alternative<PreparedRun>(prepared));
-    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    ASSERT_TRUE(prepared.ok());
+    const PreparedRun& run = prepared.value();
     EXPECT_EQ(run.tableRows, std::vector<std::size_t>{3});
     EXPECT_EQ(run.job.outputFolder, "aperçu");
     EXPECT_FALSE(run.job.mergedName);
@@ -152,8 +150,8 @@ TEST_F(RunPreparation, TheWindowPlansTheNamesTheRunGives) {
     EXPECT_EQ(planned, (std::vector<std::string>{"Dupont Jean (2).pdf", "diplome (2).pdf", "", "DUPONT JEAN (3).pdf"}));
 
     auto prepared = PrepareRun(table, settings, "", finder, 1);
-    ASSERT_TRUE(std::holds_alternative<PreparedRun>(prepared)) << std::get<std::string>(prepared);
-    const PreparedRun& run = std::get<PreparedRun>(prepared);
+    ASSERT_TRUE(prepared.ok()) << prepared.reason();
+    const PreparedRun& run = prepared.value();
     test::FakeFormFiller filler;
     const std::atomic<bool> cancel{false};
     struct Silent : ListProgress {

@@ -12,8 +12,8 @@ using Status = TableRow::Status;
 using namespace std::string_literals;
 
 TEST(TableRows, KeepTheFileOrderWithBadRowsUntickedAmongThem) {
-    const std::vector<TableRow> rows = TableRowsOf(
-        std::get<ListContent>(ReadList("Nom;Prénom\nA;" + std::string(1001, 'x') + "\nDupont;Jean\n\"Martin\n")));
+    const std::vector<TableRow> rows =
+        TableRowsOf(ReadList("Nom;Prénom\nA;" + std::string(1001, 'x') + "\nDupont;Jean\n\"Martin\n").value());
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].line, 2u);
     EXPECT_EQ(rows[0].status, Status::Unreadable);

@@ -14,7 +14,7 @@ namespace {
 
 const std::vector<std::string> kColumns = {"Classe", "Date de naissance", "Option"};
 
-NamePattern Pattern(const char* text) { return std::get<NamePattern>(NamePattern::Read(text, kColumns)); }
+NamePattern Pattern(const char* text) { return NamePattern::Read(text, kColumns).value(); }
 
 // The default names every row as before: "Nom Prénom", a missing name
 // without its space, nothing left "diplome-<line>".
@@ -74,10 +74,10 @@ TEST(NamePattern, PrintFileNamesKeepTheirTextAndNameAnEmptyCell) {
 }
 
 TEST(NamePattern, RefusesAnUnknownColumnAndAnUnclosedBrace) {
-    EXPECT_EQ(std::get<std::string>(NamePattern::Read("{Classe}/{Groupe}", kColumns)),
+    EXPECT_EQ(NamePattern::Read("{Classe}/{Groupe}", kColumns).reason(),
               "« {Groupe} » ne nomme aucune colonne de la liste (on peut y mettre « {Nom} », « {Prénom} », "
               "« {Classe} », « {Date de naissance} », « {Option} »)");
-    EXPECT_EQ(std::get<std::string>(NamePattern::Read("{Nom", kColumns)), "une accolade « { » n’est pas fermée");
+    EXPECT_EQ(NamePattern::Read("{Nom", kColumns).reason(), "une accolade « { » n’est pas fermée");
 }
 
 TEST(NamePattern, FoldersAreSpelledAsTheirFirstRowSpellsThem) {

@@ -42,11 +42,11 @@ void UsersOwnPdfInOtherCase() { WriteFile(Utf8Path("Diplômes/DUPONT JEAN.pdf"),
 void AFolderOfTheName() { fs::create_directories(Utf8Path("Diplômes/Dupont Jean.pdf")); }
 void Recorded() {
     UsersOwnPdf();
-    WriteRecord("Diplômes", {"Dupont Jean.pdf", "Martin Paul.pdf"}, "Diplômes/record.tmp");
+    ASSERT_TRUE(WriteRecord("Diplômes", {"Dupont Jean.pdf", "Martin Paul.pdf"}, "Diplômes/record.tmp").ok());
 }
 void RecordedInOtherCase() {
     UsersOwnPdf();
-    WriteRecord("Diplômes", {"DUPONT JEAN.pdf"}, "Diplômes/record.tmp");
+    ASSERT_TRUE(WriteRecord("Diplômes", {"DUPONT JEAN.pdf"}, "Diplômes/record.tmp").ok());
 }
 void ARecordWithoutItsHeading() {
     UsersOwnPdf();
@@ -57,7 +57,7 @@ void ADamagedRecord() {
     const std::string junk("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\nDupont Jean.pdf\0\n\xFF\xFE", 34);
     WriteFile(Utf8Path("Diplômes/.tamsel-diplomes"), "Tamsel : diplômes faits dans ce dossier par une liste\n" + junk);
 }
-void TheFormRecorded() { WriteRecord(".", {"diplome.pdf"}, "record.tmp"); }
+void TheFormRecorded() { ASSERT_TRUE(WriteRecord(".", {"diplome.pdf"}, "record.tmp").ok()); }
 void AListNamedLikeACertificate() { WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "Nom;Prénom\n"); }
 
 class CertificateName : public testing::TestWithParam<NameCase> {};
@@ -125,7 +125,7 @@ TEST(Record, IsWrittenAsANewFileAndReadBack) {
     } catch (const fs::filesystem_error&) {
         linked = false;  // no links here: the record is written all the same
     }
-    WriteRecord("d", {"Dupont Jean.pdf", "Żółć Łukasz.pdf"}, "d/.tamsel-1-0.txt");
+    ASSERT_TRUE(WriteRecord("d", {"Dupont Jean.pdf", "Żółć Łukasz.pdf"}, "d/.tamsel-1-0.txt").ok());
     EXPECT_EQ(ReadRecord("d"), (std::unordered_set<std::string>{"Dupont Jean.pdf", "Żółć Łukasz.pdf"}));
     EXPECT_EQ(ReadFile("elsewhere"), "kept") << "written through the link";
     if (linked) {
@@ -137,8 +137,9 @@ TEST(Record, IsWrittenAsANewFileAndReadBack) {
 TEST(Record, NamesOnlyCertificatesOfTheFolder) {
     test::ScratchDirectory scratch;
     fs::create_directory("d");
-    WriteRecord("d", {"Dupont Jean.pdf", "../diplome.pdf", "notes.txt", "Martin\rPaul.pdf", ".pdf"},
-                "d/.tamsel-1-0.txt");
+    ASSERT_TRUE(WriteRecord("d", {"Dupont Jean.pdf", "../diplome.pdf", "notes.txt", "Martin\rPaul.pdf", ".pdf"},
+                            "d/.tamsel-1-0.txt")
+                    .ok());
     EXPECT_EQ(ReadRecord("d"), std::unordered_set<std::string>{"Dupont Jean.pdf"});
 }
 

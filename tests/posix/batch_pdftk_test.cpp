@@ -301,7 +301,7 @@ TEST_F(ListByBatches, ABadRowIsToldAsAFillPerRowTellsIt) {
 // the form filler, then batched, its certificates those of a fill per row.
 TEST_F(ListByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
     Capture(std::string("qpdf --object-streams=generate ") + TAMSEL_TEMPLATE + " autre.pdf");
-    ASSERT_NE(MakeBatchForm(ReadFile("autre.pdf"), 2).refusal, "");
+    ASSERT_FALSE(MakeBatchForm(ReadFile("autre.pdf"), 2).ok());
     WriteNumberedList("autre.csv", 12);
     std::string said;
     fs::remove("calls.log");
@@ -383,9 +383,9 @@ TEST_F(ListByBatches, AMalformedFormDataIsCaughtThoughTheToolWouldSayNothing) {
                                 RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
     std::string formData = BuildBatchFormData("diplome.pdf", copies);
     formData.replace(formData.find("\\\\)"), 3, "\\)");
-    EXPECT_NE(BatchFormDataProblem(formData, copies), "");
+    EXPECT_FALSE(CheckBatchFormData(formData, copies).ok());
 
-    WriteFile("batch.pdf", MakeBatchForm(ReadFile(TAMSEL_TEMPLATE), 2).bytes);
+    WriteFile("batch.pdf", MakeBatchForm(ReadFile(TAMSEL_TEMPLATE), 2).value());
     WriteFile("malformed.fdf", formData);
     EXPECT_EQ(Capture("pdftk batch.pdf fill_form malformed.fdf output malformed.pdf flatten 2>&1"), "");
     EXPECT_EQ(Text("malformed.pdf").find("Durand"), std::string::npos);
@@ -393,7 +393,7 @@ TEST_F(ListByBatches, AMalformedFormDataIsCaughtThoughTheToolWouldSayNothing) {
 
 TEST_F(ListByBatches, TheToolCannotSplitIntoAFolderWithAPercentSign) {
     fs::create_directory("100%");
-    EXPECT_NE(BurstFolderProblem("100%"), "");
+    EXPECT_FALSE(CheckBurstFolder("100%").ok());
     EXPECT_NE(Capture("pdftk diplome.pdf burst output '100%/pg_%04d.pdf' 2>&1"), "");
     EXPECT_FALSE(fs::exists("100%/pg_0001.pdf"));
 }

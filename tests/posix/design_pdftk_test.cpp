@@ -96,7 +96,7 @@ Design Opened(const std::string& file) {
 // A certificate of `form` filled by pdftk, its fields kept.
 void Fill(const std::string& form, const std::string& name, const std::string& family, const std::string& first,
           const std::string& date, const std::string& certificate) {
-    WriteFormDataFile(name + ".fdf", BuildFormData(form, family, first, date));
+    ASSERT_TRUE(WriteFormDataFile(name + ".fdf", BuildFormData(form, family, first, date)).ok());
     ASSERT_TRUE(RunCommand("pdftk " + ShellQuoted(form) + " fill_form " + ShellQuoted(name + ".fdf") + " output " +
                                ShellQuoted(certificate),
                            "fill.log"))

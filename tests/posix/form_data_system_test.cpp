@@ -41,7 +41,7 @@ TEST_P(WhatHadTheName, IsReplacedByANewRegularFileAndNothingElseChanges) {
     fs::current_path("work");
     GetParam().prepare();
 
-    WriteFormDataFile("tempFDF.fdf", kFormData);
+    ASSERT_TRUE(WriteFormDataFile("tempFDF.fdf", kFormData).ok());
 
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("tempFDF.fdf"))) << "still a link or a pipe";
     EXPECT_EQ(fs::hard_link_count("tempFDF.fdf"), 1u);

@@ -24,7 +24,7 @@ const std::string kFormData = "%FDF-1.2\r\nnew form data\r\n";
 TEST(WriteFormDataFile, ReplacesALongerOldFileByANewOne) {
     ScratchDirectory scratch;
     WriteFile("tempFDF.fdf", std::string(4096, 'o'));
-    WriteFormDataFile("tempFDF.fdf", kFormData);
+    ASSERT_TRUE(WriteFormDataFile("tempFDF.fdf", kFormData).ok());
     EXPECT_EQ(ReadFile("tempFDF.fdf"), kFormData);
 }
 
@@ -33,7 +33,7 @@ TEST(WriteFormDataFile, ReplacesAReadOnlyOldFileByANewWritableOne) {
     ScratchDirectory scratch;
     WriteFile("tempFDF.fdf", "old");
     SetFileAttributesA("tempFDF.fdf", FILE_ATTRIBUTE_READONLY);
-    WriteFormDataFile("tempFDF.fdf", kFormData);
+    ASSERT_TRUE(WriteFormDataFile("tempFDF.fdf", kFormData).ok());
     EXPECT_EQ(ReadFile("tempFDF.fdf"), kFormData);
     EXPECT_EQ(GetFileAttributesA("tempFDF.fdf") & FILE_ATTRIBUTE_READONLY, 0u);
 }
@@ -50,13 +50,8 @@ class WriteFailure : public testing::TestWithParam<FailureCase> {};
 TEST_P(WriteFailure, IsWordedAsOnLinuxAndTouchesNothing) {
     ScratchDirectory scratch;
     const std::function<void()> undo = GetParam().prepare();
-    try {
-        WriteFormDataFile("tempFDF.fdf", kFormData);
-        ADD_FAILURE() << "no exception";
-    } catch (const FormDataError& error) {
-        EXPECT_EQ(error.fileName(), "tempFDF.fdf");
-        EXPECT_EQ(error.reason(), GetParam().reason);
-    }
+    EXPECT_EQ(test::ReasonOf(WriteFormDataFile("tempFDF.fdf", kFormData)),
+              CannotWriteMessage("tempFDF.fdf", GetParam().reason));
     if (undo) undo();
     EXPECT_FALSE(fs::is_regular_file("tempFDF.fdf") && ReadFile("tempFDF.fdf") == kFormData);
 }

@@ -75,7 +75,7 @@ grep -q 'imprimer.pdf' "$work/viewer.log" 2>/dev/null || fail "the print file wa
 rm -f "$work/lent.txt"
 sleep 0.5
 focus_window "$window" || fail "the window did not take the focus back"
-xdotool key --delay 80 alt+l Up space ctrl+Return
+xdotool key --delay 80 alt+n Up space ctrl+Return
 for _ in $(seq 300); do [ -f "$work/lent.txt" ] && break; sleep 0.1; done
 [ -f "$work/lent.txt" ] || fail "the slow row was not started"
 shot en-cours
