@@ -31,8 +31,9 @@ double Seconds(const std::function<void()>& body) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// A design opened and made into `form`, as tamsel-modele does.
-void MakeForm(const std::string& design, const std::string& form) {
+// A design opened and made into `form`, as tamsel-modele does, with
+// `extraBoxes` boxes of the school's own.
+void MakeForm(const std::string& design, const std::string& form, std::size_t extraBoxes = 0) {
     const tamsel::design::DesignTools tools{std::string(TAMSEL_LAUNCHER_DIR) + "/pdftk.exe", tamsel::FormFillerRunner(),
                                             "."};
     auto opened = tamsel::design::OpenDesign(design, tools);
@@ -41,7 +42,11 @@ void MakeForm(const std::string& design, const std::string& form) {
         std::exit(1);
     }
     const auto& made = std::get<tamsel::design::Design>(opened);
-    if (auto problem = tamsel::design::MakeForm(made, DefaultPlacement(made.page()), form, tools)) {
+    tamsel::design::Placement placement = DefaultPlacement(made.page());
+    for (std::size_t i = 0; i < extraBoxes; ++i) {
+        placement.extras.push_back({"Colonne " + std::to_string(i), DefaultExtraPlacement(made.page(), i)});
+    }
+    if (auto problem = tamsel::design::MakeForm(made, placement, form, tools)) {
         std::fprintf(stderr, "%s: %s\n", design.c_str(), problem->c_str());
         std::exit(1);
     }
@@ -68,15 +73,21 @@ void MeasureDesigns(int rounds) {
     // The bare step under the form: the filled template under the design.
     MakeForm("dessin.pdf", "warm.pdf");
     const std::vector<std::string> bare = {"pdftk", "warm.pdf", "background", "dessin.pdf", "output", "bare.pdf"};
-    for (const char* design : {"dessin.pdf", "scan.jpg"}) {
+    const struct {
+        const char* design;
+        std::size_t extraBoxes;
+    } cases[] = {{"dessin.pdf", 0}, {"scan.jpg", 0}, {"dessin.pdf", 4}};
+    for (const auto& [design, extraBoxes] : cases) {
         std::vector<double> measured, baseline;
         for (int i = 0; i < std::max(3, rounds / 3); ++i) {
-            measured.push_back(Seconds([&] { MakeForm(design, "formulaire.pdf"); }));
+            measured.push_back(Seconds([&] { MakeForm(design, "formulaire.pdf", extraBoxes); }));
             baseline.push_back(Seconds([&] { waitpid(Spawn(bare), nullptr, 0); }));
         }
-        std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f  (target <= 1500 ms)\n",
-                    (std::string(design) + " to form / bare pdftk background").c_str(), Median(measured) * 1e3,
-                    Median(baseline) * 1e3, Median(measured) / Median(baseline));
+        const std::string label = extraBoxes > 0 ? std::string(design) + " + " + std::to_string(extraBoxes) +
+                                                       " boxes to form / bare background"
+                                                 : std::string(design) + " to form / bare pdftk background";
+        std::printf("%-46s %9.3f ms %9.3f ms   ratio %.3f  (target <= 1500 ms)\n", label.c_str(),
+                    Median(measured) * 1e3, Median(baseline) * 1e3, Median(measured) / Median(baseline));
     }
 
     // A certificate of the scan, flattened as the list makes them, and with

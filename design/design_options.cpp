@@ -170,17 +170,21 @@ std::string BoxText(const Box& box) {
 std::string ExtraArgument(const ExtraBox& extra) {
     std::string text = extra.field + "=" + BoxText(extra.placement.box);
     const Alignment alignment = extra.placement.alignment;
+    // Appended piece by piece: MinGW's GCC 12 takes "," + a temporary for
+    // an overlapping copy.
     if (extra.placement.fontSize != kAutomaticSize || alignment != Alignment::Centre) {
-        text += "," + OptionNumber(extra.placement.fontSize);
+        text += ',';
+        text += OptionNumber(extra.placement.fontSize);
     }
     for (const auto& [word, choice] : kAlignments) {
-        if (choice == alignment && alignment != Alignment::Centre) text += "," + std::string(word);
+        if (choice == alignment && alignment != Alignment::Centre) (text += ',') += word;
     }
     const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
         return (c & 0x80) != 0 || std::isalnum(static_cast<unsigned char>(c)) ||
                std::string_view(",.=_-+").find(c) != std::string_view::npos;
     });
-    return " --champ " + (plain ? text : "\"" + text + "\"");
+    if (!plain) text = '"' + text + '"';
+    return " --champ " + text;
 }
 
 }  // namespace

@@ -95,20 +95,7 @@ const Object& Entry(const Object& dictionary, std::string_view key, Object::Kind
 
 // A text string of any script: UTF-16BE after its byte-order mark.
 Object TextString(std::string_view utf8) {
-    std::string bytes = "\xFE\xFF";
-    const auto unit = [&bytes](char32_t value) {
-        bytes += static_cast<char>(value >> 8);
-        bytes += static_cast<char>(value & 0xFF);
-    };
-    for (const char32_t c : DecodeUtf8(utf8)) {
-        if (c < 0x10000) {
-            unit(c);
-        } else {
-            unit(0xD800 + ((c - 0x10000) >> 10));
-            unit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
-    return pdf::StringToken(bytes);
+    return pdf::StringToken("\xFE\xFF" + EncodeUtf16BigEndian(DecodeUtf8(utf8)));
 }
 
 // A name widget's /DA ("/FNomLatin   0.00 Tf 0.15 0.15 0.18 rg") with
@@ -135,7 +122,8 @@ std::string WithExtraFields(std::string form, PageSize page, const std::vector<E
         Object acroForm = Entry(root, "/AcroForm", Object::Kind::Dictionary);
         std::vector<Object> fields = Entry(acroForm, "/Fields", Object::Kind::Array).items;
         const auto nameField = std::find_if(fields.begin(), fields.end(), [&](const Object& field) {
-            const Object* name = file.Resolve(field).Find("/T");
+            const Object resolved = file.Resolve(field);
+            const Object* name = resolved.Find("/T");
             return name != nullptr && name->IsString() && pdf::TextOf(*name) == DecodeUtf8(kNameField);
         });
         if (nameField == fields.end()) Broken("no name field");

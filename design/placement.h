@@ -46,6 +46,7 @@ struct FieldPlacement {
 // fills it ("Classe", "Mention"), drawn in the name's fonts.
 struct ExtraBox {
     std::string field;  // UTF-8
+    // Centred unless told: a FieldPlacement of its own is on the left.
     FieldPlacement placement{{}, kAutomaticSize, Alignment::Centre};
 };
 

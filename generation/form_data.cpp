@@ -39,26 +39,14 @@ void AppendSingleByte(std::string& out, const std::u32string& text) {
 // as a delimiter or a line end are written as octal escapes, so the string
 // holds no raw CR or LF.
 void AppendUtf16(std::string& out, const std::u32string& text) {
-    const auto appendByte = [&out](unsigned byte) {
+    for (const char byte : "\xFE\xFF" + EncodeUtf16BigEndian(text)) {
         if (byte == '(' || byte == ')' || byte == '\\' || byte == '\r' || byte == '\n') {
-            const char escape[] = {'\\', static_cast<char>('0' + (byte >> 6)),
-                                   static_cast<char>('0' + ((byte >> 3) & 7)), static_cast<char>('0' + (byte & 7))};
+            const auto value = static_cast<unsigned char>(byte);
+            const char escape[] = {'\\', static_cast<char>('0' + (value >> 6)),
+                                   static_cast<char>('0' + ((value >> 3) & 7)), static_cast<char>('0' + (value & 7))};
             out.append(escape, sizeof escape);
         } else {
-            out += static_cast<char>(byte);
-        }
-    };
-    const auto appendUnit = [&appendByte](char32_t unit) {
-        appendByte((unit >> 8) & 0xFF);
-        appendByte(unit & 0xFF);
-    };
-    appendUnit(0xFEFF);
-    for (const char32_t c : text) {
-        if (c >= 0x10000) {
-            appendUnit(0xD800 + ((c - 0x10000) >> 10));
-            appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            appendUnit(c);
+            out += byte;
         }
     }
 }

@@ -96,6 +96,24 @@ std::string EncodeUtf8(std::u32string_view text) {
     return result;
 }
 
+std::string EncodeUtf16BigEndian(std::u32string_view text) {
+    std::string result;
+    result.reserve(2 * text.size());
+    const auto appendUnit = [&result](char32_t unit) {
+        result += static_cast<char>((unit >> 8) & 0xFF);
+        result += static_cast<char>(unit & 0xFF);
+    };
+    for (const char32_t c : text) {
+        if (c >= 0x10000) {
+            appendUnit(0xD800 + ((c - 0x10000) >> 10));
+            appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            appendUnit(c);
+        }
+    }
+    return result;
+}
+
 bool IsValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t codePoint = 0;

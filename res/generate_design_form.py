@@ -18,6 +18,10 @@ the cross-reference table stays right. The slots as the program finds them:
 
 W, H, X1 .. Y2 take NUMBER_WIDTH characters, S SIZE_WIDTH, A one.
 
+The boxes a school adds (the class, the honours) are not in the template:
+the program writes each as a copy of "TextBox" and its widgets, with its
+own name and place, in an incremental update after the filled template.
+
     generate_design_form.py OUTPUT.pdf [FONT_DIRECTORY]
 """
 

@@ -79,5 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ContinuationAfterACompleteSequence", "\xC3\xA9\xA9", {0xE9, R}}),
     [](const testing::TestParamInfo<DecodeCase>& testInfo) { return testInfo.param.label; });
 
+TEST(Utf16BigEndian, TwoBytesEachAndSurrogatePairsPastTheBasicPlane) {
+    EXPECT_EQ(EncodeUtf16BigEndian(U"Aé"), std::string("\0A\0\xE9", 4));
+    EXPECT_EQ(EncodeUtf16BigEndian(U"Τ("), std::string("\x03\xA4\0(", 4));
+    EXPECT_EQ(EncodeUtf16BigEndian(U"\U0001D11E"), "\xD8\x34\xDD\x1E");
+    EXPECT_EQ(EncodeUtf16BigEndian(U""), "");
+}
+
 }  // namespace
 }  // namespace tamsel

@@ -282,6 +282,12 @@ TEST_F(DesignForm, TheSampleIsTheFormFilledWithALongNameAndFlattened) {
               test::FieldValue(BuildFormData("f.pdf", kSampleFamilyName, kSampleFirstName, ""), "TextBox"));
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
 
+    // Each extra box shows its own name, to be told from the others.
+    const std::vector<ExtraBox> extras = {{"Classe"}, {"Mention"}};
+    ASSERT_EQ(FillSample("f.pdf", "essai.pdf", tools, extras), std::nullopt);
+    EXPECT_EQ(test::FieldValue(ReadFile("essai.pdf"), "Classe"), "Classe");
+    EXPECT_EQ(test::FieldValue(ReadFile("essai.pdf"), "Mention"), "Mention");
+
     pdftk.saysOn["fill_form"] = "Error: not a form";
     EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools), "le diplôme d’essai n’a pas pu être fait : Error: not a form");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
@@ -311,11 +317,13 @@ protected:
 };
 
 TEST_F(DesignProgram, MakesTheFormAndSaysItsCasesAsTheyAreTyped) {
-    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--nom", "30,60,237,25", "--exemple", "essai.pdf"}), kFormMade)
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--nom", "30,60,237,25", "--champ", "Classe=30,120,100,10,12",
+                   "--exemple", "essai.pdf"}),
+              kFormMade)
         << errors;
     EXPECT_EQ(output,
               "Formulaire « f.pdf » fait d’après « dessin.pdf », page de 297 × 210 mm.\n"
-              "Ses cases : --nom 30,60,237,25 --date 29.7,174.7,80,8\n"
+              "Ses cases : --nom 30,60,237,25 --date 29.7,174.7,80,8 --champ Classe=30,120,100,10,12\n"
               "Diplôme d’essai : « essai.pdf ».\n");
     EXPECT_EQ(errors, "");
     EXPECT_EQ(looked, std::vector<std::string>{"pdftk.exe"});
@@ -339,6 +347,12 @@ TEST_F(DesignProgram, WarningsAreStatusOneAndFailuresStatusTwo) {
     EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--date", "0,205,80,8"}), kNothingMade);
     EXPECT_EQ(errors,
               "tamsel-modele : la case de la date (X 0, Y 205, L 80, H 8 mm) sort de la page, qui mesure 297 × "
+              "210 mm.\n");
+
+    errors.clear();
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--champ", "Classe=250,100,80,8"}), kNothingMade);
+    EXPECT_EQ(errors,
+              "tamsel-modele : la case « Classe » (X 250, Y 100, L 80, H 8 mm) sort de la page, qui mesure 297 × "
               "210 mm.\n");
 
     errors.clear();

@@ -91,6 +91,24 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
          "« milieu » n’est pas un alignement valable (--alignement attend gauche, centre ou droite)."},
         {{"d.pdf", "-o", "f.pdf", "--exemple", ""}, "le diplôme d’essai (--exemple) ne peut pas être vide."},
         {{"d.pdf", "-o", "f.pdf", "--help=oui"}, "l’option --help ne prend pas de valeur."},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "Classe"},
+         "« Classe »"
+         " n’est pas une case valable (--champ attend NOM=X,Y,L,H, puis si besoin la taille des lettres et "
+         "l’alignement : par exemple Classe=30,120,100,10 ou Mention=30,135,100,10,14,gauche)."},
+        {{"d.pdf", "-o", "f.pdf", "--champ=Classe=30,120,100"}, "« Classe=30,120,100 » n’est pas une case valable"},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,14,gauche,x"},
+         "« Classe=30,120,100,10,14,gauche,x » n’est pas une case valable"},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,1 20,100,10"}, "« Classe=30,1 20,100,10 » n’est pas une case"},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,grand"},
+         "« grand » n’est pas une taille valable pour la case « Classe » (un nombre de points, les décimales après un "
+         "point, 0 pour une taille automatique)."},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,14,5"},
+         "« 5 » n’est pas un alignement valable pour la case « Classe » (gauche, centre ou droite)."},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "=30,120,100,10"}, "une case en plus n’a pas de nom : "},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "TextBox1=30,120,100,10"},
+         "une case en plus ne peut pas s’appeler « TextBox1 » : "},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10", "--champ", "CLASSE=30,135,100,10"},
+         "les cases « Classe » et « CLASSE » ont le même nom, les majuscules mises à part"},
     };
     for (const RefusalCase& c : cases) {
         const ParsedDesignCommandLine parsed = ParseDesignCommandLine(c.arguments);
@@ -124,6 +142,49 @@ TEST(DesignCommandLine, TheDefaultsTakeWhatIsNotGivenAndTheCasesAreWrittenBackAs
     ASSERT_EQ(again.action, Action::Run) << again.error;
     ExpectBox(again.options.nameBox, {29.7, 78.2, 237.6, 20});
     EXPECT_DOUBLE_EQ(again.options.nameSize, 14.5);
+}
+
+TEST(DesignCommandLine, ExtraBoxesComeInOrderAndAreWrittenBackAsTyped) {
+    const ParsedDesignCommandLine parsed = ParseDesignCommandLine(
+        {"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10", "--champ=Mention=30,135.5,237,10,14.5,gauche",
+         "--champ", "Libellé classe=1,2,3,4,,droite", "--champ", "Τάξη=5,6,7,8,0,centre"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const std::vector<ExtraBox>& extras = parsed.options.extras;
+    ASSERT_EQ(extras.size(), 4u);
+    const struct {
+        std::string field;
+        Box box;
+        double size;
+        Alignment alignment;
+    } expected[] = {{"Classe", {30, 120, 100, 10}, kAutomaticSize, Alignment::Centre},
+                    {"Mention", {30, 135.5, 237, 10}, 14.5, Alignment::Left},
+                    {"Libellé classe", {1, 2, 3, 4}, kAutomaticSize, Alignment::Right},
+                    {"Τάξη", {5, 6, 7, 8}, kAutomaticSize, Alignment::Centre}};
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        EXPECT_EQ(extras[i].field, expected[i].field);
+        ExpectBox(extras[i].placement.box, expected[i].box);
+        EXPECT_EQ(extras[i].placement.fontSize, expected[i].size) << expected[i].field;
+        EXPECT_EQ(extras[i].placement.alignment, expected[i].alignment) << expected[i].field;
+    }
+    const Placement placement = PlacementOf(parsed.options, {297, 210});
+    ASSERT_EQ(placement.extras.size(), 4u);
+    EXPECT_EQ(PlacementArguments(placement),
+              "--nom 29.7,78.2,237.6,20 --date 29.7,174.7,80,8 --champ Classe=30,120,100,10 --champ "
+              "Mention=30,135.5,237,10,14.5,gauche --champ \"Libellé classe=1,2,3,4,0,droite\" --champ "
+              "Τάξη=5,6,7,8");
+
+    // Without blanks in the names, what is written back reads back the same.
+    Placement plain = placement;
+    plain.extras.resize(2);
+    std::vector<std::string> arguments = {"d.pdf", "-o", "f.pdf"};
+    std::istringstream words(PlacementArguments(plain));
+    for (std::string word; words >> word;) arguments.push_back(word);
+    const ParsedDesignCommandLine again = ParseDesignCommandLine(arguments);
+    ASSERT_EQ(again.action, Action::Run) << again.error;
+    ASSERT_EQ(again.options.extras.size(), 2u);
+    EXPECT_EQ(again.options.extras[1].field, "Mention");
+    EXPECT_EQ(again.options.extras[1].placement.fontSize, 14.5);
+    EXPECT_EQ(again.options.extras[1].placement.alignment, Alignment::Left);
 }
 
 }  // namespace

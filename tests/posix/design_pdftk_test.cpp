@@ -16,6 +16,7 @@
 #include <map>
 
 #include "design/design_form.h"
+#include "design/form_template.h"
 #include "generation/form_data.h"
 #include "generation/name_text.h"
 #include "list/form_filler_runner.h"
@@ -116,16 +117,25 @@ PixelBox InPixels(const Box& box) {
 // Where `filled` differs from `empty`: the ink the fill added.
 struct Ink {
     std::size_t pixels = 0;
-    std::size_t outside = 0;  // of them, outside `box`
+    std::vector<std::size_t> inside;  // of them, inside each box
+    std::size_t outside = 0;          // outside every box
     PixelBox bounds{1 << 30, 1 << 30, -1, -1};
 };
-Ink InkAdded(const test::Picture& empty, const test::Picture& filled, const PixelBox& box) {
+Ink InkAdded(const test::Picture& empty, const test::Picture& filled, const std::vector<PixelBox>& boxes) {
     Ink ink;
+    ink.inside.resize(boxes.size());
     for (int y = 0; y < filled.height; ++y) {
         for (int x = 0; x < filled.width; ++x) {
             if (std::abs(filled.Luminance(x, y) - empty.Luminance(x, y)) < 24) continue;
             ++ink.pixels;
-            ink.outside += x < box.left || x > box.right || y < box.top || y > box.bottom;
+            bool inAny = false;
+            for (std::size_t i = 0; i < boxes.size(); ++i) {
+                const PixelBox& box = boxes[i];
+                const bool in = x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+                ink.inside[i] += in;
+                inAny = inAny || in;
+            }
+            ink.outside += !inAny;
             ink.bounds = {std::min(ink.bounds.left, x), std::min(ink.bounds.top, y), std::max(ink.bounds.right, x),
                           std::max(ink.bounds.bottom, y)};
         }
@@ -190,7 +200,7 @@ TEST_P(DesignMadeIntoAForm, PrintsEveryNameInsideItsBoxAndTheDateInItsOwn) {
             << person.label;
         EXPECT_EQ(TextIn(certificate, placement.name.box), person.Full()) << person.label;
         ASSERT_TRUE(test::RenderPage(certificate, "filled.ppm", kPixelsPerPoint, "render.log"));
-        const Ink ink = InkAdded(empty, test::ReadPicture("filled.ppm"), nameBox);
+        const Ink ink = InkAdded(empty, test::ReadPicture("filled.ppm"), {nameBox});
         std::cout << c.label << ", " << person.label << ": " << ink.pixels << " pixels of ink, " << ink.outside
                   << " outside the name's box\n";
         EXPECT_GT(ink.pixels, 500u) << person.label << ": no name drawn";
@@ -202,7 +212,7 @@ TEST_P(DesignMadeIntoAForm, PrintsEveryNameInsideItsBoxAndTheDateInItsOwn) {
     Fill("formulaire.pdf", "date", last.familyName, last.firstName, "20/12/2026 - 9:05:00", "date.pdf");
     EXPECT_EQ(TextIn("date.pdf", placement.date.box), "20/12/2026 - 9:05:00");
     ASSERT_TRUE(test::RenderPage("date.pdf", "date.ppm", kPixelsPerPoint, "render.log"));
-    const Ink date = InkAdded(nameOnly, test::ReadPicture("date.ppm"), InPixels(placement.date.box));
+    const Ink date = InkAdded(nameOnly, test::ReadPicture("date.ppm"), {InPixels(placement.date.box)});
     EXPECT_GT(date.pixels, 100u);
     EXPECT_EQ(date.outside, 0u);
     const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) / ("design-" + std::string(c.label) + ".png");
@@ -224,7 +234,7 @@ Ink NameInk(const Placement& placement) {
     EXPECT_TRUE(test::RenderPage("formulaire.pdf", "empty.ppm", kPixelsPerPoint, "render.log"));
     Fill("formulaire.pdf", "nom", "Dupont", "Jean", "", "nom.pdf");
     EXPECT_TRUE(test::RenderPage("nom.pdf", "nom.ppm", kPixelsPerPoint, "render.log"));
-    return InkAdded(test::ReadPicture("empty.ppm"), test::ReadPicture("nom.ppm"), InPixels(placement.name.box));
+    return InkAdded(test::ReadPicture("empty.ppm"), test::ReadPicture("nom.ppm"), {InPixels(placement.name.box)});
 }
 
 TEST_F(RealDesign, TheNameGoesWhereItsAlignmentAndSizeSay) {
@@ -333,6 +343,73 @@ TEST_F(RealDesign, TamselModeleMakesTheFormAndASample) {
     EXPECT_EQ(test::FieldValues("mon diplôme.pdf").size(), 2u);
     EXPECT_TRUE(test::FieldValues("essai.pdf").empty()) << "the sample is flattened";
     EXPECT_EQ(TextIn("essai.pdf", {20, 100, 170, 25}), std::string(kSampleFamilyName) + " " + kSampleFirstName);
+}
+
+// A school's boxes of its own, made by tamsel-modele and filled as a list
+// fills them: the field names in the form-data file are encoded as the
+// values are, and in the form as UTF-16, and pdftk must match them.
+TEST_F(RealDesign, ExtraBoxesPrintEveryScriptInsideTheirBoxes) {
+    ASSERT_TRUE(RunCommand(MakeDesignPdf("dessin.pdf 841.89 595.28"), "make.log")) << ReadFile("make.log");
+    const Box classBox{40, 120, 100, 12}, honoursBox{160, 120, 110, 12};
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    ASSERT_TRUE(RunCommand(std::string(TAMSEL_DESIGN_PROGRAM) +
+                               " dessin.pdf -o formulaire.pdf --champ Classe=40,120,100,12 --champ 'Mention "
+                               "spéciale=160,120,110,12,0,gauche' --exemple essai.pdf",
+                           "modele.log"))
+        << ReadFile("modele.log");
+    // The fields as the program writes them, before pdftk puts the design under them.
+    Placement placement = DefaultPlacement({297, 210});
+    placement.extras = {{"Classe", {classBox, kAutomaticSize, Alignment::Centre}},
+                        {"Mention spéciale", {honoursBox, kAutomaticSize, Alignment::Left}}};
+    test::WriteFile("champs.pdf", FillFormTemplate(EmbeddedFormTemplate(), {297, 210}, placement));
+    ASSERT_TRUE(RunCommand("qpdf --check champs.pdf", "qpdf.log")) << ReadFile("qpdf.log");
+    EXPECT_EQ(Capture("pdftk champs.pdf dump_data_fields_utf8"), Capture("pdftk formulaire.pdf dump_data_fields_utf8"));
+    ASSERT_TRUE(RunCommand("qpdf --check formulaire.pdf", "qpdf.log")) << ReadFile("qpdf.log");
+    EXPECT_EQ(Capture("pdftk formulaire.pdf dump_data_fields_utf8"),
+              "---\nFieldType: Text\nFieldName: TextBox\nFieldFlags: 1\nFieldJustification: Center\n---\n"
+              "FieldType: Text\nFieldName: TextBox1\nFieldFlags: 1\nFieldJustification: Left\n---\n"
+              "FieldType: Text\nFieldName: Classe\nFieldFlags: 1\nFieldJustification: Center\n---\n"
+              "FieldType: Text\nFieldName: Mention spéciale\nFieldFlags: 1\nFieldJustification: Left\n");
+    EXPECT_EQ(TextIn("essai.pdf", classBox), "Classe") << "the sample names each box";
+    EXPECT_EQ(TextIn("essai.pdf", honoursBox), "Mention spéciale");
+
+    const struct {
+        const char* label;
+        std::string schoolClass, honours;
+    } values[] = {
+        {"French", "Terminale B – option grec", "Très bien, félicitations du jury"},
+        {"Polish", "Klasa VIIb, Łódź", "Celujący – wyróżnienie"},
+        {"Greek", "Γ Λυκείου", "Άριστα με έπαινο"},
+        {"Cyrillic", "11-й класс «Б»", "Отлично, с отличием"},
+    };
+    ASSERT_TRUE(test::RenderPage("formulaire.pdf", "empty.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture empty = test::ReadPicture("empty.ppm");
+    for (const auto& value : values) {
+        const std::string certificate = std::string(value.label) + ".pdf";
+        WriteFormDataFile(certificate + ".fdf",
+                          BuildFormDataFile("formulaire.pdf", {{"Classe", CleanName(value.schoolClass)},
+                                                               {"Mention spéciale", CleanName(value.honours)}}));
+        ASSERT_TRUE(RunCommand("pdftk formulaire.pdf fill_form " + ShellQuoted(certificate + ".fdf") + " output " +
+                                   ShellQuoted(certificate),
+                               "fill.log"))
+            << ReadFile("fill.log");
+        std::map<std::string, std::string> read = test::FieldValues(certificate);
+        EXPECT_EQ(read["Classe"], CleanName(value.schoolClass)) << value.label;
+        EXPECT_EQ(read["Mention spéciale"], CleanName(value.honours)) << value.label;
+        EXPECT_EQ(TextIn(certificate, classBox), value.schoolClass) << value.label;
+        EXPECT_EQ(TextIn(certificate, honoursBox), value.honours) << value.label;
+        ASSERT_TRUE(test::RenderPage(certificate, "filled.ppm", kPixelsPerPoint, "render.log"));
+        const Ink ink = InkAdded(empty, test::ReadPicture("filled.ppm"), {InPixels(classBox), InPixels(honoursBox)});
+        std::cout << value.label << ": " << ink.inside[0] << " and " << ink.inside[1] << " pixels of ink in the boxes, "
+                  << ink.outside << " outside\n";
+        EXPECT_GT(ink.inside[0], 300u) << value.label;
+        EXPECT_GT(ink.inside[1], 300u) << value.label;
+        EXPECT_EQ(ink.outside, 0u) << value.label;
+        // The honours are on the left of their box.
+        EXPECT_LT(ink.bounds.right, InPixels(honoursBox).right - 20) << value.label;
+    }
+    const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) / "design-extra-boxes.png";
+    RunCommand("convert filled.ppm -resize 50% " + ShellQuoted(screenshot.string()), "convert.log");
 }
 
 }  // namespace

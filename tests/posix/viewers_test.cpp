@@ -9,8 +9,8 @@
 // the page's own white. Certificates: the dialog's output.pdf, the list's
 // flattened and editable ones, and editable ones of a form that
 // tamsel-modele made of a school's design (a landscape page stored
-// portrait), for names that need one, two or all three of the name field's
-// fonts.
+// portrait) with a box of its own, for names that need one, two or all
+// three of the name field's fonts.
 
 #include <gtest/gtest.h>
 
@@ -20,11 +20,14 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "generation/form_data.h"
 #include "generation/generation_job.h"
+#include "generation/name_text.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/picture_support.h"
 #include "tests/posix/script_support.h"
@@ -81,10 +84,16 @@ struct Field {
     int x, y, width, height;
 };
 const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 447, 224, 20}};
-// Where tamsel-modele is told to put them on the design.
-const Field kDesignFields[] = {{"name", 110, 230, 620, 60}, {"date", 90, 480, 230, 24}};
+// Where tamsel-modele is told to put them on the design, with a box of the
+// school's own, filled in all three of the name's fonts.
+const Field kDesignFields[] = {{"name", 110, 230, 620, 60}, {"date", 90, 480, 230, 24}, {"class", 250, 330, 340, 30}};
+constexpr const char* kClassField = "Classe";
+constexpr const char* kClassValue = "Terminale B – Γ Λυκείου – 11-й класс";
 
-const Field (&FieldsOf(Made made))[2] { return made == Made::OnADesign ? kDesignFields : kFields; }
+std::span<const Field> FieldsOf(Made made) {
+    if (made == Made::OnADesign) return kDesignFields;
+    return kFields;
+}
 
 // A field's box as tamsel-modele takes it: X,Y,L,H in millimetres.
 std::string InMillimetres(const Field& field) {
@@ -200,13 +209,14 @@ private:
         const std::string command = "/usr/bin/python3 " + std::string(TAMSEL_MAKE_DESIGN) +
                                     " dessin.pdf 595.28 841.89 --rotate 270 --paper 1,1,1 && " + TAMSEL_DESIGN_PROGRAM +
                                     " dessin.pdf -o modele.pdf --nom " + InMillimetres(kDesignFields[0]) + " --date " +
-                                    InMillimetres(kDesignFields[1]);
+                                    InMillimetres(kDesignFields[1]) + " --champ " + kClassField + "=" +
+                                    InMillimetres(kDesignFields[2]);
         ASSERT_TRUE(RunCommand(command, "design.log")) << test::ReadFile("design.log");
     }
 
     // The dialog's output.pdf, a flattened and an editable certificate
     // made by the list program from a list of that one name, and an
-    // editable one of the design's form.
+    // editable one of the design's form, its own box filled by pdftk.
     static void MakeCertificates(std::size_t i, std::map<std::string, fs::path>& pdfs) {
         const Person& person = kPeople[i];
         fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
@@ -228,6 +238,15 @@ private:
             ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
             pdfs[folder] = OnlyFileIn(folder);
         }
+        const std::string onADesign = CertificateName(Made::OnADesign, i);
+        WriteFormDataFile(onADesign + ".fdf",
+                          BuildFormDataFile(pdfs[onADesign].string(), {{kClassField, CleanName(kClassValue)}}));
+        const fs::path withClass = onADesign + ".pdf";
+        ASSERT_TRUE(RunCommand("pdftk " + ShellQuoted(pdfs[onADesign].string()) + " fill_form " +
+                                   ShellQuoted(onADesign + ".fdf") + " output " + ShellQuoted(withClass.string()),
+                               "fill.log"))
+            << test::ReadFile("fill.log");
+        pdfs[onADesign] = withClass;
     }
 
     // Each certificate's picture: by pdftoppm one at a time, by a drawing
@@ -270,7 +289,7 @@ private:
     static inline std::unique_ptr<test::ScratchDirectory> scratch_;
 };
 
-TEST_P(Viewers, ShowTheNameAndTheDateOnceAtFullContrast) {
+TEST_P(Viewers, ShowEachFieldOnceAtFullContrast) {
     const auto& [engine, made] = GetParam();
     for (std::size_t i = 0; i < std::size(kPeople); ++i) {
         const std::string certificate = CertificateName(made, i);

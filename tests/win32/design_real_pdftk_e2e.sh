@@ -1,10 +1,10 @@
 #!/bin/bash
 # The Windows package's tamsel-modele.exe with the real form filler: Debian's
 # pdftk behind the bridge, installed as pdftk.exe. It makes forms of a PDF
-# design (a landscape page stored portrait), a JPEG scan and a PNG drawing
-# with transparency (redrawn by WIC), each read back on Linux; the package's
-# tamsel-liste.exe fills a form it made; bad designs are refused in French
-# and nothing is written over. No window is shown: it may run beside the
+# design (a landscape page stored portrait) with and without a box of its
+# own, a JPEG scan and a PNG drawing with transparency (redrawn by WIC),
+# each read back on Linux; the package's tamsel-liste.exe fills a form it
+# made; bad designs are refused in French and nothing is written over. No window is shown: it may run beside the
 # tests that use the display.
 #     design_real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE MAKE_DESIGN_PY
 set -euo pipefail
@@ -56,6 +56,16 @@ for name in "Wałęsa-Żółkiewska Łucja" "Παπαδοπούλου Ελένη
     [ "$(text_in "$work/Diplômes/$name.pdf" 30 70 237 25)" = "$name" ] ||
         fail "$name.pdf prints '$(text_in "$work/Diplômes/$name.pdf" 30 70 237 25)'"
 done
+
+# A box of the school's own, its name accented on the Windows command line.
+run "dessin de l’école.pdf" -o mention.pdf --champ 'Mention spéciale=30,150,237,12,0,gauche' --exemple mention-essai.pdf
+[ "$status" -eq 0 ] || fail "an extra box: status $status, said: $(said)"
+qpdf --check "$work/mention.pdf" >/dev/null || fail "mention.pdf is not a sound PDF"
+[ "$(pdftk "$work/mention.pdf" dump_data_fields_utf8 | grep '^FieldName: ')" = "FieldName: TextBox
+FieldName: TextBox1
+FieldName: Mention spéciale" ] || fail "mention.pdf has the fields: $(pdftk "$work/mention.pdf" dump_data_fields_utf8)"
+[ "$(text_in "$work/mention-essai.pdf" 30 150 237 12)" = "Mention spéciale" ] ||
+    fail "the sample's extra box prints '$(text_in "$work/mention-essai.pdf" 30 150 237 12)'"
 
 # A scan at 150 dpi: its page is its size.
 convert -size 1240x1754 xc:'#f7f2e6' -fill none -stroke '#1c3370' -strokewidth 14 \
