@@ -386,9 +386,11 @@ TEST_F(RealDesign, ExtraBoxesPrintEveryScriptInsideTheirBoxes) {
     const test::Picture empty = test::ReadPicture("empty.ppm");
     for (const auto& value : values) {
         const std::string certificate = std::string(value.label) + ".pdf";
-        WriteFormDataFile(certificate + ".fdf",
-                          BuildFormDataFile("formulaire.pdf", {{"Classe", CleanName(value.schoolClass)},
-                                                               {"Mention spéciale", CleanName(value.honours)}}));
+        ASSERT_TRUE(
+            WriteFormDataFile(certificate + ".fdf",
+                              BuildFormDataFile("formulaire.pdf", {{"Classe", CleanName(value.schoolClass)},
+                                                                   {"Mention spéciale", CleanName(value.honours)}}))
+                .ok());
         ASSERT_TRUE(RunCommand("pdftk formulaire.pdf fill_form " + ShellQuoted(certificate + ".fdf") + " output " +
                                    ShellQuoted(certificate),
                                "fill.log"))

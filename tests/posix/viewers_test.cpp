@@ -239,8 +239,9 @@ private:
             pdfs[folder] = OnlyFileIn(folder);
         }
         const std::string onADesign = CertificateName(Made::OnADesign, i);
-        WriteFormDataFile(onADesign + ".fdf",
-                          BuildFormDataFile(pdfs[onADesign].string(), {{kClassField, CleanName(kClassValue)}}));
+        ASSERT_TRUE(WriteFormDataFile(onADesign + ".fdf", BuildFormDataFile(pdfs[onADesign].string(),
+                                                                            {{kClassField, CleanName(kClassValue)}}))
+                        .ok());
         const fs::path withClass = onADesign + ".pdf";
         ASSERT_TRUE(RunCommand("pdftk " + ShellQuoted(pdfs[onADesign].string()) + " fill_form " +
                                    ShellQuoted(onADesign + ".fdf") + " output " + ShellQuoted(withClass.string()),
