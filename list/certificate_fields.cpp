@@ -55,20 +55,14 @@ ListFields ListFieldTable(const std::vector<std::string>& textFields, const std:
     for (std::size_t i = 2; i < titles.size(); ++i) {
         if (!used[i]) unprinted.push_back(titles[i]);
     }
-    if (unprinted.size() == 1) {
-        fields.notices.push_back("La colonne " + QuotedList(unprinted) +
-                                 " ne nomme aucun champ du modèle : elle n’est pas imprimée.");
-    } else if (!unprinted.empty()) {
-        fields.notices.push_back("Les colonnes " + QuotedList(unprinted) +
-                                 " ne nomment aucun champ du modèle : elles ne sont pas imprimées.");
-    }
-    if (empty.size() == 1) {
-        fields.notices.push_back("Le champ " + QuotedList(empty) +
-                                 " du modèle n’est rempli par aucune colonne : il reste vide.");
-    } else if (!empty.empty()) {
-        fields.notices.push_back("Les champs " + QuotedList(empty) +
-                                 " du modèle ne sont remplis par aucune colonne : ils restent vides.");
-    }
+    const auto tell = [&fields](const std::vector<std::string>& names, const std::string& one,
+                                const std::string& several) {
+        if (!names.empty()) fields.notices.push_back((names.size() == 1 ? one : several) + QuotedList(names) + ".");
+    };
+    tell(unprinted, "Une colonne ne nomme aucun champ du modèle, elle n’est pas imprimée : ",
+         "Des colonnes ne nomment aucun champ du modèle, elles ne sont pas imprimées : ");
+    tell(empty, "Un champ du modèle n’est rempli par aucune colonne, il reste vide : ",
+         "Des champs du modèle ne sont remplis par aucune colonne, ils restent vides : ");
     return fields;
 }
 

@@ -27,7 +27,10 @@ std::optional<Part> PartNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string TwoDigits(int value) { return (value >= 0 && value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(int value) {
+    std::string digits = value >= 0 && value < 10 ? "0" : "";
+    return digits.append(std::to_string(value));
+}
 
 std::string Written(Part part, const platform::CalendarTime& t) {
     static constexpr const char* kMonths[] = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
@@ -69,10 +72,10 @@ Status CheckDateText(std::string_view text) {
         text, [](std::string_view) {},
         [&problem](std::string_view name) {
             if (problem.empty() && !PartNamed(name)) {
-                problem = "« {" + std::string(name) +
-                          "} » n’est pas un élément de date connu (le texte de la date peut "
-                          "contenir " +
-                          kDatePlaceholders + ")";
+                problem.append("« {").append(name).append(
+                    "} » n’est pas un élément de date connu (le texte de la date "
+                    "peut contenir ");
+                problem.append(kDatePlaceholders).append(")");
             }
         });
     if (problem.empty()) return {};
@@ -91,7 +94,7 @@ std::string FormatDateText(std::string_view text, std::int64_t secondsSinceEpoch
             if (const std::optional<Part> part = PartNamed(name)) {
                 written += Written(*part, t);
             } else {
-                written += "{" + std::string(name) + "}";
+                written.append("{").append(name).append("}");
             }
         });
     return written;

@@ -23,8 +23,9 @@ std::string ColumnNamed(std::string_view name, const std::vector<std::string>& c
 }
 
 std::string ColumnsText(const std::vector<std::string>& columns) {
-    std::string text = "« {" + std::string(kFamilyColumn) + "} », « {" + kFirstColumn + "} »";
-    for (const std::string& column : columns) text += ", « {" + column + "} »";
+    std::string text = "« {";
+    text.append(kFamilyColumn).append("} », « {").append(kFirstColumn).append("} »");
+    for (const std::string& column : columns) text.append(", « {").append(column).append("} »");
     return text;
 }
 
@@ -43,8 +44,9 @@ Result<NamePattern> NamePattern::Read(std::string_view pattern, const std::vecto
         const std::string_view name = pattern.substr(open + 1, close - open - 1);
         std::string column = ColumnNamed(name, columns);
         if (column.empty()) {
-            return Problem{"« {" + std::string(name) + "} » ne nomme aucune colonne de la liste (on peut y mettre " +
-                           ColumnsText(columns) + ")"};
+            std::string reason = "« {";
+            reason.append(name).append("} » ne nomme aucune colonne de la liste (on peut y mettre ");
+            return Problem{reason.append(ColumnsText(columns)).append(")")};
         }
         read.pieces_.push_back({std::move(column), true});
         pattern.remove_prefix(close + 1);

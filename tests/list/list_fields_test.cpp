@@ -65,8 +65,8 @@ TEST_F(SchoolList, EachColumnFillsTheFieldItNamesAndTheRestIsSaidOnceBeforeTheRo
     EXPECT_EQ(FieldValue(martin, "Mention"), "");
 
     const std::vector<std::string> notices = {
-        "La colonne « INE » ne nomme aucun champ du modèle : elle n’est pas imprimée.",
-        "Le champ « Signature » du modèle n’est rempli par aucune colonne : il reste vide."};
+        "Une colonne ne nomme aucun champ du modèle, elle n’est pas imprimée : « INE ».",
+        "Un champ du modèle n’est rempli par aucune colonne, il reste vide : « Signature »."};
     EXPECT_EQ(result.notices, notices);
     ASSERT_GE(progress.events.size(), 3u);
     EXPECT_EQ(progress.events[0], "notice " + notices[0]);

@@ -62,9 +62,9 @@ TEST_F(SchoolListWithPdftk, EveryFieldOfEveryCertificateReadsBack) {
               0)
         << output;
     EXPECT_EQ(output.substr(0, output.find("5 diplômes")),
-              "Les colonnes « INE » et « Date naissance » ne nomment aucun champ du modèle : elles ne sont pas "
-              "imprimées.\n"
-              "Le champ « Signature » du modèle n’est rempli par aucune colonne : il reste vide.\n");
+              "Des colonnes ne nomment aucun champ du modèle, elles ne sont pas imprimées : « INE » et « Date "
+              "naissance ».\n"
+              "Un champ du modèle n’est rempli par aucune colonne, il reste vide : « Signature ».\n");
     const std::vector<std::string> files = {"3e B/Dupont-Châtelain Hélène.pdf", "3e A/N’Diaye Aïssatou.pdf",
                                             "3e B/Wałęsa Łukasz.pdf", "3e B/Dupont-Châtelain Hélène (2).pdf",
                                             "3e A/Παπαδοπούλου Ελένη.pdf"};

@@ -88,7 +88,7 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
         << output;
     // The form has no field for the class.
     EXPECT_EQ(output,
-              "La colonne « Classe » ne nomme aucun champ du modèle : elle n’est pas imprimée.\n"
+              "Une colonne ne nomme aucun champ du modèle, elle n’est pas imprimée : « Classe ».\n"
               "10 diplômes faits sur 10, dans le dossier « Classe de CM2 ».\n");
     EXPECT_EQ(FilesIn("Classe de CM2").size(), kClass.size()) << "a form-data or temporary file was left";
     for (const Person& person : kClass) {
