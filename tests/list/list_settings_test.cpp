@@ -58,10 +58,13 @@ protected:
 TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     ListSettings settings;
     settings.dateText = "le 1er juin";
+    rows[1].cells.emplace("Option", "latin");  // unticked
+    rows[3].cells.emplace("Classe", "3B");
     const auto prepared = Prepare(settings);
     ASSERT_TRUE(prepared.ok()) << prepared.reason();
     const PreparedRun& run = prepared.value();
     EXPECT_EQ(run.tableRows, (std::vector<std::size_t>{0, 3}));
+    EXPECT_EQ(run.job.columns, std::vector<std::string>{"Classe"}) << "the columns of the rows made fill the fields";
     ASSERT_EQ(run.rows.size(), 2u);
     EXPECT_EQ(run.rows[1].line, 4u);
     EXPECT_EQ(run.rows[1].familyName(), "Durand");
