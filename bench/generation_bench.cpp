@@ -33,6 +33,7 @@
 
 #include "bench/batch_bench.h"
 #include "bench/design_bench.h"
+#include "bench/fields_bench.h"
 #include "bench/list_bench.h"
 #include "bench/list_window.h"
 #include "bench/report_box.h"
@@ -188,6 +189,12 @@ int main(int argc, char** argv) {
     BenchWindow window;
 
     std::printf("%-46s %12s %12s\n", "", "measured", "baseline");
+    if (argc > 2 && std::string(argv[2]) == "fields") {
+        MeasureListFields(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
     if (argc > 2 && std::string(argv[2]) == "batches") {
         MeasureBatches(rounds);
         fs::current_path(fs::temp_directory_path());
@@ -260,6 +267,9 @@ int main(int argc, char** argv) {
 
     // 10. Lists by batches.
     MeasureBatches(rounds);
+
+    // 11. A list that fills a design's extra boxes.
+    MeasureListFields(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

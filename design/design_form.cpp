@@ -192,9 +192,16 @@ std::optional<std::string> FillSample(const std::string& formName, const std::st
     const std::string folder = FolderOf(certificateName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary formData(TemporaryNames().Next(folder, ".fdf"));
-    std::vector<FormField> fields = CertificateFields(CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName),
-                                                      FormatDateStamp(platform::CurrentTime()));
-    for (const ExtraBox& extra : extras) fields.push_back({extra.field, CleanName(extra.field)});
+    // Each extra box shows its own field's name, where the column's text will go.
+    FieldTable table = CertificateFieldTable();
+    ColumnTexts samples;
+    for (const ExtraBox& extra : extras) {
+        table.push_back({extra.field, FieldText::Column, extra.field});
+        samples.emplace(extra.field, extra.field);
+    }
+    const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
+    const std::vector<FormField> fields =
+        FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &samples});
     const Status written = WriteFormDataFile(formData.name(), BuildFormDataFile(formName, fields));
     if (!written.ok()) return written.reason();
     Temporary certificate(TemporaryNames().Next(folder, ".pdf"));

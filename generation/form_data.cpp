@@ -103,17 +103,35 @@ FormDataError::FormDataError(std::string fileName, std::string reason)
       fileName_(std::move(fileName)),
       reason_(std::move(reason)) {}
 
+const FieldTable& CertificateFieldTable() {
+    static const FieldTable kTable = {{kNameField, FieldText::FullName}, {kDateField, FieldText::DateStamp}};
+    return kTable;
+}
+
+std::vector<FormField> FieldsOf(const FieldTable& table, const CertificateTexts& texts) {
+    std::vector<FormField> fields;
+    fields.reserve(table.size());
+    for (const FieldSource& source : table) {
+        std::string value;
+        switch (source.text) {
+            case FieldText::FullName: value = texts.fullName; break;
+            case FieldText::DateStamp: value = texts.dateStamp; break;
+            case FieldText::Column:
+                if (texts.columns == nullptr) break;
+                if (const auto cell = texts.columns->find(source.column); cell != texts.columns->end()) {
+                    value = CleanName(cell->second);
+                }
+                break;
+        }
+        fields.push_back({source.field, std::move(value)});
+    }
+    return fields;
+}
+
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp) {
-    return BuildFormDataWithName(templateName, CleanName(familyName) + " " + CleanName(firstName), dateStamp);
-}
-
-std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp) {
-    return BuildFormDataFile(templateName, CertificateFields(name, dateStamp));
-}
-
-std::vector<FormField> CertificateFields(std::string_view name, std::string_view dateStamp) {
-    return {{kNameField, std::string(name)}, {kDateField, std::string(dateStamp)}};
+    const std::string fullName = CleanName(familyName) + " " + CleanName(firstName);
+    return BuildFormDataFile(templateName, FieldsOf(CertificateFieldTable(), {fullName, dateStamp}));
 }
 
 std::string BuildFormDataFile(std::string_view templateName, const std::vector<FormField>& fields) {

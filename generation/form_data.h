@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,23 +51,44 @@ void WriteFormData(NameFields& dialog, std::string templateName, std::string for
 // platform::NewFile makes it; the problem's reason is CannotWriteMessage's.
 Status WriteFormDataFile(const std::string& formDataName, const std::string& bytes);
 
-// The whole content of the form-data file, byte for byte.
-std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
-                          std::string_view dateStamp);
-
-// The same with the name field's value given whole, as cleaned names make it
-// (CleanName): a list prints a missing name without the dialog's space.
-std::string BuildFormDataWithName(std::string_view templateName, std::string_view name, std::string_view dateStamp);
-
 // A field of the form and the text it receives (UTF-8).
 struct FormField {
     std::string name;
     std::string value;
 };
 
-// The fields of one certificate: the full name `name` (already cleaned, as
-// BuildFormDataWithName takes it), then the date stamp.
-std::vector<FormField> CertificateFields(std::string_view name, std::string_view dateStamp);
+// A list row's texts by the title of their column, UTF-8 as read.
+using ColumnTexts = std::map<std::string, std::string, std::less<>>;
+
+// Where a field of the form takes its text from: the full name, the date
+// stamp, or a column of the list.
+enum class FieldText { FullName, DateStamp, Column };
+struct FieldSource {
+    std::string field;  // as the form names it
+    FieldText text = FieldText::FullName;
+    std::string column = {};  // FieldText::Column: the title it is read under
+};
+using FieldTable = std::vector<FieldSource>;
+
+// The certificate's own fields, in the order the form data gives them: the
+// full name, then the date stamp.
+const FieldTable& CertificateFieldTable();
+
+// What the fields of one certificate are filled with.
+struct CertificateTexts {
+    std::string_view fullName;  // already cleaned (CleanName)
+    std::string_view dateStamp;
+    const ColumnTexts* columns = nullptr;  // none: every column is empty
+};
+
+// Each field of `table` with its text, in the table's order; a column's
+// text cleaned as a name is (CleanName), empty when the row lacks it.
+std::vector<FormField> FieldsOf(const FieldTable& table, const CertificateTexts& texts);
+
+// The whole content of the dialog's form-data file, byte for byte: the
+// certificate's fields, the full name being the two names joined by a space.
+std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
+                          std::string_view dateStamp);
 
 // The form-data file for the form `templateName` that gives each of `fields`
 // its value, in this order; the names and values encoded and escaped as

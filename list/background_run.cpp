@@ -140,7 +140,14 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
         text += " Interrompu : " + Counted(notMade, "ligne n’a", "lignes n’ont") + " pas été faite" +
                 (notMade > 1 ? "s." : ".");
     }
-    if (run.job.mergedName && result.merged) {
+    for (const std::string& notice : result.notices) text += "\n" + notice;
+    if (result.printFiles.size() > 1) {
+        std::size_t merged = 0;
+        for (const PrintFile& print : result.printFiles) merged += print.merge.ok();
+        text += "\nÀ imprimer : " + Counted(merged, "fichier", "fichiers") + " dans " +
+                Quoted(FolderOf(result.printFiles.front().name)) + ".";
+        if (!result.merge.ok()) text += "\nUn fichier à imprimer n’a pas été fait : " + result.merge.reason();
+    } else if (run.job.mergedName && result.merged) {
         text += "\nÀ imprimer : " + Quoted(*run.job.mergedName) + PagesText(result.mergedPages) + ".";
     } else if (run.job.mergedName && !result.merge.ok() && !result.interrupted) {
         text += "\nLe fichier à imprimer n’a pas été fait : " + result.merge.reason();

@@ -14,7 +14,7 @@
 
 namespace tamsel {
 
-// Each element: one copy's fields, named as on the form (CertificateFields).
+// Each element: one copy's fields, named as on the form (RowFields).
 using BatchFields = std::vector<std::vector<FormField>>;
 
 // The form-data file for the batch form `formName`: copy k's fields under

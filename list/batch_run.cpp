@@ -10,7 +10,9 @@
 #include "list/batch_form_data.h"
 #include "generation/form_filler.h"
 #include "list/batch_pages.h"
+#include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "list/date_text.h"
 #include "list/form_filler_runner.h"
 #include "list/paths.h"
 #include "platform/folders.h"
@@ -93,7 +95,9 @@ public:
         for (std::thread& thread : threads) thread.join();
 
         BatchedRows batched;
+        for (const Batch& batch : batches_) batched.firstRows.push_back(batch.first);
         for (Batch& batch : batches_) {
+            if (!batch.filled) batched.firstRows.clear();
             if (batch.filled) {
                 batched.mergeParts.push_back(batch.filled->name());
                 batched.filled.push_back(std::move(*batch.filled));
@@ -186,10 +190,10 @@ private:
         const Result<std::string> batchForm = MakeBatchForm(source_.formBytes, batch.size);
         if (!batchForm.ok()) return;
         WriteNewFile(form, batchForm.value());
-        const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(batchJob_.now());
+        const std::string stamp = DateFieldText(job_.dateText, batchJob_.now());
         BatchFields copies;
         for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
-            copies.push_back(CertificateFields(FullName(batchJob_.rows[i]), stamp));
+            copies.push_back(RowFields(batchJob_.fields, batchJob_.rows[i], stamp));
         }
         const std::string bytes = BuildBatchFormData(job_.formName, copies);
         if (!CheckBatchFormData(bytes, copies).ok()) return;

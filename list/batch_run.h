@@ -47,6 +47,7 @@ public:
 struct BatchJob {
     const ListJob& job;
     const std::vector<ListRow>& rows;
+    const FieldTable& fields;           // what fills each row's certificate
     std::vector<RowOutcome>& outcomes;  // each row's file name set; the states are set here
     const ToolRunner& run;
     const std::atomic<bool>& cancel;
@@ -60,6 +61,9 @@ struct BatchedRows {
     // a merged file is asked for, otherwise the certificates made of its rows.
     std::vector<std::string> mergeParts;
     std::vector<Temporary> filled;  // the filled files among them, removed with this
+    // When every batch left its filled file (then `mergeParts`, in order):
+    // the first row of each; otherwise empty.
+    std::vector<std::size_t> firstRows;
 };
 
 // True when the job's certificates may be made by batches: flattened, and

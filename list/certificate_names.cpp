@@ -48,7 +48,7 @@ bool IsReservedOnWindows(std::string_view stem) {
 
 // The name with "_" for each character Windows refuses, cut between two
 // characters so that the longest ending still fits in a file name.
-std::string FileNameOf(const std::string& name) {
+std::string FittingName(const std::string& name) {
     const std::size_t room = platform::LongestFileName() - kLongestEnding.size();
     std::string fitting;
     std::size_t used = 0;
@@ -64,8 +64,8 @@ std::string FileNameOf(const std::string& name) {
 
 // The two names made ready by `ready`, joined by one space.
 std::string Joined(const ListRow& row, std::string (*ready)(std::string_view)) {
-    std::string name = ready(row.familyName);
-    const std::string firstName = ready(row.firstName);
+    std::string name = ready(row.familyName());
+    const std::string firstName = ready(row.firstName());
     if (!name.empty() && !firstName.empty()) name += ' ';
     return name + firstName;
 }
@@ -74,12 +74,16 @@ std::string Joined(const ListRow& row, std::string (*ready)(std::string_view)) {
 
 std::string FullName(const ListRow& row) { return Joined(row, CleanName); }
 
+std::string FileNamePart(const std::string& text) {
+    std::string part = FittingName(text);
+    part.resize(WithoutTrailingDotsAndBlanks(part).size());
+    return !part.empty() && IsReservedOnWindows(part) ? "_" + part : part;
+}
+
 std::string NameStem(const ListRow& row) {
     // The name as the certificate reads, in the letters typed rather than the
     // look-alikes the form's fonts draw them with (Δ, not the increment sign).
-    std::string stem = FileNameOf(Joined(row, TidyName));
-    stem.resize(WithoutTrailingDotsAndBlanks(stem).size());
-    return !stem.empty() && IsReservedOnWindows(stem) ? "_" + stem : stem;
+    return FileNamePart(Joined(row, TidyName));
 }
 
 std::string CertificateFileStem(const ListRow& row) { return CertificateFileStem(NameStem(row), row.line); }

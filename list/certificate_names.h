@@ -25,6 +25,10 @@ std::string FullName(const ListRow& row);
 // when nothing is left of the name.
 std::string NameStem(const ListRow& row);
 
+// `text` made fit for one part of a file's path, as NameStem makes the
+// name: neither a folder separator nor "." or ".." survives it.
+std::string FileNamePart(const std::string& text);
+
 // NameStem, or "diplome-<line>" when nothing is left of the name.
 std::string CertificateFileStem(const ListRow& row);
 // The same for the row of line `line` whose NameStem is `nameStem`.

@@ -1,10 +1,12 @@
 #include "list/list_checks.h"
 
+#include <unordered_map>
 #include <vector>
 
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "list/certificate_names.h"
+#include "list/date_text.h"
 #include "list/output_folder.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
@@ -58,31 +60,55 @@ Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findPro
     const std::optional<std::string> formFiller = findProgram(kFormFiller);
     if (!formFiller) return Problem{ProgramNotFoundMessage(kFormFiller)};
     if (Status form = CheckForm(choices.formName); !form.ok()) return form.problem();
-    return ListJob{choices, *formFiller};
+    if (choices.dateText) {
+        if (const Status date = CheckDateText(*choices.dateText); !date.ok()) {
+            return Problem{"le texte de la date n’est pas valable : " + date.reason() + "."};
+        }
+    }
+    return ListJob{choices, *formFiller, {}};
 }
 
 Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
                        const std::atomic<bool>& cancel) {
+    const Result<std::vector<std::string>> read = ReadFormFields(run, formFiller, formName, cancel);
+    if (!read.ok()) return read.problem();
+    return {};
+}
+
+Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
+                                                const std::string& formName, const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, formName, "dump_data_fields_utf8"}, cancel);
-    if (result.cancelled || cancel.load()) return {};
+    if (result.cancelled || cancel.load()) return std::vector<std::string>();
     if (!result.answer) {
         std::string why = result.text;
         while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' ')) why.pop_back();
         const std::string reading = "impossible de lire les champs du modèle " + Quoted(formName);
         return Problem{why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why};
     }
-    // "FieldName: TextBox" lines, one per field.
+    // A block of "Key: value" lines per field, each block opened by "---".
+    std::vector<std::string> textFields;
     bool hasName = false;
     bool hasDate = false;
-    std::string_view text = *result.answer;
-    while (!text.empty()) {
-        std::string_view line = text.substr(0, text.find('\n'));
-        text.remove_prefix(std::min(text.size(), line.size() + 1));
+    std::string fieldName;
+    bool text = false;
+    const auto endField = [&] {
+        if (text && !fieldName.empty()) textFields.push_back(fieldName);
+        fieldName.clear();
+        text = false;
+    };
+    std::string_view answer = *result.answer;
+    while (!answer.empty()) {
+        std::string_view line = answer.substr(0, answer.find('\n'));
+        answer.remove_prefix(std::min(answer.size(), line.size() + 1));
         if (line.ends_with('\r')) line.remove_suffix(1);
+        if (line == "---") endField();
+        if (line.starts_with("FieldName: ")) fieldName = line.substr(11);
+        text = text || line == "FieldType: Text";
         hasName = hasName || line == std::string("FieldName: ") + kNameField;
         hasDate = hasDate || line == std::string("FieldName: ") + kDateField;
     }
-    if (hasName && hasDate) return {};
+    endField();
+    if (hasName && hasDate) return textFields;
     const std::string name = Quoted(kNameField) + " (le nom)";
     const std::string date = Quoted(kDateField) + " (la date)";
     const std::string missing = !hasName && !hasDate ? "ni le champ " + name + " ni le champ " + date
@@ -92,16 +118,24 @@ Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, con
                    "convient pas."};
 }
 
-Status CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
+Status CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
                        const std::vector<std::string>& fileNames) {
-    if (!job.mergedName) return {};
-    const std::string& merged = *job.mergedName;
     const std::string refused = "le fichier à imprimer " + Quoted(merged) + " remplacerait ";
     if (platform::SameExistingFile(merged, job.formName)) return Problem{refused + "le modèle."};
     if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return Problem{refused + "la liste."};
-    if (!SameFolder(FolderOf(merged), job.outputFolder)) return {};
+    // Whether the print file lies in the folder of the certificates of each
+    // subfolder, asked once a subfolder.
+    std::unordered_map<std::string, bool> inFolder;
+    const auto sameFolder = [&](const std::string& subfolder) {
+        const auto [known, added] = inFolder.try_emplace(subfolder, false);
+        if (added) known->second = SameFolder(FolderOf(merged), InFolder(job.outputFolder, subfolder));
+        return known->second;
+    };
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (SameFileName(FileNameOf(merged), fileNames[i])) {
+        const std::string& fileName = fileNames[i];
+        const std::size_t slash = fileName.rfind('/');
+        const std::string subfolder = slash == std::string::npos ? std::string() : fileName.substr(0, slash);
+        if (SameFileName(FileNameOf(merged), fileName.substr(slash + 1)) && sameFolder(subfolder)) {
             return Problem{refused + "le diplôme de la ligne " + std::to_string(rows[i].line) + " (" +
                            RowName(rows[i]) + ") : choisissez un autre nom pour le fichier à imprimer."};
         }
@@ -109,9 +143,29 @@ Status CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows,
     return {};
 }
 
-Status MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName) {
+Status CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders) {
+    for (const std::string& subfolder : subfolders) {
+        for (std::size_t end = subfolder.find('/');; end = subfolder.find('/', end + 1)) {
+            const std::string folder = InFolder(outputFolder, subfolder.substr(0, end));
+            if (platform::IsLink(folder)) {
+                return Problem{"le dossier " + Quoted(folder) +
+                               " est un lien : les diplômes n’y sont pas mis, pour ne rien écrire hors du dossier "
+                               "des diplômes. Remplacez le lien par un dossier, ou choisissez d’autres noms de "
+                               "fichiers."};
+            }
+            if (end == std::string::npos) break;
+        }
+    }
+    return {};
+}
+
+Status MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
+                         const std::vector<std::string>& printFolders) {
     std::vector<std::string> folders = {outputFolder};
-    if (mergedName && !FolderOf(*mergedName).empty()) folders.push_back(FolderOf(*mergedName));
+    for (const std::string& subfolder : subfolders) folders.push_back(InFolder(outputFolder, subfolder));
+    for (const std::string& folder : printFolders) {
+        if (!folder.empty()) folders.push_back(folder);
+    }
     for (const std::string& folder : folders) {
         try {
             platform::MakeFolders(folder);

@@ -54,11 +54,22 @@ Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findPro
 Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
                        const std::atomic<bool>& cancel);
 
-// The merged file would not replace the form, the list or one of the run's
-// certificates (`fileNames`, those of `rows`, in the output folder).
-Status CheckMergedName(const ListJob& job, const std::vector<ListRow>& rows, const std::vector<std::string>& fileNames);
+// The same read: the names of the form's text fields, in the form's order
+// (none when interrupted).
+Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
+                                                const std::string& formName, const std::atomic<bool>& cancel);
 
-// Creates the output folder and the merged file's folder.
-Status MakeOutputFolders(const std::string& outputFolder, const std::optional<std::string>& mergedName);
+// The print file `merged` would not replace the form, the list or one of the
+// run's certificates (`fileNames`, those of `rows`, under the output folder).
+Status CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
+                       const std::vector<std::string>& fileNames);
+
+// No folder on the way to the `subfolders` of the output folder ("3B",
+// "3B/Latin") is a link: a certificate never leaves the output folder.
+Status CheckSubfolders(const std::string& outputFolder, const std::vector<std::string>& subfolders);
+
+// Creates the output folder, its `subfolders` and the print files' folders.
+Status MakeOutputFolders(const std::string& outputFolder, const std::vector<std::string>& subfolders,
+                         const std::vector<std::string>& printFolders);
 
 }  // namespace tamsel

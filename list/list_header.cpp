@@ -131,6 +131,12 @@ Title ReadTitle(std::string_view cell) {
 
 }  // namespace
 
+std::string TitleKey(std::string_view title) {
+    std::string key;
+    for (const std::string& word : Words(title)) key += word;
+    return key;
+}
+
 HeaderColumns ReadHeader(const std::vector<std::string>& cells) {
     HeaderColumns columns;
     HeaderColumns inUse;  // the columns taken for a name in use

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tamsel {
@@ -27,5 +28,10 @@ struct HeaderColumns {
 // d’usage", "Prénom usuel"). Cells that hold a numbered stand-in for a name
 // ("Nom1", "Prénom2") make a row of names, not a header: no column is named.
 HeaderColumns ReadHeader(const std::vector<std::string>& cells);
+
+// A title as titles are told apart, and matched with the form's fields: its
+// words, lowercase and without accents, run together. "Date de naissance",
+// "DATE_DE_NAISSANCE" and "dateDeNaissance" all give "datedenaissance".
+std::string TitleKey(std::string_view title);
 
 }  // namespace tamsel

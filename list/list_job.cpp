@@ -10,7 +10,9 @@
 #include "generation/form_filler.h"
 #include "list/batch_pages.h"
 #include "list/batch_run.h"
+#include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "list/date_text.h"
 #include "list/folder_claim.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
@@ -67,40 +69,34 @@ public:
         result.rows.resize(rows_.size());
         outcomes_ = &result.rows;
         std::optional<FolderClaim> outputClaim;
-        std::optional<FolderClaim> mergedClaim;
-        result.start = Prepare(outputClaim, mergedClaim);
+        std::vector<std::unique_ptr<FolderClaim>> mergedClaims;
+        result.start = Prepare(outputClaim, mergedClaims);
         if (!result.start.ok()) return result;
 
         std::optional<BatchedRows> batched;
+        result.notices = notices_;
         if (!cancel_.load()) {
+            for (const std::string& notice : notices_) progress_.Notice(notice);
             progress_.RowsBegin();
             if (WantsBatches(job_, rows_.size())) {
-                batched = MakeByBatches({job_, rows_, result.rows, run_, cancel_, now_, *this});
+                batched = MakeByBatches({job_, rows_, fields_, result.rows, run_, cancel_, now_, *this});
             }
             if (!batched) MakeRowByRow();
         }
 
-        std::vector<std::string> made;
-        for (const RowOutcome& outcome : result.rows) {
-            if (outcome.state == RowOutcome::State::Made) made.push_back(InFolder(job_.outputFolder, outcome.fileName));
+        std::vector<std::vector<std::string>> made(prints_.size());  // by print file
+        for (std::size_t i = 0; i < result.rows.size(); ++i) {
+            const RowOutcome& outcome = result.rows[i];
+            if (outcome.state == RowOutcome::State::Made) {
+                ++result.made;
+                if (!prints_.empty()) made[printOf_[i]].push_back(InFolder(job_.outputFolder, outcome.fileName));
+            }
             if (outcome.state == RowOutcome::State::Cancelled || outcome.state == RowOutcome::State::NotStarted) {
                 result.interrupted = true;
             }
         }
-        result.made = made.size();
         result.interrupted = result.interrupted || cancel_.load();
-        if (job_.mergedName && !result.interrupted) {
-            if (made.empty()) {
-                result.merge = Problem{"aucun diplôme n’a été fait"};
-            } else {
-                progress_.MergeStarted(made.size());
-                // Of batches, their filled files, whose pages must be one a certificate.
-                result.merge = batched ? Merge(batched->mergeParts, made.size(), result.mergedPages)
-                                       : Merge(made, std::nullopt, result.mergedPages);
-                result.interrupted = cancel_.load();
-                result.merged = result.merge.ok();
-            }
-        }
+        if (!prints_.empty() && !result.interrupted) MergeAll(made, batched, result);
         if (outputClaim) RecordMade(*outputClaim, result);
         return result;
     }
@@ -108,15 +104,31 @@ public:
 private:
     // What is checked and made ready before the first row; done too when
     // interrupted on the way.
-    Status Prepare(std::optional<FolderClaim>& outputClaim, std::optional<FolderClaim>& mergedClaim) {
-        if (Status fields = CheckFormFields(run_, job_.formFiller, job_.formName, cancel_); !fields.ok()) return fields;
+    Status Prepare(std::optional<FolderClaim>& outputClaim, std::vector<std::unique_ptr<FolderClaim>>& mergedClaims) {
+        if (Status patterns = ReadPatterns(); !patterns.ok()) return patterns;
+        const Result<std::vector<std::string>> form = ReadFormFields(run_, job_.formFiller, job_.formName, cancel_);
+        if (!form.ok()) return form.problem();
+        ListFields fields = ListFieldTable(form.value(), job_.columns);
+        fields_ = std::move(fields.table);
+        notices_ = std::move(fields.notices);
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
         if (Status named = Name(); !named.ok() || cancel_.load()) return named;
-        if (Status folders = MakeOutputFolders(job_.outputFolder, job_.mergedName); !folders.ok()) return folders;
+        std::vector<std::string> printFolders;
+        for (const PrintGroup& print : prints_) {
+            const std::string folder = FolderOf(print.name);
+            const auto same = [&folder](const std::string& other) { return SameFolder(folder, other); };
+            if (!same(job_.outputFolder) && std::none_of(printFolders.begin(), printFolders.end(), same)) {
+                printFolders.push_back(folder);
+            }
+        }
+        if (Status folders = MakeOutputFolders(job_.outputFolder, subfolders_, printFolders); !folders.ok()) {
+            return folders;
+        }
         outputClaim.emplace(job_.outputFolder, cancel_);
-        const std::string mergedFolder = job_.mergedName ? FolderOf(*job_.mergedName) : std::string();
-        if (job_.mergedName && !SameFolder(mergedFolder, job_.outputFolder)) mergedClaim.emplace(mergedFolder, cancel_);
+        for (const std::string& folder : printFolders) {
+            mergedClaims.push_back(std::make_unique<FolderClaim>(folder, cancel_));
+        }
         Status prepared;
         outputClaim->WithRecordSlot([&] {
             prepared = Name();
@@ -125,11 +137,47 @@ private:
         return prepared;
     }
 
+    // The patterns of the certificates' and the print files' names, read for
+    // the list's columns, and each row's print file.
+    Status ReadPatterns() {
+        Result<NamePattern> fileNames = NamePattern::Read(job_.fileNames, job_.columns);
+        if (!fileNames.ok()) {
+            return Problem{"les noms des fichiers " + Quoted(job_.fileNames) +
+                           " ne peuvent pas être faits : " + fileNames.reason() + "."};
+        }
+        fileNames_.emplace(std::move(fileNames.value()));
+        if (!job_.mergedName) return {};
+        const Result<NamePattern> printName = NamePattern::Read(*job_.mergedName, job_.columns);
+        if (!printName.ok()) {
+            return Problem{"le nom du fichier à imprimer " + Quoted(*job_.mergedName) +
+                           " ne convient pas : " + printName.reason() + "."};
+        }
+        const NamePattern& pattern = printName.value();
+        if (!pattern.NamesColumns()) {
+            prints_.push_back({*job_.mergedName});
+            printOf_.assign(rows_.size(), 0);
+            return {};
+        }
+        std::unordered_map<std::string, std::size_t> byKey;
+        for (const ListRow& row : rows_) {
+            std::string name = pattern.Filled(row);
+            const auto [found, added] = byKey.try_emplace(FileNameKey(name), prints_.size());
+            if (added) prints_.push_back({std::move(name)});
+            printOf_.push_back(found->second);
+        }
+        return {};
+    }
+
     // Gives each row its file name, as the output folder allows.
     Status Name() {
+        std::vector<std::string> stems;
+        stems.reserve(rows_.size());
+        for (const ListRow& row : rows_) stems.push_back(fileNames_->Stem(row));
+        subfolders_ = SpellFoldersAlike(stems);
+        if (Status links = CheckSubfolders(job_.outputFolder, subfolders_); !links.ok()) return links;
         std::shared_ptr<const TakenNames> taken;
         try {
-            taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName);
+            taken = std::make_shared<const TakenNames>(job_.outputFolder, job_.formName, job_.listName, subfolders_);
         } catch (const platform::FileError& error) {
             return Problem{"impossible de lire le dossier " + Quoted(job_.outputFolder) + " : " + error.reason() + "."};
         }
@@ -139,14 +187,69 @@ private:
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             if (cancel_.load()) return {};
             RowOutcome& outcome = (*outcomes_)[i];
-            const std::string stem = CertificateFileStem(rows_[i]);
+            const std::string& stem = stems[i];
             outcome.fileName = names.AssignStem(stem);
             const std::string ownName = stem + ".pdf";
             outcome.keptFile = taken->IsTaken(ownName) ? ownName : std::string();
             fileNames.push_back(outcome.fileName);
         }
         recorded_ = taken->recorded();
-        return CheckMergedName(job_, rows_, fileNames);
+        for (const PrintGroup& print : prints_) {
+            if (Status unharmed = CheckMergedName(job_, print.name, rows_, fileNames); !unharmed.ok()) return unharmed;
+        }
+        return {};
+    }
+
+    // Each print file, from the certificates of its rows made, in list order.
+    // A few at once: each form filler holds its parts in memory, as a batch's does.
+    void MergeAll(const std::vector<std::vector<std::string>>& made, const std::optional<BatchedRows>& batched,
+                  ListResult& result) {
+        result.printFiles.resize(prints_.size());
+        std::atomic<std::size_t> next{0};
+        const auto work = [&] {
+            for (std::size_t i; !cancel_.load() && (i = next.fetch_add(1)) < prints_.size();) {
+                result.printFiles[i] = MergeOne(i, made[i], batched);
+            }
+        };
+        const unsigned workers =
+            std::max(1u, std::min({job_.jobs, kMostBatchesAtOnce, static_cast<unsigned>(prints_.size())}));
+        std::vector<std::thread> threads;
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+        work();
+        for (std::thread& thread : threads) thread.join();
+        std::erase_if(result.printFiles, [](const PrintFile& print) { return print.name.empty(); });
+        result.interrupted = cancel_.load();
+        result.merged = !result.interrupted;
+        for (const PrintFile& print : result.printFiles) {
+            result.merged = result.merged && print.merge.ok();
+            if (!print.merge.ok() && result.merge.ok()) {
+                result.merge =
+                    prints_.size() == 1 ? print.merge : Problem{Quoted(print.name) + " : " + print.merge.reason()};
+            }
+        }
+        if (result.printFiles.size() == 1) result.mergedPages = result.printFiles.front().pages;
+    }
+
+    // The print file `print` from the certificates `made` of its rows.
+    PrintFile MergeOne(std::size_t print, const std::vector<std::string>& made,
+                       const std::optional<BatchedRows>& batched) {
+        PrintFile merged{prints_[print].name, std::nullopt, {}};
+        if (made.empty()) {
+            merged.merge = Problem{"aucun diplôme n’a été fait"};
+            return merged;
+        }
+        Tell([&] { progress_.MergeStarted(made.size()); });
+        // Of batches, the pages of their filled files, which must be one a certificate.
+        const std::optional<std::vector<std::string>> pages =
+            batched && prints_.size() > 1 ? PagesOfPrint(*batched, print) : std::nullopt;
+        if (batched && prints_.size() == 1) {
+            merged.merge = Merge(merged.name, batched->mergeParts, made.size(), merged.pages);
+        } else if (pages) {
+            merged.merge = MergePages(merged.name, *pages, made.size(), merged.pages);
+        } else {
+            merged.merge = Merge(merged.name, made, std::nullopt, merged.pages);
+        }
+        return merged;
     }
 
     // The record before the rows holds what they are to be named: should the
@@ -169,11 +272,9 @@ private:
     void RecordMade(FolderClaim& claim, const ListResult& result) {
         claim.WithRecordSlot([&] {
             try {
-                const std::vector<std::string> listed = platform::FileNamesIn(job_.outputFolder);
-                const std::unordered_set<std::string> present(listed.begin(), listed.end());
                 std::unordered_set<std::string> names;
                 for (const std::string& name : ReadRecord(job_.outputFolder)) {
-                    if (present.count(name) > 0) names.insert(name);
+                    if (!platform::FileIsMissing(InFolder(job_.outputFolder, name))) names.insert(name);
                 }
                 for (const RowOutcome& outcome : result.rows) {
                     if (outcome.state == RowOutcome::State::Made) names.insert(outcome.fileName);
@@ -233,9 +334,9 @@ private:
     void MakeOne(const ListRow& row, RowOutcome& outcome) {
         outcome.state = RowOutcome::State::Failed;
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
-        const std::string stamp = job_.dateText ? *job_.dateText : FormatDateStamp(now_());
+        const std::string stamp = DateFieldText(job_.dateText, now_());
         const Status written =
-            WriteFormDataFile(formData.name(), BuildFormDataWithName(job_.formName, FullName(row), stamp));
+            WriteFormDataFile(formData.name(), BuildFormDataFile(job_.formName, RowFields(fields_, row, stamp)));
         if (!written.ok()) {
             outcome.problem =
                 NamedAs(written.reason(), {formData.name()}, InFolder(job_.outputFolder, outcome.fileName));
@@ -267,9 +368,8 @@ private:
     // command lines fit, the groups merged again, as often as needed; its
     // pages counted, and checked against `expectedPages` when given, before
     // it takes its name.
-    Status Merge(std::vector<std::string> files, std::optional<std::size_t> expectedPages,
+    Status Merge(const std::string& target, std::vector<std::string> files, std::optional<std::size_t> expectedPages,
                  std::optional<std::size_t>& pages) {
-        const std::string& target = *job_.mergedName;
         const std::string targetFolder = FolderOf(target);
         std::vector<Temporary> level;   // the groups of the last round
         std::vector<std::string> used;  // the temporaries' names, which no message should show
@@ -301,7 +401,13 @@ private:
             Status flattened = run({job_.formFiller, level.front().name(), "output", flat->name(), "flatten"}, *flat);
             if (!flattened.ok()) return flattened;
         }
-        Temporary& done = flat ? *flat : level.front();
+        return NameMerged(flat ? *flat : level.front(), target, expectedPages, pages);
+    }
+
+    // Counts the pages of the merged file `done` and, when they are
+    // `expectedPages` (if given), gives it the name `target`.
+    Status NameMerged(Temporary& done, const std::string& target, std::optional<std::size_t> expectedPages,
+                      std::optional<std::size_t>& pages) {
         pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
         if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
@@ -310,6 +416,56 @@ private:
                            " au lieu de " + std::to_string(*expectedPages)};
         }
         return done.MoveTo(target);
+    }
+
+    // The words that put the pages of print file `print` together from the
+    // batches' filled files, by handle ("A=…", then "A1-3 B2"), in list
+    // order; none when a batch left none or the words would be too long.
+    std::optional<std::vector<std::string>> PagesOfPrint(const BatchedRows& batched, std::size_t print) const {
+        const std::vector<std::size_t>& firsts = batched.firstRows;
+        if (firsts.empty()) return std::nullopt;
+        const auto handle = [](std::size_t batch) {
+            std::string name;
+            for (std::size_t n = batch + 1; n > 0; n = (n - 1) / 26)
+                name.insert(name.begin(), static_cast<char>('A' + (n - 1) % 26));
+            return name;
+        };
+        std::vector<std::string> words = {job_.formFiller};
+        for (std::size_t b = 0; b < firsts.size(); ++b) words.push_back(handle(b) + "=" + batched.mergeParts[b]);
+        words.push_back("cat");
+        std::size_t batch = 0;
+        std::size_t length = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (printOf_[i] != print) continue;
+            while (batch + 1 < firsts.size() && firsts[batch + 1] <= i) ++batch;
+            const std::size_t page = i - firsts[batch] + 1;
+            std::string& last = words.back();
+            // A row right after the last one taken, in the same batch, extends its range.
+            const bool follows =
+                words.size() > firsts.size() + 2 && i > 0 && printOf_[i - 1] == print && i - 1 >= firsts[batch];
+            if (follows) {
+                const std::size_t dash = last.find('-');
+                last = last.substr(0, dash) + "-" + std::to_string(page);
+            } else {
+                words.push_back(handle(batch) + std::to_string(page));
+            }
+        }
+        for (const std::string& word : words) length += 2 * word.size() + 3;
+        if (length > kLongestMergeCommand) return std::nullopt;
+        return words;
+    }
+
+    // Runs the form filler's `words` (their output left to add) into a
+    // temporary of the print file `target`'s folder, which takes its name
+    // once it holds `expectedPages`.
+    Status MergePages(const std::string& target, std::vector<std::string> words, std::size_t expectedPages,
+                      std::optional<std::size_t>& pages) {
+        Temporary output(temporaries_.Next(FolderOf(target), ".pdf"));
+        words.insert(words.end(), {"output", output.name()});
+        const Status merged = RunExpecting(run_, words, output.name(), cancel_);
+        if (merged.cancelled()) return Problem{"interrompu", ProblemCode::Cancelled};
+        if (!merged.ok()) return Problem{NamedAs(merged.reason(), {output.name()}, target)};
+        return NameMerged(output, target, expectedPages, pages);
     }
 
     static std::vector<std::vector<std::string>> Groups(const std::vector<std::string>& files) {
@@ -342,6 +498,17 @@ private:
     const std::atomic<bool>& cancel_;
     ListProgress& progress_;
     TimeSource now_;
+    // A print file and its rows.
+    struct PrintGroup {
+        std::string name;
+    };
+
+    FieldTable fields_ = CertificateFieldTable();
+    std::optional<NamePattern> fileNames_;
+    std::vector<std::string> subfolders_;  // of the output folder, that the certificates go to
+    std::vector<PrintGroup> prints_;
+    std::vector<std::size_t> printOf_;  // each row's print file
+    std::vector<std::string> notices_;
     std::vector<RowOutcome>* outcomes_ = nullptr;
     std::atomic<std::size_t> next_{0};
     std::mutex progressMutex_;

@@ -16,6 +16,7 @@
 #include "generation/form_filler.h"
 #include "generation/result.h"
 #include "list/list_reader.h"
+#include "list/name_pattern.h"
 #include "list/paths.h"
 
 namespace tamsel {
@@ -44,8 +45,9 @@ struct JobChoices {
     std::string formName = kTemplateName;
     std::string listName;                                 // "-" for standard input, "" when the rows were typed
     std::string outputFolder = kDefaultOutputFolderName;  // made when missing
-    std::optional<std::string> mergedName;
-    std::optional<std::string> dateText;  // instead of the date stamp
+    std::optional<std::string> mergedName;                // may name columns: a print file for each of their values
+    std::string fileNames = kDefaultFileNames;            // the certificates' names, a NamePattern
+    std::optional<std::string> dateText;                  // instead of the date stamp
     bool editable = false;
     bool oneByOne = false;  // a fill per certificate, as editable ones always have, instead of batches
     unsigned jobs = 1;
@@ -53,7 +55,8 @@ struct JobChoices {
 
 // A run ready to start: the choices, with the form filler found for them.
 struct ListJob : JobChoices {
-    std::string formFiller;  // the program, as found
+    std::string formFiller;            // the program, as found
+    std::vector<std::string> columns;  // the list's, besides the names (ListContent::columns)
 };
 
 struct RowOutcome {
@@ -69,6 +72,9 @@ struct RowOutcome {
 class ListProgress {
 public:
     virtual ~ListProgress() = default;
+    // What the user is told of the list and the form once, before the rows
+    // (a column not printed, a field left empty): a French sentence.
+    virtual void Notice(const std::string& /*sentence*/) {}
     // What is checked before the rows has passed: they begin.
     virtual void RowsBegin() {}
     virtual void RowStarted(const ListRow& row, const std::string& fileName) = 0;
@@ -76,14 +82,25 @@ public:
     virtual void MergeStarted(std::size_t certificates) = 0;
 };
 
+// A print file of the run: all of its certificates, or those of one value
+// of the columns its name holds.
+struct PrintFile {
+    std::string name;
+    std::optional<std::size_t> pages;  // as counted
+    Status merge;                      // or why it is not in place
+};
+
 struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
     bool interrupted = false;
     Status start;                            // or why no row was started (no capital, a full stop)
-    bool merged = false;                     // the merged file is in place
-    std::optional<std::size_t> mergedPages;  // its pages, as the form filler counted them
-    Status merge;                            // or why the merged file is not, when it was asked for
+    bool merged = false;                     // the print files are in place
+    std::optional<std::size_t> mergedPages;  // the pages of a single one, as the form filler counted them
+    Status merge;                            // or why a print file is not, when asked for
+    std::vector<std::string> notices;        // as told to ListProgress::Notice
+    // Each print file, in the order of its first row.
+    std::vector<PrintFile> printFiles;
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields

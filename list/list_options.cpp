@@ -11,11 +11,12 @@ namespace tamsel {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { OutputFolder, Merged, Form, Date, Jobs, Editable, OneByOne, Help, Version };
+enum Option { OutputFolder, Merged, FileNames, Form, Date, Jobs, Editable, OneByOne, Help, Version };
 
 constexpr OptionName kOptions[] = {
     {'o', "output-dir", Option::OutputFolder, true},
     {'m', "merged", Option::Merged, true},
+    {0, "fichiers", Option::FileNames, true},
     {'f', "form", Option::Form, true},
     {'d', "date", Option::Date, true},
     {'j', "jobs", Option::Jobs, true},
@@ -46,6 +47,10 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
         case Option::Merged:
             if (value.empty()) return Problem{"le fichier à imprimer (" + spelling + ") ne peut pas être vide."};
             options.mergedName = value;
+            break;
+        case Option::FileNames:
+            if (value.empty()) return Problem{"les noms des fichiers (" + spelling + ") ne peuvent pas être vides."};
+            options.fileNames = value;
             break;
         case Option::Form:
             if (value.empty()) return Problem{"le modèle (" + spelling + ") ne peut pas être vide."};
@@ -121,11 +126,20 @@ std::string ListUsage() {
            "                             dans le dossier de travail ; créé s’il manque)\n"
            "  -m, --merged FICHIER       écrit aussi tous les diplômes, dans l’ordre de la\n"
            "                             liste, dans un seul PDF à imprimer, qui ne peut\n"
-           "                             être ni le modèle, ni la liste, ni un diplôme\n"
+           "                             être ni le modèle, ni la liste, ni un diplôme ;\n"
+           "                             avec des colonnes, un PDF par valeur :\n"
+           "                             -m \"{Classe}.pdf\" fait un PDF par classe\n"
+           "      --fichiers MODELE      noms des diplômes, faits des colonnes de la liste\n"
+           "                             (par défaut : « {Nom} {Prénom} ») ; une « / » fait\n"
+           "                             un sous-dossier : « {Classe}/{Nom} {Prénom} »\n"
            "  -f, --form MODELE          le modèle du diplôme (par défaut : diplome.pdf,\n"
            "                             dans le dossier de travail)\n"
            "  -d, --date TEXTE           texte du champ de la date, au lieu de la date et\n"
-           "                             de l’heure du remplissage\n"
+           "                             de l’heure du remplissage ; il peut contenir\n"
+           "                             {jour} (1er, 2…), {jj}, {mois} (décembre), {mm},\n"
+           "                             {année}, {heure} et {minute} :\n"
+           "                             -d \"Lyon, le {jour} {mois} {année}\" donne\n"
+           "                             « Lyon, le 20 décembre 2026 »\n"
            "  -j, --jobs N               remplissages simultanés (par défaut : le nombre de\n"
            "                             processeurs, au plus 8)\n"
            "      --editable             garde les champs des diplômes, que pdftk et\n"
@@ -140,10 +154,14 @@ std::string ListUsage() {
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"
-           "Chaque diplôme s’appelle « Nom Prénom.pdf ». Dans le dossier des diplômes,\n"
-           "seuls les diplômes que tamsel-liste y a faits sont remplacés : un autre fichier\n"
-           "du même nom est gardé, et le diplôme prend le nom suivant, « Nom Prénom\n"
-           "(2).pdf ». Le modèle est refusé s’il n’a pas ses champs TextBox et TextBox1.\n"
+           "Chaque diplôme s’appelle « Nom Prénom.pdf », ou comme --fichiers le dit.\n"
+           "Dans le dossier des diplômes et ses sous-dossiers, seuls les diplômes que\n"
+           "tamsel-liste y a faits sont remplacés : un autre fichier du même nom est\n"
+           "gardé, et le diplôme prend le nom suivant, « Nom Prénom (2).pdf ». Le modèle\n"
+           "est refusé s’il n’a pas ses champs TextBox et TextBox1.\n"
+           "Une colonne dont le titre nomme un autre champ du modèle (Classe, Mention…)\n"
+           "le remplit sur chaque diplôme ; une colonne sans champ, et un champ sans\n"
+           "colonne, sont signalés avant les diplômes.\n"
            "Le programme pdftk.exe doit se trouver à côté de tamsel-liste, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"
            "\n"

@@ -49,13 +49,14 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
         case ParsedCommandLine::Action::Run: break;
     }
     const JobChoices& options = command->options;
-    const Result<ListJob> job = ReadyJob(options, services.findProgram);
+    Result<ListJob> job = ReadyJob(options, services.findProgram);
     if (!job.ok()) return refuse(job.reason());
 
     ListReading read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
     if (!read.ok()) return refuse(read.reason());
     const ListContent list = std::move(read.value());
 
+    job->columns = list.columns;
     ProgressReport progress(services.output, services.outputIsTerminal, list.rows.size());
     for (const BadRow& row : list.badRows) progress.BadRow(row);
     const ListResult result =

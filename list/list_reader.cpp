@@ -169,7 +169,22 @@ bool IsBlankRecord(const Record& record) {
 struct Columns {
     std::optional<std::size_t> family;  // or the whole name
     std::optional<std::size_t> first;
+    std::vector<std::pair<std::size_t, std::string>> others;  // the header's other titles, by cell
 };
+
+// The header's titled cells that are not the names', the first of two alike.
+std::vector<std::pair<std::size_t, std::string>> OtherColumns(const Record& header, const Columns& names) {
+    std::vector<std::pair<std::size_t, std::string>> others;
+    std::vector<std::string> keys = {TitleKey(kFamilyColumn), TitleKey(kFirstColumn)};
+    for (std::size_t i = 0; i < header.cells.size(); ++i) {
+        std::string key = TitleKey(header.cells[i]);
+        if (i == names.family || i == names.first || key.empty()) continue;
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+        keys.push_back(std::move(key));
+        others.emplace_back(i, header.cells[i]);
+    }
+    return others;
+}
 
 std::string CellAt(const Record& record, std::optional<std::size_t> column) {
     return column && *column < record.cells.size() ? record.cells[*column] : std::string();
@@ -247,6 +262,18 @@ std::optional<NamedSeparator> FindNamedSeparator(std::string_view text) {
 
 }  // namespace
 
+ListRow::ListRow(std::size_t lineInFile, std::string familyName, std::string firstName, ColumnTexts others)
+    : line(lineInFile), cells(std::move(others)) {
+    cells.insert_or_assign(kFamilyColumn, std::move(familyName));
+    cells.insert_or_assign(kFirstColumn, std::move(firstName));
+}
+
+const std::string& CellIn(const ColumnTexts& cells, std::string_view title) {
+    static const std::string kEmpty;
+    const auto found = cells.find(title);
+    return found == cells.end() ? kEmpty : found->second;
+}
+
 std::string DecodeListText(std::string_view bytes) {
     if (bytes.starts_with("\xFF\xFE")) return Utf16ToUtf8(bytes.substr(2), false);
     if (bytes.starts_with("\xFE\xFF")) return Utf16ToUtf8(bytes.substr(2), true);
@@ -275,17 +302,27 @@ ListReading ReadRecords(std::string_view text, char separator, std::size_t first
         if (!columns) {
             const HeaderColumns named = ReadHeader(record->cells);
             if (named.family && named.first) {
-                columns = Columns{named.family, named.first};
+                columns = Columns{named.family, named.first, {}};
             } else if (named.whole) {
-                columns = Columns{named.whole, std::nullopt};
+                columns = Columns{named.whole, std::nullopt, {}};
             } else if (named.family || named.first) {
-                columns = Columns{named.family ? named.family : named.first, std::nullopt};
+                columns = Columns{named.family ? named.family : named.first, std::nullopt, {}};
                 halfHeader = HalfHeaderReason(*record, named);
             }
-            if (columns) continue;
-            columns = Columns{0, 1};
+            if (columns) {
+                columns->others = OtherColumns(*record, *columns);
+                for (const auto& [cell, title] : columns->others) content.columns.push_back(title);
+                continue;
+            }
+            columns = Columns{0, 1, {}};
         }
-        content.rows.push_back({record->line, CellAt(*record, columns->family), CellAt(*record, columns->first)});
+        ColumnTexts others;
+        for (const auto& [cell, title] : columns->others) {
+            if (std::string cellText = CellAt(*record, cell); !cellText.empty())
+                others.emplace(title, std::move(cellText));
+        }
+        content.rows.emplace_back(record->line, CellAt(*record, columns->family), CellAt(*record, columns->first),
+                                  std::move(others));
     }
     if (halfHeader && mostColumns > 1) return Problem{*halfHeader};
     return content;

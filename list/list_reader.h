@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/form_data.h"
 #include "generation/result.h"
 
 namespace tamsel {
@@ -16,10 +17,26 @@ namespace tamsel {
 // from turning the rest of a file into one name.
 inline constexpr std::size_t kLongestCell = 1000;
 
+// The titles under which a row holds the two names, whatever the list
+// calls their columns.
+inline constexpr const char* kFamilyColumn = "Nom";
+inline constexpr const char* kFirstColumn = "Prénom";
+
+// The cell of the column `title` in `cells`, empty when there is none.
+const std::string& CellIn(const ColumnTexts& cells, std::string_view title);
+
 struct ListRow {
-    std::size_t line;  // where the row starts in the file, from 1
-    std::string familyName;
-    std::string firstName;
+    std::size_t line = 0;  // where the row starts in the file, from 1
+    // The cells by column title: the names under kFamilyColumn and
+    // kFirstColumn, every other titled column under its own title.
+    ColumnTexts cells;
+
+    ListRow() = default;
+    ListRow(std::size_t line, std::string familyName, std::string firstName, ColumnTexts others = {});
+
+    const std::string& Cell(std::string_view title) const { return CellIn(cells, title); }
+    const std::string& familyName() const { return Cell(kFamilyColumn); }
+    const std::string& firstName() const { return Cell(kFirstColumn); }
 };
 
 struct BadRow {
@@ -30,6 +47,8 @@ struct BadRow {
 struct ListContent {
     std::vector<ListRow> rows;
     std::vector<BadRow> badRows;
+    // The titles of the columns besides the names, in the list's order.
+    std::vector<std::string> columns;
 };
 
 // A list read, or the problem why it is refused whole, before any row: it
@@ -47,8 +66,9 @@ using ListReading = Result<ListContent>;
 // (Nom, Prénom 1, Nom de famille, NOM ÉLÈVE, Last name, Vorname …), a cell
 // that names both (Nom et prénom) a column of whole names. Otherwise the first
 // column is the family name and the second the first name; a list of one
-// column is one of whole names. Blank rows are skipped; cells lose their
-// surrounding blanks.
+// column is one of whole names. The header's other titled columns are kept
+// by their titles (the first of two alike). Blank rows are skipped; cells
+// lose their surrounding blanks.
 ListReading ReadList(std::string_view bytes);
 
 // Cells copied from a spreadsheet: rows of tab-separated cells, in UTF-8 (a

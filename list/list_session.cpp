@@ -52,8 +52,8 @@ std::string ListSession::CellText(std::size_t row, RowColumn column) const {
     const TableRow& shown = rows_[row];
     switch (column) {
         case RowColumn::Line: return shown.line == 0 ? std::string() : std::to_string(shown.line);
-        case RowColumn::FamilyName: return shown.familyName;
-        case RowColumn::FirstName: return shown.firstName;
+        case RowColumn::FamilyName: return CellIn(shown.cells, kFamilyColumn);
+        case RowColumn::FirstName: return CellIn(shown.cells, kFirstColumn);
         case RowColumn::FileName: return fileNames_[row];
         case RowColumn::Status: return StatusText(shown);
     }
@@ -142,10 +142,10 @@ void ListSession::SetTicked(const std::vector<std::size_t>& indices, bool ticked
     ShowRenamed(*first, *last, fileNames_.RowsChanged(rows_, indices));
 }
 
-void ListSession::EditName(std::size_t row, RowColumn column, const std::string& name) {
+void ListSession::EditCell(std::size_t row, RowColumn column, const std::string& text) {
     const bool family = column == RowColumn::FamilyName;
     if (running() || row >= rows_.size() || (!family && column != RowColumn::FirstName)) return;
-    tamsel::EditName(rows_[row], family, name);
+    tamsel::EditCell(rows_[row], family ? kFamilyColumn : kFirstColumn, text);
     ShowRenamed(row, row, fileNames_.RowsChanged(rows_, {row}));
 }
 

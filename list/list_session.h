@@ -127,7 +127,7 @@ public:
     // Unticks the rows, or ticks them all when none was ticked.
     void ToggleTicks(const std::vector<std::size_t>& indices);
     void SetTicked(const std::vector<std::size_t>& indices, bool ticked);
-    void EditName(std::size_t row, RowColumn column, const std::string& name);
+    void EditCell(std::size_t row, RowColumn column, const std::string& text);
 
     // Choices.
     // After the form or the output folder was typed: the file names again.

@@ -1,5 +1,7 @@
 #include "list/list_settings.h"
 
+#include <algorithm>
+
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
 #include "list/output_folder.h"
@@ -41,6 +43,15 @@ Result<PreparedRun> Prepare(const std::vector<TableRow>& rows, const ListSetting
     Result<ListJob> ready = ReadyJob(choices, findProgram);
     if (!ready.ok()) return Problem{AsSentence(ready.reason())};
     run.job = std::move(ready.value());
+    // The rows' other columns, which fill the fields of the form they name.
+    for (const ListRow& row : run.rows) {
+        for (const auto& [title, cell] : row.cells) {
+            const bool known =
+                title == kFamilyColumn || title == kFirstColumn ||
+                std::find(run.job.columns.begin(), run.job.columns.end(), title) != run.job.columns.end();
+            if (!known) run.job.columns.push_back(title);
+        }
+    }
     return run;
 }
 

@@ -22,26 +22,26 @@ std::vector<TableRow> TableRowsOf(const ListContent& list) {
         addBadRowsBefore(listRow.line);
         TableRow row;
         row.line = listRow.line;
-        row.familyName = listRow.familyName;
-        row.firstName = listRow.firstName;
+        row.cells = listRow.cells;
         rows.push_back(std::move(row));
     }
     addBadRowsBefore(static_cast<std::size_t>(-1));
     return rows;
 }
 
-void EditName(TableRow& row, bool family, std::string_view name) {
-    std::string& edited = family ? row.familyName : row.firstName;
-    if (edited == name) return;  // passing through a cell changes nothing, a made row stays made
-    edited = std::string(name);
+void EditCell(TableRow& row, std::string_view column, std::string_view text) {
+    if (CellIn(row.cells, column) == text) return;  // passing through a cell changes nothing, a made row stays made
+    row.cells.insert_or_assign(std::string(column), std::string(text));
     if (row.status == TableRow::Status::Unreadable) row.ticked = true;
     row.status = TableRow::Status::Waiting;
     row.problem.clear();
 }
 
 bool WillBeMade(const TableRow& row) {
-    const auto blank = [](const std::string& name) { return name.find_first_not_of(" \t") == std::string::npos; };
-    return row.ticked && row.status != TableRow::Status::Unreadable && !(blank(row.familyName) && blank(row.firstName));
+    const auto blank = [&row](const char* column) {
+        return CellIn(row.cells, column).find_first_not_of(" \t") == std::string::npos;
+    };
+    return row.ticked && row.status != TableRow::Status::Unreadable && !(blank(kFamilyColumn) && blank(kFirstColumn));
 }
 
 std::string StatusText(const TableRow& row) {
@@ -69,7 +69,10 @@ std::string ProblemReport(const TableRow& row, std::size_t index) {
 }
 
 ListRow ToListRow(const TableRow& row, std::size_t index) {
-    return {row.line != 0 ? row.line : index + 1, row.familyName, row.firstName};
+    ListRow listRow;
+    listRow.line = row.line != 0 ? row.line : index + 1;
+    listRow.cells = row.cells;
+    return listRow;
 }
 
 void ApplyOutcome(TableRow& row, const RowOutcome& outcome) {

@@ -24,8 +24,7 @@ struct TableRow {
         Cancelled,  // the run was stopped before it was made
     };
     std::size_t line = 0;  // in the list file; 0 for a row pasted or typed
-    std::string familyName;
-    std::string firstName;
+    ColumnTexts cells;     // as ListRow holds them
     bool ticked = true;
     Status status = Status::Waiting;
     std::string problem;
@@ -35,10 +34,10 @@ struct TableRow {
 // come unticked, so a run skips them until their names are typed in.
 std::vector<TableRow> TableRowsOf(const ListContent& list);
 
-// Gives a row a new family (`family`) or first name, as typed: the row was
-// not made with that name, so it waits again, ticked when it was unreadable.
-// The same name again changes nothing.
-void EditName(TableRow& row, bool family, std::string_view name);
+// Gives the row's column `column` (kFamilyColumn, kFirstColumn or another
+// title) the text typed: the row was not made with it, so it waits again,
+// ticked when it was unreadable. The same text again changes nothing.
+void EditCell(TableRow& row, std::string_view column, std::string_view text);
 
 // A ticked row with at least one name goes into the next run.
 bool WillBeMade(const TableRow& row);

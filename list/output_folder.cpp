@@ -15,11 +15,17 @@ constexpr std::string_view kRecordHeading = "Tamsel : diplômes faits dans ce do
 // Far more names than any folder holds; a longer file is not a record.
 constexpr std::size_t kLargestRecord = std::size_t{16} << 20;
 
-// A name the record may hold: a certificate's, of this folder.
+// A name the record may hold: a certificate's, of this folder or of a
+// folder in it ("3B/Dupont Jean.pdf"), never one that leads out of it.
 bool IsCertificateName(std::string_view name) {
-    if (!name.ends_with(".pdf") || name.size() == 4 || !IsValidUtf8(name)) return false;
-    for (const char c : name) {
-        if (c == '\0' || c == '\r' || platform::IsFolderSeparator(c)) return false;
+    if (!name.ends_with(".pdf") || !IsValidUtf8(name)) return false;
+    for (std::string_view rest = name; !rest.empty();) {
+        const std::string_view part = rest.substr(0, rest.find('/'));
+        if (part.empty() || part == "." || part == ".." || part == ".pdf") return false;
+        for (const char c : part) {
+            if (c == '\0' || c == '\r' || platform::IsFolderSeparator(c)) return false;
+        }
+        rest.remove_prefix(std::min(rest.size(), part.size() + 1));
     }
     return true;
 }
@@ -86,15 +92,26 @@ bool SameFolder(const std::string& a, const std::string& b) {
     return Spelling(a) == Spelling(b) || platform::SameExistingFile(named(a), named(b));
 }
 
-TakenNames::TakenNames(const std::string& folder, const std::string& formName, const std::string& listName)
+TakenNames::TakenNames(const std::string& folder, const std::string& formName, const std::string& listName,
+                       const std::vector<std::string>& subfolders)
     : present_(platform::FileNamesIn(folder)), recorded_(ReadRecord(folder)) {
+    for (const std::string& subfolder : subfolders) {
+        for (const std::string& name : platform::FileNamesIn(InFolder(folder, subfolder))) {
+            present_.push_back(subfolder + "/" + name);
+        }
+    }
     for (const std::string& name : present_) {
         if (recorded_.count(name) == 0) takenKeys_.insert(platform::FileNameKey(name));
     }
     // Even were the record to name them.
+    std::vector<std::string> folders = {""};
+    folders.insert(folders.end(), subfolders.begin(), subfolders.end());
     for (const std::string& file : {formName, listName}) {
-        if (!file.empty() && file != "-" && SameFolder(FolderOf(file), folder)) {
-            takenKeys_.insert(platform::FileNameKey(FileNameOf(file)));
+        if (file.empty() || file == "-") continue;
+        for (const std::string& subfolder : folders) {
+            if (SameFolder(FolderOf(file), InFolder(folder, subfolder))) {
+                takenKeys_.insert(platform::FileNameKey(InFolder(subfolder, FileNameOf(file))));
+            }
         }
     }
 }

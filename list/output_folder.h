@@ -36,9 +36,11 @@ bool SameFolder(const std::string& a, const std::string& b);
 // are told apart as this system's file system tells them apart.
 class TakenNames {
 public:
-    // Reads the folder and its record (a folder that does not exist holds
-    // nothing); a FileError when the folder cannot be read.
-    TakenNames(const std::string& folder, const std::string& formName, const std::string& listName);
+    // Reads the folder, the `subfolders` in it ("3B") whose files are named
+    // "3B/…", and its record (a folder that does not exist holds nothing); a
+    // FileError when a folder cannot be read.
+    TakenNames(const std::string& folder, const std::string& formName, const std::string& listName,
+               const std::vector<std::string>& subfolders = {});
 
     bool IsTaken(std::string_view fileName) const;
     // What the folder held, as the file system spells it, and its record.

@@ -85,8 +85,10 @@ std::string Counted(std::size_t count, const char* singular, const char* plural)
 }
 
 std::string RowName(const ListRow& row) {
-    if (row.familyName.empty() || row.firstName.empty()) return row.familyName + row.firstName;
-    return row.familyName + " " + row.firstName;
+    const std::string& family = row.familyName();
+    const std::string& first = row.firstName();
+    if (family.empty() || first.empty()) return family + first;
+    return family + " " + first;
 }
 
 ProgressReport::ProgressReport(TextSink write, bool terminal, std::size_t total, std::chrono::milliseconds redrawPause)
@@ -95,6 +97,8 @@ ProgressReport::ProgressReport(TextSink write, bool terminal, std::size_t total,
 void ProgressReport::BadRow(const tamsel::BadRow& row) {
     badRows_.push_back("Ligne " + std::to_string(row.line) + " ignorée : " + row.reason + ".");
 }
+
+void ProgressReport::Notice(const std::string& sentence) { ShowLine(sentence); }
 
 void ProgressReport::RowsBegin() {
     for (const std::string& line : badRows_) ShowLine(line);
@@ -157,8 +161,16 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
     const std::size_t total = list.rows.size() + list.badRows.size();
     std::string text = std::to_string(result.made) + (result.made > 1 ? " diplômes faits" : " diplôme fait") + " sur " +
                        std::to_string(total) + ", dans le dossier « " + outputFolder + " ».\n";
-    if (mergedName && result.merged) {
-        text += "Tous les diplômes faits sont dans « " + *mergedName + " », à imprimer" +
+    if (result.printFiles.size() > 1) {
+        text += "Les diplômes faits sont dans " + std::to_string(result.printFiles.size()) + " fichiers à imprimer :\n";
+        for (const PrintFile& print : result.printFiles) {
+            text +=
+                "  « " + print.name + " »" +
+                (print.merge.ok() ? PagesText(print.pages) : " n’a pas été fait : " + FirstLine(print.merge.reason())) +
+                "\n";
+        }
+    } else if (mergedName && result.merged) {
+        text += "Tous les diplômes faits sont dans « " + result.printFiles.front().name + " », à imprimer" +
                 PagesText(result.mergedPages) + ".\n";
     } else if (mergedName && !result.merge.ok() && !result.interrupted) {
         text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(result.merge.reason()) +

@@ -26,6 +26,7 @@ public:
 
     // A row of the list that could not be read: told once the rows begin.
     void BadRow(const BadRow& row);
+    void Notice(const std::string& sentence) override;
     void RowsBegin() override;
     void RowStarted(const ListRow& row, const std::string& fileName) override;
     void RowFinished(const ListRow& row, const RowOutcome& outcome) override;

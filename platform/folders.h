@@ -46,6 +46,10 @@ void HideFile(const std::string& name);
 // Renames `from` to `to`, replacing what had the name `to`, in one step.
 void RenameReplacing(const std::string& from, const std::string& to);
 
+// True when `name` is a link (a symbolic link; on Windows any reparse
+// point, a junction too), whether or not it leads anywhere.
+bool IsLink(const std::string& name);
+
 // True when `name` is a regular file with at least one byte.
 bool IsNonEmptyFile(const std::string& name);
 

@@ -169,6 +169,25 @@ TEST(FormData, TheTemplateNameAndTheDateStampAreWrittenAsGiven) {
               std::string::npos);
 }
 
+// A field filled from a column is one more line of the table: its text
+// cleaned as a name is, empty when the row has no such column.
+TEST(FormData, FillsEachFieldOfTheTableFromItsSource) {
+    FieldTable table = CertificateFieldTable();
+    table.push_back({"Classe", FieldText::Column, "Classe"});
+    table.push_back({"Mention", FieldText::Column, "Mention"});
+    const ColumnTexts columns = {{"Classe", "3\u00A0B\nbis"}, {"INE", "123"}};
+    const std::vector<FormField> fields = FieldsOf(table, {"Dupont Jean", "le 1er juin", &columns});
+    ASSERT_EQ(fields.size(), 4u);
+    EXPECT_EQ(fields[0].name, "TextBox");
+    EXPECT_EQ(fields[0].value, "Dupont Jean");
+    EXPECT_EQ(fields[1].name, "TextBox1");
+    EXPECT_EQ(fields[1].value, "le 1er juin");
+    EXPECT_EQ(fields[2].value, "3 B bis");
+    EXPECT_EQ(fields[3].name, "Mention");
+    EXPECT_EQ(fields[3].value, "");
+    EXPECT_NE(BuildFormDataFile("diplome.pdf", fields).find("<< /T(Classe) /V(3 B bis)>>\r\n"), std::string::npos);
+}
+
 struct StampCase {
     std::int64_t time;
     const char* stamp;

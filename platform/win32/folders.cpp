@@ -48,6 +48,11 @@ void RenameReplacing(const std::string& from, const std::string& to) {
     if (!MoveFileExW(Widen(from).c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) Fail(GetLastError(), target);
 }
 
+bool IsLink(const std::string& name) {
+    const DWORD attributes = GetFileAttributesW(Widen(name).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool IsNonEmptyFile(const std::string& name) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     return GetFileAttributesExW(Widen(name).c_str(), GetFileExInfoStandard, &data) &&

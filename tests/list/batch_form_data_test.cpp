@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generation/form_data.h"
+#include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "tests/test_support.h"
 
@@ -27,7 +28,7 @@ TEST(BatchFormData, GivesEachCopyItsFieldsWrittenAsForOneCertificate) {
         {"Dupont", "Hélène"}, {"Παπαδόπουλος", "Γιώργος"}, {"O'Brien (dit \"Bob\")", "Zoé\\"}};
     BatchFields copies;
     for (const auto& [family, first] : people)
-        copies.push_back(CertificateFields(FullName({0, family, first}), kStamp));
+        copies.push_back(RowFields(CertificateFieldTable(), ListRow{0, family, first}, kStamp));
     const std::string batch = BuildBatchFormData("diplome.pdf", copies);
     EXPECT_EQ(BuildBatchFormData("diplome.pdf", {copies[0]}), BuildFormData("diplome.pdf", "Dupont", "Hélène", kStamp))
         << "a batch of one is the certificate's own file";
@@ -59,7 +60,8 @@ TEST(BatchFormData, OddValuesReadBack) {
         "\xFF\xFE bytes",
     };
     BatchFields copies;
-    for (const std::string& value : odd) copies.push_back(CertificateFields(FullName({0, value, value}), value));
+    for (const std::string& value : odd)
+        copies.push_back(RowFields(CertificateFieldTable(), ListRow{0, value, value}, value));
     copies.push_back({{"TextBox", "raw field ( \\"}, {"TextBox1", "line\r\nends\rand\nfeeds"}});
     EXPECT_TRUE(CheckBatchFormData(BuildBatchFormData("a (form).pdf", copies), copies).ok());
 }
@@ -73,9 +75,9 @@ struct MalformedCase {
 class MalformedFormData : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedFormData, IsCaught) {
-    const BatchFields copies = {CertificateFields(FullName({0, "Dupont", "Hélène"}), kStamp),
-                                CertificateFields(FullName({0, "Martin (le grand", "Zoé\\"}), kStamp),
-                                CertificateFields(FullName({0, "Durand", "Luc"}), kStamp)};
+    const BatchFields copies = {RowFields(CertificateFieldTable(), ListRow{0, "Dupont", "Hélène"}, kStamp),
+                                RowFields(CertificateFieldTable(), ListRow{0, "Martin (le grand", "Zoé\\"}, kStamp),
+                                RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
     std::string bytes = BuildBatchFormData("diplome.pdf", copies);
     ASSERT_TRUE(CheckBatchFormData(bytes, copies).ok());
     const std::size_t at = bytes.find(GetParam().from);
@@ -97,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<MalformedCase>& testInfo) { return testInfo.param.label; });
 
 TEST(BatchFormData, TheProblemNamesTheFirstRowThatDoesNotReadBack) {
-    const BatchFields copies = {CertificateFields(FullName({0, "Dupont", "Hélène"}), kStamp),
-                                CertificateFields(FullName({0, "Durand", "Luc"}), kStamp)};
+    const BatchFields copies = {RowFields(CertificateFieldTable(), ListRow{0, "Dupont", "Hélène"}, kStamp),
+                                RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
     std::string bytes = BuildBatchFormData("diplome.pdf", copies);
     bytes.replace(bytes.find("Durand"), 6, "Durant");
     EXPECT_EQ(test::ReasonOf(CheckBatchFormData(bytes, copies)),

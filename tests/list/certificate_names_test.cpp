@@ -96,7 +96,7 @@ TEST(CertificateNames, LongNamesAreCutToTheSystemsRoomBetweenCharacters) {
     const std::size_t room = platform::LongestFileName() - units(" (4294967295).pdf");
     for (const ListRow& row : rows) {
         const std::string stem = CertificateFileStem(row);
-        const std::string whole = row.firstName.empty() ? row.familyName : row.familyName + " " + row.firstName;
+        const std::string whole = row.firstName().empty() ? row.familyName() : row.familyName() + " " + row.firstName();
         ASSERT_TRUE(whole.starts_with(stem)) << stem;
         EXPECT_TRUE(IsValidUtf8(stem)) << "cut inside a character: " << stem;
         EXPECT_LE(units(stem), room) << stem;

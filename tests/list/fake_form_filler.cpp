@@ -73,6 +73,8 @@ ToolResult FakeFormFiller::Run(const std::vector<std::string>& words, const std:
     ToolResult result;
     if (words.size() > 3 && words[2] == "fill_form") {
         result = Fill(words, cancel);
+    } else if (words.size() > 3 && words[1].find('=') != std::string::npos) {
+        result = CatPages(words);
     } else if (words.size() > 3 && words[words.size() - 3] == "cat") {
         std::string merged;
         for (std::size_t i = 1; i + 3 < words.size(); ++i) merged += ReadFile(Utf8Path(words[i])) + "\n";
@@ -139,6 +141,30 @@ ToolResult FakeFormFiller::Fill(const std::vector<std::string>& words, const std
         for (int page = 1; page < pagesPerCertificate; ++page) pages += "\npage " + std::to_string(page + 1);
     }
     WriteFile(Utf8Path(words[5]), pages);
+    result.succeeded = true;
+    return result;
+}
+
+// "A=file … cat A1-3 B2 … output X": the lines of those pages, one a line.
+ToolResult FakeFormFiller::CatPages(const std::vector<std::string>& words) {
+    std::map<std::string, std::vector<std::string>> pages;  // by handle
+    std::size_t i = 1;
+    for (; i < words.size() && words[i] != "cat"; ++i) {
+        const std::size_t equals = words[i].find('=');
+        pages[words[i].substr(0, equals)] = LinesOf(ReadFile(Utf8Path(words[i].substr(equals + 1))));
+    }
+    std::string merged;
+    for (++i; i + 2 < words.size(); ++i) {
+        const std::string& range = words[i];
+        const std::size_t digits = range.find_first_of("0123456789");
+        const std::size_t dash = range.find('-');
+        const std::size_t first = std::stoul(range.substr(digits, dash - digits));
+        const std::size_t last = dash == std::string::npos ? first : std::stoul(range.substr(dash + 1));
+        for (std::size_t page = first; page <= last; ++page)
+            merged += pages.at(range.substr(0, digits)).at(page - 1) + "\n";
+    }
+    WriteFile(Utf8Path(words.back()), merged);
+    ToolResult result;
     result.succeeded = true;
     return result;
 }

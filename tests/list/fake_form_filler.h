@@ -8,6 +8,7 @@
 // counts a page per line end. A fill of a batch (TextBox, TextBox~2 …)
 // writes a line for each copy, as a fill of its own would, between line
 // ends; a burst writes a small PDF file for each line, the line its /Title;
+// a merge of pages by handle ("A=file … cat A1-3 B2") writes their lines;
 // a rewriting of a form writes `normalForm`, or fails when there is none.
 
 #include <atomic>
@@ -46,6 +47,7 @@ private:
     ToolResult Run(const std::vector<std::string>& words, const std::atomic<bool>& cancel);
     ToolResult Fill(const std::vector<std::string>& words, const std::atomic<bool>& cancel);
     ToolResult Burst(const std::vector<std::string>& words);
+    ToolResult CatPages(const std::vector<std::string>& words);
 
     std::mutex mutex_;
     int running_ = 0;

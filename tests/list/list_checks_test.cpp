@@ -116,7 +116,8 @@ TEST_P(MergedName, NeverReplacesTheFormTheListOrACertificate) {
     job.outputFolder = c.outputFolder;
     job.mergedName = c.merged;
     const std::vector<ListRow> rows = {{1, "Dupont", "Jean"}, {2, "Martin", "Paul"}};
-    EXPECT_EQ(test::ReasonOf(CheckMergedName(job, rows, {"Dupont Jean.pdf", "Martin Paul (2).pdf"})), c.problem);
+    EXPECT_EQ(test::ReasonOf(CheckMergedName(job, *job.mergedName, rows, {"Dupont Jean.pdf", "Martin Paul (2).pdf"})),
+              c.problem);
 }
 
 const std::string kRefused = "le fichier à imprimer « ";

@@ -6,6 +6,8 @@
 
 namespace tamsel::test {
 
+void RecordedProgress::Notice(const std::string& sentence) { events.push_back("notice " + sentence); }
+
 void RecordedProgress::RowStarted(const ListRow& row, const std::string& fileName) {
     events.push_back("start " + std::to_string(row.line) + " " + fileName);
 }

@@ -19,6 +19,7 @@ namespace tamsel::test {
 // Records the engine's calls, in order.
 class RecordedProgress : public ListProgress {
 public:
+    void Notice(const std::string& sentence) override;
     void RowStarted(const ListRow& row, const std::string& fileName) override;
     void RowFinished(const ListRow& row, const RowOutcome&) override;
     void MergeStarted(std::size_t certificates) override;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "list/folder_claim.h"
 #include "list/output_folder.h"
@@ -69,9 +70,10 @@ TEST_F(ListEngine, FillsEveryRowInParallelAndLeavesOnlyTheCertificates) {
     // The form data, byte for byte the dialog's for the same names; a missing
     // name adds no space ("Martin", not "Martin ").
     for (const ListRow& row : rows) {
-        const std::string dialogs = BuildFormData("diplome.pdf", row.familyName, row.firstName, "le 1er juin");
-        const std::string lists = BuildFormDataWithName("diplome.pdf", FullName(row), "le 1er juin");
-        EXPECT_EQ(dialogs == lists, !row.firstName.empty()) << row.familyName;
+        const std::string dialogs = BuildFormData("diplome.pdf", row.familyName(), row.firstName(), "le 1er juin");
+        const std::string lists =
+            BuildFormDataFile("diplome.pdf", RowFields(CertificateFieldTable(), row, "le 1er juin"));
+        EXPECT_EQ(dialogs == lists, !row.firstName().empty()) << row.familyName();
         EXPECT_EQ(filler.formData.at(test::FieldValue(lists, "TextBox")), lists);
     }
     EXPECT_EQ(Certificate("Martin.pdf"), "Martin|flattened");
@@ -258,7 +260,7 @@ TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
     }
     EXPECT_GT(merges, 2u) << "groups, then the merge of the groups";
     std::string expected;
-    for (const ListRow& row : rows) expected += row.familyName + " " + row.firstName + "|flattened\n";
+    for (const ListRow& row : rows) expected += row.familyName() + " " + row.firstName() + "|flattened\n";
     std::string merged = ReadFile("tous.pdf");
     std::erase(merged, '\n');
     std::erase(expected, '\n');
@@ -314,8 +316,8 @@ TEST_P(BothPaths, NamesThatDifferOnlyByCaseMakeOneCertificateEach) {
     ASSERT_EQ(result.made, rows.size());
     EXPECT_EQ(FilesIn(folder).size(), rows.size()) << "a certificate replaced another";
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string value =
-            test::FieldValue(BuildFormDataWithName("diplome.pdf", FullName(rows[i]), "x"), "TextBox");
+        const std::string value = test::FieldValue(
+            BuildFormDataFile("diplome.pdf", RowFields(CertificateFieldTable(), rows[i], "x")), "TextBox");
         EXPECT_EQ(Certificate(result.rows[i].fileName), value + "|flattened") << result.rows[i].fileName;
     }
     EXPECT_EQ(result.rows[1].fileName, "Nguyễn Văn (2).pdf");

@@ -21,7 +21,7 @@ std::vector<std::string> Described(const ListReading& read) {
     const ListContent& content = read.value();
     std::vector<std::pair<std::size_t, std::string>> entries;
     for (const ListRow& row : content.rows) {
-        entries.emplace_back(row.line, std::to_string(row.line) + ":" + row.familyName + "|" + row.firstName);
+        entries.emplace_back(row.line, std::to_string(row.line) + ":" + row.familyName() + "|" + row.firstName());
     }
     for (const BadRow& row : content.badRows) entries.emplace_back(row.line, std::to_string(row.line) + "!");
     std::sort(entries.begin(), entries.end());
@@ -240,6 +240,25 @@ TEST(ListReader, SaysWhyARowIsBad) {
     EXPECT_EQ(content.badRows[0].reason, "la ligne contient un caractère nul");
     EXPECT_EQ(content.badRows[1].reason, "une cellule dépasse 1 000 caractères");
     EXPECT_EQ(content.badRows[2].reason, "un guillemet ouvert n’est jamais fermé");
+}
+
+// A school's export: the names wherever they stand, the other titled
+// columns kept by title, the first of two alike, an untitled one dropped.
+TEST(ListReader, KeepsTheOtherColumnsByTheirTitles) {
+    const ListReading read = ReadList(
+        "INE;NOM ÉLÈVE;Prénom;Classe;;CLASSE;Date naissance\n"
+        "0123;Dupont;Jean;3B;x;4C;01/02/2011\n"
+        "0456;Martin;Paul;;y\n");
+    const ListContent& content = read.value();
+    EXPECT_EQ(content.columns, (std::vector<std::string>{"INE", "Classe", "Date naissance"}));
+    ASSERT_EQ(content.rows.size(), 2u);
+    EXPECT_EQ(content.rows[0].familyName(), "Dupont");
+    EXPECT_EQ(content.rows[0].Cell("INE"), "0123");
+    EXPECT_EQ(content.rows[0].Cell("Classe"), "3B");
+    EXPECT_EQ(content.rows[0].Cell("Date naissance"), "01/02/2011");
+    EXPECT_EQ(content.rows[1].Cell("Classe"), "");
+    EXPECT_EQ(content.rows[1].Cell("Date naissance"), "");
+    EXPECT_EQ(content.rows[1].cells.size(), 3u);  // INE and the names: the empty cells are not kept
 }
 
 TEST(ListReader, BrokenUtf16AndBrokenMarkedUtf8BecomeReplacementCharacters) {

@@ -247,10 +247,10 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_FALSE(view.controls.openFolder);
     EXPECT_TRUE(view.controls.cancel);
     // Nothing changes the rows while they are made.
-    session.EditName(0, RowColumn::FamilyName, "Durand");
+    session.EditCell(0, RowColumn::FamilyName, "Durand");
     session.ToggleTicks({2});
     EXPECT_FALSE(session.AddRow());
-    EXPECT_EQ(session.rows()[0].familyName, "Dupont");
+    EXPECT_EQ(CellIn(session.rows()[0].cells, kFamilyColumn), "Dupont");
     EXPECT_TRUE(session.rows()[2].ticked);
 
     session.Cancel();

@@ -47,23 +47,27 @@ protected:
 
     Result<PreparedRun> Prepare(const ListSettings& settings) { return PrepareRun(rows, settings, "", finder, 3); }
 
-    std::vector<TableRow> rows = {{2, "Dupont", "Jean", true, Status::Waiting, ""},
-                                  {3, "Martin", "Paul", false, Status::Waiting, ""},
-                                  {4, "", "", false, Status::Unreadable, "la ligne contient un caractère nul"},
-                                  {0, "Durand", "", true, Status::Failed, "Error"}};
+    std::vector<TableRow> rows = {
+        {2, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Jean"}}, true, Status::Waiting, ""},
+        {3, {{kFamilyColumn, "Martin"}, {kFirstColumn, "Paul"}}, false, Status::Waiting, ""},
+        {4, {{kFamilyColumn, ""}, {kFirstColumn, ""}}, false, Status::Unreadable, "la ligne contient un caractère nul"},
+        {0, {{kFamilyColumn, "Durand"}, {kFirstColumn, ""}}, true, Status::Failed, "Error"}};
     ProgramFinder finder = [](const std::string&) { return std::optional<std::string>("/opt/pdftk.exe"); };
 };
 
 TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     ListSettings settings;
     settings.dateText = "le 1er juin";
+    rows[1].cells.emplace("Option", "latin");  // unticked
+    rows[3].cells.emplace("Classe", "3B");
     const auto prepared = Prepare(settings);
     ASSERT_TRUE(prepared.ok()) << prepared.reason();
     const PreparedRun& run = prepared.value();
     EXPECT_EQ(run.tableRows, (std::vector<std::size_t>{0, 3}));
+    EXPECT_EQ(run.job.columns, std::vector<std::string>{"Classe"}) << "the columns of the rows made fill the fields";
     ASSERT_EQ(run.rows.size(), 2u);
     EXPECT_EQ(run.rows[1].line, 4u);
-    EXPECT_EQ(run.rows[1].familyName, "Durand");
+    EXPECT_EQ(run.rows[1].familyName(), "Durand");
     EXPECT_EQ(run.job.formFiller, "/opt/pdftk.exe");
     EXPECT_EQ(run.job.formName, Here("diplome.pdf"));
     EXPECT_EQ(run.job.outputFolder, Here("Diplômes"));
@@ -135,10 +139,11 @@ TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
 // form beside the certificates and a row named twice.
 TEST_F(RunPreparation, TheWindowPlansTheNamesTheRunGives) {
     WriteFile(Utf8Path("Dupont Jean.pdf"), "%PDF the user's");
-    const std::vector<TableRow> table = {{2, "Dupont", "Jean", true, Status::Waiting, ""},
-                                         {3, "diplome", "", true, Status::Waiting, ""},
-                                         {4, "Martin", "Paul", false, Status::Waiting, ""},
-                                         {5, "DUPONT", "JEAN", true, Status::Waiting, ""}};
+    const std::vector<TableRow> table = {
+        {2, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Jean"}}, true, Status::Waiting, ""},
+        {3, {{kFamilyColumn, "diplome"}, {kFirstColumn, ""}}, true, Status::Waiting, ""},
+        {4, {{kFamilyColumn, "Martin"}, {kFirstColumn, "Paul"}}, false, Status::Waiting, ""},
+        {5, {{kFamilyColumn, "DUPONT"}, {kFirstColumn, "JEAN"}}, true, Status::Waiting, ""}};
     const ListSettings settings{"", ".", false, "", false};
     PlannedNames plannedNames;
     plannedNames.Reset(table);

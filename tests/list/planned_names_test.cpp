@@ -30,8 +30,7 @@ std::vector<std::string> EngineNames(const std::vector<TableRow>& rows) {
 // A row pasted or typed: no line of a file.
 TableRow Pasted(const char* familyName, const char* firstName) {
     TableRow row;
-    row.familyName = familyName;
-    row.firstName = firstName;
+    row.cells = {{kFamilyColumn, familyName}, {kFirstColumn, firstName}};
     return row;
 }
 
@@ -43,10 +42,14 @@ std::vector<std::string> Shown(const PlannedNames& planned, std::size_t count) {
 
 TEST(PlannedNames, OnlyTickedNamedRowsGetAFileNameAsTheEngineWillGiveIt) {
     const std::vector<TableRow> rows = {
-        {2, "Dupont", "Jean", true, Status::Waiting, ""},  {3, "DUPONT", "JEAN", true, Status::Made, ""},
-        {4, "Martin", "Paul", false, Status::Waiting, ""}, {5, "  ", "\t", true, Status::Waiting, ""},
-        {0, "", "Zoé", true, Status::Waiting, ""},         {6, "Dupont", "Jean", true, Status::Failed, "x"},
-        {0, "A/B", "", true, Status::Waiting, ""},         {0, "…", "", true, Status::Unreadable, "x"}};
+        {2, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Jean"}}, true, Status::Waiting, ""},
+        {3, {{kFamilyColumn, "DUPONT"}, {kFirstColumn, "JEAN"}}, true, Status::Made, ""},
+        {4, {{kFamilyColumn, "Martin"}, {kFirstColumn, "Paul"}}, false, Status::Waiting, ""},
+        {5, {{kFamilyColumn, "  "}, {kFirstColumn, "\t"}}, true, Status::Waiting, ""},
+        {0, {{kFamilyColumn, ""}, {kFirstColumn, "Zoé"}}, true, Status::Waiting, ""},
+        {6, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Jean"}}, true, Status::Failed, "x"},
+        {0, {{kFamilyColumn, "A/B"}, {kFirstColumn, ""}}, true, Status::Waiting, ""},
+        {0, {{kFamilyColumn, "…"}, {kFirstColumn, ""}}, true, Status::Unreadable, "x"}};
     PlannedNames planned;
     planned.Reset(rows);
     EXPECT_EQ(Shown(planned, rows.size()), (std::vector<std::string>{"Dupont Jean.pdf", "DUPONT JEAN (2).pdf", "", "",
@@ -95,10 +98,10 @@ TEST(PlannedNames, FollowEveryEditAsTheEngineWouldNameTheRows) {
             Pasted("Martin", ""), Pasted("Dupont", "Jean"), Pasted("diplome-4", "")});
     change("the first unticked", {0}, [&] { rows[0].ticked = false; });
     change("ticked again", {0}, [&] { rows[0].ticked = true; });
-    change("renamed as a copy's name", {4}, [&] { EditName(rows[4], true, "Dupont Jean (3)"); });
-    change("a copy's name renamed plain", {1}, [&] { EditName(rows[1], false, "Jean"); });
+    change("renamed as a copy's name", {4}, [&] { EditCell(rows[4], kFamilyColumn, "Dupont Jean (3)"); });
+    change("a copy's name renamed plain", {1}, [&] { EditCell(rows[1], kFirstColumn, "Jean"); });
     append("a typed row", {Pasted("", "")});
-    change("its name typed", {7}, [&] { EditName(rows[7], true, "dupont jean"); });
+    change("its name typed", {7}, [&] { EditCell(rows[7], kFamilyColumn, "dupont jean"); });
     change("several unticked", {0, 2, 5}, [&] {
         for (const std::size_t i : {0u, 2u, 5u}) rows[i].ticked = false;
     });

@@ -23,6 +23,7 @@
 #include "list/batch_form.h"
 #include "list/batch_form_data.h"
 #include "list/batch_pages.h"
+#include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "list/list_reader.h"
 #include "tests/list/fake_form_filler.h"
@@ -378,8 +379,8 @@ TEST_F(ListByBatches, AnInterruptionInMidBatchLeavesOnlyCompleteCertificates) {
 // What the check before the fill prevents: the tool takes a form-data file
 // whose value ended its string early, says nothing, and leaves the names out.
 TEST_F(ListByBatches, AMalformedFormDataIsCaughtThoughTheToolWouldSayNothing) {
-    const BatchFields copies = {CertificateFields(FullName({0, "Dupont", "Zoé\\"}), kStamp),
-                                CertificateFields(FullName({0, "Durand", "Luc"}), kStamp)};
+    const BatchFields copies = {RowFields(CertificateFieldTable(), ListRow{0, "Dupont", "Zoé\\"}, kStamp),
+                                RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
     std::string formData = BuildBatchFormData("diplome.pdf", copies);
     formData.replace(formData.find("\\\\)"), 3, "\\)");
     EXPECT_FALSE(CheckBatchFormData(formData, copies).ok());

@@ -86,7 +86,10 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     ASSERT_EQ(RunListProgram({"--editable", "-d", "le 20 décembre 2026", "-o", "Classe de CM2", "classe.csv"}, output),
               0)
         << output;
-    EXPECT_EQ(output, "10 diplômes faits sur 10, dans le dossier « Classe de CM2 ».\n");
+    // The form has no field for the class.
+    EXPECT_EQ(output,
+              "Une colonne ne nomme aucun champ du modèle, elle n’est pas imprimée : « Classe ».\n"
+              "10 diplômes faits sur 10, dans le dossier « Classe de CM2 ».\n");
     EXPECT_EQ(FilesIn("Classe de CM2").size(), kClass.size()) << "a form-data or temporary file was left";
     for (const Person& person : kClass) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);

@@ -55,7 +55,8 @@ QString Cell(const ListWindow& window, int row, int column) {
 QStringList Names(const ListWindow& window) {
     QStringList names;
     for (const TableRow& row : window.session().rows()) {
-        names << QString::fromStdString(row.familyName + "|" + row.firstName);
+        names << QString::fromStdString(tamsel::CellIn(row.cells, tamsel::kFamilyColumn) + "|" +
+                                        tamsel::CellIn(row.cells, tamsel::kFirstColumn));
     }
     return names;
 }

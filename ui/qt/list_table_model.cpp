@@ -60,7 +60,7 @@ bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, in
     if (role == Qt::CheckStateRole && index.column() == kLine) {
         m_session.SetTicked({row}, value.value<Qt::CheckState>() == Qt::Checked);
     } else if (role == Qt::EditRole && (index.column() == kFamilyName || index.column() == kFirstName)) {
-        m_session.EditName(row, static_cast<RowColumn>(index.column()), value.toString().toStdString());
+        m_session.EditCell(row, static_cast<RowColumn>(index.column()), value.toString().toStdString());
     } else {
         return false;
     }

@@ -308,7 +308,7 @@ void CListWindow::EditCell(int index, int column) {
 }
 
 void CListWindow::OnCellEdited(int index, int column, const std::wstring& text) {
-    if (IsRow(index)) m_session.EditName(static_cast<std::size_t>(index), static_cast<RowColumn>(column), Narrow(text));
+    if (IsRow(index)) m_session.EditCell(static_cast<std::size_t>(index), static_cast<RowColumn>(column), Narrow(text));
 }
 
 // --- tamsel::ListView ---

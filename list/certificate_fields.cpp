@@ -1,0 +1,69 @@
+#include "list/certificate_fields.h"
+
+#include <algorithm>
+
+#include "list/certificate_names.h"
+#include "list/list_header.h"
+
+namespace tamsel {
+namespace {
+
+// "« A », « B » et « C »".
+std::string QuotedList(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " et " : ", ") + ("« " + names[i] + " »");
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<FormField> RowFields(const FieldTable& table, const ListRow& row, std::string_view dateStamp) {
+    const std::string fullName = FullName(row);
+    return FieldsOf(table, {fullName, dateStamp, &row.cells});
+}
+
+ListFields ListFieldTable(const std::vector<std::string>& textFields, const std::vector<std::string>& columns) {
+    std::vector<std::string> titles = {kFamilyColumn, kFirstColumn};
+    titles.insert(titles.end(), columns.begin(), columns.end());
+    std::vector<bool> used(titles.size(), false);
+    const auto columnNaming = [&](const std::string& field) -> std::optional<std::size_t> {
+        const std::string key = TitleKey(field);
+        for (std::size_t i = 0; i < titles.size(); ++i) {
+            if (!key.empty() && TitleKey(titles[i]) == key) return i;
+        }
+        return std::nullopt;
+    };
+
+    ListFields fields{CertificateFieldTable(), {}};
+    std::vector<std::string> empty;
+    for (const std::string& field : textFields) {
+        const std::optional<std::size_t> column = columnNaming(field);
+        if (column) used[*column] = true;
+        const auto own = std::find_if(fields.table.begin(), fields.table.end(),
+                                      [&field](const FieldSource& source) { return source.field == field; });
+        if (own != fields.table.end()) {
+            if (column) *own = {field, FieldText::Column, titles[*column]};
+        } else if (column) {
+            fields.table.push_back({field, FieldText::Column, titles[*column]});
+        } else if (std::find(empty.begin(), empty.end(), field) == empty.end()) {
+            empty.push_back(field);
+        }
+    }
+    std::vector<std::string> unprinted;
+    for (std::size_t i = 2; i < titles.size(); ++i) {
+        if (!used[i]) unprinted.push_back(titles[i]);
+    }
+    const auto tell = [&fields](const std::vector<std::string>& names, const std::string& one,
+                                const std::string& several) {
+        if (!names.empty()) fields.notices.push_back((names.size() == 1 ? one : several) + QuotedList(names) + ".");
+    };
+    tell(unprinted, "Une colonne ne nomme aucun champ du modèle, elle n’est pas imprimée : ",
+         "Des colonnes ne nomment aucun champ du modèle, elles ne sont pas imprimées : ");
+    tell(empty, "Un champ du modèle n’est rempli par aucune colonne, il reste vide : ",
+         "Des champs du modèle ne sont remplis par aucune colonne, ils restent vides : ");
+    return fields;
+}
+
+}  // namespace tamsel

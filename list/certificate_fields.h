@@ -1,0 +1,32 @@
+#pragma once
+
+// What each field of a list's certificates is filled with.
+
+#include <string_view>
+#include <vector>
+
+#include "generation/form_data.h"
+#include "list/list_reader.h"
+
+namespace tamsel {
+
+// The fields of the row's certificate, as `table` fills them: the full name
+// as FullName joins it, the date stamp `dateStamp`, the row's columns.
+std::vector<FormField> RowFields(const FieldTable& table, const ListRow& row, std::string_view dateStamp);
+
+// The fields of a list's certificates, and what the user is told of them
+// once, before the rows.
+struct ListFields {
+    FieldTable table;
+    std::vector<std::string> notices;  // French sentences
+};
+
+// The table for a list whose other columns are `columns` and a form whose
+// text fields are `textFields`: a column fills the fields it names (their
+// titles compared by TitleKey), the names' columns too (kFamilyColumn,
+// kFirstColumn); the full name and the date keep their fields unless a
+// column names them. A column that names no field, and a field that no
+// column fills, are each said once.
+ListFields ListFieldTable(const std::vector<std::string>& textFields, const std::vector<std::string>& columns);
+
+}  // namespace tamsel

@@ -1,0 +1,97 @@
+// A school's export filled into a form with extra boxes, made by
+// tamsel-modele, with the real pdftk: every field read back from every
+// certificate, a folder and a print file per class.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/list/fake_form_filler.h"
+#include "tests/posix/list_runs.h"
+#include "tests/posix/pdftk_support.h"
+#include "tests/posix/picture_support.h"
+#include "tests/posix/script_support.h"
+#include "tests/test_support.h"
+
+namespace tamsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Pupil {
+    std::string ine, family, first, division, born, honours;
+};
+
+const std::vector<Pupil> kPupils = {
+    {"070123456AB", "Dupont-Châtelain", "Hélène", "3e B", "01/02/2011", "Très bien"},
+    {"070123457AC", "N’Diaye", "Aïssatou", "3e A", "12/11/2010", "Bien"},
+    {"070123458AD", "Wałęsa", "Łukasz", "3e B", "05/07/2011", ""},
+    {"070123459AE", "Dupont-Châtelain", "Hélène", "3e B", "09/09/2011", "Assez bien"},
+    {"070123460AF", "Παπαδοπούλου", "Ελένη", "3e A", "30/03/2011", "Très bien (félicitations)"},
+};
+
+class SchoolListWithPdftk : public testing::Test {
+protected:
+    void SetUp() override {
+        // An A4 landscape design with boxes for the class and the honours, and one that no column fills.
+        const std::string command = "/usr/bin/python3 " + std::string(TAMSEL_MAKE_DESIGN) +
+                                    " dessin.pdf 841.89 595.28 && " + TAMSEL_DESIGN_PROGRAM +
+                                    " dessin.pdf -o diplome.pdf --champ Classe=30,120,100,10 --champ "
+                                    "Mention=30,140,200,10 --champ Signature=200,180,60,10";
+        ASSERT_TRUE(test::RunCommand(command, "design.log")) << test::ReadFile("design.log");
+        std::string list = "INE;Nom;Prénom;Classe;Date naissance;Mention\r\n";
+        for (const Pupil& pupil : kPupils) {
+            list += pupil.ine + ";" + pupil.family + ";" + pupil.first + ";" + pupil.division + ";" + pupil.born +
+                    ";\"" + pupil.honours + "\"\r\n";
+        }
+        test::WriteFile("export.csv", list);
+    }
+
+    test::ScratchDirectory scratch;
+    test::PathOverride path{std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin"};
+};
+
+TEST_F(SchoolListWithPdftk, EveryFieldOfEveryCertificateReadsBack) {
+    std::string output;
+    ASSERT_EQ(test::RunListProgram({"--editable", "--fichiers", "{Classe}/{Nom} {Prénom}", "-d",
+                                    "Lyon, le {jour} {mois} {année}", "-o", "Diplômes", "export.csv"},
+                                   output),
+              0)
+        << output;
+    EXPECT_EQ(output.substr(0, output.find("5 diplômes")),
+              "Des colonnes ne nomment aucun champ du modèle, elles ne sont pas imprimées : « INE » et « Date "
+              "naissance ».\n"
+              "Un champ du modèle n’est rempli par aucune colonne, il reste vide : « Signature ».\n");
+    const std::vector<std::string> files = {"3e B/Dupont-Châtelain Hélène.pdf", "3e A/N’Diaye Aïssatou.pdf",
+                                            "3e B/Wałęsa Łukasz.pdf", "3e B/Dupont-Châtelain Hélène (2).pdf",
+                                            "3e A/Παπαδοπούλου Ελένη.pdf"};
+    for (std::size_t i = 0; i < kPupils.size(); ++i) {
+        const std::map<std::string, std::string> fields = test::FieldValues("Diplômes/" + files[i]);
+        const Pupil& pupil = kPupils[i];
+        EXPECT_EQ(fields.at("TextBox"), pupil.family + " " + pupil.first) << files[i];
+        EXPECT_TRUE(fields.at("TextBox1").starts_with("Lyon, le ")) << fields.at("TextBox1");
+        EXPECT_EQ(fields.at("Classe"), pupil.division) << files[i];
+        EXPECT_EQ(fields.count("Mention") ? fields.at("Mention") : "", pupil.honours) << files[i];
+        EXPECT_EQ(fields.count("Signature") ? fields.at("Signature") : "", "") << files[i];
+    }
+    EXPECT_EQ(test::FilesIn("Diplômes/3e A").size(), 2u);
+    EXPECT_EQ(test::FilesIn("Diplômes/3e B").size(), 3u);
+}
+
+TEST_F(SchoolListWithPdftk, EachClassHasItsPrintFile) {
+    std::string output;
+    ASSERT_EQ(test::RunListProgram({"-m", "Diplômes/À imprimer {Classe}.pdf", "-o", "Diplômes", "export.csv"}, output),
+              0)
+        << output;
+    EXPECT_NE(output.find("Les diplômes faits sont dans 2 fichiers à imprimer :\n"
+                          "  « Diplômes/À imprimer 3e B.pdf » (3 pages)\n"
+                          "  « Diplômes/À imprimer 3e A.pdf » (2 pages)\n"),
+              std::string::npos)
+        << output;
+}
+
+}  // namespace
+}  // namespace tamsel
