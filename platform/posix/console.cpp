@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -37,6 +38,31 @@ private:
     sigset_t before_;
 };
 
+// The standard input, read without ever blocking when it is a terminal.
+// Ctrl+C empties a terminal's pending line: a read begun after ppoll saw that
+// line would then wait for the next one, with the interruption held back
+// (ppoll lets it in only when it ends the wait itself). A description of the
+// terminal of our own is made non-blocking without touching the one the
+// shell shares with us.
+class InputReader {
+public:
+    InputReader() {
+        if (isatty(STDIN_FILENO) != 1) return;
+        char name[256];
+        if (ttyname_r(STDIN_FILENO, name, sizeof name) != 0) return;
+        own_ = open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    }
+    InputReader(const InputReader&) = delete;
+    InputReader& operator=(const InputReader&) = delete;
+    ~InputReader() {
+        if (own_ >= 0) close(own_);
+    }
+    int descriptor() const { return own_ >= 0 ? own_ : STDIN_FILENO; }
+
+private:
+    int own_ = -1;
+};
+
 }  // namespace
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
@@ -54,17 +80,18 @@ std::optional<FileStart> ReadStandardInput(std::size_t limit) {
     // wait began would not end the wait: it waits to be let in by ppoll,
     // which lets it in and waits in one step.
     const InterruptionsHeld held;
+    const InputReader reader;
     FileStart start;
     char buffer[1 << 16];
     for (;;) {
         if (interrupted.load()) return std::nullopt;
-        pollfd input{STDIN_FILENO, POLLIN, 0};
+        pollfd input{reader.descriptor(), POLLIN, 0};
         if (ppoll(&input, 1, nullptr, &held.before()) < 0) {
             if (errno == EINTR) continue;
             throw FileError(DescribeSystemError(errno));
         }
-        const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
-        if (count < 0 && errno == EINTR) continue;
+        const ssize_t count = read(reader.descriptor(), buffer, sizeof buffer);
+        if (count < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
         if (count < 0) throw FileError(DescribeSystemError(errno));
         if (count == 0 || !TakeBytes(start, std::string_view(buffer, static_cast<std::size_t>(count)), limit)) {
             return start;
