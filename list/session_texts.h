@@ -8,10 +8,13 @@ namespace tamsel {
 
 inline constexpr const char* kListWindowTitle = "Tamsel — liste";
 
-// The columns of the rows, from the left, and their titles.
-enum class RowColumn { Line, FamilyName, FirstName, FileName, Status };
-inline constexpr std::size_t kRowColumnCount = 5;
-inline constexpr const char* kRowColumnTitles[kRowColumnCount] = {"Ligne", "Nom", "Prénom", "Fichier", "État"};
+// The kinds of the rows' columns, from the left: the list's own columns
+// (Classe, Mention …) come between the names and the file name, under their
+// titles.
+enum class RowColumn { Line, FamilyName, FirstName, ListColumn, FileName, Status };
+inline constexpr const char* kLineTitle = "Ligne";
+inline constexpr const char* kFileNameTitle = "Fichier";
+inline constexpr const char* kStatusTitle = "État";
 
 // The labels of the controls, from the top. "&" marks the letter that leads
 // to the control with Alt: one letter per control of the window.
