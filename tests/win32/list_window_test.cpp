@@ -469,11 +469,16 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
 }
 
 // What an editable certificate keeps, and that viewers show its fields
-// read-only, is told on « Modifiables » itself.
-TEST_F(ListWindow, TellsOnModifiablesWhatEditableCertificatesAre) {
+// read-only, is told on « Modifiables » itself; what the date's
+// placeholders become, on the date.
+TEST_F(ListWindow, TellsOnModifiablesAndOnTheDateWhatTheyDo) {
     CListWindow window(Services());
     session.Run(window, "",
-                {Do([](HWND w) { EXPECT_EQ(Narrow(TipOf(w, IDC_EDITABLE)), tamsel::kEditableTip); }), PressEscape()});
+                {Do([](HWND w) {
+                     EXPECT_EQ(Narrow(TipOf(w, IDC_EDITABLE)), tamsel::kEditableTip);
+                     EXPECT_EQ(Narrow(TipOf(w, IDC_DATE_TEXT)), tamsel::kDateTip);
+                 }),
+                 PressEscape()});
 }
 
 TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {

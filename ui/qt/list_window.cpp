@@ -135,6 +135,7 @@ void ListWindow::BuildControls() {
     auto* browseFolder = Button(this, "browseFolder", tamsel::kBrowseFolderLabel);
     m_dateText = Field(this, "dateText");
     m_dateText->setPlaceholderText(QString::fromUtf8(tamsel::kDateHint));
+    m_dateText->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kDateTip).toHtmlEscaped()));
     m_merged = Box(this, "merged", tamsel::kMergedLabel);
     m_editable = Box(this, "editable", tamsel::kEditableLabel);
     // As rich text, which a tip wraps into lines.

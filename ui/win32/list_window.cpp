@@ -154,6 +154,7 @@ BOOL CListWindow::OnInitDialog() {
     for (const auto& [id, label] : kLabels) ShowText(m_hWnd, id, label);
     SetCue(m_hWnd, IDC_DATE_TEXT, tamsel::kDateHint);
     AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
+    AddTip(m_hWnd, IDC_DATE_TEXT, tamsel::kDateTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
     m_session.Begin();
     m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
