@@ -73,7 +73,7 @@ double TickSeconds(const fs::path& list, int rounds) {
     window.OpenList(QString::fromStdString(list.string()));
     QApplication::processEvents();
     QAbstractItemModel* model = window.findChild<QTableView*>(QStringLiteral("rows"))->model();
-    const QModelIndex tick = model->index(0, ListTableModel::kLine);
+    const QModelIndex tick = model->index(0, static_cast<int>(window.session().ColumnOf(tamsel::RowColumn::Line)));
     std::vector<double> times;
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();

@@ -21,6 +21,18 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// The line and the names, the list's own columns `titles`, the file name and
+// the status.
+std::vector<ShownColumn> ShownColumnsOf(const std::vector<std::string>& titles) {
+    std::vector<ShownColumn> columns = {{RowColumn::Line, kLineTitle, false},
+                                        {RowColumn::FamilyName, kFamilyColumn, true},
+                                        {RowColumn::FirstName, kFirstColumn, true}};
+    for (const std::string& title : titles) columns.push_back({RowColumn::ListColumn, title, true});
+    columns.push_back({RowColumn::FileName, kFileNameTitle, false});
+    columns.push_back({RowColumn::Status, kStatusTitle, false});
+    return columns;
+}
+
 }  // namespace
 
 ListSessionServices SystemSessionServices() {
@@ -33,7 +45,7 @@ ListSessionServices SystemSessionServices() {
 }
 
 ListSession::ListSession(ListView& view, SettingsStore& store, ListSessionServices services)
-    : view_(view), store_(store), services_(std::move(services)) {}
+    : view_(view), store_(store), services_(std::move(services)), columns_(ShownColumnsOf({})) {}
 
 ListSession::~ListSession() {
     // Their threads wake the window through this session: they end first.
@@ -48,16 +60,32 @@ void ListSession::Begin() {
     view_.ShowControls(Controls());
 }
 
-std::string ListSession::CellText(std::size_t row, RowColumn column) const {
+std::size_t ListSession::ColumnOf(RowColumn kind) const {
+    const auto found = std::find_if(columns_.begin(), columns_.end(),
+                                    [kind](const ShownColumn& column) { return column.kind == kind; });
+    return static_cast<std::size_t>(found - columns_.begin());
+}
+
+std::string ListSession::CellText(std::size_t row, std::size_t column) const {
+    if (row >= rows_.size() || column >= columns_.size()) return {};
     const TableRow& shown = rows_[row];
-    switch (column) {
+    switch (columns_[column].kind) {
         case RowColumn::Line: return shown.line == 0 ? std::string() : std::to_string(shown.line);
-        case RowColumn::FamilyName: return CellIn(shown.cells, kFamilyColumn);
-        case RowColumn::FirstName: return CellIn(shown.cells, kFirstColumn);
+        case RowColumn::FamilyName:
+        case RowColumn::FirstName:
+        case RowColumn::ListColumn: return CellIn(shown.cells, columns_[column].title);
         case RowColumn::FileName: return fileNames_[row];
         case RowColumn::Status: return StatusText(shown);
     }
     return {};
+}
+
+std::vector<std::string> ListSession::ListColumnTitles() const {
+    std::vector<std::string> titles;
+    for (const ShownColumn& column : columns_) {
+        if (column.kind == RowColumn::ListColumn) titles.push_back(column.title);
+    }
+    return titles;
 }
 
 std::string ListSession::ProblemReport(std::size_t row) const { return tamsel::ProblemReport(rows_[row], row); }
@@ -74,6 +102,8 @@ bool ListSession::OpenList(const std::string& fileName) {
     }
     view_.BeginRowsReset();
     rows_ = TableRowsOf(read.value());
+    columns_ = ShownColumnsOf(read.value().columns);
+    view_.ColumnsReset();
     fileNames_.Reset(rows_);
     listFile_ = fileName;
     view_.EndRowsReset();
@@ -97,7 +127,7 @@ std::optional<std::size_t> ListSession::Paste(const std::string& cells) {
     std::vector<TableRow> pasted = TableRowsOf(read.value());
     // Their lines were the clipboard's, not the list file's.
     for (TableRow& row : pasted) row.line = 0;
-    return Append(std::move(pasted));
+    return Append(std::move(pasted), read.value().columns);
 }
 
 std::optional<std::size_t> ListSession::AddRow() {
@@ -105,13 +135,30 @@ std::optional<std::size_t> ListSession::AddRow() {
     return Append({TableRow{}});
 }
 
-std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows) {
+std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const std::vector<std::string>& titles) {
     if (rows.empty()) return std::nullopt;
     const std::size_t first = rows_.size();
-    view_.BeginRowsAppend(first, rows.size());
+    std::vector<std::string> shownTitles = ListColumnTitles();
+    const std::size_t shownBefore = shownTitles.size();
+    for (const std::string& title : titles) {
+        if (std::find(shownTitles.begin(), shownTitles.end(), title) == shownTitles.end()) shownTitles.push_back(title);
+    }
+    // Columns the rows bring along are shown too: the table is laid out again.
+    const bool newColumns = shownTitles.size() != shownBefore;
+    if (newColumns) {
+        view_.BeginRowsReset();
+        columns_ = ShownColumnsOf(shownTitles);
+        view_.ColumnsReset();
+    } else {
+        view_.BeginRowsAppend(first, rows.size());
+    }
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
     const RenamedRows renamed = fileNames_.RowsAppended(rows_);
-    view_.EndRowsAppend();
+    if (newColumns) {
+        view_.EndRowsReset();
+    } else {
+        view_.EndRowsAppend();
+    }
     // A row more can give the others' file names a number.
     if (renamed) view_.RowsChanged(renamed->first, renamed->second);
     return first;
@@ -142,10 +189,9 @@ void ListSession::SetTicked(const std::vector<std::size_t>& indices, bool ticked
     ShowRenamed(*first, *last, fileNames_.RowsChanged(rows_, indices));
 }
 
-void ListSession::EditCell(std::size_t row, RowColumn column, const std::string& text) {
-    const bool family = column == RowColumn::FamilyName;
-    if (running() || row >= rows_.size() || (!family && column != RowColumn::FirstName)) return;
-    tamsel::EditCell(rows_[row], family ? kFamilyColumn : kFirstColumn, text);
+void ListSession::EditCell(std::size_t row, std::size_t column, const std::string& text) {
+    if (running() || row >= rows_.size() || column >= columns_.size() || !columns_[column].editable) return;
+    tamsel::EditCell(rows_[row], columns_[column].title, text);
     ShowRenamed(row, row, fileNames_.RowsChanged(rows_, {row}));
 }
 

@@ -33,6 +33,13 @@ struct ControlsState {
     bool openPrintFile = false;  // of the last run, when it made one
 };
 
+// A column of the rows as the window shows it.
+struct ShownColumn {
+    RowColumn kind;
+    std::string title;
+    bool editable;  // the names and the list's own columns
+};
+
 // What the session asks of its window. Called on the window's thread, but
 // for Wake.
 class ListView {
@@ -48,6 +55,8 @@ public:
 
     // Before and after the rows are replaced or some removed.
     virtual void BeginRowsReset() {}
+    // Within a reset of the rows: the columns are others now.
+    virtual void ColumnsReset() {}
     virtual void EndRowsReset() = 0;
     // Before and after `count` rows are added at the end, from `first`.
     virtual void BeginRowsAppend(std::size_t /*first*/, std::size_t /*count*/) {}
@@ -109,7 +118,11 @@ public:
     const std::vector<TableRow>& rows() const { return rows_; }
     // A run or a preview goes: nothing can be edited.
     bool running() const { return run_ != nullptr; }
-    std::string CellText(std::size_t row, RowColumn column) const;
+    // The columns shown, from the left.
+    const std::vector<ShownColumn>& columns() const { return columns_; }
+    // The index of the first column of kind `kind`.
+    std::size_t ColumnOf(RowColumn kind) const;
+    std::string CellText(std::size_t row, std::size_t column) const;
     // The whole of what went wrong with a row; empty when nothing did.
     std::string ProblemReport(std::size_t row) const;
 
@@ -127,7 +140,8 @@ public:
     // Unticks the rows, or ticks them all when none was ticked.
     void ToggleTicks(const std::vector<std::size_t>& indices);
     void SetTicked(const std::vector<std::size_t>& indices, bool ticked);
-    void EditCell(std::size_t row, RowColumn column, const std::string& text);
+    // Gives an editable cell the text typed.
+    void EditCell(std::size_t row, std::size_t column, const std::string& text);
 
     // Choices.
     // After the form or the output folder was typed: the file names again.
@@ -168,7 +182,9 @@ private:
     void ShowDefaults();
     void RefreshFileNames();
     void ShowRenamed(std::size_t first, std::size_t last, const RenamedRows& renamed);
-    std::optional<std::size_t> Append(std::vector<TableRow> rows);
+    // Adds `rows`, which may bring the list's columns `titles` along.
+    std::optional<std::size_t> Append(std::vector<TableRow> rows, const std::vector<std::string>& titles = {});
+    std::vector<std::string> ListColumnTitles() const;
     void CheckChosenForm();
     void FormChecked();
     void Start(PreparedRun prepared, RunKind kind);
@@ -180,6 +196,7 @@ private:
     SettingsStore& store_;
     ListSessionServices services_;
     std::vector<TableRow> rows_;
+    std::vector<ShownColumn> columns_;
     PlannedNames fileNames_;  // each row's
     std::string listFile_;    // empty when the rows were pasted or typed
     std::unique_ptr<BackgroundRun> run_;

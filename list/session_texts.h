@@ -8,10 +8,13 @@ namespace tamsel {
 
 inline constexpr const char* kListWindowTitle = "Tamsel — liste";
 
-// The columns of the rows, from the left, and their titles.
-enum class RowColumn { Line, FamilyName, FirstName, FileName, Status };
-inline constexpr std::size_t kRowColumnCount = 5;
-inline constexpr const char* kRowColumnTitles[kRowColumnCount] = {"Ligne", "Nom", "Prénom", "Fichier", "État"};
+// The kinds of the rows' columns, from the left: the list's own columns
+// (Classe, Mention …) come between the names and the file name, under their
+// titles.
+enum class RowColumn { Line, FamilyName, FirstName, ListColumn, FileName, Status };
+inline constexpr const char* kLineTitle = "Ligne";
+inline constexpr const char* kFileNameTitle = "Fichier";
+inline constexpr const char* kStatusTitle = "État";
 
 // The labels of the controls, from the top. "&" marks the letter that leads
 // to the control with Alt: one letter per control of the window.
@@ -38,9 +41,16 @@ inline constexpr const char* kCancelRunLabel = "Ann&uler";
 inline constexpr const char* kOpenFolderLabel = "Ou&vrir le dossier";
 inline constexpr const char* kOpenPrintFileLabel = "Ouvrir le fichier à &imprimer";
 
-// Shown greyed in the empty date field: the certificates then bear the stamp
-// of their making.
-inline constexpr const char* kDateHint = "la date et l’heure de la génération";
+// Shown greyed in the empty date field: two of the texts it takes, the one
+// a narrow field shows whole first, and the stamp of the making that the
+// certificates bear when it is left empty.
+inline constexpr const char* kDateHint =
+    "le {jour} {mois} {année}, {jj}/{mm}/{année} ; vide : date et heure de la génération";
+// The tip on the date field: what each placeholder becomes.
+inline constexpr const char* kDateTip =
+    "{jour} : le jour (« 1er » le premier du mois), {jj} : le jour en deux chiffres, {mois} : le mois en "
+    "lettres, {mm} : le mois en deux chiffres, {année}, {heure}, {minute}. Vide : la date et l’heure de la "
+    "génération.";
 
 // What « Modifiables » does, as the tip on it says.
 inline constexpr const char* kEditableTip =

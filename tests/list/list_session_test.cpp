@@ -55,6 +55,7 @@ public:
     void ShowDefaults(const std::string& formName, const std::string& outputFolder) override {
         defaults = {formName, outputFolder};
     }
+    void ColumnsReset() override { rowChanges.push_back("columns"); }
     void EndRowsReset() override { rowChanges.push_back("reset"); }
     void BeginRowsAppend(std::size_t first, std::size_t count) override {
         rowChanges.push_back("append " + std::to_string(first) + "+" + std::to_string(count));
@@ -147,10 +148,18 @@ protected:
         return services;
     }
 
+    std::string Cell(std::size_t row, RowColumn kind) const { return session.CellText(row, session.ColumnOf(kind)); }
+
+    std::vector<std::string> Titles() const {
+        std::vector<std::string> titles;
+        for (const ShownColumn& column : session.columns()) titles.push_back(column.title);
+        return titles;
+    }
+
     std::vector<std::string> Statuses() const {
         std::vector<std::string> statuses;
         for (std::size_t i = 0; i < session.rows().size(); ++i) {
-            statuses.push_back(session.CellText(i, RowColumn::Status));
+            statuses.push_back(Cell(i, RowColumn::Status));
         }
         return statuses;
     }
@@ -178,22 +187,66 @@ protected:
 TEST_F(ListSessionTest, PastedRowsHaveNoLineOfAFileAndTheirNamesMeet) {
     session.Begin();
     EXPECT_EQ(session.Paste("Nom\tPrénom\r\nDupont\tJean\r\nDupont\tJean\r\n"), std::size_t{0});
-    EXPECT_EQ(session.CellText(0, RowColumn::Line), "");
-    EXPECT_EQ(session.CellText(1, RowColumn::FileName), "Dupont Jean (2).pdf");
+    EXPECT_EQ(Cell(0, RowColumn::Line), "");
+    EXPECT_EQ(Cell(1, RowColumn::FileName), "Dupont Jean (2).pdf");
     view.rowChanges.clear();
     EXPECT_EQ(session.Paste("Martin\tLéa\n"), std::size_t{2});
     EXPECT_EQ(view.rowChanges.front(), "append 2+1");
     // Unticked, the first gives its name to the second, which is shown again.
     view.rowChanges.clear();
     session.ToggleTicks({0});
-    EXPECT_EQ(session.CellText(0, RowColumn::FileName), "");
-    EXPECT_EQ(session.CellText(1, RowColumn::FileName), "Dupont Jean.pdf");
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "");
+    EXPECT_EQ(Cell(1, RowColumn::FileName), "Dupont Jean.pdf");
     EXPECT_EQ(view.rowChanges, std::vector<std::string>{"0-1"});
 
     EXPECT_FALSE(session.Paste("Nom\tClasse\nMartin\tCM2\n"));
     ASSERT_EQ(view.reports.size(), 1u);
     EXPECT_EQ(view.reports[0].rfind("Les cellules collées n’ont pas été reprises : l’en-tête", 0), 0u);
     EXPECT_EQ(session.rows().size(), 3u);
+}
+
+// The list's own columns are shown between the names and the file name,
+// edited like the names, and what they hold fills the form's fields.
+TEST_F(ListSessionTest, TheListsOwnColumnsAreShownEditedAndFillTheForm) {
+    tool.formFields += "---\nFieldType: Text\nFieldName: Classe\n---\nFieldType: Text\nFieldName: Mention\n";
+    WriteFile("liste.csv", "Nom;Prénom;Classe\nDupont;Jean;6e A\nMartin;Paul;6e B\n");
+    session.Begin();
+    ASSERT_TRUE(session.OpenList("liste.csv"));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Classe", "Fichier", "État"}));
+    EXPECT_EQ(view.rowChanges.front(), "columns");
+    const std::size_t classe = session.ColumnOf(RowColumn::ListColumn);
+    EXPECT_EQ(session.CellText(1, classe), "6e B");
+    EXPECT_EQ(Cell(1, RowColumn::FileName), "Martin Paul.pdf");
+
+    session.EditCell(1, classe, "5e C");
+    EXPECT_EQ(session.CellText(1, classe), "5e C");
+    session.EditCell(1, session.ColumnOf(RowColumn::FileName), "autre.pdf");
+    EXPECT_EQ(Cell(1, RowColumn::FileName), "Martin Paul.pdf") << "the file name is the program's, not typed";
+
+    // Rows pasted with a column of their own bring it along; those without it
+    // are appended to the columns shown.
+    view.rowChanges.clear();
+    session.Paste("Nom\tPrénom\tMention\nPetit\tLuc\tBien\n");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Classe", "Mention", "Fichier", "État"}));
+    EXPECT_EQ(view.rowChanges.front(), "columns");
+    EXPECT_EQ(session.CellText(2, session.ColumnOf(RowColumn::ListColumn) + 1), "Bien");
+    EXPECT_EQ(session.CellText(2, classe), "");
+    view.rowChanges.clear();
+    session.Paste("Nom\tPrénom\tClasse\nRoux\tAnne\t4e D\n");
+    EXPECT_EQ(view.rowChanges.front(), "append 3+1");
+    EXPECT_EQ(session.columns().size(), 7u);
+
+    RunToTheEnd();
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Fait", "Fait", "Fait", "Fait"}));
+    EXPECT_EQ(test::FieldValue(tool.formData.at("Dupont Jean"), "Classe"), "6e A");
+    EXPECT_EQ(test::FieldValue(tool.formData.at("Martin Paul"), "Classe"), "5e C");
+    EXPECT_EQ(test::FieldValue(tool.formData.at("Petit Luc"), "Mention"), "Bien");
+    EXPECT_EQ(test::FieldValue(tool.formData.at("Roux Anne"), "Classe"), "4e D");
+
+    // Another list shows its own columns only.
+    WriteFile("autre.csv", "Nom;Prénom\nDurand;Paul\n");
+    ASSERT_TRUE(session.OpenList("autre.csv"));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Fichier", "État"}));
 }
 
 // Space on rows: unticks them when any is ticked, ticks them all otherwise.
@@ -212,7 +265,7 @@ TEST_F(ListSessionTest, AListThatCannotBeReadLeavesTheRowsAsTheyWere) {
     WriteFile("classe/liste.csv", "Nom;Prénom\nDupont;Jean\n");
     const std::string list = JoinPath(platform::WorkingFolder(), "classe/liste.csv");
     ASSERT_TRUE(session.OpenList(list));
-    EXPECT_EQ(session.CellText(0, RowColumn::Line), "2");
+    EXPECT_EQ(Cell(0, RowColumn::Line), "2");
     EXPECT_EQ(view.defaults.second, JoinPath(FolderOf(list), "Diplômes"));
     EXPECT_FALSE(session.OpenList("absente.csv"));
     EXPECT_EQ(view.reports, std::vector<std::string>{"Impossible de lire la liste « absente.csv » : le fichier "
@@ -247,7 +300,7 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_FALSE(view.controls.openFolder);
     EXPECT_TRUE(view.controls.cancel);
     // Nothing changes the rows while they are made.
-    session.EditCell(0, RowColumn::FamilyName, "Durand");
+    session.EditCell(0, session.ColumnOf(RowColumn::FamilyName), "Durand");
     session.ToggleTicks({2});
     EXPECT_FALSE(session.AddRow());
     EXPECT_EQ(CellIn(session.rows()[0].cells, kFamilyColumn), "Dupont");

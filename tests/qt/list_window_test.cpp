@@ -47,6 +47,9 @@ using tamsel::test::ReadFile;
 using tamsel::test::Type;
 using tamsel::test::WriteFile;
 
+// The columns of rows that bring none of their own.
+enum : int { kLine, kFamilyName, kFirstName, kFileName, kStatus };
+
 QString Cell(const ListWindow& window, int row, int column) {
     const auto* table = window.findChild<QTableView*>(QStringLiteral("rows"));
     return table->model()->index(row, column).data().toString();
@@ -172,17 +175,17 @@ private slots:
         // A second paste adds to the rows; pasted rows have no line of a file.
         Paste(*window, cells);
         QCOMPARE(Names(*window), names + names);
-        QVERIFY(Cell(*window, 0, ListTableModel::kLine).isEmpty());
-        QCOMPARE(Cell(*window, 0, ListTableModel::kFamilyName), names[0].section('|', 0, 0));
+        QVERIFY(Cell(*window, 0, kLine).isEmpty());
+        QCOMPARE(Cell(*window, 0, kFamilyName), names[0].section('|', 0, 0));
     }
 
     void opensListFiles_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("dropped");
         QTest::newRow("UTF-8, chosen with Ctrl+O")
-            << QByteArray("\xEF\xBB\xBFNom;Prénom\r\nLévy;René\r\nDupont;Hélène\r\n") << false;
+            << QByteArray("\xEF\xBB\xBFNom;Prénom;Classe\r\nLévy;René;6e B\r\nDupont;Hélène;6e B\r\n") << false;
         QTest::newRow("Windows-1252, dropped")
-            << QByteArray("Nom;Pr\xE9nom\r\nL\xE9vy;Ren\xE9\r\nDupont;H\xE9l\xE8ne\r\n") << true;
+            << QByteArray("Nom;Pr\xE9nom;Classe\r\nL\xE9vy;Ren\xE9;6e B\r\nDupont;H\xE9l\xE8ne;6e B\r\n") << true;
     }
     void opensListFiles() {
         QFETCH(QByteArray, bytes);
@@ -206,8 +209,13 @@ private slots:
             QVERIFY(answerer.reports.isEmpty());
         }
         QCOMPARE(Names(*window), (QStringList{"Lévy|René", "Dupont|Hélène"}));
-        QCOMPARE(Cell(*window, 0, ListTableModel::kLine), QString("2"));
-        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Hélène.pdf"));
+        QCOMPARE(Cell(*window, 0, kLine), QString("2"));
+        // The list's own column comes after the names, editable like them.
+        const auto* model = Child<QTableView>(*window, "rows")->model();
+        QCOMPARE(model->headerData(kFileName, Qt::Horizontal).toString(), QString("Classe"));
+        QCOMPARE(Cell(*window, 1, kFileName), QString("6e B"));
+        QVERIFY(model->flags(model->index(1, kFileName)) & Qt::ItemIsEditable);
+        QCOMPARE(Cell(*window, 1, kFileName + 1), QString("Dupont Hélène.pdf"));
         // The certificates go beside the list unless told otherwise.
         QCOMPARE(Child<QLineEdit>(*window, "outputFolder")->placeholderText(), Utf8(list.parent_path() / "Diplômes"));
     }
@@ -217,21 +225,20 @@ private slots:
         auto window = Window();
         QVERIFY(window->OpenList("liste.csv"));
         QCOMPARE(window->session().rows().size(), std::size_t{3});
-        QCOMPARE(Cell(*window, 1, ListTableModel::kLine), QString("3"));
-        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus),
-                 QString("Ligne illisible : une cellule dépasse 1 000 caractères"));
+        QCOMPARE(Cell(*window, 1, kLine), QString("3"));
+        QCOMPARE(Cell(*window, 1, kStatus), QString("Ligne illisible : une cellule dépasse 1 000 caractères"));
         QVERIFY(!window->session().rows()[1].ticked);
-        QVERIFY(Cell(*window, 1, ListTableModel::kFileName).isEmpty());
+        QVERIFY(Cell(*window, 1, kFileName).isEmpty());
         // Typed in by hand, the row is made like the others.
         auto* table = Child<QTableView>(*window, "rows");
-        table->setCurrentIndex(table->model()->index(1, ListTableModel::kFamilyName));
+        table->setCurrentIndex(table->model()->index(1, kFamilyName));
         PressKey(Qt::Key_F2);
         Type(QApplication::focusWidget(), "Martin");
         PressKey(Qt::Key_Return);
         QTRY_COMPARE(Names(*window)[1], QString("Martin|"));
         QVERIFY(window->session().rows()[1].ticked);
-        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString());
-        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Martin.pdf"));
+        QCOMPARE(Cell(*window, 1, kStatus), QString());
+        QCOMPARE(Cell(*window, 1, kFileName), QString("Martin.pdf"));
     }
 
     void refusesUnreadableAndHugeListsAndKeepsTheRows_data() {
@@ -287,33 +294,33 @@ private slots:
         Paste(*window, "Dupont\tMarie\nDupont\tMarie\nMartin\tPaul\n");
         auto* table = Child<QTableView>(*window, "rows");
         // Two rows of the same name get two files.
-        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
+        QCOMPARE(Cell(*window, 1, kFileName), QString("Dupont Marie (2).pdf"));
 
         // Unticked with the space bar: no file, and the other keeps the plain name.
         table->selectRow(0);
         PressKey(Qt::Key_Space);
         QVERIFY(!window->session().rows()[0].ticked);
-        QVERIFY(Cell(*window, 0, ListTableModel::kFileName).isEmpty());
-        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Dupont Marie.pdf"));
+        QVERIFY(Cell(*window, 0, kFileName).isEmpty());
+        QCOMPARE(Cell(*window, 1, kFileName), QString("Dupont Marie.pdf"));
 
         // The space bar on selected rows unticks them all, then ticks them again.
         table->selectRow(1);
         PressKey(Qt::Key_Down, Qt::ShiftModifier);
         PressKey(Qt::Key_Space);
         QVERIFY(!window->session().rows()[1].ticked && !window->session().rows()[2].ticked);
-        QVERIFY(Cell(*window, 1, ListTableModel::kFileName).isEmpty());
+        QVERIFY(Cell(*window, 1, kFileName).isEmpty());
         PressKey(Qt::Key_Space);
         QVERIFY(window->session().rows()[1].ticked && window->session().rows()[2].ticked);
         QVERIFY(!window->session().rows()[0].ticked);
 
         // A first name corrected.
-        table->setCurrentIndex(table->model()->index(2, ListTableModel::kFirstName));
+        table->setCurrentIndex(table->model()->index(2, kFirstName));
         PressKey(Qt::Key_F2);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
         Type(QApplication::focusWidget(), "Paule");
         PressKey(Qt::Key_Return);
         QTRY_COMPARE(Names(*window)[2], QString("Martin|Paule"));
-        QCOMPARE(Cell(*window, 2, ListTableModel::kFileName), QString("Martin Paule.pdf"));
+        QCOMPARE(Cell(*window, 2, kFileName), QString("Martin Paule.pdf"));
 
         // Insert adds a row and types its family name, Tab goes to its first name.
         PressKey(Qt::Key_Insert);
@@ -322,7 +329,7 @@ private slots:
         Type(QApplication::focusWidget(), "Léa");
         PressKey(Qt::Key_Return);
         QTRY_COMPARE(Names(*window).last(), QString("Petit|Léa"));
-        QCOMPARE(Cell(*window, 3, ListTableModel::kFileName), QString("Petit Léa.pdf"));
+        QCOMPARE(Cell(*window, 3, kFileName), QString("Petit Léa.pdf"));
 
         // Delete removes the selected rows.
         table->setFocus();
@@ -365,7 +372,7 @@ private slots:
         table->selectRow(2);
         PressKey(Qt::Key_Space);  // Petit Léa is not made
         if (focus == "editor") {
-            table->setCurrentIndex(table->model()->index(3, ListTableModel::kFirstName));
+            table->setCurrentIndex(table->model()->index(3, kFirstName));
             PressKey(Qt::Key_F2);
             Type(QApplication::focusWidget(), "Jean");
         } else {
@@ -375,13 +382,13 @@ private slots:
         QVERIFY(window->session().running());
         QTRY_VERIFY(!window->session().running());
 
-        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
-        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString("Échec : Erreur : champ inconnu …"));
-        QCOMPARE(table->model()->index(1, ListTableModel::kStatus).data(Qt::ToolTipRole).toString(),
+        QCOMPARE(Cell(*window, 0, kStatus), QString("Fait"));
+        QCOMPARE(Cell(*window, 1, kStatus), QString("Échec : Erreur : champ inconnu …"));
+        QCOMPARE(table->model()->index(1, kStatus).data(Qt::ToolTipRole).toString(),
                  QString("Ligne 2, Martin Paul :\nErreur : champ inconnu\nà la ligne 2"));
-        QCOMPARE(Cell(*window, 2, ListTableModel::kStatus), QString());
+        QCOMPARE(Cell(*window, 2, kStatus), QString());
         const QString lastName = focus == "editor" ? "Durand Jean" : "Durand";
-        QCOMPARE(Cell(*window, 3, ListTableModel::kStatus), QString("Fait"));
+        QCOMPARE(Cell(*window, 3, kStatus), QString("Fait"));
         const fs::path folder = fs::current_path() / "Diplômes";
         QCOMPARE(FilesIn(folder.string()), (std::vector<std::string>{"Diplômes à imprimer.pdf", "Dupont Marie.pdf",
                                                                      lastName.toStdString() + ".pdf"}));
@@ -401,7 +408,7 @@ private slots:
         const BoxAnswerer answerer;
         table->setFocus();
         for (const int row : {0, 1}) {
-            table->setCurrentIndex(table->model()->index(row, ListTableModel::kStatus));
+            table->setCurrentIndex(table->model()->index(row, kStatus));
             PressKey(Qt::Key_Return);
         }
         QCOMPARE(answerer.reports, QStringList{"Ligne 2, Martin Paul :\nErreur : champ inconnu\nà la ligne 2"});
@@ -420,15 +427,15 @@ private slots:
         const auto* progress = Child<QProgressBar>(*window, "progress");
         QTRY_VERIFY2(progress->text().startsWith("1 / 3 — Martin Paul — ") && progress->text().endsWith(" restantes"),
                      qPrintable(progress->text()));
-        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString("En cours…"));
+        QCOMPARE(Cell(*window, 1, kStatus), QString("En cours…"));
         for (const char* control : {"open", "add", "remove", "form", "browseForm", "outputFolder", "dateText", "merged",
                                     "editable", "generate", "preview", "openFolder"}) {
             QVERIFY2(!Child<QWidget>(*window, control)->isEnabled(), control);
         }
         QVERIFY(Child<QPushButton>(*window, "cancel")->isEnabled());
         const QAbstractItemModel* model = Child<QTableView>(*window, "rows")->model();
-        QVERIFY(!(model->flags(model->index(0, ListTableModel::kFamilyName)) & Qt::ItemIsEditable));
-        QVERIFY(!(model->flags(model->index(2, ListTableModel::kLine)) & Qt::ItemIsUserCheckable));
+        QVERIFY(!(model->flags(model->index(0, kFamilyName)) & Qt::ItemIsEditable));
+        QVERIFY(!(model->flags(model->index(2, kLine)) & Qt::ItemIsUserCheckable));
 
         BoxAnswerer answerer(QMessageBox::No);
         // On the window's focus: the box's closing may leave the window inactive for a while.
@@ -442,9 +449,9 @@ private slots:
         QTRY_VERIFY(!window->session().running());
         QVERIFY(window->isVisible());
 
-        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
-        QCOMPARE(Cell(*window, 1, ListTableModel::kStatus), QString("Annulé"));
-        QCOMPARE(Cell(*window, 2, ListTableModel::kStatus), QString("Annulé"));
+        QCOMPARE(Cell(*window, 0, kStatus), QString("Fait"));
+        QCOMPARE(Cell(*window, 1, kStatus), QString("Annulé"));
+        QCOMPARE(Cell(*window, 2, kStatus), QString("Annulé"));
         QCOMPARE(FilesIn((fs::current_path() / "Diplômes").string()), std::vector<std::string>{"Dupont Marie.pdf"});
         QVERIFY2(Child<QLabel>(*window, "summary")->text().contains("Interrompu"),
                  qPrintable(Child<QLabel>(*window, "summary")->text()));
@@ -517,7 +524,7 @@ private slots:
         QTRY_VERIFY(!window->session().running());
         QTRY_COMPARE(answerer.reports, (QStringList{refusal, refusal}));
         QVERIFY(fake_->calls.empty());
-        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString());
+        QCOMPARE(Cell(*window, 0, kStatus), QString());
         QVERIFY(Child<QLabel>(*window, "summary")->text().isEmpty());
         QVERIFY(!fs::exists(fs::current_path() / "Diplômes"));
     }
@@ -529,16 +536,16 @@ private slots:
         WriteFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf", "%PDF the user's");
         auto window = Window();
         Paste(*window, "Dupont\tMarie\nMartin\tPaul\n");
-        QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
-        QCOMPARE(Cell(*window, 1, ListTableModel::kFileName), QString("Martin Paul.pdf"));
+        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie (2).pdf"));
+        QCOMPARE(Cell(*window, 1, kFileName), QString("Martin Paul.pdf"));
         PressKey(Qt::Key_Return, Qt::ControlModifier);
         QTRY_VERIFY(!window->session().running());
-        QCOMPARE(Cell(*window, 0, ListTableModel::kStatus), QString("Fait"));
-        QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie (2).pdf"));
+        QCOMPARE(Cell(*window, 0, kStatus), QString("Fait"));
+        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie (2).pdf"));
         QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf"), "%PDF the user's");
         QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie (2).pdf"), "Dupont Marie|flattened");
         Child<QLineEdit>(*window, "outputFolder")->setText("Autre");
-        QCOMPARE(Cell(*window, 0, ListTableModel::kFileName), QString("Dupont Marie.pdf"));
+        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie.pdf"));
     }
 
     void remembersItsChoices() {
@@ -619,7 +626,7 @@ private slots:
         QVERIFY(opened_.isEmpty());
         // Nothing made where the certificates go; the rows wait still.
         QVERIFY(!fs::exists("Diplômes"));
-        QCOMPARE(Cell(window, 0, ListTableModel::kStatus), QString());
+        QCOMPARE(Cell(window, 0, kStatus), QString());
         dialog->close();
     }
 

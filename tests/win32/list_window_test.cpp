@@ -48,6 +48,20 @@ std::wstring Cell(HWND window, int row, int column) {
     ListView_GetItemText(Rows(window), row, column, text, 512);
     return text;
 }
+std::vector<std::wstring> ColumnTitles(HWND window) {
+    std::vector<std::wstring> titles;
+    const int count = Header_GetItemCount(ListView_GetHeader(Rows(window)));
+    for (int column = 0; column < count; ++column) {
+        wchar_t title[32] = L"";
+        LVCOLUMNW description{};
+        description.mask = LVCF_TEXT;
+        description.pszText = title;
+        description.cchTextMax = 32;
+        ListView_GetColumn(Rows(window), column, &description);
+        titles.emplace_back(title);
+    }
+    return titles;
+}
 bool Ticked(HWND window, int row) {
     return ListView_GetItemState(Rows(window), row, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2);
 }
@@ -209,37 +223,29 @@ protected:
 
 TEST_F(ListWindow, PastesSpreadsheetCellsAfterTheRowsWithTheFocusOnTheRowsAtStart) {
     CListWindow window(Services());
-    session.Run(window, "",
-                {Do([](HWND w) {
-                     EXPECT_EQ(Text(w), L"Tamsel — liste");
-                     EXPECT_EQ(GetFocus(), Rows(w));
-                     const wchar_t* titles[] = {L"Ligne", L"Nom", L"Prénom", L"Fichier", L"État"};
-                     for (int column = 0; column < 5; ++column) {
-                         wchar_t title[32] = L"";
-                         LVCOLUMNW description{};
-                         description.mask = LVCF_TEXT;
-                         description.pszText = title;
-                         description.cchTextMax = 32;
-                         ListView_GetColumn(Rows(w), column, &description);
-                         EXPECT_STREQ(title, titles[column]);
-                     }
-                 }),
-                 // Cells copied from a spreadsheet, its header first, the columns the other way round.
-                 Paste(L"Prénom\tNom\r\nHélène\tDupont\r\nSeán\tO'Brien\r\n", 2), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 0, 0), L"");  // pasted: no line of a file
-                     EXPECT_EQ(Cell(w, 0, 1), L"Dupont");
-                     EXPECT_EQ(Cell(w, 0, 2), L"Hélène");
-                     EXPECT_EQ(Cell(w, 0, 3), L"Dupont Hélène.pdf");
-                     EXPECT_EQ(Cell(w, 1, 3), L"O'Brien Seán.pdf");
-                     EXPECT_TRUE(Ticked(w, 0));
-                 }),
-                 Paste(L"Dupont\tHélène\n\"Sans\tfin\n", 4), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 2, 3), L"Dupont Hélène (2).pdf");
-                     EXPECT_EQ(Cell(w, 3, 1), L"");
-                     EXPECT_EQ(Cell(w, 3, 4).rfind(L"Ligne illisible : ", 0), 0u) << Narrow(Cell(w, 3, 4));
-                     EXPECT_FALSE(Ticked(w, 3));
-                 }),
-                 PressEscape()});
+    session.Run(
+        window, "",
+        {Do([](HWND w) {
+             EXPECT_EQ(Text(w), L"Tamsel — liste");
+             EXPECT_EQ(GetFocus(), Rows(w));
+             EXPECT_EQ(ColumnTitles(w), (std::vector<std::wstring>{L"Ligne", L"Nom", L"Prénom", L"Fichier", L"État"}));
+         }),
+         // Cells copied from a spreadsheet, its header first, the columns the other way round.
+         Paste(L"Prénom\tNom\r\nHélène\tDupont\r\nSeán\tO'Brien\r\n", 2), Do([](HWND w) {
+             EXPECT_EQ(Cell(w, 0, 0), L"");  // pasted: no line of a file
+             EXPECT_EQ(Cell(w, 0, 1), L"Dupont");
+             EXPECT_EQ(Cell(w, 0, 2), L"Hélène");
+             EXPECT_EQ(Cell(w, 0, 3), L"Dupont Hélène.pdf");
+             EXPECT_EQ(Cell(w, 1, 3), L"O'Brien Seán.pdf");
+             EXPECT_TRUE(Ticked(w, 0));
+         }),
+         Paste(L"Dupont\tHélène\n\"Sans\tfin\n", 4), Do([](HWND w) {
+             EXPECT_EQ(Cell(w, 2, 3), L"Dupont Hélène (2).pdf");
+             EXPECT_EQ(Cell(w, 3, 1), L"");
+             EXPECT_EQ(Cell(w, 3, 4).rfind(L"Ligne illisible : ", 0), 0u) << Narrow(Cell(w, 3, 4));
+             EXPECT_FALSE(Ticked(w, 3));
+         }),
+         PressEscape()});
 }
 
 TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotBeRead) {
@@ -274,10 +280,17 @@ TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotB
                  }),
                  WaitUntil([&](HWND) { return session.boxes.size() == 3; }), Do([&](HWND w) {
                      expectTheRowsOfTheList(w);
-                     tamsel::test::WriteFile("autre.csv", "Martin;Paul\r\n");
+                     tamsel::test::WriteFile("autre.csv", "Nom;Prénom;Classe\r\nMartin;Paul;CM2\r\n");
                      Drop(w, L"autre.csv");
                  }),
-                 WaitUntil([](HWND w) { return Cell(w, 0, 1) == L"Martin"; }), PressEscape()});
+                 WaitUntil([](HWND w) { return Cell(w, 0, 1) == L"Martin"; }), Do([](HWND w) {
+                     // The list's own column comes after the names.
+                     EXPECT_EQ(ColumnTitles(w), (std::vector<std::wstring>{L"Ligne", L"Nom", L"Prénom", L"Classe",
+                                                                           L"Fichier", L"État"}));
+                     EXPECT_EQ(Cell(w, 0, 3), L"CM2");
+                     EXPECT_EQ(Cell(w, 0, 4), L"Martin Paul.pdf");
+                 }),
+                 PressEscape()});
     ASSERT_EQ(session.boxes.size(), 3u);
     EXPECT_EQ(session.boxes[0], L"Impossible de lire la liste « absente.csv » : le fichier n’existe pas.");
     EXPECT_EQ(session.boxes[1], L"La liste « grande.csv » dépasse 16 Mio : ce n’est pas une liste de noms.");
@@ -456,11 +469,16 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
 }
 
 // What an editable certificate keeps, and that viewers show its fields
-// read-only, is told on « Modifiables » itself.
-TEST_F(ListWindow, TellsOnModifiablesWhatEditableCertificatesAre) {
+// read-only, is told on « Modifiables » itself; what the date's
+// placeholders become, on the date.
+TEST_F(ListWindow, TellsOnModifiablesAndOnTheDateWhatTheyDo) {
     CListWindow window(Services());
     session.Run(window, "",
-                {Do([](HWND w) { EXPECT_EQ(Narrow(TipOf(w, IDC_EDITABLE)), tamsel::kEditableTip); }), PressEscape()});
+                {Do([](HWND w) {
+                     EXPECT_EQ(Narrow(TipOf(w, IDC_EDITABLE)), tamsel::kEditableTip);
+                     EXPECT_EQ(Narrow(TipOf(w, IDC_DATE_TEXT)), tamsel::kDateTip);
+                 }),
+                 PressEscape()});
 }
 
 TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {

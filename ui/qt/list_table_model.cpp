@@ -2,6 +2,10 @@
 
 using tamsel::RowColumn;
 
+RowColumn ListTableModel::KindOf(const QModelIndex& index) const {
+    return m_session.columns()[static_cast<std::size_t>(index.column())].kind;
+}
+
 ListTableModel::ListTableModel(tamsel::ListSession& session, QObject* parent)
     : QAbstractTableModel(parent), m_session(session) {}
 
@@ -10,14 +14,16 @@ void ListTableModel::BeginAppend(std::size_t first, std::size_t count) {
 }
 
 void ListTableModel::Changed(std::size_t first, std::size_t last) {
-    emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), kColumnCount - 1));
+    emit dataChanged(index(static_cast<int>(first), 0), index(static_cast<int>(last), columnCount() - 1));
 }
 
 int ListTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_session.rows().size());
 }
 
-int ListTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
+int ListTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_session.columns().size());
+}
 
 QVariant ListTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
@@ -25,13 +31,13 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return QString::fromStdString(m_session.CellText(row, static_cast<RowColumn>(index.column())));
+            return QString::fromStdString(m_session.CellText(row, static_cast<std::size_t>(index.column())));
         case Qt::CheckStateRole:
-            if (index.column() == kLine) return m_session.rows()[row].ticked ? Qt::Checked : Qt::Unchecked;
+            if (KindOf(index) == RowColumn::Line) return m_session.rows()[row].ticked ? Qt::Checked : Qt::Unchecked;
             return {};
         case Qt::ToolTipRole: {
             // The whole of what went wrong, of which the status shows the first line.
-            if (index.column() != kStatus) return {};
+            if (KindOf(index) != RowColumn::Status) return {};
             const std::string report = m_session.ProblemReport(row);
             return report.empty() ? QVariant() : QVariant(QString::fromStdString(report));
         }
@@ -40,27 +46,28 @@ QVariant ListTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant ListTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= kColumnCount) {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount()) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return QString::fromUtf8(tamsel::kRowColumnTitles[section]);
+    return QString::fromStdString(m_session.columns()[static_cast<std::size_t>(section)].title);
 }
 
 Qt::ItemFlags ListTableModel::flags(const QModelIndex& index) const {
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (!index.isValid() || m_session.running()) return flags;
-    if (index.column() == kLine) flags |= Qt::ItemIsUserCheckable;
-    if (index.column() == kFamilyName || index.column() == kFirstName) flags |= Qt::ItemIsEditable;
+    if (KindOf(index) == RowColumn::Line) flags |= Qt::ItemIsUserCheckable;
+    if (m_session.columns()[static_cast<std::size_t>(index.column())].editable) flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool ListTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || m_session.running()) return false;
     const auto row = static_cast<std::size_t>(index.row());
-    if (role == Qt::CheckStateRole && index.column() == kLine) {
+    const auto column = static_cast<std::size_t>(index.column());
+    if (role == Qt::CheckStateRole && KindOf(index) == RowColumn::Line) {
         m_session.SetTicked({row}, value.value<Qt::CheckState>() == Qt::Checked);
-    } else if (role == Qt::EditRole && (index.column() == kFamilyName || index.column() == kFirstName)) {
-        m_session.EditCell(row, static_cast<RowColumn>(index.column()), value.toString().toStdString());
+    } else if (role == Qt::EditRole && m_session.columns()[column].editable) {
+        m_session.EditCell(row, column, value.toString().toStdString());
     } else {
         return false;
     }

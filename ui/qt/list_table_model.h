@@ -4,23 +4,16 @@
 
 #include "list/list_session.h"
 
-// The list window's table over its session's rows: the line with the row's
-// tick, the two names (editable), the file name the row will get and its
-// status. Edits and ticks go to the session, which tells the window what
-// changed; the window hands that on to the model's Begin…, End… and
-// Changed.
+// The list window's table over its session's rows, in the session's
+// columns: the line with the row's tick, the names and the list's own
+// columns (editable), the file name the row will get and its status. Edits and ticks go to the session, which tells the
+// window what changed; the window hands that on to the model's Begin…, End… and Changed.
 class ListTableModel : public QAbstractTableModel {
 public:
-    enum Column {
-        kLine = static_cast<int>(tamsel::RowColumn::Line),
-        kFamilyName = static_cast<int>(tamsel::RowColumn::FamilyName),
-        kFirstName = static_cast<int>(tamsel::RowColumn::FirstName),
-        kFileName = static_cast<int>(tamsel::RowColumn::FileName),
-        kStatus = static_cast<int>(tamsel::RowColumn::Status),
-        kColumnCount = static_cast<int>(tamsel::kRowColumnCount)
-    };
-
     ListTableModel(tamsel::ListSession& session, QObject* parent);
+
+    // The index of the first column of kind `kind`.
+    int ColumnOf(tamsel::RowColumn kind) const { return static_cast<int>(m_session.ColumnOf(kind)); }
 
     void BeginReset() { beginResetModel(); }
     void EndReset() { endResetModel(); }
@@ -36,5 +29,7 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 private:
+    tamsel::RowColumn KindOf(const QModelIndex& index) const;
+
     tamsel::ListSession& m_session;
 };

@@ -30,6 +30,8 @@
 #include "ui/qt/report_box.h"
 #include "ui/qt/tamsel_dlg.h"
 
+using tamsel::RowColumn;
+
 namespace {
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -111,6 +113,10 @@ ListWindow::ListWindow(tamsel::ListSessionServices services) : m_session(*this, 
     m_table->setFocus();
 }
 
+// The table asks its model for the session's columns until it goes: it goes
+// before the session does.
+ListWindow::~ListWindow() { delete m_table; }
+
 void ListWindow::BuildControls() {
     auto* open = Button(this, "open", tamsel::kOpenListLabel);
     open->setToolTip(QStringLiteral("Ctrl+O ; une liste peut aussi être déposée sur la fenêtre"));
@@ -129,6 +135,7 @@ void ListWindow::BuildControls() {
     auto* browseFolder = Button(this, "browseFolder", tamsel::kBrowseFolderLabel);
     m_dateText = Field(this, "dateText");
     m_dateText->setPlaceholderText(QString::fromUtf8(tamsel::kDateHint));
+    m_dateText->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kDateTip).toHtmlEscaped()));
     m_merged = Box(this, "merged", tamsel::kMergedLabel);
     m_editable = Box(this, "editable", tamsel::kEditableLabel);
     // As rich text, which a tip wraps into lines.
@@ -228,18 +235,39 @@ void ListWindow::BuildTable() {
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->horizontalHeader()->setStretchLastSection(true);
-    const int letter = fontMetrics().averageCharWidth();
-    m_table->setColumnWidth(ListTableModel::kLine, 9 * letter);
-    m_table->setColumnWidth(ListTableModel::kFamilyName, 20 * letter);
-    m_table->setColumnWidth(ListTableModel::kFirstName, 18 * letter);
-    m_table->setColumnWidth(ListTableModel::kFileName, 30 * letter);
+    SizeColumns();
     // The status shows the first line of what went wrong; Enter or a
     // double-click on it shows the whole.
     connect(m_table, &QTableView::activated, this, [this](const QModelIndex& cell) {
-        if (cell.column() != ListTableModel::kStatus) return;
+        if (cell.column() != m_model->ColumnOf(RowColumn::Status)) return;
         const std::string report = m_session.ProblemReport(static_cast<std::size_t>(cell.row()));
         if (!report.empty()) ShowReport(report);
     });
+}
+
+// In average letters, by kind; the status takes the rest.
+void ListWindow::SizeColumns() {
+    const int letter = fontMetrics().averageCharWidth();
+    const std::vector<tamsel::ShownColumn>& columns = m_session.columns();
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        int letters = 14;  // a class, a grade, a date
+        switch (columns[i].kind) {
+            case RowColumn::Line: letters = 9; break;
+            case RowColumn::FamilyName: letters = 20; break;
+            case RowColumn::FirstName: letters = 18; break;
+            case RowColumn::FileName: letters = 30; break;
+            case RowColumn::ListColumn:
+            case RowColumn::Status: break;
+        }
+        m_table->setColumnWidth(static_cast<int>(i), letters * letter);
+    }
+}
+
+void ListWindow::EndRowsReset() {
+    m_model->EndReset();
+    if (!m_columnsReset) return;
+    m_columnsReset = false;
+    SizeColumns();
 }
 
 void ListWindow::BindKeys() {
@@ -259,14 +287,14 @@ void ListWindow::BindKeys() {
 void ListWindow::PasteCells() {
     const auto first = m_session.Paste(QGuiApplication::clipboard()->text().toStdString());
     if (!first) return;
-    m_table->setCurrentIndex(m_model->index(static_cast<int>(*first), ListTableModel::kFamilyName));
+    m_table->setCurrentIndex(m_model->index(static_cast<int>(*first), m_model->ColumnOf(RowColumn::FamilyName)));
     m_table->scrollTo(m_table->currentIndex());
 }
 
 void ListWindow::AddRow() {
     const auto row = m_session.AddRow();
     if (!row) return;
-    const QModelIndex cell = m_model->index(static_cast<int>(*row), ListTableModel::kFamilyName);
+    const QModelIndex cell = m_model->index(static_cast<int>(*row), m_model->ColumnOf(RowColumn::FamilyName));
     m_table->setCurrentIndex(cell);
     m_table->setFocus();
     m_table->edit(cell);

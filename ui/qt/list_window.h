@@ -23,6 +23,9 @@ class QTableView;
 class ListWindow : public QWidget, public tamsel::ListView {
 public:
     explicit ListWindow(tamsel::ListSessionServices services = tamsel::SystemSessionServices());
+    ~ListWindow() override;
+    ListWindow(const ListWindow&) = delete;
+    ListWindow& operator=(const ListWindow&) = delete;
 
     // Replaces the rows with those of the list file. A file that cannot be
     // read gets a French message and the rows stay as they were.
@@ -40,6 +43,7 @@ protected:
 private:
     void BuildControls();
     void BuildTable();
+    void SizeColumns();
     void BindKeys();
     void PasteCells();
     void AddRow();
@@ -52,7 +56,9 @@ private:
     void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
     // The model tells the table.
     void BeginRowsReset() override { m_model->BeginReset(); }
-    void EndRowsReset() override { m_model->EndReset(); }
+    void ColumnsReset() override { m_columnsReset = true; }
+    // The columns are sized again when they are others, not when rows go.
+    void EndRowsReset() override;
     void BeginRowsAppend(std::size_t first, std::size_t count) override { m_model->BeginAppend(first, count); }
     void EndRowsAppend() override { m_model->EndAppend(); }
     void RowsChanged(std::size_t first, std::size_t last) override { m_model->Changed(first, last); }
@@ -84,5 +90,6 @@ private:
     QPushButton* m_openFolder;
     QPushButton* m_openPrintFile;
     QPointer<QDialog> m_previewDialog;
+    bool m_columnsReset = false;  // within a reset of the rows
     QPointer<QWidget> m_designWindow;
 };

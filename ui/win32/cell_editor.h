@@ -17,6 +17,10 @@ public:
 
     // Tab and Shift+Tab move between the columns `firstColumn` to `lastColumn`.
     CellEditor(int firstColumn, int lastColumn, Keep keep);
+    void SetColumns(int firstColumn, int lastColumn) {
+        m_firstColumn = firstColumn;
+        m_lastColumn = lastColumn;
+    }
     CellEditor(const CellEditor&) = delete;
     CellEditor& operator=(const CellEditor&) = delete;
 

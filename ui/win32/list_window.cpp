@@ -18,9 +18,9 @@ using tamsel::platform::Widen;
 
 namespace {
 
-constexpr int kFamilyColumn = ColumnIndex(RowColumn::FamilyName);
-constexpr int kFirstColumn = ColumnIndex(RowColumn::FirstName);
-constexpr int kStatusColumn = ColumnIndex(RowColumn::Status);
+// The names come first, whatever columns of its own a list has.
+constexpr int kFamilyColumn = static_cast<int>(RowColumn::FamilyName);
+constexpr int kFirstColumn = static_cast<int>(RowColumn::FirstName);
 
 // What a run leaves alone and lets the user change again afterwards.
 constexpr int kEditingControls[] = {
@@ -150,9 +150,11 @@ BOOL CListWindow::OnInitDialog() {
     SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_icon));
     SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_icon));
     m_ticks = SetUpRowsView(List());
+    ColumnsReset();
     for (const auto& [id, label] : kLabels) ShowText(m_hWnd, id, label);
     SetCue(m_hWnd, IDC_DATE_TEXT, tamsel::kDateHint);
     AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
+    AddTip(m_hWnd, IDC_DATE_TEXT, tamsel::kDateTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
     m_session.Begin();
     m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
@@ -218,10 +220,12 @@ void CListWindow::OnNotify(const NMHDR& header) {
             if (header.code == NM_CLICK && (hit.flags & LVHT_ONITEMSTATEICON)) {
                 m_session.ToggleTicks({static_cast<std::size_t>(hit.iItem)});
             }
-            if (header.code == NM_DBLCLK && (hit.iSubItem == kFamilyColumn || hit.iSubItem == kFirstColumn)) {
+            if (header.code != NM_DBLCLK || hit.iSubItem < 0) break;
+            const auto column = static_cast<std::size_t>(hit.iSubItem);
+            if (column < m_session.columns().size() && m_session.columns()[column].editable) {
                 EditCell(hit.iItem, hit.iSubItem);
             }
-            if (header.code == NM_DBLCLK && hit.iSubItem == kStatusColumn) ShowProblem(hit.iItem);
+            if (column == m_session.ColumnOf(RowColumn::Status)) ShowProblem(hit.iItem);
             break;
         }
         default: break;
@@ -265,9 +269,8 @@ void CListWindow::GiveRowText(NMLVDISPINFOW& request) const {
     LVITEMW& item = request.item;
     if (!IsRow(item.iItem)) return;
     const auto row = static_cast<std::size_t>(item.iItem);
-    if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0 && item.iSubItem >= 0 &&
-        item.iSubItem < static_cast<int>(tamsel::kRowColumnCount)) {
-        const std::wstring text = Widen(m_session.CellText(row, static_cast<RowColumn>(item.iSubItem)));
+    if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0 && item.iSubItem >= 0) {
+        const std::wstring text = Widen(m_session.CellText(row, static_cast<std::size_t>(item.iSubItem)));
         lstrcpynW(item.pszText, text.c_str(), item.cchTextMax);
     }
     if (item.mask & LVIF_STATE) {
@@ -308,7 +311,9 @@ void CListWindow::EditCell(int index, int column) {
 }
 
 void CListWindow::OnCellEdited(int index, int column, const std::wstring& text) {
-    if (IsRow(index)) m_session.EditCell(static_cast<std::size_t>(index), static_cast<RowColumn>(column), Narrow(text));
+    if (IsRow(index) && column >= 0) {
+        m_session.EditCell(static_cast<std::size_t>(index), static_cast<std::size_t>(column), Narrow(text));
+    }
 }
 
 // --- tamsel::ListView ---
@@ -338,6 +343,12 @@ void CListWindow::ShowChosen(tamsel::ChosenField field, const std::string& text)
 void CListWindow::ShowDefaults(const std::string& formName, const std::string& outputFolder) {
     SetCue(m_hWnd, IDC_FORM, formName);
     SetCue(m_hWnd, IDC_OUTPUT_FOLDER, outputFolder);
+}
+
+// Tab in the editor goes through the names and the list's own columns.
+void CListWindow::ColumnsReset() {
+    ShowColumns(List(), m_session.columns());
+    m_editor.SetColumns(kFamilyColumn, static_cast<int>(m_session.ColumnOf(RowColumn::FileName)) - 1);
 }
 
 void CListWindow::EndRowsReset() {

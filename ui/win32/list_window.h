@@ -61,6 +61,7 @@ private:
     void ShowChoices(const tamsel::ListSettings& choices) override;
     void ShowChosen(tamsel::ChosenField field, const std::string& text) override;
     void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
+    void ColumnsReset() override;
     // The list view asks for the rows' texts as it draws them.
     void EndRowsReset() override;
     void EndRowsAppend() override { EndRowsReset(); }

@@ -31,36 +31,52 @@ HIMAGELIST MakeTickImages(HWND list) {
     return images;
 }
 
+// In average characters.
+int WidthOf(tamsel::RowColumn kind) {
+    switch (kind) {
+        case tamsel::RowColumn::Line: return 7;
+        case tamsel::RowColumn::FamilyName:
+        case tamsel::RowColumn::FirstName: return 22;
+        case tamsel::RowColumn::ListColumn: return 14;  // a class, a grade, a date
+        case tamsel::RowColumn::FileName:
+        case tamsel::RowColumn::Status: return 30;
+    }
+    return 14;
+}
+
 }  // namespace
 
 HIMAGELIST SetUpRowsView(HWND list) {
     ListView_SetExtendedListViewStyle(list,
                                       LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER | LVS_EX_INFOTIP);
-    // In average characters, from the left.
-    static constexpr int kWidths[tamsel::kRowColumnCount] = {7, 22, 22, 30, 30};
-    RECT unit{0, 0, 4, 8};  // one average character, in dialog units
-    MapDialogRect(GetParent(list), &unit);
-    for (int index = 0; index < static_cast<int>(tamsel::kRowColumnCount); ++index) {
-        std::wstring title = Widen(tamsel::kRowColumnTitles[index]);
-        LVCOLUMNW description{};
-        description.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        description.fmt = LVCFMT_LEFT;
-        description.cx = kWidths[index] * unit.right;
-        description.pszText = title.data();
-        description.iSubItem = index;
-        ListView_InsertColumn(list, index, &description);
-    }
     const HIMAGELIST ticks = MakeTickImages(list);
     ListView_SetImageList(list, ticks, LVSIL_STATE);
     ListView_SetCallbackMask(list, LVIS_STATEIMAGEMASK);
     return ticks;
 }
 
+void ShowColumns(HWND list, const std::vector<tamsel::ShownColumn>& columns) {
+    while (ListView_DeleteColumn(list, 0)) {}
+    RECT unit{0, 0, 4, 8};  // one average character, in dialog units
+    MapDialogRect(GetParent(list), &unit);
+    for (std::size_t index = 0; index < columns.size(); ++index) {
+        std::wstring title = Widen(columns[index].title);
+        LVCOLUMNW description{};
+        description.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        description.fmt = LVCFMT_LEFT;
+        description.cx = WidthOf(columns[index].kind) * unit.right;
+        description.pszText = title.data();
+        description.iSubItem = static_cast<int>(index);
+        ListView_InsertColumn(list, static_cast<int>(index), &description);
+    }
+}
+
 void FitStatusColumn(HWND list) {
     RECT client;
     GetClientRect(list, &client);
     int rest = client.right;
-    const int status = ColumnIndex(tamsel::RowColumn::Status);
+    const int status = Header_GetItemCount(ListView_GetHeader(list)) - 1;
+    if (status < 0) return;
     for (int column = 0; column < status; ++column) rest -= ListView_GetColumnWidth(list, column);
     const int narrowest = ListView_GetStringWidth(list, L"Ligne illisible") + 12;
     ListView_SetColumnWidth(list, status, std::max(rest, narrowest));

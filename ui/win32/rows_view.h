@@ -6,16 +6,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "list/session_texts.h"
+#include <vector>
 
-// The list view's index of a column.
-constexpr int ColumnIndex(tamsel::RowColumn column) { return static_cast<int>(column); }
+#include "list/list_session.h"
 
-// Gives `list` its columns, full-row selection and the images of its ticks,
-// which it keeps asking for. The images are the caller's to destroy.
+// Gives `list` full-row selection and the images of its ticks, which it
+// keeps asking for. The images are the caller's to destroy.
 HIMAGELIST SetUpRowsView(HWND list);
 
-// Gives the status column what the others leave of the list's width.
+// Gives `list` the columns `columns` in place of those it had.
+void ShowColumns(HWND list, const std::vector<tamsel::ShownColumn>& columns);
+
+// Gives the last column, the status, what the others leave of the list's
+// width.
 void FitStatusColumn(HWND list);
 
 // The state image of a row: a ticked or an empty box.
