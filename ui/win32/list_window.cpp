@@ -157,7 +157,8 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_DATE_TEXT, tamsel::kDateTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
     m_session.Begin();
-    m_layout.Capture(m_hWnd, IDC_LIST_ROWS, {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
+    m_layout.Capture(m_hWnd, IDC_LIST_ROWS,
+                     {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
                      {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_BROWSE});
     FitStatusColumn(List());
     // The rows have the focus, so that Ctrl+V pastes right away.
