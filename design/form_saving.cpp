@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "generation/form_filler.h"
 #include "list/list_checks.h"
 #include "list/paths.h"
 #include "platform/folders.h"
@@ -23,7 +24,7 @@ std::pair<std::string, std::string> StemAndExtension(const std::string& form) {
 
 }  // namespace
 
-std::string OfferedFormName() { return JoinPath(platform::WorkingFolder(), "diplome.pdf"); }
+std::string OfferedFormName() { return JoinPath(platform::WorkingFolder(), kTemplateName); }
 
 std::optional<std::string> OldFormName(const std::string& form) {
     const auto [stem, extension] = StemAndExtension(form);
