@@ -70,6 +70,13 @@ public:
     // `done` of `total`, and the progress line; all three empty when idle.
     virtual void ShowProgress(std::size_t done, std::size_t total, const std::string& text) = 0;
     virtual void ShowSummary(const std::string& text) = 0;
+    // What the two patterns of names give: the first certificates' names and
+    // the print files ("3B.pdf, 4A.pdf"), or why a pattern cannot be used.
+    // `printFiles` is empty when no print file is made.
+    virtual void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) = 0;
+    // Which column fills which field of the form, once the form was read,
+    // and what is left out; or why it cannot be read. Empty until then.
+    virtual void ShowFieldUse(const std::string& text) = 0;
 
     // Modal: a report with one OK button; a question, true for "Oui".
     virtual void ShowReport(const std::string& text) = 0;
@@ -144,7 +151,9 @@ public:
     void EditCell(std::size_t row, std::size_t column, const std::string& text);
 
     // Choices.
-    // After the form or the output folder was typed: the file names again.
+    // After the form, the output folder, a pattern of names or the print
+    // file's tick changed: the file names and their preview again, and the
+    // form's fields read again when it is another form.
     void ChoicesEdited();
     // The form chosen is checked at once, off the window's thread.
     void ChooseForm();
@@ -163,6 +172,7 @@ public:
     void Preview();
     void Cancel();
     void OpenFolder() const;
+    // The print file of the last run; their folder when it made several.
     void OpenPrintFile() const;
     // Takes the news of the run and of the form's check.
     void TakeNews();

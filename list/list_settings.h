@@ -22,6 +22,8 @@ struct ListSettings {
     bool merged = true;     // "Un seul PDF pour l'impression"
     std::string dateText;   // empty: the date stamp
     bool editable = false;  // "Modifiables"
+    std::string fileNames;  // a NamePattern; empty: kDefaultFileNames
+    std::string printName;  // a NamePattern, under the output folder; empty: kMergedFileName
 };
 
 // The form used when none was chosen: "diplome.pdf" of the working folder,

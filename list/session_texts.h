@@ -33,13 +33,15 @@ inline constexpr const char* kFromDesignTip =
 inline constexpr const char* kOutputFolderLabel = "&Dossier des diplômes :";
 inline constexpr const char* kBrowseFolderLabel = "Parc&ourir…";
 inline constexpr const char* kDateLabel = "Dat&e :";
+inline constexpr const char* kFileNamesLabel = "Nom de cha&que diplôme :";
+inline constexpr const char* kPrintNameLabel = "Fichier à &imprimer :";
 inline constexpr const char* kMergedLabel = "Un seul &PDF pour l’impression";
 inline constexpr const char* kEditableLabel = "&Modifiables";
 inline constexpr const char* kGenerateLabel = "&Générer les diplômes";
 inline constexpr const char* kPreviewLabel = "&Aperçu";
 inline constexpr const char* kCancelRunLabel = "Ann&uler";
 inline constexpr const char* kOpenFolderLabel = "Ou&vrir le dossier";
-inline constexpr const char* kOpenPrintFileLabel = "Ouvrir le fichier à &imprimer";
+inline constexpr const char* kOpenPrintFileLabel = "Ouvrir le fic&hier à imprimer";
 
 // Shown greyed in the empty date field: two of the texts it takes, the one
 // a narrow field shows whole first, and the stamp of the making that the
@@ -51,6 +53,17 @@ inline constexpr const char* kDateTip =
     "{jour} : le jour (« 1er » le premier du mois), {jj} : le jour en deux chiffres, {mois} : le mois en "
     "lettres, {mm} : le mois en deux chiffres, {année}, {heure}, {minute}. Vide : la date et l’heure de la "
     "génération.";
+
+// Shown greyed in the empty fields of the names: what they give unless
+// told, and what a column does there. The tips say what they take.
+inline constexpr const char* kFileNamesHint = "{Nom} {Prénom} ; {Classe}/{Nom} {Prénom} : un dossier par classe";
+inline constexpr const char* kFileNamesTip =
+    "Chaque {Colonne} de la liste y met la case de la ligne ; une « / » fait un dossier dans le dossier des "
+    "diplômes. Vide : {Nom} {Prénom}.";
+inline constexpr const char* kPrintNameHint = "Diplômes à imprimer.pdf ; {Classe}.pdf : un fichier par classe";
+inline constexpr const char* kPrintNameTip =
+    "Le fichier qui réunit les diplômes à imprimer, dans le dossier des diplômes. Une {Colonne} y fait un fichier "
+    "par valeur de la colonne, les pages dans l’ordre de la liste. Vide : Diplômes à imprimer.pdf.";
 
 // What « Modifiables » does, as the tip on it says.
 inline constexpr const char* kEditableTip =
