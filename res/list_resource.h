@@ -31,3 +31,10 @@
 #define IDC_OUTPUT_FOLDER_LABEL 1123
 #define IDC_DATE_LABEL 1124
 #define IDC_FORM_DESIGN 1125  // "Créer d’après un dessin…", beside the form
+#define IDC_FIELD_USE 1126           // which column fills which field of the form
+#define IDC_FILE_NAMES_LABEL 1127    // "Nom de chaque diplôme :"
+#define IDC_FILE_NAMES 1128          // the pattern of the certificates' names
+#define IDC_FILE_NAMES_PREVIEW 1129  // the first names it gives
+#define IDC_PRINT_NAME_LABEL 1130    // "Fichier à imprimer :"
+#define IDC_PRINT_NAME 1131          // the pattern of the print files' names
+#define IDC_PRINT_NAME_PREVIEW 1132  // the print files it gives

@@ -9,7 +9,7 @@ bool Holds(const std::vector<int>& ids, int id) { return std::find(ids.begin(), 
 }  // namespace
 
 void AnchoredLayout::Capture(HWND dialog, int growingControl, const std::vector<int>& widening,
-                             const std::vector<int>& moving) {
+                             const std::vector<int>& moving, const std::vector<std::pair<int, int>>& sharing) {
     RECT client;
     GetClientRect(dialog, &client);
     m_startClient = SIZE{client.right, client.bottom};
@@ -20,6 +20,11 @@ void AnchoredLayout::Capture(HWND dialog, int growingControl, const std::vector<
     RECT grown{};
     GetWindowRect(GetDlgItem(dialog, growingControl), &grown);
     MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&grown), 2);
+    std::vector<int> leftOfPair, rightOfPair;
+    for (const auto& [left, right] : sharing) {
+        leftOfPair.push_back(left);
+        rightOfPair.push_back(right);
+    }
     m_placements.clear();
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
         RECT place;
@@ -31,6 +36,8 @@ void AnchoredLayout::Capture(HWND dialog, int growingControl, const std::vector<
         if (place.top >= grown.bottom) anchors |= MoveDown;
         if (Holds(widening, id)) anchors |= Widen;
         if (Holds(moving, id)) anchors |= MoveRight;
+        if (Holds(leftOfPair, id)) anchors |= LeftHalf;
+        if (Holds(rightOfPair, id)) anchors |= RightHalf;
         m_placements.push_back(Placement{child, place, anchors});
     }
 }
@@ -51,6 +58,11 @@ void AnchoredLayout::Apply(HWND dialog) const {
         if (placement.anchors & MoveDown) OffsetRect(&place, 0, dy);
         if (placement.anchors & Widen) place.right += dx;
         if (placement.anchors & MoveRight) OffsetRect(&place, dx, 0);
+        if (placement.anchors & LeftHalf) place.right += dx / 2;
+        if (placement.anchors & RightHalf) {
+            place.left += dx / 2;
+            place.right += dx;
+        }
         if (moves != nullptr) {
             moves = DeferWindowPos(moves, placement.control, nullptr, place.left, place.top, place.right - place.left,
                                    place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <span>
 
 #include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
@@ -23,9 +24,16 @@ constexpr int kFamilyColumn = static_cast<int>(RowColumn::FamilyName);
 constexpr int kFirstColumn = static_cast<int>(RowColumn::FirstName);
 
 // What a run leaves alone and lets the user change again afterwards.
+// The print file's name follows the merged box: see FollowMerged.
 constexpr int kEditingControls[] = {
-    IDC_OPEN_LIST,     IDC_ADD_ROW,   IDC_REMOVE_ROW, IDC_FORM,     IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_FOLDER,
-    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT, IDC_MERGED,     IDC_EDITABLE, IDC_GENERATE,    IDC_PREVIEW};
+    IDC_OPEN_LIST,     IDC_ADD_ROW,   IDC_REMOVE_ROW, IDC_FORM,   IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_FOLDER,
+    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT, IDC_FILE_NAMES, IDC_MERGED, IDC_EDITABLE,    IDC_GENERATE,    IDC_PREVIEW};
+
+// The edits whose every change gives other file names.
+constexpr int kNamingEdits[] = {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_FILE_NAMES, IDC_PRINT_NAME};
+
+// What the patterns of names give, told in the secondary colour.
+constexpr int kNamesPreviews[] = {IDC_FILE_NAMES_PREVIEW, IDC_PRINT_NAME_PREVIEW};
 
 struct ControlLabel {
     int id;
@@ -42,6 +50,8 @@ constexpr ControlLabel kLabels[] = {
     {IDC_OUTPUT_FOLDER_LABEL, tamsel::kOutputFolderLabel},
     {IDC_OUTPUT_BROWSE, tamsel::kBrowseFolderLabel},
     {IDC_DATE_LABEL, tamsel::kDateLabel},
+    {IDC_FILE_NAMES_LABEL, tamsel::kFileNamesLabel},
+    {IDC_PRINT_NAME_LABEL, tamsel::kPrintNameLabel},
     {IDC_MERGED, tamsel::kMergedLabel},
     {IDC_EDITABLE, tamsel::kEditableLabel},
     {IDC_GENERATE, tamsel::kGenerateLabel},
@@ -54,6 +64,8 @@ constexpr ControlLabel kLabels[] = {
 std::string ControlText(HWND dialog, int id) { return Narrow(WindowText(GetDlgItem(dialog, id))); }
 
 bool IsTicked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
+
+bool Holds(std::span<const int> ids, int id) { return std::ranges::find(ids, id) != ids.end(); }
 
 void ShowText(HWND dialog, int id, const std::string& utf8) { SetDlgItemTextW(dialog, id, Widen(utf8).c_str()); }
 
@@ -118,12 +130,13 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: return OnInitDialog();
         case WM_COMMAND:
-            if (HIWORD(wParam) == EN_CHANGE && (LOWORD(wParam) == IDC_FORM || LOWORD(wParam) == IDC_OUTPUT_FOLDER)) {
+            if (HIWORD(wParam) == EN_CHANGE && Holds(kNamingEdits, LOWORD(wParam))) {
                 m_session.ChoicesEdited();
                 return TRUE;
             }
             OnCommand(LOWORD(wParam));
             return TRUE;
+        case WM_CTLCOLORSTATIC: return ColourStatic(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
@@ -153,13 +166,19 @@ BOOL CListWindow::OnInitDialog() {
     ColumnsReset();
     for (const auto& [id, label] : kLabels) ShowText(m_hWnd, id, label);
     SetCue(m_hWnd, IDC_DATE_TEXT, tamsel::kDateHint);
+    SetCue(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesHint);
+    SetCue(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameHint);
     AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
     AddTip(m_hWnd, IDC_DATE_TEXT, tamsel::kDateTip);
+    AddTip(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesTip);
+    AddTip(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
     m_session.Begin();
-    m_layout.Capture(m_hWnd, IDC_LIST_ROWS,
-                     {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
-                     {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_BROWSE});
+    m_layout.Capture(
+        m_hWnd, IDC_LIST_ROWS,
+        {IDC_FORM, IDC_FIELD_USE, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
+        {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_BROWSE},
+        {{IDC_FILE_NAMES, IDC_FILE_NAMES_PREVIEW}, {IDC_PRINT_NAME, IDC_PRINT_NAME_PREVIEW}});
     FitStatusColumn(List());
     // The rows have the focus, so that Ctrl+V pastes right away.
     SetFocus(List());
@@ -189,6 +208,10 @@ void CListWindow::OnCommand(int id) {
             if (!m_session.rows().empty()) Select(std::min(row, static_cast<int>(m_session.rows().size()) - 1));
             break;
         }
+        case IDC_MERGED:
+            FollowMerged();
+            m_session.ChoicesEdited();
+            break;
         case IDC_FORM_BROWSE: m_session.ChooseForm(); break;
         case IDC_FORM_DESIGN: m_session.CreateFromDesign(); break;
         case IDC_OUTPUT_BROWSE: m_session.ChooseOutputFolder(); break;
@@ -244,6 +267,21 @@ void CListWindow::OnListKey(WORD key) {
     } else if (key == VK_F2) {
         EditCell(FocusedRow(), kFamilyColumn);
     }
+}
+
+// A print file is named only when one is made, and not during a run: the
+// merged box, an editing control, is enabled just when editing is allowed.
+void CListWindow::FollowMerged() {
+    EnableWindow(GetDlgItem(m_hWnd, IDC_PRINT_NAME),
+                 IsWindowEnabled(GetDlgItem(m_hWnd, IDC_MERGED)) && IsTicked(m_hWnd, IDC_MERGED));
+}
+
+// The previews are a secondary text, greyed on the dialog's own background.
+INT_PTR CListWindow::ColourStatic(HDC drawing, HWND control) const {
+    if (!Holds(kNamesPreviews, GetDlgCtrlID(control))) return FALSE;
+    SetTextColor(drawing, GetSysColor(COLOR_GRAYTEXT));
+    SetBkColor(drawing, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
 void CListWindow::OnDropFiles(HDROP drop) {
@@ -326,6 +364,8 @@ tamsel::ListSettings CListWindow::Choices() const {
     choices.merged = IsTicked(m_hWnd, IDC_MERGED);
     choices.dateText = ControlText(m_hWnd, IDC_DATE_TEXT);
     choices.editable = IsTicked(m_hWnd, IDC_EDITABLE);
+    choices.fileNames = ControlText(m_hWnd, IDC_FILE_NAMES);
+    choices.printName = ControlText(m_hWnd, IDC_PRINT_NAME);
     return choices;
 }
 
@@ -335,6 +375,9 @@ void CListWindow::ShowChoices(const tamsel::ListSettings& choices) {
     CheckDlgButton(m_hWnd, IDC_MERGED, choices.merged ? BST_CHECKED : BST_UNCHECKED);
     ShowText(m_hWnd, IDC_DATE_TEXT, choices.dateText);
     CheckDlgButton(m_hWnd, IDC_EDITABLE, choices.editable ? BST_CHECKED : BST_UNCHECKED);
+    ShowText(m_hWnd, IDC_FILE_NAMES, choices.fileNames);
+    ShowText(m_hWnd, IDC_PRINT_NAME, choices.printName);
+    FollowMerged();
 }
 
 void CListWindow::ShowChosen(tamsel::ChosenField field, const std::string& text) {
@@ -368,6 +411,7 @@ void CListWindow::ShowControls(const tamsel::ControlsState& state) {
     if (state.editing && focus == cancel) SetFocus(List());
     EnableWindow(cancel, state.cancel);
     for (const int id : kEditingControls) EnableWindow(GetDlgItem(m_hWnd, id), state.editing);
+    FollowMerged();
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_FOLDER), state.openFolder);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_PRINT), state.openPrintFile);
 }
@@ -379,6 +423,13 @@ void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::s
 }
 
 void CListWindow::ShowSummary(const std::string& text) { ShowText(m_hWnd, IDC_SUMMARY, text); }
+
+void CListWindow::ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) {
+    ShowText(m_hWnd, IDC_FILE_NAMES_PREVIEW, fileNames);
+    ShowText(m_hWnd, IDC_PRINT_NAME_PREVIEW, printFiles);
+}
+
+void CListWindow::ShowFieldUse(const std::string& text) { ShowText(m_hWnd, IDC_FIELD_USE, text); }
 
 void CListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
     const tamsel::ListSessionServices& services = m_session.services();

@@ -43,6 +43,8 @@ private:
     void OnNotify(const NMHDR& header);
     void OnListKey(WORD key);
     void OnDropFiles(HDROP drop);
+    void FollowMerged();
+    INT_PTR ColourStatic(HDC drawing, HWND control) const;
     bool OnActivate(WPARAM wParam);
     void GiveRowText(NMLVDISPINFOW& request) const;
     void GiveProblemTip(NMLVGETINFOTIPW& request) const;
@@ -72,6 +74,8 @@ private:
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
     void ShowSummary(const std::string& text) override;
+    void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
+    void ShowFieldUse(const std::string& text) override;
     void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text); }
     bool Asks(const std::string& question) override;
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override {
