@@ -69,6 +69,10 @@ public:
         progress = std::to_string(done) + "/" + std::to_string(total) + " " + text;
     }
     void ShowSummary(const std::string& text) override { summary = text; }
+    void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override {
+        namesPreview = {fileNames, printFiles};
+    }
+    void ShowFieldUse(const std::string& text) override { fieldUse = text; }
     void ShowReport(const std::string& text) override { reports.push_back(text); }
     bool Asks(const std::string& question) override {
         questions.push_back(question);
@@ -119,6 +123,8 @@ public:
     ControlsState controls;
     std::string progress;
     std::string summary;
+    std::pair<std::string, std::string> namesPreview;  // the file names, the print files
+    std::string fieldUse;
     std::vector<std::string> reports;
     std::deque<bool> answers;
     std::vector<std::string> questions;
@@ -385,7 +391,10 @@ TEST_F(ListSessionTest, PreviewShowsTheFirstCertificateOrSaysWhyNot) {
 TEST_F(ListSessionTest, TheChoicesAreKeptUnderTheirKeysAndTheirNamesTrimmed) {
     store.texts["FormName"] = " modèles/diplôme.pdf ";
     store.flags["Merged"] = false;
+    store.texts["PrintName"] = "{Classe}.pdf";
     session.Begin();
+    EXPECT_EQ(view.choices.printName, "{Classe}.pdf");
+    view.choices.printName.clear();
     EXPECT_EQ(view.choices.formName, " modèles/diplôme.pdf ");
     EXPECT_FALSE(view.choices.merged);
     EXPECT_FALSE(view.choices.editable);
@@ -394,10 +403,13 @@ TEST_F(ListSessionTest, TheChoicesAreKeptUnderTheirKeysAndTheirNamesTrimmed) {
     view.choices.outputFolder = "sortie\t";
     view.choices.dateText = " le 4 juillet ";
     view.choices.editable = true;
+    view.choices.fileNames = "{Classe}/{Nom} {Prénom}";
     session.Close();
-    EXPECT_EQ(store.texts,
-              (std::map<std::string, std::string>{
-                  {"DateText", " le 4 juillet "}, {"FormName", "modèles/diplôme.pdf"}, {"OutputFolder", "sortie"}}));
+    EXPECT_EQ(store.texts, (std::map<std::string, std::string>{{"DateText", " le 4 juillet "},
+                                                               {"FileNames", "{Classe}/{Nom} {Prénom}"},
+                                                               {"FormName", "modèles/diplôme.pdf"},
+                                                               {"OutputFolder", "sortie"},
+                                                               {"PrintName", ""}}));
     EXPECT_EQ(store.flags, (std::map<std::string, bool>{{"Editable", true}, {"Merged", false}}));
 }
 
