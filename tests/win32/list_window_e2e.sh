@@ -4,7 +4,7 @@
 # beside it: the Windows-1252 list named on the command line is shown, an
 # edit of a cell is dropped with Escape and another kept with Enter, two
 # rows are unticked, one is added and typed in, Ctrl+Enter makes the ticked
-# rows, Alt+I opens the print file; then a slow row is ticked again, run, and
+# rows, Alt+H opens the print file; then a slow row is ticked again, run, and
 # cancelled with Escape once the question is answered; Escape closes the
 # window and the choices stay in the registry. Keeps screenshots of the
 # window at each stage.
@@ -66,7 +66,7 @@ shot finie
     fail "the print file: $(grep -a '^name=' "$folder/Diplômes à imprimer.pdf")"
 grep -qx 'flatten=yes' "$folder/Martin Lea.pdf" || fail "the certificates were not flattened"
 
-xdotool key alt+i
+xdotool key alt+h
 for _ in $(seq 100); do [ -f "$work/viewer.log" ] && break; sleep 0.1; done
 grep -q 'imprimer.pdf' "$work/viewer.log" 2>/dev/null || fail "the print file was not opened"
 

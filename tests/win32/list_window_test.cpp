@@ -95,6 +95,79 @@ std::wstring TipOf(HWND window, int control) {
 // The columns, by name.
 constexpr int kFamily = 1, kFirst = 2, kFile = 3, kStatus = 4;
 
+std::wstring ControlName(HWND control) {
+    return std::to_wstring(GetDlgCtrlID(control)) + L" « " + tamsel::test::Text(control) + L" »";
+}
+
+// The visible controls that leave the client area or overlap another.
+std::vector<std::wstring> MisplacedControls(HWND window) {
+    RECT client;
+    GetClientRect(window, &client);
+    std::vector<HWND> controls;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (IsWindowVisible(child)) controls.push_back(child);
+    }
+    std::vector<std::wstring> faults;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const RECT place = PlaceOf(window, GetDlgCtrlID(controls[i]));
+        RECT inside;
+        IntersectRect(&inside, &place, &client);
+        if (!EqualRect(&inside, &place)) faults.push_back(ControlName(controls[i]) + L" leaves the window");
+        for (std::size_t j = i + 1; j < controls.size(); ++j) {
+            const RECT other = PlaceOf(window, GetDlgCtrlID(controls[j]));
+            RECT common;
+            if (IntersectRect(&common, &place, &other)) {
+                faults.push_back(ControlName(controls[i]) + L" overlaps " + ControlName(controls[j]));
+            }
+        }
+    }
+    return faults;
+}
+
+// The texts of the labels, buttons and boxes that their controls cut: a
+// static wraps within its height, a button or a box keeps one line beside
+// its frame or its tick.
+std::vector<std::wstring> CutTexts(HWND window) {
+    std::vector<std::wstring> cut;
+    for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[32] = L"";
+        GetClassNameW(child, className, 32);
+        const bool isStatic = lstrcmpiW(className, L"Static") == 0;
+        const std::wstring text = tamsel::test::Text(child);
+        if (text.empty() || !IsWindowVisible(child) || (!isStatic && lstrcmpiW(className, L"Button") != 0)) continue;
+        const LONG style = GetWindowLongW(child, GWL_STYLE);
+        RECT room;
+        GetClientRect(child, &room);
+        UINT format = DT_CALCRECT | ((style & SS_NOPREFIX) && isStatic ? DT_NOPREFIX : 0);
+        if (isStatic) {
+            format |= DT_WORDBREAK;
+        } else {
+            format |= DT_SINGLELINE;
+            const bool isBox = (style & BS_TYPEMASK) == BS_AUTOCHECKBOX;
+            room.right -= isBox ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 2 * GetSystemMetrics(SM_CXEDGE) + 4;
+        }
+        const HDC drawing = GetDC(child);
+        const HGDIOBJ font = SelectObject(drawing, reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        RECT needed = {0, 0, room.right, 0};
+        DrawTextW(drawing, text.c_str(), -1, &needed, format);
+        SelectObject(drawing, font);
+        ReleaseDC(child, drawing);
+        if (needed.right > room.right || needed.bottom > room.bottom) cut.push_back(ControlName(child));
+    }
+    return cut;
+}
+
+// Where Tab goes from `control`, while no run goes.
+std::vector<int> TabOrderFrom(HWND window, int control, std::size_t count) {
+    std::vector<int> order;
+    HWND at = GetDlgItem(window, control);
+    for (std::size_t i = 0; i < count; ++i) {
+        at = GetNextDlgTabItem(window, at, FALSE);
+        order.push_back(GetDlgCtrlID(at));
+    }
+    return order;
+}
+
 // The editor the rows put over a cell, or null.
 HWND CellEditorOf(HWND window) { return FindWindowExW(Rows(window), nullptr, L"Edit", nullptr); }
 RECT CellRect(HWND window, int row, int column) {
@@ -450,33 +523,53 @@ TEST_F(ListWindow, UnticksAndRemovesRows) {
                  PressEscape()});
 }
 
+// The fields of the choices, each label's Alt key leading to its field.
+struct LabelKey {
+    WORD letter;
+    int field;
+};
+constexpr LabelKey kLabelKeys[] = {{'F', IDC_FORM},       {'D', IDC_OUTPUT_FOLDER}, {'E', IDC_DATE_TEXT},
+                                   {'Q', IDC_FILE_NAMES}, {'I', IDC_PRINT_NAME},    {'N', IDC_LIST_ROWS}};
+
+Step PressAlt(WORD letter) {
+    return Do([letter](HWND) { tamsel::test::PressWith(VK_MENU, letter); });
+}
+
 TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
     CListWindow window(Services());
-    session.Run(window, "",
-                {Do([](HWND w) {
-                     EXPECT_EQ(tamsel::test::MnemonicClashes(w), std::vector<std::wstring>{});
-                     // The rows' label tells how to edit them.
-                     constexpr std::wstring_view kHowToEdit = L"&Noms (F2 ou double-clic : modifier un nom";
-                     bool toldHowToEdit = false;
-                     for (HWND child = GetWindow(w, GW_CHILD); child != nullptr;
-                          child = GetWindow(child, GW_HWNDNEXT)) {
-                         const std::wstring text = Text(child);
-                         toldHowToEdit = toldHowToEdit || text.starts_with(kHowToEdit);
-                     }
-                     EXPECT_TRUE(toldHowToEdit);
-                 }),
-                 PressEscape()});
+    std::vector<Step> steps = {Do([](HWND w) {
+        EXPECT_EQ(tamsel::test::MnemonicClashes(w), std::vector<std::wstring>{});
+        // The rows' label tells how to edit them.
+        constexpr std::wstring_view kHowToEdit = L"&Noms (F2 ou double-clic : modifier un nom";
+        bool toldHowToEdit = false;
+        for (HWND child = GetWindow(w, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            toldHowToEdit = toldHowToEdit || Text(child).starts_with(kHowToEdit);
+        }
+        EXPECT_TRUE(toldHowToEdit);
+        // Tab goes down the choices, then to the boxes and the buttons under them.
+        EXPECT_EQ(TabOrderFrom(w, IDC_DATE_TEXT, 6), (std::vector<int>{IDC_FILE_NAMES, IDC_PRINT_NAME, IDC_MERGED,
+                                                                       IDC_EDITABLE, IDC_GENERATE, IDC_PREVIEW}));
+    })};
+    for (const auto& [letter, field] : kLabelKeys) {
+        steps.push_back(PressAlt(letter));
+        steps.push_back(WaitUntil([field](HWND w) { return GetFocus() == GetDlgItem(w, field); }));
+    }
+    steps.push_back(PressEscape());
+    session.Run(window, "", std::move(steps));
 }
 
 // What an editable certificate keeps, and that viewers show its fields
 // read-only, is told on « Modifiables » itself; what the date's
-// placeholders become, on the date.
-TEST_F(ListWindow, TellsOnModifiablesAndOnTheDateWhatTheyDo) {
+// placeholders become, on the date; what the patterns of names take, on
+// theirs.
+TEST_F(ListWindow, TellsOnModifiablesTheDateAndThePatternsWhatTheyDo) {
     CListWindow window(Services());
     session.Run(window, "",
                 {Do([](HWND w) {
                      EXPECT_EQ(Narrow(TipOf(w, IDC_EDITABLE)), tamsel::kEditableTip);
                      EXPECT_EQ(Narrow(TipOf(w, IDC_DATE_TEXT)), tamsel::kDateTip);
+                     EXPECT_EQ(Narrow(TipOf(w, IDC_FILE_NAMES)), tamsel::kFileNamesTip);
+                     EXPECT_EQ(Narrow(TipOf(w, IDC_PRINT_NAME)), tamsel::kPrintNameTip);
                  }),
                  PressEscape()});
 }
@@ -550,6 +643,8 @@ TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {
              DoubleClick(w, 2, kFamily);
              EXPECT_EQ(CellEditorOf(w), nullptr);
              EXPECT_FALSE(Enabled(w, IDC_OPEN_LIST));
+             EXPECT_FALSE(Enabled(w, IDC_FILE_NAMES));
+             EXPECT_FALSE(Enabled(w, IDC_PRINT_NAME));
              EXPECT_TRUE(Enabled(w, IDC_CANCEL_RUN));
              PostKey(VK_ESCAPE);  // answered "Non"
          }),
@@ -566,6 +661,8 @@ TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {
                  << Narrow(Text(w, IDC_SUMMARY));
              EXPECT_TRUE(Enabled(w, IDC_GENERATE));
              EXPECT_TRUE(Enabled(w, IDC_OPEN_LIST));
+             EXPECT_TRUE(Enabled(w, IDC_FILE_NAMES));
+             EXPECT_TRUE(Enabled(w, IDC_PRINT_NAME));
          }),
          PressEscape()});
     ASSERT_EQ(session.boxes.size(), 2u);
@@ -663,8 +760,77 @@ TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
     EXPECT_FALSE(std::filesystem::exists("Diplômes"));
 }
 
+// A list of classes named class by class, into a folder and a print file
+// for each: the window says what the patterns give and which column fills
+// which field, and keeps the patterns for the next start.
+TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
+    tool.formFields += "---\nFieldType: Text\nFieldName: Classe\n";
+    tamsel::test::WriteFile(
+        "classe.csv", "Nom;Prénom;Classe\r\nDupont;Jean;3B\r\nMartin;Léa;4A\r\nPetit;Paul;3B\r\nZorro;Zoé;5C\r\n");
+    constexpr int kClassFile = kFile + 1;
+    CListWindow window(Services());
+    session.Run(window, "classe.csv",
+                {Do([](HWND w) {
+                     EXPECT_TRUE(Enabled(w, IDC_PRINT_NAME));
+                     // A column the list lacks: each preview says so, whole.
+                     SetDlgItemTextW(w, IDC_FILE_NAMES, L"{Section}/{Nom} {Prénom}");
+                     SetDlgItemTextW(w, IDC_PRINT_NAME, L"{Section}.pdf");
+                     EXPECT_NE(Text(w, IDC_FILE_NAMES_PREVIEW).find(L"« {Section} »"), std::wstring::npos)
+                         << Narrow(Text(w, IDC_FILE_NAMES_PREVIEW));
+                     EXPECT_NE(Text(w, IDC_PRINT_NAME_PREVIEW).find(L"« {Section} »"), std::wstring::npos)
+                         << Narrow(Text(w, IDC_PRINT_NAME_PREVIEW));
+                     EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
+                     SetDlgItemTextW(w, IDC_FILE_NAMES, L"{Classe}/{Nom} {Prénom}");
+                     SetDlgItemTextW(w, IDC_PRINT_NAME, L"{Classe}.pdf");
+                 }),
+                 // The form is read off the window's thread.
+                 WaitUntil([](HWND w) { return !Text(w, IDC_FIELD_USE).empty(); }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kClassFile), L"3B/Dupont Jean.pdf");
+                     EXPECT_EQ(Text(w, IDC_FILE_NAMES_PREVIEW),
+                               L"3B/Dupont Jean.pdf, 4A/Martin Léa.pdf, 3B/Petit Paul.pdf…");
+                     EXPECT_EQ(Text(w, IDC_PRINT_NAME_PREVIEW), L"3B.pdf, 4A.pdf, 5C.pdf (3 fichiers)");
+                     EXPECT_NE(Text(w, IDC_FIELD_USE).find(L"Classe ← « Classe »"), std::wstring::npos)
+                         << Narrow(Text(w, IDC_FIELD_USE));
+                     // Whole, where the user sees them.
+                     EXPECT_EQ(MisplacedControls(w), std::vector<std::wstring>{});
+                     EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "list-window-patterns"));
+                     // No print file, no name for it.
+                     SendDlgItemMessageW(w, IDC_MERGED, BM_CLICK, 0, 0);
+                     EXPECT_FALSE(Enabled(w, IDC_PRINT_NAME));
+                     EXPECT_EQ(Text(w, IDC_PRINT_NAME_PREVIEW), L"");
+                     SendDlgItemMessageW(w, IDC_MERGED, BM_CLICK, 0, 0);
+                     EXPECT_TRUE(Enabled(w, IDC_PRINT_NAME));
+                     EXPECT_EQ(Text(w, IDC_PRINT_NAME_PREVIEW), L"3B.pdf, 4A.pdf, 5C.pdf (3 fichiers)");
+                 }),
+                 PressCtrlEnter(), WaitForTheEnd(), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 3, kStatus + 1), L"Fait");
+                     SendDlgItemMessageW(w, IDC_MERGED, BM_CLICK, 0, 0);
+                 }),
+                 PressEscape()});
+    EXPECT_EQ(tamsel::test::FilesIn("Diplômes"),
+              (std::vector<std::string>{"3B", "3B.pdf", "4A", "4A.pdf", "5C", "5C.pdf"}));
+    EXPECT_EQ(tamsel::test::FilesIn(tamsel::JoinPath("Diplômes", "3B")),
+              (std::vector<std::string>{"Dupont Jean.pdf", "Petit Paul.pdf"}));
+
+    // The next start shows the patterns again, the print file's greyed with its box unticked.
+    CListWindow again(Services());
+    WindowSession nextStart;
+    nextStart.Run(again, "",
+                  {Do([](HWND w) {
+                       EXPECT_EQ(Text(w, IDC_FILE_NAMES), L"{Classe}/{Nom} {Prénom}");
+                       EXPECT_EQ(Text(w, IDC_PRINT_NAME), L"{Classe}.pdf");
+                       EXPECT_FALSE(Enabled(w, IDC_PRINT_NAME));
+                       EXPECT_TRUE(Enabled(w, IDC_FILE_NAMES));
+                   }),
+                   PressEscape()});
+}
+
+// The patterns of names share what the window gains with what they give.
+// The display is 768 pixels high: the window gains less in height.
 TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
-    RECT rows{}, browse{}, generate{}, summary{};
+    constexpr int kWider = 200, kHigher = 100;
+    RECT rows{}, browse{}, generate{}, summary{}, pattern{}, given{};
     CListWindow window(Services());
     session.Run(window, "",
                 {Do([&](HWND w) {
@@ -672,25 +838,34 @@ TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRig
                      browse = PlaceOf(w, IDC_FORM_BROWSE);
                      generate = PlaceOf(w, IDC_GENERATE);
                      summary = PlaceOf(w, IDC_SUMMARY);
+                     pattern = PlaceOf(w, IDC_PRINT_NAME);
+                     given = PlaceOf(w, IDC_PRINT_NAME_PREVIEW);
                      RECT frame;
                      GetWindowRect(w, &frame);
-                     SetWindowPos(w, nullptr, 0, 0, frame.right - frame.left + 200, frame.bottom - frame.top + 150,
-                                  SWP_NOMOVE | SWP_NOZORDER);
+                     SetWindowPos(w, nullptr, 0, 0, frame.right - frame.left + kWider,
+                                  frame.bottom - frame.top + kHigher, SWP_NOMOVE | SWP_NOZORDER);
                  }),
                  Do([&](HWND w) {
                      const RECT grownRows = PlaceOf(w, IDC_LIST_ROWS);
-                     EXPECT_EQ(grownRows.right - rows.right, 200);
-                     EXPECT_EQ(grownRows.bottom - rows.bottom, 150);
+                     EXPECT_EQ(grownRows.right - rows.right, kWider);
+                     EXPECT_EQ(grownRows.bottom - rows.bottom, kHigher);
                      EXPECT_EQ(grownRows.top, rows.top);
                      const RECT movedBrowse = PlaceOf(w, IDC_FORM_BROWSE);
-                     EXPECT_EQ(movedBrowse.left - browse.left, 200);
-                     EXPECT_EQ(movedBrowse.top - browse.top, 150);
+                     EXPECT_EQ(movedBrowse.left - browse.left, kWider);
+                     EXPECT_EQ(movedBrowse.top - browse.top, kHigher);
                      const RECT movedGenerate = PlaceOf(w, IDC_GENERATE);
                      EXPECT_EQ(movedGenerate.left, generate.left);
-                     EXPECT_EQ(movedGenerate.top - generate.top, 150);
+                     EXPECT_EQ(movedGenerate.top - generate.top, kHigher);
                      const RECT widerSummary = PlaceOf(w, IDC_SUMMARY);
-                     EXPECT_EQ(widerSummary.right - summary.right, 200);
+                     EXPECT_EQ(widerSummary.right - summary.right, kWider);
                      EXPECT_EQ(widerSummary.left, summary.left);
+                     const RECT widerPattern = PlaceOf(w, IDC_PRINT_NAME);
+                     EXPECT_EQ(widerPattern.left, pattern.left);
+                     EXPECT_EQ(widerPattern.right - pattern.right, kWider / 2);
+                     const RECT widerGiven = PlaceOf(w, IDC_PRINT_NAME_PREVIEW);
+                     EXPECT_EQ(widerGiven.left - given.left, kWider / 2);
+                     EXPECT_EQ(widerGiven.right - given.right, kWider);
+                     EXPECT_EQ(MisplacedControls(w), std::vector<std::wstring>{});
                  }),
                  PressEscape()});
 }
