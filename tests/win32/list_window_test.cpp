@@ -157,6 +157,16 @@ std::vector<std::wstring> CutTexts(HWND window) {
     return cut;
 }
 
+// Whether the window draws the static `control` in the secondary colour.
+bool IsGreyed(HWND window, int control) {
+    const HDC drawing = GetDC(window);
+    SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(drawing),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, control)));
+    const bool greyed = GetTextColor(drawing) == GetSysColor(COLOR_GRAYTEXT);
+    ReleaseDC(window, drawing);
+    return greyed;
+}
+
 // Where Tab goes from `control`, while no run goes.
 std::vector<int> TabOrderFrom(HWND window, int control, std::size_t count) {
     std::vector<int> order;
@@ -772,11 +782,11 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
     session.Run(window, "classe.csv",
                 {Do([](HWND w) {
                      EXPECT_TRUE(Enabled(w, IDC_PRINT_NAME));
-                     // A column the list lacks: each preview says so, whole.
+                     // A column the list lacks: each preview says so at once, whole.
                      SetDlgItemTextW(w, IDC_FILE_NAMES, L"{Section}/{Nom} {Prénom}");
-                     SetDlgItemTextW(w, IDC_PRINT_NAME, L"{Section}.pdf");
                      EXPECT_NE(Text(w, IDC_FILE_NAMES_PREVIEW).find(L"« {Section} »"), std::wstring::npos)
                          << Narrow(Text(w, IDC_FILE_NAMES_PREVIEW));
+                     SetDlgItemTextW(w, IDC_PRINT_NAME, L"{Section}.pdf");
                      EXPECT_NE(Text(w, IDC_PRINT_NAME_PREVIEW).find(L"« {Section} »"), std::wstring::npos)
                          << Narrow(Text(w, IDC_PRINT_NAME_PREVIEW));
                      EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
@@ -791,6 +801,9 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                      EXPECT_EQ(Text(w, IDC_PRINT_NAME_PREVIEW), L"3B.pdf, 4A.pdf, 5C.pdf (3 fichiers)");
                      EXPECT_NE(Text(w, IDC_FIELD_USE).find(L"Classe ← « Classe »"), std::wstring::npos)
                          << Narrow(Text(w, IDC_FIELD_USE));
+                     EXPECT_TRUE(IsGreyed(w, IDC_FILE_NAMES_PREVIEW));
+                     EXPECT_TRUE(IsGreyed(w, IDC_PRINT_NAME_PREVIEW));
+                     EXPECT_FALSE(IsGreyed(w, IDC_FIELD_USE));
                      // Whole, where the user sees them.
                      EXPECT_EQ(MisplacedControls(w), std::vector<std::wstring>{});
                      EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
