@@ -257,8 +257,17 @@ void ListSession::ShowDefaults() {
 // output folder holds now.
 void ListSession::RefreshFileNames() {
     const ListSettings choices = Choices();
-    Result<NamePattern> pattern = NamePattern::Read(FileNamesPattern(choices), ListColumnTitles());
-    fileNames_.SetPattern(rows_, pattern.ok() ? std::optional<NamePattern>(std::move(pattern.value())) : std::nullopt);
+    const std::vector<std::string> columns = ListColumnTitles();
+    // Naming every row by a pattern costs more than a keystroke may take:
+    // only another pattern, or other columns, are worth it.
+    std::string patternKey = FileNamesPattern(choices);
+    for (const std::string& column : columns) patternKey += '\n' + column;
+    if (patternKey != patternKey_) {
+        patternKey_ = std::move(patternKey);
+        Result<NamePattern> pattern = NamePattern::Read(FileNamesPattern(choices), columns);
+        fileNames_.SetPattern(rows_,
+                              pattern.ok() ? std::optional<NamePattern>(std::move(pattern.value())) : std::nullopt);
+    }
     fileNames_.SetUnavailable(rows_, UnavailableNames(choices, listFile_, fileNames_.Subfolders()));
     if (!rows_.empty()) view_.RowsChanged(0, rows_.size() - 1);
     ShowNamesPreview();

@@ -215,6 +215,7 @@ private:
     std::vector<TableRow> rows_;
     std::vector<ShownColumn> columns_;
     PlannedNames fileNames_;  // each row's
+    std::string patternKey_;  // the pattern and the columns it was read for
     std::string listFile_;    // empty when the rows were pasted or typed
     std::unique_ptr<BackgroundRun> run_;
     RunKind runKind_ = RunKind::Certificates;

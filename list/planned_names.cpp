@@ -86,7 +86,27 @@ RenamedRows PlannedNames::NameAgain(const std::vector<std::string>& groups) {
             Widen(renamed, index);
         }
     }
+    SpellFolders(renamed);
     return renamed;
+}
+
+// As the run spells them: each folder as its first row made does ("3b" and
+// "3B" are one folder on Windows).
+void PlannedNames::SpellFolders(RenamedRows& renamed) {
+    if (!pattern_ || !pattern_->MakesFolders()) return;
+    std::unordered_map<std::string, std::string_view> spellings;  // a folder's key -> its first spelling
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        const std::size_t slash = row.stem.rfind('/');
+        if (row.fileName.empty() || slash == std::string::npos) continue;
+        const std::string_view own(row.stem.data(), slash);
+        const std::string_view spelling = spellings.try_emplace(FileNameKey(own), own).first->second;
+        // The name's folder, as spelled last time.
+        const std::size_t named = row.fileName.rfind('/');
+        if (std::string_view(row.fileName).substr(0, named) == spelling) continue;
+        row.fileName.replace(0, named, spelling);
+        Widen(renamed, i);
+    }
 }
 
 void PlannedNames::Reset(const std::vector<TableRow>& rows) {

@@ -64,6 +64,7 @@ private:
     void Join(std::size_t index);
     void Leave(std::size_t index);
     RenamedRows NameAgain(const std::vector<std::string>& groups);
+    void SpellFolders(RenamedRows& renamed);
 
     std::optional<NamePattern> pattern_;
     NameIsUnavailable unavailable_;

@@ -151,7 +151,7 @@ TEST_F(RunPreparation, TheWindowPlansTheNamesTheRunGives) {
         {3, {{kFamilyColumn, "diplome"}, {kFirstColumn, ""}, {"Classe", ""}}, true, Status::Waiting, ""},
         {4, {{kFamilyColumn, "Martin"}, {kFirstColumn, "Paul"}, {"Classe", "3B"}}, false, Status::Waiting, ""},
         {5, {{kFamilyColumn, "DUPONT"}, {kFirstColumn, "JEAN"}, {"Classe", "4A"}}, true, Status::Waiting, ""},
-        {6, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Léa"}, {"Classe", "3B"}}, true, Status::Waiting, ""}};
+        {6, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Léa"}, {"Classe", "3b"}}, true, Status::Waiting, ""}};
     struct Case {
         const char* pattern;
         std::vector<std::string> planned;
