@@ -29,7 +29,8 @@ constexpr int kEditingControls[] = {
     IDC_OPEN_LIST,     IDC_ADD_ROW,   IDC_REMOVE_ROW, IDC_FORM,   IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_FOLDER,
     IDC_OUTPUT_BROWSE, IDC_DATE_TEXT, IDC_FILE_NAMES, IDC_MERGED, IDC_EDITABLE,    IDC_GENERATE,    IDC_PREVIEW};
 
-// The edits whose every change gives other file names.
+// The edits whose every change the session hears of, as typed: the file
+// names and their preview follow them, and the form is read again.
 constexpr int kNamingEdits[] = {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_FILE_NAMES, IDC_PRINT_NAME};
 
 // What the patterns of names give, told in the secondary colour.
