@@ -790,6 +790,8 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                      EXPECT_NE(Text(w, IDC_PRINT_NAME_PREVIEW).find(L"« {Section} »"), std::wstring::npos)
                          << Narrow(Text(w, IDC_PRINT_NAME_PREVIEW));
                      EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
+                     // Its tip holds it whole, however long.
+                     EXPECT_EQ(TipOf(w, IDC_PRINT_NAME_PREVIEW), Text(w, IDC_PRINT_NAME_PREVIEW));
                      SetDlgItemTextW(w, IDC_FILE_NAMES, L"{Classe}/{Nom} {Prénom}");
                      SetDlgItemTextW(w, IDC_PRINT_NAME, L"{Classe}.pdf");
                  }),

@@ -74,23 +74,39 @@ void SetCue(HWND dialog, int id, const std::string& utf8) {
     SendDlgItemMessageW(dialog, id, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(Widen(utf8).c_str()));
 }
 
-// A tip shown while the pointer rests on the control, wrapped into lines;
-// the dialog owns it.
-void AddTip(HWND dialog, int id, const std::string& utf8) {
-    const HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
-                                     GetModuleHandleW(nullptr), nullptr);
-    std::wstring text = Widen(utf8);
+// The control `id` of `dialog` as a tip window knows it, with `text`.
+TTTOOLINFOW ToolOf(HWND dialog, int id, std::wstring& text) {
     TTTOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     tool.hwnd = dialog;
     tool.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dialog, id));
     tool.lpszText = text.data();
+    return tool;
+}
+
+// A tip shown while the pointer rests on the control, wrapped into lines;
+// the dialog owns it.
+HWND AddTip(HWND dialog, int id, const std::string& utf8) {
+    const HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                                     CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, dialog, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
+    std::wstring text = Widen(utf8);
+    const TTTOOLINFOW tool = ToolOf(dialog, id, text);
     SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     RECT line = {0, 0, 220, 0};  // in dialog units
     MapDialogRect(dialog, &line);
     SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, line.right);
+    return tip;
+}
+
+// The text of a static, and its tip too: what is longer than the static's
+// lines is read whole there.
+void ShowTextAndTip(HWND dialog, int id, HWND tip, const std::string& utf8) {
+    std::wstring text = Widen(utf8);
+    SetDlgItemTextW(dialog, id, text.c_str());
+    const TTTOOLINFOW tool = ToolOf(dialog, id, text);
+    SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 }  // namespace
@@ -174,6 +190,8 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesTip);
     AddTip(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
+    m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
+    m_printNamePreviewTip = AddTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, "");
     m_session.Begin();
     m_layout.Capture(
         m_hWnd, IDC_LIST_ROWS,
@@ -426,8 +444,8 @@ void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::s
 void CListWindow::ShowSummary(const std::string& text) { ShowText(m_hWnd, IDC_SUMMARY, text); }
 
 void CListWindow::ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) {
-    ShowText(m_hWnd, IDC_FILE_NAMES_PREVIEW, fileNames);
-    ShowText(m_hWnd, IDC_PRINT_NAME_PREVIEW, printFiles);
+    ShowTextAndTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, m_fileNamesPreviewTip, fileNames);
+    ShowTextAndTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, m_printNamePreviewTip, printFiles);
 }
 
 void CListWindow::ShowFieldUse(const std::string& text) { ShowText(m_hWnd, IDC_FIELD_USE, text); }
