@@ -806,6 +806,7 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                      EXPECT_TRUE(IsGreyed(w, IDC_FILE_NAMES_PREVIEW));
                      EXPECT_TRUE(IsGreyed(w, IDC_PRINT_NAME_PREVIEW));
                      EXPECT_FALSE(IsGreyed(w, IDC_FIELD_USE));
+                     EXPECT_EQ(TipOf(w, IDC_FIELD_USE), Text(w, IDC_FIELD_USE));
                      // Whole, where the user sees them.
                      EXPECT_EQ(MisplacedControls(w), std::vector<std::wstring>{});
                      EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});

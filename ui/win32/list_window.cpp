@@ -192,6 +192,7 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
     m_printNamePreviewTip = AddTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, "");
+    m_fieldUseTip = AddTip(m_hWnd, IDC_FIELD_USE, "");
     m_session.Begin();
     m_layout.Capture(
         m_hWnd, IDC_LIST_ROWS,
@@ -448,7 +449,7 @@ void CListWindow::ShowNamesPreview(const std::string& fileNames, const std::stri
     ShowTextAndTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, m_printNamePreviewTip, printFiles);
 }
 
-void CListWindow::ShowFieldUse(const std::string& text) { ShowText(m_hWnd, IDC_FIELD_USE, text); }
+void CListWindow::ShowFieldUse(const std::string& text) { ShowTextAndTip(m_hWnd, IDC_FIELD_USE, m_fieldUseTip, text); }
 
 void CListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
     const tamsel::ListSessionServices& services = m_session.services();

@@ -94,8 +94,10 @@ private:
     CellEditor m_editor;
     bool m_focusBackToRows = false;  // the editor closed as the window went inactive
     HACCEL m_accelerators = nullptr;
-    HWND m_fileNamesPreviewTip = nullptr;  // the tips of the previews, made with the window
+    // The tips of the texts the session writes, made with the window.
+    HWND m_fileNamesPreviewTip = nullptr;
     HWND m_printNamePreviewTip = nullptr;
+    HWND m_fieldUseTip = nullptr;
     HICON m_icon = nullptr;
     HIMAGELIST m_ticks = nullptr;
     tamsel::ListSession m_session;  // last: it stops its threads before the window's state goes
