@@ -545,7 +545,7 @@ Step PressAlt(WORD letter) {
     return Do([letter](HWND) { tamsel::test::PressWith(VK_MENU, letter); });
 }
 
-TEST_F(ListWindow, EachMnemonicLeadsToOneControl) {
+TEST_F(ListWindow, EachMnemonicLeadsToOneControlAndTabGoesDownTheChoices) {
     CListWindow window(Services());
     std::vector<Step> steps = {Do([](HWND w) {
         EXPECT_EQ(tamsel::test::MnemonicClashes(w), std::vector<std::wstring>{});
