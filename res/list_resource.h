@@ -30,7 +30,7 @@
 #define IDC_FORM_LABEL 1122
 #define IDC_OUTPUT_FOLDER_LABEL 1123
 #define IDC_DATE_LABEL 1124
-#define IDC_FORM_DESIGN 1125  // "Créer d’après un dessin…", beside the form
+#define IDC_FORM_DESIGN 1125         // "Créer d’après un dessin…", beside the form
 #define IDC_FIELD_USE 1126           // which column fills which field of the form
 #define IDC_FILE_NAMES_LABEL 1127    // "Nom de chaque diplôme :"
 #define IDC_FILE_NAMES 1128          // the pattern of the certificates' names
