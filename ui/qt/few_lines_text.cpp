@@ -1,24 +1,23 @@
 #include "ui/qt/few_lines_text.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTextLayout>
 #include <algorithm>
 
 FewLinesText::FewLinesText(QWidget* parent, const char* name, int maxLines, QPalette::ColorRole color)
     : QWidget(parent), m_maxLines(maxLines), m_color(color) {
     setObjectName(QString::fromLatin1(name));
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    FitHeight();
 }
 
 void FewLinesText::setText(const QString& text) {
     if (text == m_text) return;
     m_text = text;
     setAccessibleName(text);
-    UpdateTip();
-    updateGeometry();
-    update();
+    Rewrap();
+    FitHeight();
 }
 
 FewLinesText::Wrapped FewLinesText::Wrap(int width) const {
@@ -47,36 +46,38 @@ FewLinesText::Wrapped FewLinesText::Wrap(int width) const {
     return wrapped;
 }
 
-int FewLinesText::heightForWidth(int width) const {
-    const qsizetype lines = std::max<qsizetype>(Wrap(width).lines.size(), 1);
-    return static_cast<int>(lines) * fontMetrics().lineSpacing();
-}
+QSize FewLinesText::sizeHint() const { return {20 * fontMetrics().averageCharWidth(), minimumHeight()}; }
 
-QSize FewLinesText::sizeHint() const {
-    const int width = 20 * fontMetrics().averageCharWidth();
-    return {width, heightForWidth(width)};
-}
-
-QSize FewLinesText::minimumSizeHint() const { return {fontMetrics().averageCharWidth(), fontMetrics().lineSpacing()}; }
+QSize FewLinesText::minimumSizeHint() const { return {fontMetrics().averageCharWidth(), minimumHeight()}; }
 
 void FewLinesText::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(this);
     painter.setPen(palette().color(m_color));
     // Centred on the height, as the text of a field beside it is.
-    const QStringList lines = Wrap(width()).lines;
-    int top = (height() - static_cast<int>(lines.size()) * fontMetrics().lineSpacing()) / 2;
-    for (const QString& line : lines) {
-        painter.drawText(QRect(0, top, width(), fontMetrics().lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
-        top += fontMetrics().lineSpacing();
+    const int line = fontMetrics().lineSpacing();
+    int top = (height() - static_cast<int>(m_wrapped.lines.size()) * line) / 2;
+    for (const QString& text : m_wrapped.lines) {
+        painter.drawText(QRect(0, top, width(), line), Qt::AlignLeft | Qt::AlignVCenter, text);
+        top += line;
     }
 }
 
 void FewLinesText::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    UpdateTip();
+    if (event->size().width() == event->oldSize().width()) return;
+    Rewrap();
+    // The layout being applied now would not take another height: after it.
+    QMetaObject::invokeMethod(
+        this, [this] { FitHeight(); }, Qt::QueuedConnection);
 }
 
-// The whole text in the tip, when the lines cut it short.
-void FewLinesText::UpdateTip() {
-    setToolTip(Wrap(width()).cut ? QStringLiteral("<p>%1</p>").arg(m_text.toHtmlEscaped()) : QString());
+void FewLinesText::Rewrap() {
+    m_wrapped = Wrap(width());
+    setToolTip(m_wrapped.cut ? QStringLiteral("<p>%1</p>").arg(m_text.toHtmlEscaped()) : QString());
+    update();
+}
+
+void FewLinesText::FitHeight() {
+    const qsizetype lines = std::max<qsizetype>(m_wrapped.lines.size(), 1);
+    setMinimumHeight(static_cast<int>(lines) * fontMetrics().lineSpacing());
 }

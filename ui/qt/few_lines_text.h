@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 // A read-only text wrapped into at most a few lines of its width, so that a
@@ -14,8 +15,6 @@ public:
     QString text() const { return m_text; }
     void setText(const QString& text);
 
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -30,9 +29,14 @@ private:
         bool cut = false;
     };
     Wrapped Wrap(int width) const;
-    void UpdateTip();
+    // The lines at the width now, and the tip.
+    void Rewrap();
+    // As high as the lines: a window's layout asks its children no height
+    // for their width.
+    void FitHeight();
 
     QString m_text;
     int m_maxLines;
     QPalette::ColorRole m_color;
+    Wrapped m_wrapped;
 };

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -350,6 +351,18 @@ void ListWindow::EnablePrintName() {
     const bool enabled = m_editingAllowed && m_merged->isChecked();
     m_printNameLabel->setEnabled(enabled);
     m_printName->setEnabled(enabled);
+}
+
+// A window's layout gives it the least height of its rows at their least
+// width; the labels and texts that wrap take more lines in a narrower window,
+// which would then cut them: its least height follows its width.
+bool ListWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+        const int least = layout()->totalMinimumHeightForWidth(width());
+        if (least != minimumHeight()) setMinimumHeight(least);
+    }
+    return handled;
 }
 
 void ListWindow::closeEvent(QCloseEvent* event) {
