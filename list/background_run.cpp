@@ -105,9 +105,17 @@ BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, ProgramFinder findPr
             try {
                 verdict_ = CheckForm(formName_);
                 const std::optional<std::string> formFiller = verdict_.ok() ? findProgram(kFormFiller) : std::nullopt;
-                if (formFiller) verdict_ = CheckFormFields(runner, *formFiller, formName_, cancel_);
+                if (formFiller) {
+                    Result<std::vector<std::string>> read = ReadFormFields(runner, *formFiller, formName_, cancel_);
+                    if (!read.ok()) {
+                        verdict_ = read.problem();
+                    } else if (!cancel_.load()) {
+                        fields_ = std::move(read.value());
+                    }
+                }
             } catch (const std::exception&) {
                 verdict_ = {};  // no memory left: the run will check the form again
+                fields_.reset();
             }
             finished_.store(true);
             if (wake) wake();

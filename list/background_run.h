@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -75,9 +76,10 @@ private:
 };
 
 // A form checked on a thread of its own as soon as it is chosen (CheckForm,
-// then CheckFormFields with the form filler `findProgram` finds): the window
-// says at once that a form will not do, and stays responsive while the form
-// filler reads it. Without the form filler nothing is said: a run says why.
+// then ReadFormFields with the form filler `findProgram` finds): the window
+// says at once that a form will not do and which columns fill its fields,
+// and stays responsive while the form filler reads it. Without the form
+// filler nothing is said: a run says why.
 class BackgroundFormCheck {
 public:
     // `wake` is called from the check's thread once it is done; it must not block.
@@ -89,14 +91,17 @@ public:
 
     bool finished() const { return finished_.load(); }
     const std::string& formName() const { return formName_; }
-    // Once finished: whether the form will do, and why not.
+    // Once finished: whether the form will do, and why not; its text
+    // fields when it will and they were read.
     const Status& verdict() const { return verdict_; }
+    const std::optional<std::vector<std::string>>& fields() const { return fields_; }
 
 private:
     std::string formName_;
     std::atomic<bool> cancel_{false};
     std::atomic<bool> finished_{false};
     Status verdict_;
+    std::optional<std::vector<std::string>> fields_;
     std::thread thread_;
 };
 

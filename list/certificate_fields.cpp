@@ -66,4 +66,20 @@ ListFields ListFieldTable(const std::vector<std::string>& textFields, const std:
     return fields;
 }
 
+std::string FieldUseText(const ListFields& fields) {
+    std::string text = "Champs remplis : ";
+    for (std::size_t i = 0; i < fields.table.size(); ++i) {
+        const FieldSource& source = fields.table[i];
+        text += (i == 0 ? "" : ", ") + source.field + " ← ";
+        switch (source.text) {
+            case FieldText::FullName: text += "le nom et le prénom"; break;
+            case FieldText::DateStamp: text += "la date"; break;
+            case FieldText::Column: text += "« " + source.column + " »"; break;
+        }
+    }
+    text += ".";
+    for (const std::string& notice : fields.notices) text += " " + notice;
+    return text;
+}
+
 }  // namespace tamsel

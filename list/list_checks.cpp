@@ -68,13 +68,6 @@ Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findPro
     return ListJob{choices, *formFiller, {}};
 }
 
-Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
-                       const std::atomic<bool>& cancel) {
-    const Result<std::vector<std::string>> read = ReadFormFields(run, formFiller, formName, cancel);
-    if (!read.ok()) return read.problem();
-    return {};
-}
-
 Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
                                                 const std::string& formName, const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, formName, "dump_data_fields_utf8"}, cancel);

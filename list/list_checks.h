@@ -47,15 +47,11 @@ using ProgramFinder = std::function<std::optional<std::string>(const std::string
 // form passes CheckForm; otherwise why the run cannot start.
 Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findProgram);
 
-// The form has the two fields the certificates are filled through, as the
-// form filler `formFiller` reads them (one run of its dump_data_fields_utf8):
-// a form whose fields were renamed, or a flattened copy, would give blank
-// certificates without a word. Done too when interrupted.
-Status CheckFormFields(const ToolRunner& run, const std::string& formFiller, const std::string& formName,
-                       const std::atomic<bool>& cancel);
-
-// The same read: the names of the form's text fields, in the form's order
-// (none when interrupted).
+// The names of the form's text fields, in the form's order, as the form
+// filler `formFiller` reads them (one run of its dump_data_fields_utf8); none
+// when interrupted. A form without the two fields the certificates are
+// filled through is refused: one whose fields were renamed, or a flattened
+// copy, would give blank certificates without a word.
 Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
                                                 const std::string& formName, const std::atomic<bool>& cancel);
 

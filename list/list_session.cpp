@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
+#include <unordered_set>
 
 #include "generation/form_filler.h"
+#include "list/certificate_fields.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
@@ -31,6 +33,25 @@ std::vector<ShownColumn> ShownColumnsOf(const std::vector<std::string>& titles) 
     columns.push_back({RowColumn::FileName, kFileNameTitle, false});
     columns.push_back({RowColumn::Status, kStatusTitle, false});
     return columns;
+}
+
+// "A, B, C…": the first names of a preview, and an ellipsis when there are more.
+std::string NamesText(const std::vector<std::string>& names, bool more) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+    return more ? text + "…" : text;
+}
+
+// How many names a preview shows.
+constexpr std::size_t kPreviewNames = 3;
+
+// The folder that holds the print files `printFiles` of a run into
+// `outputFolder`: theirs when they share one, else the output folder.
+std::string FolderOfPrintFiles(const std::vector<PrintFile>& printFiles, const std::string& outputFolder) {
+    const std::string first = FolderOf(printFiles.front().name);
+    const bool shared = std::all_of(printFiles.begin(), printFiles.end(),
+                                    [&first](const PrintFile& print) { return FolderOf(print.name) == first; });
+    return shared ? first : outputFolder;
 }
 
 }  // namespace
@@ -108,6 +129,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     listFile_ = fileName;
     view_.EndRowsReset();
     ShowDefaults();
+    ShowFieldUse();
     return true;
 }
 
@@ -153,14 +175,18 @@ std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const
         view_.BeginRowsAppend(first, rows.size());
     }
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
-    const RenamedRows renamed = fileNames_.RowsAppended(rows_);
     if (newColumns) {
+        // The patterns may name the columns come along.
         view_.EndRowsReset();
-    } else {
-        view_.EndRowsAppend();
+        RefreshFileNames();
+        ShowFieldUse();
+        return first;
     }
+    const RenamedRows renamed = fileNames_.RowsAppended(rows_);
+    view_.EndRowsAppend();
     // A row more can give the others' file names a number.
     if (renamed) view_.RowsChanged(renamed->first, renamed->second);
+    ShowNamesPreview();
     return first;
 }
 
@@ -174,6 +200,7 @@ void ListSession::RemoveRows(std::vector<std::size_t> indices) {
     for (const std::size_t index : indices) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
     fileNames_.RowsRemoved(rows_, std::move(indices));
     view_.EndRowsReset();
+    ShowNamesPreview();
 }
 
 void ListSession::ToggleTicks(const std::vector<std::size_t>& indices) {
@@ -202,6 +229,7 @@ void ListSession::ShowRenamed(std::size_t first, std::size_t last, const Renamed
         last = std::max(last, renamed->second);
     }
     view_.RowsChanged(first, last);
+    ShowNamesPreview();
 }
 
 // --- Choices ---
@@ -214,17 +242,76 @@ ListSettings ListSession::Choices() const {
     return choices;
 }
 
-void ListSession::ChoicesEdited() { RefreshFileNames(); }
+void ListSession::ChoicesEdited() {
+    RefreshFileNames();
+    ReadFormIfChanged();
+}
 
 void ListSession::ShowDefaults() {
     view_.ShowDefaults(DefaultFormName(listFile_), DefaultOutputFolder(listFile_));
     RefreshFileNames();
+    ReadFormIfChanged();
 }
 
-// Plans the file names again, around what the output folder holds now.
+// Plans the file names again, by the pattern as typed and around what the
+// output folder holds now.
 void ListSession::RefreshFileNames() {
-    fileNames_.SetUnavailable(rows_, UnavailableNames(Choices(), listFile_));
+    const ListSettings choices = Choices();
+    const std::vector<std::string> columns = ListColumnTitles();
+    // Naming every row by a pattern costs more than a keystroke may take:
+    // only another pattern, or other columns, are worth it.
+    std::string patternKey = FileNamesPattern(choices);
+    for (const std::string& column : columns) patternKey += '\n' + column;
+    if (patternKey != patternKey_) {
+        patternKey_ = std::move(patternKey);
+        Result<NamePattern> pattern = NamePattern::Read(FileNamesPattern(choices), columns);
+        fileNames_.SetPattern(rows_,
+                              pattern.ok() ? std::optional<NamePattern>(std::move(pattern.value())) : std::nullopt);
+    }
+    fileNames_.SetUnavailable(rows_, UnavailableNames(choices, listFile_, fileNames_.Subfolders()));
     if (!rows_.empty()) view_.RowsChanged(0, rows_.size() - 1);
+    ShowNamesPreview();
+}
+
+void ListSession::ShowNamesPreview() {
+    const ListSettings choices = Choices();
+    const std::vector<std::string> columns = ListColumnTitles();
+    std::string fileNames;
+    if (const Result<NamePattern> pattern = NamePattern::Read(FileNamesPattern(choices), columns); !pattern.ok()) {
+        fileNames = AsSentence(pattern.reason() + ".");
+    } else {
+        std::vector<std::string> first;
+        bool more = false;
+        for (std::size_t i = 0; i < rows_.size() && !more; ++i) {
+            if (fileNames_[i].empty()) continue;
+            more = first.size() == kPreviewNames;
+            if (!more) first.push_back(fileNames_[i]);
+        }
+        fileNames = NamesText(first, more);
+    }
+    std::string printFiles;
+    if (!choices.merged) {
+        // None is made.
+    } else if (const Result<NamePattern> pattern = NamePattern::Read(PrintFileName(choices, ""), columns);
+               !pattern.ok()) {
+        printFiles = AsSentence(pattern.reason() + ".");
+    } else if (!pattern->NamesColumns()) {
+        printFiles = PrintFileName(choices, "");
+    } else {
+        // One for each value, as the run makes them.
+        std::vector<std::string> names;
+        std::unordered_set<std::string> keys;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (fileNames_[i].empty()) continue;
+            std::string name = pattern->Filled(ToListRow(rows_[i], i));
+            if (keys.insert(FileNameKey(name)).second) names.push_back(std::move(name));
+        }
+        const std::size_t count = names.size();
+        names.resize(std::min(count, kPreviewNames));
+        printFiles = NamesText(names, count > kPreviewNames);
+        if (count > 1) printFiles += " (" + std::to_string(count) + " fichiers)";
+    }
+    view_.ShowNamesPreview(fileNames, printFiles);
 }
 
 void ListSession::ChooseForm() {
@@ -243,7 +330,8 @@ void ListSession::CreateFromDesign() {
 
 void ListSession::UseForm(const std::string& formName) {
     view_.ShowChosen(ChosenField::FormName, formName);
-    CheckChosenForm();
+    // Checked even when it is the form read last: it may have been saved anew.
+    CheckForm(formName, true);
 }
 
 void ListSession::ChooseOutputFolder() {
@@ -254,17 +342,38 @@ void ListSession::ChooseOutputFolder() {
     if (const auto folder = view_.ChooseFolder(start)) view_.ShowChosen(ChosenField::OutputFolder, *folder);
 }
 
-void ListSession::CheckChosenForm() {
-    formCheck_ = std::make_unique<BackgroundFormCheck>(services_.runTool, services_.findProgram, Choices().formName,
+void ListSession::ReadFormIfChanged() {
+    const std::string formName = ResolvedFormName(Choices(), listFile_);
+    if (formName != formRead_) CheckForm(formName, false);
+}
+
+void ListSession::CheckForm(const std::string& formName, bool report) {
+    // The check of another form ends first: its news would be stale.
+    formCheck_.reset();
+    formRead_ = formName;
+    formFields_.reset();
+    reportFormProblem_ = report;
+    view_.ShowFieldUse("");
+    formCheck_ = std::make_unique<BackgroundFormCheck>(services_.runTool, services_.findProgram, formName,
                                                        [this] { view_.Wake(); });
 }
 
 void ListSession::FormChecked() {
     const std::unique_ptr<BackgroundFormCheck> check = std::move(formCheck_);
-    // Another form may have been chosen or typed meanwhile.
-    if (!check->verdict().ok() && check->formName() == Choices().formName) {
-        view_.ShowReport(AsSentence(check->verdict().reason()));
+    // Another form may have been typed meanwhile: it is read when told so.
+    if (check->formName() != ResolvedFormName(Choices(), listFile_)) return;
+    if (!check->verdict().ok()) {
+        view_.ShowFieldUse(AsSentence(check->verdict().reason()));
+        if (reportFormProblem_) view_.ShowReport(AsSentence(check->verdict().reason()));
+        return;
     }
+    formFields_ = check->fields();
+    ShowFieldUse();
+}
+
+// Which column fills which field of the form read, for the columns shown.
+void ListSession::ShowFieldUse() {
+    if (formFields_) view_.ShowFieldUse(FieldUseText(ListFieldTable(*formFields_, ListColumnTitles())));
 }
 
 // --- Runs ---
@@ -386,7 +495,10 @@ void ListSession::Finish() {
     // The certificates made are the list's: the names around them again.
     RefreshFileNames();
     if (result.made > 0) doneFolder_ = prepared.job.outputFolder;
-    if (result.merged && prepared.job.mergedName) printFile_ = *prepared.job.mergedName;
+    if (result.merged && !result.printFiles.empty()) {
+        printFile_ = result.printFiles.size() == 1 ? result.printFiles.front().name
+                                                   : FolderOfPrintFiles(result.printFiles, prepared.job.outputFolder);
+    }
     view_.ShowSummary(RunSummary(result, prepared));
     view_.ShowControls(Controls());
 }

@@ -191,11 +191,18 @@ private:
     ControlsState Controls() const;
     void ShowDefaults();
     void RefreshFileNames();
+    void ShowNamesPreview();
+    void ShowFieldUse();
     void ShowRenamed(std::size_t first, std::size_t last, const RenamedRows& renamed);
     // Adds `rows`, which may bring the list's columns `titles` along.
     std::optional<std::size_t> Append(std::vector<TableRow> rows, const std::vector<std::string>& titles = {});
     std::vector<std::string> ListColumnTitles() const;
-    void CheckChosenForm();
+    // Reads the fields of the form the run would use, when it is another
+    // than the one read; a problem is said in the field-use line only.
+    void ReadFormIfChanged();
+    // Checks `formName` and reads its fields; a problem is said in a report
+    // too when `report`.
+    void CheckForm(const std::string& formName, bool report);
     void FormChecked();
     void Start(PreparedRun prepared, RunKind kind);
     void Finish();
@@ -208,13 +215,17 @@ private:
     std::vector<TableRow> rows_;
     std::vector<ShownColumn> columns_;
     PlannedNames fileNames_;  // each row's
+    std::string patternKey_;  // the pattern and the columns it was read for
     std::string listFile_;    // empty when the rows were pasted or typed
     std::unique_ptr<BackgroundRun> run_;
     RunKind runKind_ = RunKind::Certificates;
     std::unique_ptr<BackgroundFormCheck> formCheck_;
+    bool reportFormProblem_ = false;                      // of the check going
+    std::string formRead_;                                // the form checked last, or being checked
+    std::optional<std::vector<std::string>> formFields_;  // its text fields, once read
     std::string previewFolder_;
     std::string doneFolder_;  // of the last run, when it made certificates
-    std::string printFile_;   // of the last run, when it made one
+    std::string printFile_;   // of the last run, when it made one; their folder when several
 };
 
 }  // namespace tamsel

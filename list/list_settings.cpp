@@ -16,6 +16,8 @@ constexpr const char* kOutputFolderKey = "OutputFolder";
 constexpr const char* kMergedKey = "Merged";
 constexpr const char* kDateTextKey = "DateText";
 constexpr const char* kEditableKey = "Editable";
+constexpr const char* kFileNamesKey = "FileNames";
+constexpr const char* kPrintNameKey = "PrintName";
 
 std::string Resolved(const std::string& chosen, const std::string& byDefault) {
     return chosen.find_first_not_of(' ') == std::string::npos ? byDefault : chosen;
@@ -37,7 +39,8 @@ Result<PreparedRun> Prepare(const std::vector<TableRow>& rows, const ListSetting
     choices.formName = ResolvedFormName(settings, listFile);
     choices.listName = listFile;
     choices.outputFolder = ResolvedOutputFolder(settings, listFile);
-    if (settings.merged) choices.mergedName = JoinPath(choices.outputFolder, kMergedFileName);
+    if (settings.merged) choices.mergedName = PrintFileName(settings, choices.outputFolder);
+    choices.fileNames = FileNamesPattern(settings);
     if (!settings.dateText.empty()) choices.dateText = settings.dateText;
     choices.editable = settings.editable;
     Result<ListJob> ready = ReadyJob(choices, findProgram);
@@ -83,6 +86,12 @@ std::string ResolvedOutputFolder(const ListSettings& settings, const std::string
     return Resolved(settings.outputFolder, DefaultOutputFolder(listFile));
 }
 
+std::string FileNamesPattern(const ListSettings& settings) { return Resolved(settings.fileNames, kDefaultFileNames); }
+
+std::string PrintFileName(const ListSettings& settings, const std::string& outputFolder) {
+    return JoinPath(outputFolder, Resolved(settings.printName, kMergedFileName));
+}
+
 ListSettings LoadSettings(const SettingsStore& store) {
     ListSettings settings;
     settings.formName = store.ReadText(kFormNameKey).value_or(settings.formName);
@@ -90,6 +99,8 @@ ListSettings LoadSettings(const SettingsStore& store) {
     settings.merged = store.ReadFlag(kMergedKey).value_or(settings.merged);
     settings.dateText = store.ReadText(kDateTextKey).value_or(settings.dateText);
     settings.editable = store.ReadFlag(kEditableKey).value_or(settings.editable);
+    settings.fileNames = store.ReadText(kFileNamesKey).value_or(settings.fileNames);
+    settings.printName = store.ReadText(kPrintNameKey).value_or(settings.printName);
     return settings;
 }
 
@@ -99,12 +110,15 @@ void SaveSettings(SettingsStore& store, const ListSettings& settings) {
     store.WriteFlag(kMergedKey, settings.merged);
     store.WriteText(kDateTextKey, settings.dateText);
     store.WriteFlag(kEditableKey, settings.editable);
+    store.WriteText(kFileNamesKey, settings.fileNames);
+    store.WriteText(kPrintNameKey, settings.printName);
 }
 
-NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile) {
+NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile,
+                                   const std::vector<std::string>& subfolders) {
     try {
-        return Unavailable(std::make_shared<const TakenNames>(ResolvedOutputFolder(settings, listFile),
-                                                              ResolvedFormName(settings, listFile), listFile));
+        return Unavailable(std::make_shared<const TakenNames>(
+            ResolvedOutputFolder(settings, listFile), ResolvedFormName(settings, listFile), listFile, subfolders));
     } catch (const platform::FileError&) {
         return {};
     }

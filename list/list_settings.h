@@ -19,11 +19,11 @@ namespace tamsel {
 struct ListSettings {
     std::string formName;
     std::string outputFolder;
-    bool merged = true;     // "Un seul PDF pour l'impression"
-    std::string dateText;   // empty: the date stamp
-    bool editable = false;  // "Modifiables"
-    std::string fileNames;  // a NamePattern; empty: kDefaultFileNames
-    std::string printName;  // a NamePattern, under the output folder; empty: kMergedFileName
+    bool merged = true;          // "Un seul PDF pour l'impression"
+    std::string dateText;        // empty: the date stamp
+    bool editable = false;       // "Modifiables"
+    std::string fileNames = {};  // a NamePattern; empty: kDefaultFileNames
+    std::string printName = {};  // a NamePattern, under the output folder; empty: kMergedFileName
 };
 
 // The form used when none was chosen: "diplome.pdf" of the working folder,
@@ -38,6 +38,10 @@ std::string DefaultOutputFolder(const std::string& listFile);
 // list when left blank.
 std::string ResolvedFormName(const ListSettings& settings, const std::string& listFile);
 std::string ResolvedOutputFolder(const ListSettings& settings, const std::string& listFile);
+// The pattern of the certificates' names, and of the print file's under
+// `outputFolder`, as chosen or by default.
+std::string FileNamesPattern(const ListSettings& settings);
+std::string PrintFileName(const ListSettings& settings, const std::string& outputFolder);
 
 // Where a front-end keeps the choices between runs of the program (its
 // settings file, the registry): a text or a flag by key. A value that
@@ -60,7 +64,9 @@ void SaveSettings(SettingsStore& store, const ListSettings& settings);
 // The names the certificates of a run with `settings` may not take in its
 // output folder, as the folder holds them now; none when it cannot be read
 // (the run will say why).
-NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile);
+// `subfolders` are those of the output folder the names go into ("3B").
+NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile,
+                                   const std::vector<std::string>& subfolders);
 
 // A run ready to start: the job, the engine's rows, and for each of them the
 // table row it came from.

@@ -61,6 +61,13 @@ bool NamePattern::NamesColumns() const {
     return false;
 }
 
+bool NamePattern::MakesFolders() const {
+    for (const Piece& piece : pieces_) {
+        if (!piece.column && piece.text.find_first_of("/\\") != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::string NamePattern::Stem(const ListRow& row) const {
     std::string stem;  // the folders, each followed by '/'
     // The texts of the current part, a column's cell already put in.

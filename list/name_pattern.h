@@ -37,8 +37,9 @@ public:
     // of a file name, or "sans <Title>" when it is empty: a print file's name.
     std::string Filled(const ListRow& row) const;
 
-    // True when the pattern holds a column.
+    // True when the pattern holds a column; a folder.
     bool NamesColumns() const;
+    bool MakesFolders() const;
 
 private:
     struct Piece {

@@ -30,15 +30,34 @@ void Widen(RenamedRows& renamed, std::size_t index) {
 
 }  // namespace
 
-PlannedNames::Row PlannedNames::Describe(const TableRow& row, std::size_t index) {
+PlannedNames::PlannedNames() : pattern_(NamePattern::Read(kDefaultFileNames, {}).value()) {}
+
+PlannedNames::Row PlannedNames::Describe(const TableRow& row, std::size_t index) const {
     const ListRow listRow = ToListRow(row, index);
     Row described;
-    described.nameStem = NameStem(listRow);
     described.line = listRow.line;
-    described.stem = CertificateFileStem(described.nameStem, described.line);
+    described.made = pattern_ && WillBeMade(row);
+    // Unmade rows keep their stems too: each group stays small.
+    if (pattern_) described.stem = pattern_->Stem(listRow);
     described.group = GroupOf(described.stem);
-    described.made = WillBeMade(row);
     return described;
+}
+
+void PlannedNames::SetPattern(const std::vector<TableRow>& rows, std::optional<NamePattern> pattern) {
+    pattern_ = std::move(pattern);
+    Reset(rows);
+}
+
+std::vector<std::string> PlannedNames::Subfolders() const {
+    std::vector<std::string> folders;
+    std::unordered_map<std::string, bool> seen;
+    for (const Row& row : rows_) {
+        const std::size_t slash = row.stem.rfind('/');
+        if (!row.made || slash == std::string::npos) continue;
+        std::string folder = row.stem.substr(0, slash);
+        if (seen.try_emplace(FileNameKey(folder), true).second) folders.push_back(std::move(folder));
+    }
+    return folders;
 }
 
 void PlannedNames::Join(std::size_t index) {
@@ -67,7 +86,27 @@ RenamedRows PlannedNames::NameAgain(const std::vector<std::string>& groups) {
             Widen(renamed, index);
         }
     }
+    SpellFolders(renamed);
     return renamed;
+}
+
+// As the run spells them: each folder as its first row made does ("3b" and
+// "3B" are one folder on Windows).
+void PlannedNames::SpellFolders(RenamedRows& renamed) {
+    if (!pattern_ || !pattern_->MakesFolders()) return;
+    std::unordered_map<std::string, std::string_view> spellings;  // a folder's key -> its first spelling
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        const std::size_t slash = row.stem.rfind('/');
+        if (row.fileName.empty() || slash == std::string::npos) continue;
+        const std::string_view own(row.stem.data(), slash);
+        const std::string_view spelling = spellings.try_emplace(FileNameKey(own), own).first->second;
+        // The name's folder, as spelled last time.
+        const std::size_t named = row.fileName.rfind('/');
+        if (std::string_view(row.fileName).substr(0, named) == spelling) continue;
+        row.fileName.replace(0, named, spelling);
+        Widen(renamed, i);
+    }
 }
 
 void PlannedNames::Reset(const std::vector<TableRow>& rows) {
@@ -135,12 +174,9 @@ void PlannedNames::NameAll(const std::vector<TableRow>& rows) {
     std::vector<std::string> all;
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
-        // A row without a line of the file is numbered by its place, which moved.
-        if (const std::size_t line = ToListRow(rows[i], i).line; line != row.line) {
-            row.line = line;
-            row.stem = CertificateFileStem(row.nameStem, line);
-            row.group = GroupOf(row.stem);
-        }
+        // A row without a line of the file is numbered by its place, which
+        // moved: an empty name becomes "diplome-<line>".
+        if (ToListRow(rows[i], i).line != row.line) row = Describe(rows[i], i);
         std::vector<std::size_t>& members = groups_[row.group];
         if (members.empty()) all.push_back(row.group);
         members.push_back(i);

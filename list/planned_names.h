@@ -13,6 +13,7 @@
 
 #include "list/certificate_names.h"
 #include "list/list_table.h"
+#include "list/name_pattern.h"
 
 namespace tamsel {
 
@@ -26,6 +27,12 @@ using RenamedRows = std::optional<std::pair<std::size_t, std::size_t>>;
 // the rows of the stems it touched, and no other.
 class PlannedNames {
 public:
+    // Named by the default pattern until told otherwise.
+    PlannedNames();
+
+    // Names every row again by `pattern` ("3B/Dupont Jean.pdf"); no row is
+    // named without one (a pattern the list cannot fill).
+    void SetPattern(const std::vector<TableRow>& rows, std::optional<NamePattern> pattern);
     // Names every row of `rows`, as after the table was filled anew.
     void Reset(const std::vector<TableRow>& rows);
     // After rows were added at the end of `rows`.
@@ -39,23 +46,27 @@ public:
     void SetUnavailable(const std::vector<TableRow>& rows, NameIsUnavailable unavailable);
 
     const std::string& operator[](std::size_t index) const { return rows_[index].fileName; }
+    // The folders of the output folder that the names go into ("3B"), each
+    // once, in the order of their first row.
+    std::vector<std::string> Subfolders() const;
 
 private:
     struct Row {
-        std::string nameStem;  // NameStem of the row, which only its names change
         std::size_t line = 0;  // as ToListRow numbers it
-        std::string stem;      // CertificateFileStem
+        std::string stem;      // the pattern's Stem
         std::string group;     // the key of the stem without its " (n)" endings
         bool made = false;     // WillBeMade
         std::string fileName;
     };
 
-    static Row Describe(const TableRow& row, std::size_t index);
+    Row Describe(const TableRow& row, std::size_t index) const;
     void NameAll(const std::vector<TableRow>& rows);
     void Join(std::size_t index);
     void Leave(std::size_t index);
     RenamedRows NameAgain(const std::vector<std::string>& groups);
+    void SpellFolders(RenamedRows& renamed);
 
+    std::optional<NamePattern> pattern_;
     NameIsUnavailable unavailable_;
     std::vector<Row> rows_;
     std::unordered_map<std::string, std::vector<std::size_t>> groups_;  // group -> its rows, in table order

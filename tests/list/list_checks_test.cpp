@@ -51,7 +51,8 @@ TEST_P(FormFields, AreReadOnceAndAFormWithoutThemIsRefused) {
         return c.answer;
     };
     const std::atomic<bool> cancel{false};
-    EXPECT_EQ(test::ReasonOf(CheckFormFields(run, "/opt/pdftk.exe", "classe/diplome.pdf", cancel)), c.problem);
+    const Result<std::vector<std::string>> read = ReadFormFields(run, "/opt/pdftk.exe", "classe/diplome.pdf", cancel);
+    EXPECT_EQ(read.ok() ? std::string() : read.reason(), c.problem);
     EXPECT_EQ(
         asked,
         (std::vector<std::vector<std::string>>{{"/opt/pdftk.exe", "classe/diplome.pdf", "dump_data_fields_utf8"}}));
@@ -92,7 +93,9 @@ TEST(FormFieldsCheck, InterruptedSaysNothing) {
         result.cancelled = true;
         return result;
     };
-    EXPECT_TRUE(CheckFormFields(run, "pdftk.exe", "diplome.pdf", cancel).ok());
+    const Result<std::vector<std::string>> read = ReadFormFields(run, "pdftk.exe", "diplome.pdf", cancel);
+    ASSERT_TRUE(read.ok());
+    EXPECT_TRUE(read->empty());
 }
 
 struct MergedCase {

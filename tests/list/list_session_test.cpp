@@ -69,6 +69,10 @@ public:
         progress = std::to_string(done) + "/" + std::to_string(total) + " " + text;
     }
     void ShowSummary(const std::string& text) override { summary = text; }
+    void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override {
+        namesPreview = {fileNames, printFiles};
+    }
+    void ShowFieldUse(const std::string& text) override { fieldUse = text; }
     void ShowReport(const std::string& text) override { reports.push_back(text); }
     bool Asks(const std::string& question) override {
         questions.push_back(question);
@@ -119,6 +123,8 @@ public:
     ControlsState controls;
     std::string progress;
     std::string summary;
+    std::pair<std::string, std::string> namesPreview;  // the file names, the print files
+    std::string fieldUse;
     std::vector<std::string> reports;
     std::deque<bool> answers;
     std::vector<std::string> questions;
@@ -247,6 +253,93 @@ TEST_F(ListSessionTest, TheListsOwnColumnsAreShownEditedAndFillTheForm) {
     WriteFile("autre.csv", "Nom;Prénom\nDurand;Paul\n");
     ASSERT_TRUE(session.OpenList("autre.csv"));
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Fichier", "État"}));
+}
+
+// The form the run would use is read as soon as it is known: the window
+// says which column fills which field before any run, and what the form
+// lacks without a box, since nobody chose it.
+TEST_F(ListSessionTest, TheWindowSaysWhichColumnFillsWhichFieldBeforeARun) {
+    tool.formFields += "---\nFieldType: Text\nFieldName: Classe\n---\nFieldType: Text\nFieldName: Mention\n";
+    WriteFile("liste.csv", "Nom;Prénom;classe;INE\nDupont;Jean;3B;111\n");
+    session.Begin();
+    view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); });
+    EXPECT_EQ(view.fieldUse,
+              "Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date. Des champs du modèle ne sont "
+              "remplis par aucune colonne, ils restent vides : « Classe » et « Mention ».");
+    ASSERT_TRUE(session.OpenList("liste.csv"));
+    EXPECT_EQ(view.fieldUse,
+              "Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date, Classe ← « classe ». Une colonne "
+              "ne nomme aucun champ du modèle, elle n’est pas imprimée : « INE ». Un champ du modèle n’est rempli "
+              "par aucune colonne, il reste vide : « Mention ».");
+    session.Paste("Nom\tPrénom\tMention\nPetit\tLuc\tBien\n");
+    EXPECT_NE(view.fieldUse.find("Mention ← « Mention »"), std::string::npos) << view.fieldUse;
+
+    // Another form typed is read in turn; one that will not do is said in
+    // the line, and in a box only when it was chosen.
+    tool.formFields = "";
+    WriteFile("plat.pdf", "%PDF-1.4 flattened");
+    view.choices.formName = "plat.pdf";
+    session.ChoicesEdited();
+    EXPECT_EQ(view.fieldUse, "") << "nothing is said of a form not read yet";
+    view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); });
+    EXPECT_EQ(view.fieldUse.rfind("Le modèle « plat.pdf » n’a ni le champ « TextBox »", 0), 0u) << view.fieldUse;
+    EXPECT_TRUE(view.reports.empty());
+    const std::size_t reads = tool.queries.size();
+    session.ChoicesEdited();
+    EXPECT_EQ(tool.queries.size(), reads) << "the same form is not read again";
+}
+
+// The two patterns of names, as the window shows them before the run and
+// as the run makes them: a folder and a print file per class.
+TEST_F(ListSessionTest, ThePatternsNameTheFilesAndThePrintFilesShownBeforeTheRun) {
+    WriteFile("liste.csv", "Nom;Prénom;Classe\nDupont;Jean;3B\nMartin;Léa;4A\nPetit;Luc;3B\nRoux;Anne;4A\n");
+    session.Begin();
+    ASSERT_TRUE(session.OpenList("liste.csv"));
+    EXPECT_EQ(view.namesPreview, (std::pair<std::string, std::string>{"Dupont Jean.pdf, Martin Léa.pdf, Petit Luc.pdf…",
+                                                                      "Diplômes à imprimer.pdf"}));
+
+    view.choices.fileNames = "{Classe}/{Nom} {Prénom}";
+    view.choices.printName = "{Classe}.pdf";
+    session.ChoicesEdited();
+    EXPECT_EQ(view.namesPreview,
+              (std::pair<std::string, std::string>{"3B/Dupont Jean.pdf, 4A/Martin Léa.pdf, 3B/Petit Luc.pdf…",
+                                                   "3B.pdf, 4A.pdf (2 fichiers)"}));
+    EXPECT_EQ(Cell(3, RowColumn::FileName), "4A/Roux Anne.pdf");
+    session.ToggleTicks({0, 2});
+    EXPECT_EQ(view.namesPreview, (std::pair<std::string, std::string>{"4A/Martin Léa.pdf, 4A/Roux Anne.pdf", "4A.pdf"}))
+        << "the rows made only";
+    session.ToggleTicks({0, 2});
+
+    // A pattern the list cannot fill says why, and names no file.
+    view.choices.fileNames = "{Clase}/{Nom}";
+    view.choices.merged = false;
+    session.ChoicesEdited();
+    EXPECT_EQ(view.namesPreview.first,
+              "« {Clase} » ne nomme aucune colonne de la liste (on peut y mettre « {Nom} », « {Prénom} », "
+              "« {Classe} »).");
+    EXPECT_EQ(view.namesPreview.second, "") << "no print file is made";
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "");
+    RunToTheEnd();
+    ASSERT_EQ(view.reports.size(), 1u);
+    EXPECT_EQ(view.reports[0].rfind("Les noms des fichiers « {Clase}/{Nom} » ne peuvent pas être faits", 0), 0u)
+        << view.reports[0];
+    EXPECT_FALSE(std::filesystem::exists(test::Utf8Path("Diplômes")));
+
+    // Several print files: their folder is the one opened.
+    view.choices.fileNames = "{Classe}/{Nom} {Prénom}";
+    view.choices.merged = true;
+    session.ChoicesEdited();
+    RunToTheEnd();
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Fait", "Fait", "Fait", "Fait"}));
+    EXPECT_EQ(FilesIn("Diplômes/3B"), (std::vector<std::string>{"Dupont Jean.pdf", "Petit Luc.pdf"}));
+    EXPECT_TRUE(std::filesystem::exists(test::Utf8Path("Diplômes/4A.pdf")));
+    ASSERT_TRUE(view.controls.openPrintFile);
+    session.OpenPrintFile();
+    EXPECT_EQ(opened, std::vector<std::string>{JoinPath(platform::WorkingFolder(), "Diplômes")});
+    view.choices.printName.clear();
+    RunToTheEnd();
+    session.OpenPrintFile();
+    EXPECT_EQ(opened.back(), JoinPath(JoinPath(platform::WorkingFolder(), "Diplômes"), "Diplômes à imprimer.pdf"));
 }
 
 // Space on rows: unticks them when any is ticked, ticks them all otherwise.
@@ -385,7 +478,10 @@ TEST_F(ListSessionTest, PreviewShowsTheFirstCertificateOrSaysWhyNot) {
 TEST_F(ListSessionTest, TheChoicesAreKeptUnderTheirKeysAndTheirNamesTrimmed) {
     store.texts["FormName"] = " modèles/diplôme.pdf ";
     store.flags["Merged"] = false;
+    store.texts["PrintName"] = "{Classe}.pdf";
     session.Begin();
+    EXPECT_EQ(view.choices.printName, "{Classe}.pdf");
+    view.choices.printName.clear();
     EXPECT_EQ(view.choices.formName, " modèles/diplôme.pdf ");
     EXPECT_FALSE(view.choices.merged);
     EXPECT_FALSE(view.choices.editable);
@@ -394,10 +490,13 @@ TEST_F(ListSessionTest, TheChoicesAreKeptUnderTheirKeysAndTheirNamesTrimmed) {
     view.choices.outputFolder = "sortie\t";
     view.choices.dateText = " le 4 juillet ";
     view.choices.editable = true;
+    view.choices.fileNames = "{Classe}/{Nom} {Prénom}";
     session.Close();
-    EXPECT_EQ(store.texts,
-              (std::map<std::string, std::string>{
-                  {"DateText", " le 4 juillet "}, {"FormName", "modèles/diplôme.pdf"}, {"OutputFolder", "sortie"}}));
+    EXPECT_EQ(store.texts, (std::map<std::string, std::string>{{"DateText", " le 4 juillet "},
+                                                               {"FileNames", "{Classe}/{Nom} {Prénom}"},
+                                                               {"FormName", "modèles/diplôme.pdf"},
+                                                               {"OutputFolder", "sortie"},
+                                                               {"PrintName", ""}}));
     EXPECT_EQ(store.flags, (std::map<std::string, bool>{{"Editable", true}, {"Merged", false}}));
 }
 

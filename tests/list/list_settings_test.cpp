@@ -72,18 +72,22 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     EXPECT_EQ(run.job.formName, Here("diplome.pdf"));
     EXPECT_EQ(run.job.outputFolder, Here("Diplômes"));
     EXPECT_EQ(run.job.mergedName, JoinPath(Here("Diplômes"), "Diplômes à imprimer.pdf"));
+    EXPECT_EQ(run.job.fileNames, "{Nom} {Prénom}");
     EXPECT_EQ(run.job.dateText, "le 1er juin");
     EXPECT_FALSE(run.job.editable);
     EXPECT_EQ(run.job.jobs, 3u);
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes"))) << "the run makes it, once its checks have passed";
 
-    settings = {"diplome.pdf", "Sortie/classe", false, "", true};
+    settings = {"diplome.pdf", "Sortie/classe", false, "", true, "{Classe}/{Nom}", "{Classe}.pdf"};
     const PreparedRun chosen = Prepare(settings).value();
     EXPECT_EQ(chosen.job.formName, "diplome.pdf");
     EXPECT_EQ(chosen.job.outputFolder, "Sortie/classe");
     EXPECT_FALSE(chosen.job.mergedName);
     EXPECT_FALSE(chosen.job.dateText);
     EXPECT_TRUE(chosen.job.editable);
+    EXPECT_EQ(chosen.job.fileNames, "{Classe}/{Nom}");
+    settings.merged = true;
+    EXPECT_EQ(Prepare(settings).value().job.mergedName, "Sortie/classe/{Classe}.pdf") << "under the output folder";
 }
 
 TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
@@ -135,37 +139,52 @@ TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
 }
 
-// The window's file names are the engine's: around a PDF of the user's, the
-// form beside the certificates and a row named twice.
+// The window's file names are the engine's: around PDFs of the user's, the
+// form beside the certificates and a row named twice, by the default
+// pattern and into a folder per class.
 TEST_F(RunPreparation, TheWindowPlansTheNamesTheRunGives) {
     WriteFile(Utf8Path("Dupont Jean.pdf"), "%PDF the user's");
+    std::filesystem::create_directory("3B");
+    WriteFile(Utf8Path("3B/Dupont.pdf"), "%PDF the user's");
     const std::vector<TableRow> table = {
-        {2, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Jean"}}, true, Status::Waiting, ""},
-        {3, {{kFamilyColumn, "diplome"}, {kFirstColumn, ""}}, true, Status::Waiting, ""},
-        {4, {{kFamilyColumn, "Martin"}, {kFirstColumn, "Paul"}}, false, Status::Waiting, ""},
-        {5, {{kFamilyColumn, "DUPONT"}, {kFirstColumn, "JEAN"}}, true, Status::Waiting, ""}};
-    const ListSettings settings{"", ".", false, "", false};
-    PlannedNames plannedNames;
-    plannedNames.Reset(table);
-    plannedNames.SetUnavailable(table, UnavailableNames(settings, ""));
-    std::vector<std::string> planned;
-    for (std::size_t i = 0; i < table.size(); ++i) planned.push_back(plannedNames[i]);
-    EXPECT_EQ(planned, (std::vector<std::string>{"Dupont Jean (2).pdf", "diplome (2).pdf", "", "DUPONT JEAN (3).pdf"}));
+        {2, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Jean"}, {"Classe", "3B"}}, true, Status::Waiting, ""},
+        {3, {{kFamilyColumn, "diplome"}, {kFirstColumn, ""}, {"Classe", ""}}, true, Status::Waiting, ""},
+        {4, {{kFamilyColumn, "Martin"}, {kFirstColumn, "Paul"}, {"Classe", "3B"}}, false, Status::Waiting, ""},
+        {5, {{kFamilyColumn, "DUPONT"}, {kFirstColumn, "JEAN"}, {"Classe", "4A"}}, true, Status::Waiting, ""},
+        {6, {{kFamilyColumn, "Dupont"}, {kFirstColumn, "Léa"}, {"Classe", "3b"}}, true, Status::Waiting, ""}};
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> planned;
+    };
+    const Case cases[] = {
+        {"", {"Dupont Jean (2).pdf", "diplome (2).pdf", "", "DUPONT JEAN (3).pdf", "Dupont Léa.pdf"}},
+        {"{Classe}/{Nom}", {"3B/Dupont (2).pdf", "diplome (2).pdf", "", "4A/DUPONT.pdf", "3B/Dupont (3).pdf"}},
+    };
+    for (const Case& c : cases) {
+        const ListSettings settings{"", ".", false, "", false, c.pattern, ""};
+        PlannedNames plannedNames;
+        plannedNames.SetPattern(table, NamePattern::Read(FileNamesPattern(settings), {"Classe"}).value());
+        plannedNames.SetUnavailable(table, UnavailableNames(settings, "", plannedNames.Subfolders()));
+        std::vector<std::string> planned;
+        for (std::size_t i = 0; i < table.size(); ++i) planned.push_back(plannedNames[i]);
+        EXPECT_EQ(planned, c.planned) << c.pattern;
 
-    auto prepared = PrepareRun(table, settings, "", finder, 1);
-    ASSERT_TRUE(prepared.ok()) << prepared.reason();
-    const PreparedRun& run = prepared.value();
-    test::FakeFormFiller filler;
-    const std::atomic<bool> cancel{false};
-    struct Silent : ListProgress {
-        void RowStarted(const ListRow&, const std::string&) override {}
-        void RowFinished(const ListRow&, const RowOutcome&) override {}
-        void MergeStarted(std::size_t) override {}
-    } progress;
-    const ListResult result = MakeCertificates(run.job, run.rows, filler.Runner(), cancel, progress);
-    ASSERT_EQ(result.rows.size(), run.tableRows.size());
-    for (std::size_t i = 0; i < result.rows.size(); ++i) {
-        EXPECT_EQ(result.rows[i].fileName, planned[run.tableRows[i]]) << "row " << run.tableRows[i];
+        auto prepared = PrepareRun(table, settings, "", finder, 1);
+        ASSERT_TRUE(prepared.ok()) << prepared.reason();
+        const PreparedRun& run = prepared.value();
+        test::FakeFormFiller filler;
+        const std::atomic<bool> cancel{false};
+        struct Silent : ListProgress {
+            void RowStarted(const ListRow&, const std::string&) override {}
+            void RowFinished(const ListRow&, const RowOutcome&) override {}
+            void MergeStarted(std::size_t) override {}
+        } progress;
+        const ListResult result = MakeCertificates(run.job, run.rows, filler.Runner(), cancel, progress);
+        ASSERT_TRUE(result.start.ok()) << result.start.reason();
+        ASSERT_EQ(result.rows.size(), run.tableRows.size());
+        for (std::size_t i = 0; i < result.rows.size(); ++i) {
+            EXPECT_EQ(result.rows[i].fileName, planned[run.tableRows[i]]) << c.pattern << ": row " << run.tableRows[i];
+        }
     }
 }
 

@@ -17,13 +17,21 @@ namespace {
 
 using Status = TableRow::Status;
 
-// What the engine hands out over the rows a run takes, in table order.
-std::vector<std::string> EngineNames(const std::vector<TableRow>& rows) {
+// What the engine hands out over the rows a run takes, in table order, by
+// `pattern`: each row's stem, the folders spelled as their first rows spell
+// them, then the names handed out.
+std::vector<std::string> EngineNames(const std::vector<TableRow>& rows, const NamePattern& pattern) {
+    std::vector<std::size_t> made;
+    std::vector<std::string> stems;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!WillBeMade(rows[i])) continue;
+        made.push_back(i);
+        stems.push_back(pattern.Stem(ToListRow(rows[i], i)));
+    }
+    SpellFoldersAlike(stems);
     std::vector<std::string> names(rows.size());
     CertificateNames engine;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (WillBeMade(rows[i])) names[i] = engine.Assign(ToListRow(rows[i], i));
-    }
+    for (std::size_t i = 0; i < made.size(); ++i) names[made[i]] = engine.AssignStem(stems[i]);
     return names;
 }
 
@@ -56,43 +64,59 @@ TEST(PlannedNames, OnlyTickedNamedRowsGetAFileNameAsTheEngineWillGiveIt) {
                                                                      "Zoé.pdf", "Dupont Jean (3).pdf", "A_B.pdf", ""}));
 }
 
-// Edits of every kind, one after the other: after each, every row shows the
-// engine's name, and the rows said to be renamed hold every row whose name
-// changed.
-TEST(PlannedNames, FollowEveryEditAsTheEngineWouldNameTheRows) {
-    std::vector<TableRow> rows;
-    PlannedNames planned;
-    planned.Reset(rows);
-    std::vector<std::string> before;
-    const auto check = [&](const char* step, const RenamedRows& renamed) {
-        const std::vector<std::string> expected = EngineNames(rows);
+// Edits made one after the other to a table named by a pattern: after each,
+// every row shows the engine's name, and the rows said to be renamed hold
+// every row whose name changed.
+class EditSequence : public testing::Test {
+protected:
+    void Use(const char* pattern, const std::vector<std::string>& columns) {
+        pattern_ = NamePattern::Read(pattern, columns).value();
+        planned.SetPattern(rows, pattern_);
+    }
+
+    void Check(const char* step, const RenamedRows& renamed) {
+        const std::vector<std::string> expected = EngineNames(rows, pattern_);
         ASSERT_EQ(Shown(planned, rows.size()), expected) << step;
         for (std::size_t i = 0; i < before.size() && i < expected.size(); ++i) {
             if (before[i] == expected[i]) continue;
             ASSERT_TRUE(renamed && renamed->first <= i && i <= renamed->second) << step << ": row " << i;
         }
         before = expected;
-    };
-    const auto append = [&](const char* step, std::vector<TableRow> more) {
+    }
+    void Append(const char* step, std::vector<TableRow> more) {
         rows.insert(rows.end(), more.begin(), more.end());
         before.resize(rows.size());
-        check(step, planned.RowsAppended(rows));
-    };
-    const auto change = [&](const char* step, std::vector<std::size_t> indices, const std::function<void()>& edit) {
+        Check(step, planned.RowsAppended(rows));
+    }
+    void Change(const char* step, std::vector<std::size_t> indices, const std::function<void()>& edit) {
         edit();
-        check(step, planned.RowsChanged(rows, indices));
-    };
-    const auto remove = [&](const char* step, std::vector<std::size_t> removed) {
+        Check(step, planned.RowsChanged(rows, indices));
+    }
+    void Remove(const char* step, std::vector<std::size_t> removed) {
         std::vector<TableRow> kept;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (std::find(removed.begin(), removed.end(), i) == removed.end()) kept.push_back(rows[i]);
         }
         rows = kept;
         planned.RowsRemoved(rows, removed);
-        before = EngineNames(rows);
-        check(step, std::nullopt);
-    };
+        before = EngineNames(rows, pattern_);
+        Check(step, std::nullopt);
+    }
 
+    std::vector<TableRow> rows;
+    PlannedNames planned;
+    std::vector<std::string> before;
+
+private:
+    NamePattern pattern_ = NamePattern::Read(kDefaultFileNames, {}).value();
+};
+
+TEST_F(EditSequence, EveryEditIsNamedAsTheEngineWouldNameTheRows) {
+    const auto append = [this](const char* step, std::vector<TableRow> more) { Append(step, std::move(more)); };
+    const auto change = [this](const char* step, std::vector<std::size_t> indices, const std::function<void()>& edit) {
+        Change(step, std::move(indices), edit);
+    };
+    const auto remove = [this](const char* step, std::vector<std::size_t> removed) { Remove(step, removed); };
     append("a pasted list",
            {Pasted("Dupont", "Jean"), Pasted("Dupont", "Jean (2)"), Pasted("DUPONT", "JEAN"), Pasted("...", ""),
             Pasted("Martin", ""), Pasted("Dupont", "Jean"), Pasted("diplome-4", "")});
@@ -108,6 +132,24 @@ TEST(PlannedNames, FollowEveryEditAsTheEngineWouldNameTheRows) {
     remove("rows removed, the numbers of the rows after them move", {1, 2});
     append("more of one name", std::vector<TableRow>(50, Pasted("#N/A", "")));
     change("one of them unticked", {20}, [&] { rows[20].ticked = false; });
+}
+
+// Into a folder per class: a class typed in another case is the first's
+// folder, until the first leaves it.
+TEST_F(EditSequence, FoldersFollowTheirColumnAndTheirFirstRowsSpelling) {
+    const auto inClass = [](const char* name, const char* classe) {
+        TableRow row = Pasted(name, "");
+        row.cells.emplace("Classe", classe);
+        return row;
+    };
+    Use("{Classe}/{Nom}", {"Classe"});
+    Append("a class list", {inClass("Dupont", "3B"), inClass("Martin", "3b"), inClass("Dupont", "3b"),
+                            inClass("Petit", ""), inClass("Roux", "4A")});
+    Change("the first moved to another class", {0}, [&] { EditCell(rows[0], "Classe", "4a"); });
+    Change("unticked, the folder takes the next spelling", {1}, [&] { rows[1].ticked = false; });
+    Change("back in its class", {0}, [&] { EditCell(rows[0], "Classe", "3B"); });
+    Remove("the first removed", {0});
+    Append("one more of the class", {inClass("Dupont", "3B")});
 }
 
 }  // namespace
