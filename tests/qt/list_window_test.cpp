@@ -187,18 +187,30 @@ private slots:
     // A list named by class: the patterns, what they give beside them and,
     // under the form, which column fills which field.
     void showsWhatThePatternsGiveAndWhichColumnFillsWhichField() {
+        fake_->formFields += "---\nFieldType: Text\nFieldName: Classe\n";
         WriteFile("liste.csv", "Nom;Prénom;Classe\nDupont;Marie;3e B\nMartin;Paul;4e A\nPetit;Léa;3e B\n");
         auto window = Window();
         QVERIFY(window->OpenList("liste.csv"));
-        Child<QLineEdit>(*window, "fileNames")->setText("{Classe}/{Nom} {Prénom}");
-        Child<QLineEdit>(*window, "printName")->setText("{Classe}.pdf");
-        tamsel::ListView& view = *window;
-        view.ShowNamesPreview("3e B/Dupont Marie.pdf, 4e A/Martin Paul.pdf, 3e B/Petit Léa.pdf", "3e B.pdf, 4e A.pdf");
-        view.ShowFieldUse("« Classe » remplit le champ « Classe ».");
+        QTRY_COMPARE(
+            Shown(*window, "fieldUse"),
+            QString("Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date, Classe ← « Classe »."));
+        QCOMPARE(Shown(*window, "fileNamesPreview"), QString("Dupont Marie.pdf, Martin Paul.pdf, Petit Léa.pdf"));
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString("Diplômes à imprimer.pdf"));
+        // What is typed is previewed as it is typed.
+        Child<QLineEdit>(*window, "fileNames")->setFocus();
+        Type(QApplication::focusWidget(), "{Classe}/{Nom} {Prénom}");
+        QCOMPARE(Cell(*window, 0, kFileName + 1), QString("3e B/Dupont Marie.pdf"));
         QCOMPARE(Shown(*window, "fileNamesPreview"),
                  QString("3e B/Dupont Marie.pdf, 4e A/Martin Paul.pdf, 3e B/Petit Léa.pdf"));
-        QCOMPARE(Shown(*window, "printFilesPreview"), QString("3e B.pdf, 4e A.pdf"));
-        QCOMPARE(Shown(*window, "fieldUse"), QString("« Classe » remplit le champ « Classe »."));
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::AltModifier);
+        Type(QApplication::focusWidget(), "{Classe}.pdf");
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString("3e B.pdf, 4e A.pdf (2 fichiers)"));
+        // None is made without the box.
+        Child<QCheckBox>(*window, "merged")->click();
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString());
+        Child<QCheckBox>(*window, "merged")->click();
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString("3e B.pdf, 4e A.pdf (2 fichiers)"));
+
         // Each text is drawn beside its pattern, and under the form's row.
         const auto beside = [&](const char* fieldName, const char* textName) {
             const QRect field = Place(*window, *Child<QWidget>(*window, fieldName));
@@ -206,11 +218,15 @@ private slots:
             return text.left() >= field.right() && text.center().y() >= field.top() &&
                    text.center().y() <= field.bottom();
         };
+        const auto between = [&](const char* aboveName, const char* textName, const char* belowName) {
+            const QRect text = Place(*window, *Child<QWidget>(*window, textName));
+            return text.top() > Place(*window, *Child<QWidget>(*window, aboveName)).bottom() &&
+                   text.bottom() < Place(*window, *Child<QWidget>(*window, belowName)).top();
+        };
+        // Once laid out again for the lines the texts took.
+        QTRY_VERIFY(between("form", "fieldUse", "outputFolder"));
         QVERIFY(beside("fileNames", "fileNamesPreview"));
         QVERIFY(beside("printName", "printFilesPreview"));
-        const QRect fieldUse = Place(*window, *Child<QWidget>(*window, "fieldUse"));
-        QVERIFY(fieldUse.top() > Place(*window, *Child<QWidget>(*window, "form")).bottom());
-        QVERIFY(fieldUse.bottom() < Place(*window, *Child<QWidget>(*window, "outputFolder")).top());
         for (const char* name : {"fileNamesPreview", "printFilesPreview", "fieldUse"}) {
             QVERIFY2(DrawsText(*Child<QWidget>(*window, name)), name);
         }

@@ -23,9 +23,12 @@ void FewLinesText::setText(const QString& text) {
 FewLinesText::Wrapped FewLinesText::Wrap(int width) const {
     Wrapped wrapped;
     if (m_text.isEmpty() || width <= 0) return wrapped;
-    // The layout breaks lines at the line separator, not at "\n".
+    // The layout breaks lines at the line separator, not at "\n"; a line
+    // never starts or ends inside « », as French sets them.
     QString text = m_text;
-    text.replace(u'\n', QChar::LineSeparator);
+    text.replace(u'\n', QChar::LineSeparator)
+        .replace(QStringLiteral("« "), QStringLiteral("«\u00A0"))
+        .replace(QStringLiteral(" »"), QStringLiteral("\u00A0»"));
     QTextLayout layout(text, font());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
