@@ -90,6 +90,28 @@ bool DrawsText(QWidget& widget) {
     return false;
 }
 
+// The first control of `window` that is cut, overlaps another or lies
+// outside; none when all are whole and apart.
+QString MisplacedControl(const QWidget& window) {
+    QList<const QWidget*> controls;
+    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) controls << control;
+    }
+    for (const QWidget* control : controls) {
+        const QRect place = control->geometry();
+        if (!window.rect().contains(place)) return control->objectName() + " outside";
+        const bool hasText =
+            qobject_cast<const QAbstractButton*>(control) != nullptr || qobject_cast<const QLabel*>(control) != nullptr;
+        if (hasText && place.width() < control->minimumSizeHint().width()) return control->objectName() + " cut";
+        for (const QWidget* other : controls) {
+            if (other != control && place.intersects(other->geometry())) {
+                return control->objectName() + " over " + other->objectName();
+            }
+        }
+    }
+    return {};
+}
+
 // The label that leads to `buddy`.
 const QLabel* LabelOf(const QWidget& window, const QWidget* buddy) {
     for (const QLabel* label : window.findChildren<QLabel*>()) {
@@ -244,24 +266,9 @@ private slots:
         view.ShowNamesPreview(longText.toStdString(), longText.toStdString());
         view.ShowFieldUse(longText.toStdString());
         window->resize(1, 1);
-        // The texts wrapped into the narrower width lay the window out again.
-        for (int pass = 0; pass < 5; ++pass) QApplication::processEvents();
+        // Once laid out again for the lines the texts take at that width.
+        QTRY_COMPARE(MisplacedControl(*window), QString());
         QCOMPARE(window->size(), window->minimumSize());
-        const QList<QWidget*> controls = window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        for (const QWidget* control : controls) {
-            if (!control->isVisible()) continue;
-            const QRect place = control->geometry();
-            QVERIFY2(window->rect().contains(place), qPrintable(control->objectName()));
-            if (qobject_cast<const QAbstractButton*>(control) != nullptr ||
-                qobject_cast<const QLabel*>(control) != nullptr) {
-                QVERIFY2(place.width() >= control->minimumSizeHint().width(), qPrintable(control->objectName()));
-            }
-            for (const QWidget* other : controls) {
-                if (other == control || !other->isVisible()) continue;
-                QVERIFY2(!place.intersects(other->geometry()),
-                         qPrintable(control->objectName() + " / " + other->objectName()));
-            }
-        }
         const int line = window->fontMetrics().lineSpacing();
         const auto* fieldUse = Child<FewLinesText>(*window, "fieldUse");
         QCOMPARE(fieldUse->height(), 3 * line);
