@@ -56,11 +56,11 @@ inline constexpr const char* kDateTip =
 
 // Shown greyed in the empty fields of the names: what they give unless
 // told, and what a column does there. The tips say what they take.
-inline constexpr const char* kFileNamesHint = "{Nom} {Prénom} ; {Classe}/{Nom} {Prénom} : un dossier par classe";
+inline constexpr const char* kFileNamesHint = "{Nom} {Prénom}, ou {Classe}/{Nom} {Prénom}";
 inline constexpr const char* kFileNamesTip =
     "Chaque {Colonne} de la liste y met la case de la ligne ; une « / » fait un dossier dans le dossier des "
-    "diplômes. Vide : {Nom} {Prénom}.";
-inline constexpr const char* kPrintNameHint = "Diplômes à imprimer.pdf ; {Classe}.pdf : un fichier par classe";
+    "diplômes : {Classe}/{Nom} {Prénom}, un dossier par classe. Vide : {Nom} {Prénom}.";
+inline constexpr const char* kPrintNameHint = "Diplômes à imprimer.pdf, ou {Classe}.pdf";
 inline constexpr const char* kPrintNameTip =
     "Le fichier qui réunit les diplômes à imprimer, dans le dossier des diplômes. Une {Colonne} y fait un fichier "
     "par valeur de la colonne, les pages dans l’ordre de la liste. Vide : Diplômes à imprimer.pdf.";
