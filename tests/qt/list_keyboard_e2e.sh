@@ -1,9 +1,10 @@
 #!/bin/bash
 # Drives the real TamselListe by keyboard on the display it is given: starts
 # it with a list file, pastes two rows copied as from a spreadsheet below the
-# list's row, looks at the preview, starts the run with Ctrl+Enter, lets the
-# real pdftk make the certificates beside the list and the file to print,
-# opens the folder with its mnemonic and closes the window with Escape.
+# list's row, looks at the preview, names the file to print, starts the run
+# with Ctrl+Enter, lets the real pdftk make the certificates beside the list
+# and the file to print, opens the folder and the file to print with their
+# mnemonics and closes the window with Escape.
 # Screenshots go to the folder given.
 #     run_on_xvfb.sh list_keyboard_e2e.sh TAMSEL_LISTE LAUNCHER_DIR TEMPLATE SCREENSHOT_DIR
 set -euo pipefail
@@ -51,28 +52,36 @@ xdotool search --name '^Aper' >/dev/null && fail "Escape did not close the previ
 # Without a window manager the focus does not come back by itself.
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus back"
 
+xdotool key alt+i
+xdotool type --delay 20 'Toute la classe.pdf'
 xdotool key ctrl+Return
 
 # Beside the list, by default.
 folder="$work/classe/Diplômes"
-for _ in $(seq 600); do [ -f "$folder/Diplômes à imprimer.pdf" ] && break; sleep 0.1; done
-[ -f "$folder/Diplômes à imprimer.pdf" ] || { shot failed; fail "no file to print after 60 s"; }
+print="$folder/Toute la classe.pdf"
+for _ in $(seq 600); do [ -f "$print" ] && break; sleep 0.1; done
+[ -f "$print" ] || { shot failed; fail "no file to print after 60 s"; }
 sleep 1
 shot done
 for name in "Martin Paul" "Lévy Hélène" "Dupont Marie"; do
     pdftotext "$folder/$name.pdf" - | grep -q "$name" || fail "$name.pdf does not show the name"
 done
-pages="$(pdfinfo "$folder/Diplômes à imprimer.pdf" | sed -n 's/^Pages: *//p')"
+pages="$(pdfinfo "$print" | sed -n 's/^Pages: *//p')"
 [ "$pages" = 3 ] || fail "the file to print has $pages pages"
 [ "$(ls "$folder" | wc -l)" -eq 4 ] || fail "the folder holds: $(ls "$folder")"
 
 xdotool key alt+v
 for _ in $(seq 100); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done
 [ "$(cat "$work/viewer.log" 2>/dev/null)" = "$folder" ] || fail "the folder was not opened"
+rm "$work/viewer.log"
+xdotool key alt+h
+for _ in $(seq 100); do [ -f "$work/viewer.log" ] && break; sleep 0.05; done
+[ "$(cat "$work/viewer.log" 2>/dev/null)" = "$print" ] || fail "the file to print was not opened"
 
 xdotool key Escape
 for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
 kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Escape did not close the window"; }
 wait "$pid" || fail "TamselListe ended with status $?"
 grep -q '^Merged=true' "$work/config/Tamsel/TamselListe.conf" || fail "the choices were not kept"
+grep -q '^PrintName=Toute la classe.pdf' "$work/config/Tamsel/TamselListe.conf" || fail "the print file's name was not kept"
 echo "list keyboard run passed"

@@ -29,6 +29,7 @@
 #include "tests/list/fake_form_filler.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/test_support.h"
+#include "ui/qt/few_lines_text.h"
 #include "ui/qt/french.h"
 #include "ui/qt/list_table_model.h"
 #include "ui/qt/list_window.h"
@@ -76,6 +77,55 @@ void Paste(ListWindow& window, const QString& cells) {
 }
 
 QString Utf8(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
+
+// Some of `widget` is not its background.
+bool DrawsText(QWidget& widget) {
+    const QImage picture = widget.grab().toImage();
+    const QRgb background = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (picture.pixel(x, y) != background) return true;
+        }
+    }
+    return false;
+}
+
+// The first control of `window` that is cut, overlaps another or lies
+// outside; none when all are whole and apart.
+QString MisplacedControl(const QWidget& window) {
+    QList<const QWidget*> controls;
+    for (const QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isVisible()) controls << control;
+    }
+    for (const QWidget* control : controls) {
+        const QRect place = control->geometry();
+        if (!window.rect().contains(place)) return control->objectName() + " outside";
+        const bool hasText =
+            qobject_cast<const QAbstractButton*>(control) != nullptr || qobject_cast<const QLabel*>(control) != nullptr;
+        if (hasText && place.width() < control->minimumSizeHint().width()) return control->objectName() + " cut";
+        for (const QWidget* other : controls) {
+            if (other != control && place.intersects(other->geometry())) {
+                return control->objectName() + " over " + other->objectName();
+            }
+        }
+    }
+    return {};
+}
+
+// The label that leads to `buddy`.
+const QLabel* LabelOf(const QWidget& window, const QWidget* buddy) {
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (label->buddy() == buddy) return label;
+    }
+    return nullptr;
+}
+
+QString Shown(const ListWindow& window, const char* text) { return Child<FewLinesText>(window, text)->text(); }
+
+// Where `widget` lies in `window`.
+QRect Place(const QWidget& window, const QWidget& widget) {
+    return QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size());
+}
 
 // A form filler held back until the window's own timer has ticked twenty
 // times once started: a window that waited for the tool on its own thread
@@ -154,7 +204,110 @@ private slots:
         QCOMPARE(Child<QLineEdit>(*window, "outputFolder")->placeholderText(), Utf8(fs::current_path() / "Diplômes"));
         QVERIFY(!Child<QPushButton>(*window, "cancel")->isEnabled());
         QVERIFY(!Child<QPushButton>(*window, "openFolder")->isEnabled());
+    }
+
+    // A list named by class: the patterns, what they give beside them and,
+    // under the form, which column fills which field.
+    void showsWhatThePatternsGiveAndWhichColumnFillsWhichField() {
+        fake_->formFields += "---\nFieldType: Text\nFieldName: Classe\n";
+        WriteFile("liste.csv", "Nom;Prénom;Classe\nDupont;Marie;3e B\nMartin;Paul;4e A\nPetit;Léa;3e B\n");
+        auto window = Window();
+        QVERIFY(window->OpenList("liste.csv"));
+        QTRY_COMPARE(
+            Shown(*window, "fieldUse"),
+            QString("Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date, Classe ← « Classe »."));
+        QCOMPARE(Shown(*window, "fileNamesPreview"), QString("Dupont Marie.pdf, Martin Paul.pdf, Petit Léa.pdf"));
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString("Diplômes à imprimer.pdf"));
+        // What is typed is previewed as it is typed.
+        Child<QLineEdit>(*window, "fileNames")->setFocus();
+        Type(QApplication::focusWidget(), "{Classe}/{Nom} {Prénom}");
+        QCOMPARE(Cell(*window, 0, kFileName + 1), QString("3e B/Dupont Marie.pdf"));
+        QCOMPARE(Shown(*window, "fileNamesPreview"),
+                 QString("3e B/Dupont Marie.pdf, 4e A/Martin Paul.pdf, 3e B/Petit Léa.pdf"));
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::AltModifier);
+        Type(QApplication::focusWidget(), "{Classe}.pdf");
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString("3e B.pdf, 4e A.pdf (2 fichiers)"));
+        // None is made without the box.
+        Child<QCheckBox>(*window, "merged")->click();
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString());
+        Child<QCheckBox>(*window, "merged")->click();
+        QCOMPARE(Shown(*window, "printFilesPreview"), QString("3e B.pdf, 4e A.pdf (2 fichiers)"));
+
+        // Each text is drawn beside its pattern, and under the form's row.
+        const auto beside = [&](const char* fieldName, const char* textName) {
+            const QRect field = Place(*window, *Child<QWidget>(*window, fieldName));
+            const QRect text = Place(*window, *Child<QWidget>(*window, textName));
+            return text.left() >= field.right() && text.center().y() >= field.top() &&
+                   text.center().y() <= field.bottom();
+        };
+        const auto between = [&](const char* aboveName, const char* textName, const char* belowName) {
+            const QRect text = Place(*window, *Child<QWidget>(*window, textName));
+            return text.top() > Place(*window, *Child<QWidget>(*window, aboveName)).bottom() &&
+                   text.bottom() < Place(*window, *Child<QWidget>(*window, belowName)).top();
+        };
+        // Once laid out again for the lines the texts took.
+        QTRY_VERIFY(between("form", "fieldUse", "outputFolder"));
+        QVERIFY(beside("fileNames", "fileNamesPreview"));
+        QVERIFY(beside("printName", "printFilesPreview"));
+        for (const char* name : {"fileNamesPreview", "printFilesPreview", "fieldUse"}) {
+            QVERIFY2(DrawsText(*Child<QWidget>(*window, name)), name);
+        }
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window.png"));
+    }
+
+    // At its smallest, with texts longer than their room, the window keeps
+    // every control whole and apart, and each text to its lines, the whole
+    // of it in the tip.
+    void keepsEveryControlWholeAtItsSmallestSize() {
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\n");
+        const QString longText = QString("« Classe » remplit le champ « Classe », ").repeated(12);
+        tamsel::ListView& view = *window;
+        view.ShowNamesPreview(longText.toStdString(), longText.toStdString());
+        view.ShowFieldUse(longText.toStdString());
+        window->resize(1, 1);
+        // Once laid out again for the lines the texts take at that width.
+        QTRY_COMPARE(MisplacedControl(*window), QString());
+        QCOMPARE(window->size(), window->minimumSize());
+        const int line = window->fontMetrics().lineSpacing();
+        const auto* fieldUse = Child<FewLinesText>(*window, "fieldUse");
+        QCOMPARE(fieldUse->height(), 3 * line);
+        QVERIFY(fieldUse->toolTip().contains(longText.toHtmlEscaped()));
+        for (const char* name : {"fileNamesPreview", "printFilesPreview"}) {
+            QVERIFY2(Child<QWidget>(*window, name)->height() >= 2 * line, name);
+        }
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-smallest.png"));
+    }
+
+    // Tab goes down the choices as they are read, and the letter of each
+    // field's label leads to it.
+    void keyboardGoesThroughTheChoicesInOrder_data() {
+        QTest::addColumn<bool>("merged");
+        QTest::addColumn<QStringList>("order");
+        const QStringList before{"rows",         "form",         "browseForm", "fromDesign",
+                                 "outputFolder", "browseFolder", "dateText",   "fileNames"};
+        const QStringList after{"merged", "editable", "generate", "preview"};
+        QTest::newRow("a print file made") << true << before + QStringList{"printName"} + after;
+        QTest::newRow("none made: its name skipped") << false << before + after;
+    }
+    void keyboardGoesThroughTheChoicesInOrder() {
+        QFETCH(bool, merged);
+        QFETCH(QStringList, order);
+        auto window = Window();
+        Child<QCheckBox>(*window, "merged")->setChecked(merged);
+        Child<QTableView>(*window, "rows")->setFocus();
+        QStringList reached{QApplication::focusWidget()->objectName()};
+        while (reached.size() < order.size()) {
+            PressKey(Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached, order);
+        const std::vector<std::pair<Qt::Key, const char*>> mnemonics = {
+            {Qt::Key_E, "dateText"}, {Qt::Key_Q, "fileNames"}, {Qt::Key_I, merged ? "printName" : "fileNames"}};
+        for (const auto& [key, field] : mnemonics) {
+            QTest::keyClick(window.get(), key, Qt::AltModifier);
+            QCOMPARE(QApplication::focusWidget()->objectName(), QString(field));
+        }
     }
 
     void pastesSpreadsheetCells_data() {
@@ -396,12 +549,13 @@ private slots:
         QCOMPARE(Child<QLabel>(*window, "summary")->text(),
                  "2 diplômes créés dans « " + Utf8(folder) + " », 1 en erreur.\nÀ imprimer : « " +
                      Utf8(folder / "Diplômes à imprimer.pdf") + " » (2 pages).");
-        for (const char* control : {"generate", "add", "form", "merged"}) {
+        for (const char* control : {"generate", "add", "form", "merged", "fileNames", "printName"}) {
             QVERIFY2(Child<QWidget>(*window, control)->isEnabled(), control);
         }
         Child<QPushButton>(*window, "openFolder")->click();
-        Child<QPushButton>(*window, "openPrintFile")->click();
-        QCOMPARE(opened_, (QStringList{Utf8(folder), Utf8(folder / "Diplômes à imprimer.pdf")}));
+        // A mnemonic clicks its button a moment after the key.
+        QTest::keyClick(window.get(), Qt::Key_H, Qt::AltModifier);
+        QTRY_COMPARE(opened_, (QStringList{Utf8(folder), Utf8(folder / "Diplômes à imprimer.pdf")}));
         if (focus != "rows") return;
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-run.png"));
         // Enter on a status shows the whole of what went wrong, and nothing for a row made.
@@ -428,8 +582,9 @@ private slots:
         QTRY_VERIFY2(progress->text().startsWith("1 / 3 — Martin Paul — ") && progress->text().endsWith(" restantes"),
                      qPrintable(progress->text()));
         QCOMPARE(Cell(*window, 1, kStatus), QString("En cours…"));
-        for (const char* control : {"open", "add", "remove", "form", "browseForm", "outputFolder", "dateText", "merged",
-                                    "editable", "generate", "preview", "openFolder"}) {
+        for (const char* control :
+             {"open", "add", "remove", "form", "browseForm", "outputFolder", "dateText", "fileNames", "printName",
+              "merged", "editable", "generate", "preview", "openFolder"}) {
             QVERIFY2(!Child<QWidget>(*window, control)->isEnabled(), control);
         }
         QVERIFY(Child<QPushButton>(*window, "cancel")->isEnabled());
@@ -556,6 +711,12 @@ private slots:
             Child<QCheckBox>(*window, "merged")->setChecked(false);
             Child<QLineEdit>(*window, "dateText")->setText("le 4 juillet 2025");
             Child<QCheckBox>(*window, "editable")->setChecked(true);
+            Child<QLineEdit>(*window, "fileNames")->setText("{Classe}/{Nom} {Prénom}");
+            // Kept while no print file is made, for when one is again.
+            Child<QLineEdit>(*window, "printName")->setText("{Classe}.pdf");
+            const tamsel::ListView& view = *window;
+            QCOMPARE(view.Choices().fileNames, std::string("{Classe}/{Nom} {Prénom}"));
+            QCOMPARE(view.Choices().printName, std::string("{Classe}.pdf"));
             window->close();
         }
         {
@@ -565,6 +726,9 @@ private slots:
             QVERIFY(!Child<QCheckBox>(*window, "merged")->isChecked());
             QCOMPARE(Child<QLineEdit>(*window, "dateText")->text(), QString("le 4 juillet 2025"));
             QVERIFY(Child<QCheckBox>(*window, "editable")->isChecked());
+            QCOMPARE(Child<QLineEdit>(*window, "fileNames")->text(), QString("{Classe}/{Nom} {Prénom}"));
+            QCOMPARE(Child<QLineEdit>(*window, "printName")->text(), QString("{Classe}.pdf"));
+            QVERIFY(!Child<QLineEdit>(*window, "printName")->isEnabled());
             // A run's start keeps them too, even when the window is not closed.
             Child<QLineEdit>(*window, "dateText")->setText("demain");
             const BoxAnswerer answerer;
@@ -572,6 +736,32 @@ private slots:
         }
         auto window = Window();
         QCOMPARE(Child<QLineEdit>(*window, "dateText")->text(), QString("demain"));
+    }
+
+    // The print file's name is asked only while one is made, its label
+    // greyed with it; the choices shown set it as the box does.
+    void printNameFollowsTheMergedBox() {
+        auto window = Window();
+        auto* merged = Child<QCheckBox>(*window, "merged");
+        auto* printName = Child<QLineEdit>(*window, "printName");
+        const QLabel* label = LabelOf(*window, printName);
+        QVERIFY(label != nullptr);
+        QVERIFY(merged->isChecked() && printName->isEnabled() && label->isEnabled());
+        merged->click();
+        QVERIFY(!printName->isEnabled() && !label->isEnabled());
+        // Alt+I goes nowhere then.
+        Child<QLineEdit>(*window, "fileNames")->setFocus();
+        QTest::keyClick(window.get(), Qt::Key_I, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(*window, "fileNames"));
+        merged->click();
+        QVERIFY(printName->isEnabled() && label->isEnabled());
+        tamsel::ListView& view = *window;
+        tamsel::ListSettings choices;
+        choices.merged = false;
+        choices.printName = "{Classe}.pdf";
+        view.ShowChoices(choices);
+        QCOMPARE(printName->text(), QString("{Classe}.pdf"));
+        QVERIFY(!printName->isEnabled());
     }
 
     void escapeClosesWhenIdleAndClosingAsksDuringARun() {

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -27,6 +28,7 @@
 
 #include "ui/qt/certificate_preview.h"
 #include "ui/qt/design_window.h"
+#include "ui/qt/few_lines_text.h"
 #include "ui/qt/report_box.h"
 #include "ui/qt/tamsel_dlg.h"
 
@@ -53,6 +55,19 @@ QCheckBox* Box(QWidget* parent, const char* name, const char* text) {
     auto* box = new QCheckBox(QString::fromUtf8(text), parent);
     box->setObjectName(QString::fromLatin1(name));
     return box;
+}
+
+// As rich text, which a tip wraps into lines.
+QString WrappedTip(const char* text) {
+    return QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(text).toHtmlEscaped());
+}
+
+// A field that shows what it takes while empty, and says more in its tip.
+QLineEdit* HintedField(QWidget* parent, const char* name, const char* hint, const char* tip) {
+    QLineEdit* field = Field(parent, name);
+    field->setPlaceholderText(QString::fromUtf8(hint));
+    field->setToolTip(WrappedTip(tip));
+    return field;
 }
 
 // A label that moves the focus to `buddy` with its mnemonic.
@@ -127,19 +142,22 @@ void ListWindow::BuildControls() {
 
     BuildTable();
 
+    // Made in the order of the tab key.
     m_form = Field(this, "form");
     auto* browseForm = Button(this, "browseForm", tamsel::kBrowseFormLabel);
     auto* fromDesign = Button(this, "fromDesign", tamsel::kFromDesignLabel);
     fromDesign->setToolTip(QString::fromUtf8(tamsel::kFromDesignTip));
+    m_fieldUse = new FewLinesText(this, "fieldUse", 3, QPalette::WindowText);
     m_outputFolder = Field(this, "outputFolder");
     auto* browseFolder = Button(this, "browseFolder", tamsel::kBrowseFolderLabel);
-    m_dateText = Field(this, "dateText");
-    m_dateText->setPlaceholderText(QString::fromUtf8(tamsel::kDateHint));
-    m_dateText->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kDateTip).toHtmlEscaped()));
+    m_dateText = HintedField(this, "dateText", tamsel::kDateHint, tamsel::kDateTip);
+    m_fileNames = HintedField(this, "fileNames", tamsel::kFileNamesHint, tamsel::kFileNamesTip);
+    m_fileNamesPreview = new FewLinesText(this, "fileNamesPreview", 2, QPalette::PlaceholderText);
+    m_printName = HintedField(this, "printName", tamsel::kPrintNameHint, tamsel::kPrintNameTip);
+    m_printFilesPreview = new FewLinesText(this, "printFilesPreview", 2, QPalette::PlaceholderText);
     m_merged = Box(this, "merged", tamsel::kMergedLabel);
     m_editable = Box(this, "editable", tamsel::kEditableLabel);
-    // As rich text, which a tip wraps into lines.
-    m_editable->setToolTip(QStringLiteral("<p>%1</p>").arg(QString::fromUtf8(tamsel::kEditableTip).toHtmlEscaped()));
+    m_editable->setToolTip(WrappedTip(tamsel::kEditableTip));
 
     auto* generate = Button(this, "generate", tamsel::kGenerateLabel);
     generate->setToolTip(QStringLiteral("Ctrl+Entrée"));
@@ -170,9 +188,20 @@ void ListWindow::BuildControls() {
     };
     auto* formLine = withButton(m_form, browseForm);
     formLine->addWidget(fromDesign);
+    // A pattern in half of the width, what it gives in the other.
+    const auto withPreview = [](QWidget* field, QWidget* result) {
+        auto* line = new QHBoxLayout;
+        line->addWidget(field, 1);
+        line->addWidget(result, 1);
+        return line;
+    };
     choices->addRow(Label(this, tamsel::kFormLabel, m_form), formLine);
+    choices->addRow(QString(), m_fieldUse);
     choices->addRow(Label(this, tamsel::kOutputFolderLabel, m_outputFolder), withButton(m_outputFolder, browseFolder));
     choices->addRow(Label(this, tamsel::kDateLabel, m_dateText), m_dateText);
+    choices->addRow(Label(this, tamsel::kFileNamesLabel, m_fileNames), withPreview(m_fileNames, m_fileNamesPreview));
+    m_printNameLabel = Label(this, tamsel::kPrintNameLabel, m_printName);
+    choices->addRow(m_printNameLabel, withPreview(m_printName, m_printFilesPreview));
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(m_merged);
     boxes->addWidget(m_editable);
@@ -199,8 +228,8 @@ void ListWindow::BuildControls() {
     layout->addWidget(m_summary);
     layout->addLayout(endButtons);
 
-    m_editing = {open,         add,        remove,   m_form,     browseForm, fromDesign, m_outputFolder,
-                 browseFolder, m_dateText, m_merged, m_editable, generate,   preview};
+    m_editing = {open,         add,        remove,      m_form,   browseForm, fromDesign, m_outputFolder,
+                 browseFolder, m_dateText, m_fileNames, m_merged, m_editable, generate,   preview};
 
     connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
@@ -210,6 +239,12 @@ void ListWindow::BuildControls() {
     connect(browseFolder, &QPushButton::clicked, this, [this] { m_session.ChooseOutputFolder(); });
     connect(m_form, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
     connect(m_outputFolder, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
+    connect(m_fileNames, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
+    connect(m_printName, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
+    connect(m_merged, &QCheckBox::toggled, this, [this] {
+        EnablePrintName();
+        m_session.ChoicesEdited();
+    });
     connect(generate, &QPushButton::clicked, this, [this] { m_session.Generate(); });
     connect(preview, &QPushButton::clicked, this, [this] { m_session.Preview(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_session.Cancel(); });
@@ -312,6 +347,24 @@ std::vector<std::size_t> ListWindow::SelectedRows() const {
     return selected;
 }
 
+void ListWindow::EnablePrintName() {
+    const bool enabled = m_editingAllowed && m_merged->isChecked();
+    m_printNameLabel->setEnabled(enabled);
+    m_printName->setEnabled(enabled);
+}
+
+// A window's layout gives it the least height of its rows at their least
+// width; the labels and texts that wrap take more lines in a narrower window,
+// which would then cut them: its least height follows its width.
+bool ListWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize) {
+        const int least = layout()->totalMinimumHeightForWidth(width());
+        if (least != minimumHeight()) setMinimumHeight(least);
+    }
+    return handled;
+}
+
 void ListWindow::closeEvent(QCloseEvent* event) {
     if (!m_session.MayClose()) {
         event->ignore();
@@ -349,6 +402,8 @@ tamsel::ListSettings ListWindow::Choices() const {
     choices.merged = m_merged->isChecked();
     choices.dateText = m_dateText->text().toStdString();
     choices.editable = m_editable->isChecked();
+    choices.fileNames = m_fileNames->text().toStdString();
+    choices.printName = m_printName->text().toStdString();
     return choices;
 }
 
@@ -358,6 +413,9 @@ void ListWindow::ShowChoices(const tamsel::ListSettings& choices) {
     m_merged->setChecked(choices.merged);
     m_dateText->setText(Text(choices.dateText));
     m_editable->setChecked(choices.editable);
+    m_fileNames->setText(Text(choices.fileNames));
+    m_printName->setText(Text(choices.printName));
+    EnablePrintName();
 }
 
 void ListWindow::ShowChosen(tamsel::ChosenField field, const std::string& text) {
@@ -378,6 +436,8 @@ void ListWindow::CommitEdit() {
 
 void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     for (QWidget* control : m_editing) control->setEnabled(state.editing);
+    m_editingAllowed = state.editing;
+    EnablePrintName();
     m_cancel->setEnabled(state.cancel);
     m_openFolder->setEnabled(state.openFolder);
     m_openPrintFile->setEnabled(state.openPrintFile);
@@ -391,6 +451,13 @@ void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::st
 }
 
 void ListWindow::ShowSummary(const std::string& text) { m_summary->setText(Text(text)); }
+
+void ListWindow::ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) {
+    m_fileNamesPreview->setText(Text(fileNames));
+    m_printFilesPreview->setText(Text(printFiles));
+}
+
+void ListWindow::ShowFieldUse(const std::string& text) { m_fieldUse->setText(Text(text)); }
 
 void ListWindow::ShowReport(const std::string& text) { ::ShowReport(this, text); }
 

@@ -9,6 +9,7 @@
 #include "ui/qt/list_settings_store.h"
 #include "ui/qt/list_table_model.h"
 
+class FewLinesText;
 class QCheckBox;
 class QDialog;
 class QLabel;
@@ -35,6 +36,7 @@ public:
     const tamsel::ListSession& session() const { return m_session; }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -48,6 +50,8 @@ private:
     void PasteCells();
     void AddRow();
     std::vector<std::size_t> SelectedRows() const;
+    // The print file's name is chosen only when one is made.
+    void EnablePrintName();
 
     // tamsel::ListView
     tamsel::ListSettings Choices() const override;
@@ -66,6 +70,8 @@ private:
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
     void ShowSummary(const std::string& text) override;
+    void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
+    void ShowFieldUse(const std::string& text) override;
     void ShowReport(const std::string& text) override;
     bool Asks(const std::string& question) override;
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override;
@@ -79,11 +85,18 @@ private:
     ListTableModel* m_model;
     QTableView* m_table;
     QLineEdit* m_form;
+    FewLinesText* m_fieldUse;
     QLineEdit* m_outputFolder;
     QLineEdit* m_dateText;
+    QLineEdit* m_fileNames;
+    FewLinesText* m_fileNamesPreview;
+    QLabel* m_printNameLabel;
+    QLineEdit* m_printName;
+    FewLinesText* m_printFilesPreview;
     QCheckBox* m_merged;
     QCheckBox* m_editable;
     std::vector<QWidget*> m_editing;  // disabled while a run goes
+    bool m_editingAllowed = true;
     QPushButton* m_cancel;
     QProgressBar* m_progress;
     QLabel* m_summary;
