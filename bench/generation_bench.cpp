@@ -184,6 +184,8 @@ int main(int argc, char** argv) {
     fs::create_directories(scratch / "noop");
     fs::create_directories(scratch / "viewer");
     fs::current_path(scratch);
+    // The windows measured keep their choices: in the benchmark's folder, not the user's.
+    setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
     WriteScript(scratch / "viewer/xdg-open", "exit 0");
     const std::string basePath = std::string(":") + (scratch / "viewer").string() + ":" + std::getenv("PATH");
     BenchWindow window;
@@ -191,6 +193,12 @@ int main(int argc, char** argv) {
     std::printf("%-46s %12s %12s\n", "", "measured", "baseline");
     if (argc > 2 && std::string(argv[2]) == "fields") {
         MeasureListFields(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
+    if (argc > 2 && std::string(argv[2]) == "window") {
+        BenchListWindow(rounds);
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(scratch);
         return 0;

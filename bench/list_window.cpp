@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -27,6 +28,13 @@ void WriteList(const fs::path& file, std::size_t rows) {
     std::ofstream list(file, std::ios::binary);
     list << "Nom;Prénom\r\n";
     for (std::size_t i = 0; i < rows; ++i) list << "Dupont-Châtelain" << i << ";Hélène\r\n";
+}
+
+// A school's list: twelve classes of names.
+void WriteClassList(const fs::path& file, std::size_t rows) {
+    std::ofstream list(file, std::ios::binary);
+    list << "Nom;Prénom;Classe\r\n";
+    for (std::size_t i = 0; i < rows; ++i) list << "Dupont-Châtelain" << i << ";Hélène;3e " << i % 12 << "\r\n";
 }
 
 // Seconds from the list's file to the window drawn with its rows.
@@ -67,9 +75,10 @@ double LongestPause(const fs::path& list, const std::string& tool) {
 // Seconds from a row's check box clicked to the window drawn again, the
 // median of `rounds` clicks on the first row of `list`: in view, and before
 // all the others, whose names it may change.
-double TickSeconds(const fs::path& list, int rounds) {
+double TickSeconds(const fs::path& list, int rounds, const QString& fileNames = {}) {
     ListWindow window;
     window.show();
+    window.findChild<QLineEdit*>(QStringLiteral("fileNames"))->setText(fileNames);
     window.OpenList(QString::fromStdString(list.string()));
     QApplication::processEvents();
     QAbstractItemModel* model = window.findChild<QTableView*>(QStringLiteral("rows"))->model();
@@ -78,6 +87,30 @@ double TickSeconds(const fs::path& list, int rounds) {
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
         model->setData(tick, i % 2 == 0 ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+        QApplication::processEvents();
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return Median(times);
+}
+
+// Seconds from a letter typed in the field `field` to the window drawn
+// again, the median of `rounds` letters typed and taken back, with the
+// patterns of names `fileNames` and `printName`: every keystroke names the
+// rows again around the output folder's files.
+double KeystrokeSeconds(const fs::path& list, const char* field, const QString& fileNames, const QString& printName,
+                        int rounds) {
+    ListWindow window;
+    window.show();
+    window.findChild<QLineEdit*>(QStringLiteral("fileNames"))->setText(fileNames);
+    window.findChild<QLineEdit*>(QStringLiteral("printName"))->setText(printName);
+    window.OpenList(QString::fromStdString(list.string()));
+    QApplication::processEvents();
+    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(field));
+    const QString typed = edit->text();
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        edit->setText(i % 2 == 0 ? typed + QStringLiteral("x") : typed);
         QApplication::processEvents();
         times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     }
@@ -125,6 +158,20 @@ void BenchListWindow(int rounds) {
     std::printf("%-46s %9.3f ms median              (target <= 50 ms)\n",
                 "list window, a tick in 20,000 rows of one name", TickSeconds("na-20000.csv", ticks) * 1e3);
     std::printf("%-46s %9.3f ms\n", "list window, 6,000 cells of one name pasted", PasteSeconds(6000) * 1e3);
+
+    WriteClassList("classes-20000.csv", 20000);
+    const QString byClass = QStringLiteral("{Classe}/{Nom} {Prénom}");
+    const QString printByClass = QStringLiteral("{Classe}.pdf");
+    std::printf("%-46s %9.3f ms median              (target <= 200 ms)\n",
+                "list window, 20,000 rows, output folder typed",
+                KeystrokeSeconds("classes-20000.csv", "outputFolder", "", "", ticks) * 1e3);
+    std::printf("%-46s %9.3f ms median              (target <= 200 ms)\n", "  the same, by class, print file per class",
+                KeystrokeSeconds("classes-20000.csv", "outputFolder", byClass, printByClass, ticks) * 1e3);
+    std::printf("%-46s %9.3f ms median              (target <= 400 ms)\n",
+                "list window, 20,000 rows, file-name pattern typed",
+                KeystrokeSeconds("classes-20000.csv", "fileNames", byClass, printByClass, ticks) * 1e3);
+    std::printf("%-46s %9.3f ms median              (target <= 50 ms)\n", "list window, a tick in 20,000 rows by class",
+                TickSeconds("classes-20000.csv", ticks, byClass) * 1e3);
 
     WriteList("classe-200.csv", 200);
     std::vector<double> pauses;

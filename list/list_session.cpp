@@ -266,9 +266,13 @@ void ListSession::RefreshFileNames() {
         patternKey_ = std::move(patternKey);
         Result<NamePattern> pattern = NamePattern::Read(FileNamesPattern(choices), columns);
         fileNames_.SetPattern(rows_,
-                              pattern.ok() ? std::optional<NamePattern>(std::move(pattern.value())) : std::nullopt);
+                              pattern.ok() ? std::optional<NamePattern>(std::move(pattern.value())) : std::nullopt,
+                              [&](const std::vector<std::string>& subfolders) {
+                                  return UnavailableNames(choices, listFile_, subfolders);
+                              });
+    } else {
+        fileNames_.SetUnavailable(rows_, UnavailableNames(choices, listFile_, fileNames_.Subfolders()));
     }
-    fileNames_.SetUnavailable(rows_, UnavailableNames(choices, listFile_, fileNames_.Subfolders()));
     if (!rows_.empty()) view_.RowsChanged(0, rows_.size() - 1);
     ShowNamesPreview();
 }

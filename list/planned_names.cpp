@@ -43,9 +43,12 @@ PlannedNames::Row PlannedNames::Describe(const TableRow& row, std::size_t index)
     return described;
 }
 
-void PlannedNames::SetPattern(const std::vector<TableRow>& rows, std::optional<NamePattern> pattern) {
+void PlannedNames::SetPattern(const std::vector<TableRow>& rows, std::optional<NamePattern> pattern,
+                              const UnavailableIn& unavailableIn) {
     pattern_ = std::move(pattern);
-    Reset(rows);
+    Describe(rows);
+    unavailable_ = unavailableIn(Subfolders());
+    NameAll(rows);
 }
 
 std::vector<std::string> PlannedNames::Subfolders() const {
@@ -109,11 +112,15 @@ void PlannedNames::SpellFolders(RenamedRows& renamed) {
     }
 }
 
-void PlannedNames::Reset(const std::vector<TableRow>& rows) {
+void PlannedNames::Describe(const std::vector<TableRow>& rows) {
     rows_.clear();
     groups_.clear();
     rows_.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) rows_.push_back(Describe(rows[i], i));
+}
+
+void PlannedNames::Reset(const std::vector<TableRow>& rows) {
+    Describe(rows);
     NameAll(rows);
 }
 

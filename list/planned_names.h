@@ -5,6 +5,7 @@
 // of the whole table.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -30,9 +31,14 @@ public:
     // Named by the default pattern until told otherwise.
     PlannedNames();
 
-    // Names every row again by `pattern` ("3B/Dupont Jean.pdf"); no row is
-    // named without one (a pattern the list cannot fill).
-    void SetPattern(const std::vector<TableRow>& rows, std::optional<NamePattern> pattern);
+    // What a row may not be named in the output folder whose `subfolders`
+    // the names go into.
+    using UnavailableIn = std::function<NameIsUnavailable(const std::vector<std::string>& subfolders)>;
+    // Names every row again by `pattern` ("3B/Dupont Jean.pdf"), passing
+    // over the names `unavailableIn` refuses for its folders; no row is named
+    // without a pattern (one the list cannot fill).
+    void SetPattern(const std::vector<TableRow>& rows, std::optional<NamePattern> pattern,
+                    const UnavailableIn& unavailableIn);
     // Names every row of `rows`, as after the table was filled anew.
     void Reset(const std::vector<TableRow>& rows);
     // After rows were added at the end of `rows`.
@@ -60,6 +66,7 @@ private:
     };
 
     Row Describe(const TableRow& row, std::size_t index) const;
+    void Describe(const std::vector<TableRow>& rows);
     void NameAll(const std::vector<TableRow>& rows);
     void Join(std::size_t index);
     void Leave(std::size_t index);

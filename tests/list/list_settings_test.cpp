@@ -163,8 +163,9 @@ TEST_F(RunPreparation, TheWindowPlansTheNamesTheRunGives) {
     for (const Case& c : cases) {
         const ListSettings settings{"", ".", false, "", false, c.pattern, ""};
         PlannedNames plannedNames;
-        plannedNames.SetPattern(table, NamePattern::Read(FileNamesPattern(settings), {"Classe"}).value());
-        plannedNames.SetUnavailable(table, UnavailableNames(settings, "", plannedNames.Subfolders()));
+        plannedNames.SetPattern(
+            table, NamePattern::Read(FileNamesPattern(settings), {"Classe"}).value(),
+            [&](const std::vector<std::string>& subfolders) { return UnavailableNames(settings, "", subfolders); });
         std::vector<std::string> planned;
         for (std::size_t i = 0; i < table.size(); ++i) planned.push_back(plannedNames[i]);
         EXPECT_EQ(planned, c.planned) << c.pattern;

@@ -71,7 +71,7 @@ class EditSequence : public testing::Test {
 protected:
     void Use(const char* pattern, const std::vector<std::string>& columns) {
         pattern_ = NamePattern::Read(pattern, columns).value();
-        planned.SetPattern(rows, pattern_);
+        planned.SetPattern(rows, pattern_, [](const std::vector<std::string>&) { return NameIsUnavailable(); });
     }
 
     void Check(const char* step, const RenamedRows& renamed) {
