@@ -115,8 +115,8 @@ private:
         // nothing behind, then again while the record is held.
         if (Status named = Name(); !named.ok() || cancel_.load()) return named;
         std::vector<std::string> printFolders;
-        for (const PrintGroup& print : prints_) {
-            const std::string folder = FolderOf(print.name);
+        for (const std::string& print : prints_) {
+            const std::string folder = FolderOf(print);
             const auto same = [&folder](const std::string& other) { return SameFolder(folder, other); };
             if (!same(job_.outputFolder) && std::none_of(printFolders.begin(), printFolders.end(), same)) {
                 printFolders.push_back(folder);
@@ -158,13 +158,9 @@ private:
             printOf_.assign(rows_.size(), 0);
             return {};
         }
-        std::unordered_map<std::string, std::size_t> byKey;
-        for (const ListRow& row : rows_) {
-            std::string name = pattern.Filled(row);
-            const auto [found, added] = byKey.try_emplace(FileNameKey(name), prints_.size());
-            if (added) prints_.push_back({std::move(name)});
-            printOf_.push_back(found->second);
-        }
+        FilledOnce filled = FillOnce(pattern, rows_);
+        prints_ = std::move(filled.names);
+        printOf_ = std::move(filled.of);
         return {};
     }
 
@@ -194,8 +190,8 @@ private:
             fileNames.push_back(outcome.fileName);
         }
         recorded_ = taken->recorded();
-        for (const PrintGroup& print : prints_) {
-            if (Status unharmed = CheckMergedName(job_, print.name, rows_, fileNames); !unharmed.ok()) return unharmed;
+        for (const std::string& print : prints_) {
+            if (Status unharmed = CheckMergedName(job_, print, rows_, fileNames); !unharmed.ok()) return unharmed;
         }
         return {};
     }
@@ -233,7 +229,7 @@ private:
     // The print file `print` from the certificates `made` of its rows.
     PrintFile MergeOne(std::size_t print, const std::vector<std::string>& made,
                        const std::optional<BatchedRows>& batched) {
-        PrintFile merged{prints_[print].name, std::nullopt, {}};
+        PrintFile merged{prints_[print], std::nullopt, {}};
         if (made.empty()) {
             merged.merge = Problem{"aucun diplôme n’a été fait"};
             return merged;
@@ -498,16 +494,11 @@ private:
     const std::atomic<bool>& cancel_;
     ListProgress& progress_;
     TimeSource now_;
-    // A print file and its rows.
-    struct PrintGroup {
-        std::string name;
-    };
-
     FieldTable fields_ = CertificateFieldTable();
     std::optional<NamePattern> fileNames_;
     std::vector<std::string> subfolders_;  // of the output folder, that the certificates go to
-    std::vector<PrintGroup> prints_;
-    std::vector<std::size_t> printOf_;  // each row's print file
+    std::vector<std::string> prints_;      // the print files' names
+    std::vector<std::size_t> printOf_;     // each row's print file
     std::vector<std::string> notices_;
     std::vector<RowOutcome>* outcomes_ = nullptr;
     std::atomic<std::size_t> next_{0};

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <thread>
-#include <unordered_set>
 
 #include "generation/form_filler.h"
 #include "list/certificate_fields.h"
@@ -303,13 +302,11 @@ void ListSession::ShowNamesPreview() {
         printFiles = PrintFileName(choices, "");
     } else {
         // One for each value, as the run makes them.
-        std::vector<std::string> names;
-        std::unordered_set<std::string> keys;
+        std::vector<ListRow> made;
         for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (fileNames_[i].empty()) continue;
-            std::string name = pattern->Filled(ToListRow(rows_[i], i));
-            if (keys.insert(FileNameKey(name)).second) names.push_back(std::move(name));
+            if (!fileNames_[i].empty()) made.push_back(ToListRow(rows_[i], i));
         }
+        std::vector<std::string> names = FillOnce(pattern.value(), made).names;
         const std::size_t count = names.size();
         names.resize(std::min(count, kPreviewNames));
         printFiles = NamesText(names, count > kPreviewNames);

@@ -60,7 +60,7 @@ std::string StatusText(const TableRow& row) {
 }
 
 std::string ProblemReport(const TableRow& row, std::size_t index) {
-    const std::string line = "Ligne " + std::to_string(ToListRow(row, index).line);
+    const std::string line = "Ligne " + std::to_string(RowLine(row, index));
     switch (row.status) {
         case TableRow::Status::Unreadable: return line + " illisible : " + row.problem + ".";
         case TableRow::Status::Failed: return line + ", " + RowName(ToListRow(row, index)) + " :\n" + row.problem;
@@ -68,9 +68,11 @@ std::string ProblemReport(const TableRow& row, std::size_t index) {
     }
 }
 
+std::size_t RowLine(const TableRow& row, std::size_t index) { return row.line != 0 ? row.line : index + 1; }
+
 ListRow ToListRow(const TableRow& row, std::size_t index) {
     ListRow listRow;
-    listRow.line = row.line != 0 ? row.line : index + 1;
+    listRow.line = RowLine(row, index);
     listRow.cells = row.cells;
     return listRow;
 }

@@ -52,8 +52,9 @@ std::string StatusText(const TableRow& row);
 std::string ProblemReport(const TableRow& row, std::size_t index);
 
 // The row as the engine takes it; a row without a line of the file is
-// numbered by its place in the table, from 1.
+// numbered by its place in the table, from 1 (RowLine).
 ListRow ToListRow(const TableRow& row, std::size_t index);
+std::size_t RowLine(const TableRow& row, std::size_t index);
 
 // Records what the engine did with a row.
 void ApplyOutcome(TableRow& row, const RowOutcome& outcome);

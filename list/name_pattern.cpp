@@ -121,6 +121,18 @@ std::string NamePattern::Filled(const ListRow& row) const {
     return text;
 }
 
+FilledOnce FillOnce(const NamePattern& pattern, const std::vector<ListRow>& rows) {
+    FilledOnce filled;
+    std::unordered_map<std::string, std::size_t> byKey;
+    for (const ListRow& row : rows) {
+        std::string name = pattern.Filled(row);
+        const auto [found, added] = byKey.try_emplace(FileNameKey(name), filled.names.size());
+        if (added) filled.names.push_back(std::move(name));
+        filled.of.push_back(found->second);
+    }
+    return filled;
+}
+
 std::vector<std::string> SpellFoldersAlike(std::vector<std::string>& stems) {
     std::unordered_map<std::string, std::string> spellings;  // a folder's key -> its first spelling
     std::vector<std::string> folders;

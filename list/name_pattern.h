@@ -49,6 +49,16 @@ private:
     std::vector<Piece> pieces_;
 };
 
+// The names `pattern` fills for `rows` (Filled), each once as its first row
+// fills it (names compared as SameFileName compares them), in the order of
+// their first rows; and for each row the index of its name: one print file
+// for each value of the columns.
+struct FilledOnce {
+    std::vector<std::string> names;
+    std::vector<std::size_t> of;
+};
+FilledOnce FillOnce(const NamePattern& pattern, const std::vector<ListRow>& rows);
+
 // The folders of `stems` ("3B/Dupont Jean") spelled alike: each folder as its
 // first row spells it, "3b" and "3B" being one folder on Windows. The
 // folders, in the order of their first row, each once.

@@ -52,15 +52,11 @@ void PlannedNames::SetPattern(const std::vector<TableRow>& rows, std::optional<N
 }
 
 std::vector<std::string> PlannedNames::Subfolders() const {
-    std::vector<std::string> folders;
-    std::unordered_map<std::string, bool> seen;
+    std::vector<std::string> stems;
     for (const Row& row : rows_) {
-        const std::size_t slash = row.stem.rfind('/');
-        if (!row.made || slash == std::string::npos) continue;
-        std::string folder = row.stem.substr(0, slash);
-        if (seen.try_emplace(FileNameKey(folder), true).second) folders.push_back(std::move(folder));
+        if (row.made) stems.push_back(row.stem);
     }
-    return folders;
+    return SpellFoldersAlike(stems);
 }
 
 void PlannedNames::Join(std::size_t index) {
@@ -183,7 +179,7 @@ void PlannedNames::NameAll(const std::vector<TableRow>& rows) {
         Row& row = rows_[i];
         // A row without a line of the file is numbered by its place, which
         // moved: an empty name becomes "diplome-<line>".
-        if (ToListRow(rows[i], i).line != row.line) row = Describe(rows[i], i);
+        if (RowLine(rows[i], i) != row.line) row = Describe(rows[i], i);
         std::vector<std::size_t>& members = groups_[row.group];
         if (members.empty()) all.push_back(row.group);
         members.push_back(i);

@@ -58,7 +58,7 @@ public:
 
 private:
     struct Row {
-        std::size_t line = 0;  // as ToListRow numbers it
+        std::size_t line = 0;  // RowLine
         std::string stem;      // the pattern's Stem
         std::string group;     // the key of the stem without its " (n)" endings
         bool made = false;     // WillBeMade
