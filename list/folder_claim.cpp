@@ -4,7 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "list/list_checks.h"
 #include "list/list_job.h"
+#include "list/paths.h"
 #include "list/temporary_files.h"
 #include "platform/folders.h"
 
@@ -61,7 +63,7 @@ std::optional<TemporaryMaker> TemporaryOwner(std::string_view fileName) {
     return TemporaryMaker{static_cast<unsigned long>(*pid), *count};
 }
 
-FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& cancel) {
+FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& cancel) : folder_(folder) {
     try {
         locks_.emplace(InFolder(folder, kRunsLockName));
         for (int look = 0; !locks_->Lock(RunSlot(platform::ProcessId()), kCancelLook); ++look) {
@@ -69,8 +71,9 @@ FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& can
             // another spelling of the folder. The run goes on without it.
             if (cancel.load() || look == kMostLooks) return;
         }
-    } catch (const platform::FileError&) {
-        locks_.reset();  // the run's own files will fail there, with their reasons
+    } catch (const platform::FileError& error) {
+        locks_.reset();
+        openProblem_ = error.reason();
         return;
     }
     RemoveWhatDeadRunsLeft(folder);
@@ -110,11 +113,22 @@ void FolderClaim::RemoveWhatDeadRunsLeft(const std::string& folder) {
     }
 }
 
-bool FolderClaim::WithRecordSlot(const std::function<void()>& body) {
+Status FolderClaim::WithRecordSlot(const std::function<void()>& body) {
+    // Without the lock the record cannot be kept: the next run would take
+    // this one's certificates for the user's files, and keep them.
+    const std::string cannot = "impossible de verrouiller " + Quoted(InFolder(folder_, kRunsLockName)) + " : ";
+    if (!locks_) {
+        return Problem{cannot + openProblem_ +
+                       ". Sans ce verrou, Tamsel ne peut pas noter les diplômes qu’il fait dans " + Quoted(folder_) +
+                       " ; supprimez " + Quoted(kRunsLockName) + " ou choisissez un autre dossier."};
+    }
     try {
-        if (!locks_ || !locks_->Lock(kRecordSlot, kRecordPatience)) return false;
-    } catch (const platform::FileError&) {
-        return false;
+        if (!locks_->Lock(kRecordSlot, kRecordPatience)) {
+            return Problem{cannot + "un autre programme le garde depuis " + std::to_string(kRecordPatience.count()) +
+                           " secondes. Réessayez dans un moment."};
+        }
+    } catch (const platform::FileError& error) {
+        return Problem{cannot + error.reason() + "."};
     }
     try {
         body();
@@ -123,7 +137,7 @@ bool FolderClaim::WithRecordSlot(const std::function<void()>& body) {
         throw;
     }
     locks_->Unlock(kRecordSlot);
-    return true;
+    return {};
 }
 
 }  // namespace tamsel

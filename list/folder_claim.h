@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "generation/result.h"
 #include "platform/platform.h"
 
 namespace tamsel {
@@ -47,18 +48,22 @@ public:
     // id left, another run of this process in the same folder), at most ten
     // seconds and until `cancel`; then removes the temporaries of the runs
     // whose slots are free. When no lock file can be opened there (a folder
-    // that cannot be written), or the slot stays held, nothing is removed.
+    // that cannot be written, a folder or another user's file of that name),
+    // or the slot stays held, nothing is removed.
     FolderClaim(const std::string& folder, const std::atomic<bool>& cancel);
 
     // Runs `body` while holding the slot that keeps the folder's record to
-    // one writer at a time, waited for a few seconds at most; false, and
-    // `body` not run, when it could not be had.
-    bool WithRecordSlot(const std::function<void()>& body);
+    // one writer at a time, waited for a few seconds at most; a French
+    // problem naming the lock file, and `body` not run, when it could not be
+    // had.
+    Status WithRecordSlot(const std::function<void()>& body);
 
 private:
     void RemoveWhatDeadRunsLeft(const std::string& folder);
 
+    std::string folder_;
     std::optional<platform::SlotLocks> locks_;
+    std::string openProblem_;  // why the lock file could not be opened
 };
 
 }  // namespace tamsel

@@ -250,6 +250,24 @@ TEST_P(BothPaths, WhatADeadProcessOfTheSameIdLeftGoesAndThisProcesssOwnStays) {
               (std::vector<std::string>{FileNameOf(own.name()), "Nom0 Prenom.pdf", "Nom1 Prenom.pdf"}));
 }
 
+// Without the folder's lock (a folder has its name, or another user's lock
+// file cannot be opened for writing) the run could keep no record, and the
+// next run would take its certificates for the user's files: it stops
+// before any row and says why.
+TEST_P(BothPaths, ARunThatCannotLockTheFolderStopsBeforeAnyRow) {
+    platform::MakeFolders(folder + "/" + kRunsLockName);
+    const ListResult result = Make(Rows(2));
+    ASSERT_FALSE(result.start.ok());
+    EXPECT_EQ(result.start.reason(),
+              "impossible de verrouiller « Diplômes/.tamsel-liste.lock » : un dossier porte ce nom. Sans ce verrou, "
+              "Tamsel ne peut pas noter les diplômes qu’il fait dans « Diplômes » ; supprimez « .tamsel-liste.lock » "
+              "ou choisissez un autre dossier.");
+    EXPECT_EQ(result.made, 0u);
+    EXPECT_TRUE(progress.events.empty());
+    EXPECT_EQ(filler.calls.size(), 0u);
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
 TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {
     job.editable = true;
     job.mergedName = "tous.pdf";
