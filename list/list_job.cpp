@@ -130,7 +130,7 @@ private:
             mergedClaims.push_back(std::make_unique<FolderClaim>(folder, cancel_));
         }
         Status prepared;
-        Status recordable = outputClaim->WithRecordSlot([&] {
+        const Status recordable = outputClaim->WithRecordSlot([&] {
             prepared = Name();
             if (prepared.ok()) prepared = RecordPlanned();
         });

@@ -11,6 +11,7 @@
 namespace tamsel {
 namespace {
 
+// The counts of this process's names: the first it gave, and the next.
 struct Counts {
     std::uint64_t first;
     std::atomic<std::uint64_t> next;
