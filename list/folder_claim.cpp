@@ -4,7 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "list/list_checks.h"
 #include "list/list_job.h"
+#include "list/paths.h"
 #include "list/temporary_files.h"
 #include "platform/folders.h"
 
@@ -27,39 +29,41 @@ constexpr int kMostLooks = 100;
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The number at the start of `text`, taken off it; none when there is none
-// or it is too large for a process id.
-std::optional<unsigned long> TakeNumber(std::string_view& text) {
+// or it is above `largest`.
+std::optional<std::uint64_t> TakeNumber(std::string_view& text, std::uint64_t largest) {
     std::uint64_t value = 0;
     std::size_t digits = 0;
     for (; digits < text.size() && IsDigit(text[digits]); ++digits) {
-        value = value * 10 + static_cast<std::uint64_t>(text[digits] - '0');
-        if (value > std::numeric_limits<unsigned long>::max()) return std::nullopt;
+        const auto digit = static_cast<std::uint64_t>(text[digits] - '0');
+        if (value > (largest - digit) / 10) return std::nullopt;
+        value = value * 10 + digit;
     }
     if (digits == 0) return std::nullopt;
     text.remove_prefix(digits);
-    return static_cast<unsigned long>(value);
+    return value;
 }
 
 }  // namespace
 
-std::string TemporaryName(unsigned long pid, unsigned long count, std::string_view extension) {
+std::string TemporaryName(unsigned long pid, std::uint64_t count, std::string_view extension) {
     return std::string(kTemporaryPrefix) + std::to_string(pid) + "-" + std::to_string(count) + std::string(extension);
 }
 
-std::optional<unsigned long> TemporaryOwner(std::string_view fileName) {
+std::optional<TemporaryMaker> TemporaryOwner(std::string_view fileName) {
     if (!fileName.starts_with(kTemporaryPrefix)) return std::nullopt;
     fileName.remove_prefix(kTemporaryPrefix.size());
-    const std::optional<unsigned long> pid = TakeNumber(fileName);
+    const std::optional<std::uint64_t> pid = TakeNumber(fileName, std::numeric_limits<unsigned long>::max());
     if (!pid || !fileName.starts_with('-')) return std::nullopt;
     fileName.remove_prefix(1);
-    if (!TakeNumber(fileName) || !fileName.starts_with('.') || fileName.size() < 2) return std::nullopt;
+    const std::optional<std::uint64_t> count = TakeNumber(fileName, std::numeric_limits<std::uint64_t>::max());
+    if (!count || !fileName.starts_with('.') || fileName.size() < 2) return std::nullopt;
     for (const char c : fileName.substr(1)) {
         if (c < 'a' || c > 'z') return std::nullopt;
     }
-    return pid;
+    return TemporaryMaker{static_cast<unsigned long>(*pid), *count};
 }
 
-FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& cancel) {
+FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& cancel) : folder_(folder) {
     try {
         locks_.emplace(InFolder(folder, kRunsLockName));
         for (int look = 0; !locks_->Lock(RunSlot(platform::ProcessId()), kCancelLook); ++look) {
@@ -67,28 +71,34 @@ FolderClaim::FolderClaim(const std::string& folder, const std::atomic<bool>& can
             // another spelling of the folder. The run goes on without it.
             if (cancel.load() || look == kMostLooks) return;
         }
-    } catch (const platform::FileError&) {
-        locks_.reset();  // the run's own files will fail there, with their reasons
+    } catch (const platform::FileError& error) {
+        locks_.reset();
+        openProblem_ = error.reason();
         return;
     }
     RemoveWhatDeadRunsLeft(folder);
 }
 
 void FolderClaim::RemoveWhatDeadRunsLeft(const std::string& folder) {
+    const unsigned long self = platform::ProcessId();
     std::map<unsigned long, std::vector<std::string>> left;  // by process id
     try {
         for (std::string& name : platform::FileNamesIn(folder)) {
-            const std::optional<unsigned long> pid = TemporaryOwner(name);
-            if (pid && *pid != platform::ProcessId()) left[*pid].push_back(std::move(name));
+            const std::optional<TemporaryMaker> maker = TemporaryOwner(name);
+            // This process's own are of its runs, alive or done with them.
+            if (maker && !(maker->pid == self && TemporaryNames::NamedHere(maker->count))) {
+                left[maker->pid].push_back(std::move(name));
+            }
         }
     } catch (const platform::FileError&) {
         return;  // nothing is removed from a folder that cannot be read
     }
     for (const auto& [pid, names] : left) {
         // A free slot: the run is gone, or it has not yet started its files,
-        // which it does only once it holds its slot.
+        // which it does only once it holds its slot. This process's slot is
+        // held already: what bears its id was left by a dead process.
         try {
-            if (!locks_->Lock(RunSlot(pid), std::chrono::milliseconds(0))) continue;
+            if (pid != self && !locks_->Lock(RunSlot(pid), std::chrono::milliseconds(0))) continue;
         } catch (const platform::FileError&) {
             continue;
         }
@@ -99,15 +109,26 @@ void FolderClaim::RemoveWhatDeadRunsLeft(const std::string& folder) {
                 platform::DeleteFileIgnoringResult(InFolder(folder, name));
             }
         }
-        locks_->Unlock(RunSlot(pid));
+        if (pid != self) locks_->Unlock(RunSlot(pid));
     }
 }
 
-bool FolderClaim::WithRecordSlot(const std::function<void()>& body) {
+Status FolderClaim::WithRecordSlot(const std::function<void()>& body) {
+    // Without the lock the record cannot be kept: the next run would take
+    // this one's certificates for the user's files, and keep them.
+    const std::string cannot = "impossible de verrouiller " + Quoted(InFolder(folder_, kRunsLockName)) + " : ";
+    if (!locks_) {
+        return Problem{cannot + openProblem_ +
+                       ". Sans ce verrou, Tamsel ne peut pas noter les diplômes qu’il fait dans " + Quoted(folder_) +
+                       " ; supprimez " + Quoted(kRunsLockName) + " ou choisissez un autre dossier."};
+    }
     try {
-        if (!locks_ || !locks_->Lock(kRecordSlot, kRecordPatience)) return false;
-    } catch (const platform::FileError&) {
-        return false;
+        if (!locks_->Lock(kRecordSlot, kRecordPatience)) {
+            return Problem{cannot + "un autre programme le garde depuis " + std::to_string(kRecordPatience.count()) +
+                           " secondes. Réessayez dans un moment."};
+        }
+    } catch (const platform::FileError& error) {
+        return Problem{cannot + error.reason() + "."};
     }
     try {
         body();
@@ -116,7 +137,7 @@ bool FolderClaim::WithRecordSlot(const std::function<void()>& body) {
         throw;
     }
     locks_->Unlock(kRecordSlot);
-    return true;
+    return {};
 }
 
 }  // namespace tamsel

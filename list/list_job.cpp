@@ -130,11 +130,11 @@ private:
             mergedClaims.push_back(std::make_unique<FolderClaim>(folder, cancel_));
         }
         Status prepared;
-        outputClaim->WithRecordSlot([&] {
+        const Status recordable = outputClaim->WithRecordSlot([&] {
             prepared = Name();
             if (prepared.ok()) prepared = RecordPlanned();
         });
-        return prepared;
+        return recordable.ok() ? prepared : recordable;
     }
 
     // The patterns of the certificates' and the print files' names, read for
@@ -266,7 +266,7 @@ private:
     // those made now (another run may have written it meanwhile). When it
     // cannot be written, it names some files that are gone: harmless.
     void RecordMade(FolderClaim& claim, const ListResult& result) {
-        claim.WithRecordSlot([&] {
+        static_cast<void>(claim.WithRecordSlot([&] {
             try {
                 std::unordered_set<std::string> names;
                 for (const std::string& name : ReadRecord(job_.outputFolder)) {
@@ -279,7 +279,7 @@ private:
                                               temporaries_.Next(job_.outputFolder, ".txt")));
             } catch (const platform::FileError&) {  // the folder cannot be listed
             }
-        });
+        }));
     }
 
     static std::vector<std::string> Sorted(std::vector<std::string> names) {

@@ -1,14 +1,41 @@
 #include "list/temporary_files.h"
 
+#include <atomic>
+#include <chrono>
+
 #include "list/folder_claim.h"
 #include "list/paths.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {
+namespace {
+
+// The counts of this process's names: the first it gave, and the next.
+struct Counts {
+    std::uint64_t first;
+    std::atomic<std::uint64_t> next;
+};
+
+Counts& ProcessCounts() {
+    static Counts counts = [] {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        const auto start =
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count());
+        return Counts{start, start};
+    }();
+    return counts;
+}
+
+}  // namespace
 
 std::string TemporaryNames::Next(const std::string& folder, const char* extension) {
-    return InFolder(folder, TemporaryName(platform::ProcessId(), count_.fetch_add(1), extension));
+    return InFolder(folder, TemporaryName(platform::ProcessId(), ProcessCounts().next.fetch_add(1), extension));
+}
+
+bool TemporaryNames::NamedHere(std::uint64_t count) {
+    const Counts& counts = ProcessCounts();
+    return count >= counts.first && count < counts.next.load();
 }
 
 Temporary::~Temporary() {

@@ -4,7 +4,7 @@
 // them: each under a name of its own, gone unless it was given the name
 // asked for.
 
-#include <atomic>
+#include <cstdint>
 #include <string>
 
 #include "generation/result.h"
@@ -13,13 +13,16 @@ namespace tamsel {
 
 // Names no other file of the folder and no other run has: the process id
 // and a count, one for the whole process, so that two runs in one folder
-// (a list and a design, say) never meet.
+// (a list and a design, say) never meet. The count starts at the time the
+// process names its first temporary, in microseconds: a dead process that
+// had the same id counted from its own start, so its names are told from
+// this one's.
 class TemporaryNames {
 public:
     std::string Next(const std::string& folder, const char* extension);
 
-private:
-    static inline std::atomic<unsigned long> count_{0};
+    // Whether `count` is one this process has given.
+    static bool NamedHere(std::uint64_t count);
 };
 
 // A temporary file, removed when it goes out of scope unless renamed.

@@ -43,6 +43,20 @@ int MatchingErrno(DWORD error) {
     }
 }
 
+// The reasons of failures that only Windows has, which its own words would
+// give in the system's language (English under Wine); none for the others.
+const char* WindowsOnlyReason(DWORD error) {
+    switch (error) {
+        case ERROR_BAD_DEV_TYPE:
+            return "le nom est celui d’un périphérique de Windows (CON, PRN, AUX, NUL, COM1 à COM9, LPT1 à LPT9), "
+                   "même suivi d’une extension";
+        case ERROR_INVALID_NAME:
+        case ERROR_BAD_PATHNAME:
+            return "Windows refuse ce nom (les caractères \\ / : * ? \" < > | n’y sont pas permis)";
+        default: return nullptr;
+    }
+}
+
 }  // namespace
 
 std::wstring Widen(const std::string& utf8) {
@@ -80,6 +94,7 @@ std::string DescribeWindowsError(DWORD error, const std::wstring& name) {
         }
     }
     if (const int errorNumber = MatchingErrno(error); errorNumber != 0) return DescribeSystemError(errorNumber);
+    if (const char* reason = WindowsOnlyReason(error)) return reason;
     // Anything else in the system's own words, which are French on a French system.
     wchar_t* text = nullptr;
     const DWORD length =

@@ -6,7 +6,10 @@
 ; administrator's profile. Tamsel reads and writes only its working folder,
 ; so every shortcut starts in Documents\Tamsel, which gets the form on the
 ; first install; a form already there is the user's and is never replaced.
-; /S installs or uninstalls silently.
+; The program folder is never that work folder, and the uninstaller removes
+; the program folder's form only as it was installed.
+; /S installs or uninstalls silently; a silent install refused ends with
+; status 2 and says why on its standard error.
 
 Unicode true
 ManifestDPIAware true
@@ -25,13 +28,19 @@ SetCompressor /SOLID lzma
 !define NEW_FORM "diplome (nouveau).pdf"
 !define PUBLISHER "Les développeurs de Tamsel"
 !define PDFTK_PAGE "https://www.pdflabs.com/tools/pdftk-server/"
+!define DEFAULT_FOLDER "$LOCALAPPDATA\Programs\Tamsel"
+; The registry value that holds the size and CRC-32 of the form installed.
+!define FORM_PRINT "FormPrint"
+!define WORK_FOLDER_REFUSED "Le dossier du programme ne peut pas être le dossier de travail de Tamsel, \
+  ${WORK_FOLDER}, qui garde votre modèle diplome.pdf et vos diplômes : l’installation y remplacerait votre \
+  modèle et la désinstallation l’effacerait. Choisissez un autre dossier, par exemple ${DEFAULT_FOLDER}."
 
 Name "Tamsel"
 Caption "Installation de Tamsel ${VERSION}"
 UninstallCaption "Désinstallation de Tamsel"
 BrandingText "Tamsel ${VERSION}"
 OutFile "${OUTPUT}"
-InstallDir "$LOCALAPPDATA\Programs\Tamsel"
+InstallDir "${DEFAULT_FOLDER}"
 InstallDirRegKey HKCU "${UNINSTALL_KEY}" "InstallLocation"
 
 Var FinishText
@@ -40,6 +49,7 @@ Var FinishText
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveProgramFolderPage
 !insertmacro MUI_PAGE_DIRECTORY
 Page custom FormFillerPage
 !insertmacro MUI_PAGE_INSTFILES
@@ -73,7 +83,11 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, lic
   File "/oname=${name}" "${source}"
 !macroend
 !macro RemoveFile source name
-  Delete "$INSTDIR\${name}"
+  !if "${name}" == "diplome.pdf"
+    Call un.RemoveFormAsInstalled
+  !else
+    Delete "$INSTDIR\${name}"
+  !endif
 !macroend
 
 ; The Start-menu entries: name, target, arguments, description.
@@ -99,6 +113,145 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, lic
 Function .onInit
   StrCpy $FinishText "Tamsel est installé. Les raccourcis « Tamsel » et « Tamsel — liste » du menu Démarrer \
     travaillent dans le dossier Documents\Tamsel, où se trouve le modèle diplome.pdf."
+  ; Silent, the folder page is not shown: /D (or an earlier install) is checked here.
+  ${If} ${Silent}
+    Call IsWorkFolder
+    ${If} $0 == "yes"
+      StrCpy $0 "${WORK_FOLDER_REFUSED}"
+      Call SayOnStandardError
+      SetErrorLevel 2
+      Quit
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
+Function LeaveProgramFolderPage
+  Call IsWorkFolder
+  ${If} $0 == "yes"
+    MessageBox MB_OK|MB_ICONEXCLAMATION "${WORK_FOLDER_REFUSED}"
+    Abort
+  ${EndIf}
+FunctionEnd
+
+; The folder on the top of the stack as the system spells it: whole, in
+; long names, without a closing backslash; in its place.
+Function FolderSpelling
+  Exch $0
+  Push $1
+  Push $2
+  System::Call 'kernel32::GetFullPathNameW(w r0, i ${NSIS_MAX_STRLEN}, w .r1, p 0) i .r2'
+  ${If} $2 <> 0
+    StrCpy $0 $1
+  ${EndIf}
+  System::Call 'kernel32::GetLongPathNameW(w r0, w .r1, i ${NSIS_MAX_STRLEN}) i .r2'
+  ${If} $2 <> 0
+    StrCpy $0 $1
+  ${EndIf}
+  ${Do}
+    StrCpy $1 $0 1 -1
+    StrLen $2 $0
+    ${If} $1 != "\"
+    ${OrIf} $2 <= 3
+      ${Break}
+    ${EndIf}
+    StrCpy $0 $0 -1
+  ${Loop}
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; $0 is "yes" when $INSTDIR is the work folder, told apart by spelling
+; (letter case, short names, "..", a closing backslash aside).
+Function IsWorkFolder
+  Push $1
+  Push "$INSTDIR"
+  Call FolderSpelling
+  Pop $1
+  Push "${WORK_FOLDER}"
+  Call FolderSpelling
+  Pop $0
+  ${If} $0 == $1
+    StrCpy $0 "yes"
+  ${Else}
+    StrCpy $0 "no"
+  ${EndIf}
+  Pop $1
+FunctionEnd
+
+; Writes $0, in UTF-8 and a line end, to the standard error that whoever
+; started the installer gave it (a deployment script's log), if any.
+Function SayOnStandardError
+  Push $1
+  Push $2
+  Push $3
+  System::Call 'kernel32::GetStdHandle(i -12) p .r1'
+  ${If} $1 P<> 0
+  ${AndIf} $1 P<> -1
+    StrCpy $0 "$0$\r$\n"
+    System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p 0, i 0, p 0, p 0) i .r2'
+    System::Alloc $2
+    Pop $3
+    System::Call 'kernel32::WideCharToMultiByte(i 65001, i 0, w r0, i -1, p r3, i r2, p 0, p 0)'
+    IntOp $2 $2 - 1  ; without the closing NUL
+    System::Call 'kernel32::WriteFile(p r1, p r3, i r2, *i 0, p 0)'
+    System::Free $3
+  ${EndIf}
+  Pop $3
+  Pop $2
+  Pop $1
+FunctionEnd
+
+; The size and CRC-32 of the file named on the top of the stack, as
+; "size:crc", in its place; empty when it cannot be read.
+!macro FilePrintFunction prefix
+  Function ${prefix}FilePrint
+    Exch $0
+    Push $1
+    Push $2
+    Push $3
+    Push $4
+    System::Call 'kernel32::CreateFileW(w r0, i 0x80000000, i 1, p 0, i 3, i 0, p 0) p .r1'
+    StrCpy $0 ""
+    ${If} $1 P<> -1
+      System::Call 'kernel32::GetFileSize(p r1, p 0) i .r2'
+      IntOp $3 $2 + 1  ; room for an empty file too
+      System::Alloc $3
+      Pop $3
+      System::Call 'kernel32::ReadFile(p r1, p r3, i r2, *i .r4, p 0) i .r0'
+      ${If} $0 <> 0
+      ${AndIf} $4 = $2
+        System::Call 'ntdll::RtlComputeCrc32(i 0, p r3, i r2) i .r4'
+        StrCpy $0 "$2:$4"
+      ${Else}
+        StrCpy $0 ""
+      ${EndIf}
+      System::Free $3
+      System::Call 'kernel32::CloseHandle(p r1)'
+    ${EndIf}
+    Pop $4
+    Pop $3
+    Pop $2
+    Pop $1
+    Exch $0
+  FunctionEnd
+!macroend
+!insertmacro FilePrintFunction ""
+!insertmacro FilePrintFunction "un."
+
+; The program folder's form goes only as it was installed: one changed
+; since (the school's own, copied there) stays.
+Function un.RemoveFormAsInstalled
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "${FORM_PRINT}"
+  Push "$INSTDIR\diplome.pdf"
+  Call un.FilePrint
+  Pop $0
+  ${If} $1 != ""
+  ${AndIf} $0 == $1
+    Delete "$INSTDIR\diplome.pdf"
+  ${ElseIf} ${FileExists} "$INSTDIR\diplome.pdf"
+    DetailPrint "Gardé, car changé depuis l’installation : $INSTDIR\diplome.pdf"
+  ${EndIf}
 FunctionEnd
 
 ; The pdftk.exe that Tamsel would start, beside the program or on the
@@ -218,6 +371,10 @@ Section
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+  Push "$INSTDIR\diplome.pdf"
+  Call FilePrint
+  Pop $0
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "${FORM_PRINT}" "$0"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
   ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2

@@ -12,6 +12,7 @@
 #include "list/certificate_names.h"
 #include "list/folder_claim.h"
 #include "list/output_folder.h"
+#include "list/paths.h"
 #include "platform/folders.h"
 #include "list/temporary_files.h"
 #include "tests/list/fake_form_filler.h"
@@ -227,6 +228,44 @@ TEST_P(BothPaths, TheNextRunRemovesWhatAKilledRunLeftAndNothingOfALiveOne) {
                                                          ".tamsel-4000000002-7.pdf", ".tamsel-notes.txt",
                                                          "Nom0 Prenom.pdf", "Nom1 Prenom.pdf"}));
     EXPECT_EQ(FilesIn(folder + "/.tamsel-4000000002-2.lot").size(), 5u);
+}
+
+// A process of this one's id may have been killed before it started (Wine
+// gives the same few ids again): what it left goes, with the slot free of
+// any other holder, and what this process itself named and still uses stays.
+TEST_P(BothPaths, WhatADeadProcessOfTheSameIdLeftGoesAndThisProcesssOwnStays) {
+    const Temporary own(TemporaryNames().Next(folder, ".pdf"));  // a design's picture, say
+    test::WriteFile(Utf8Path(own.name()), "in use");
+    const std::optional<TemporaryMaker> self = TemporaryOwner(FileNameOf(own.name()));
+    ASSERT_TRUE(self);
+    // Started a minute before this process, the count of its names is a minute behind.
+    const std::uint64_t deadCount = self->count - 60'000'000;
+    test::WriteFile(Utf8Path(folder + "/" + TemporaryName(self->pid, deadCount, ".pdf")), "67 pages");
+    const std::string deadBatch = folder + "/" + TemporaryName(self->pid, deadCount + 1, kTemporaryFolderExtension);
+    platform::MakeFolders(deadBatch);
+    test::WriteFile(Utf8Path(deadBatch + "/lot.pdf"), "of a batch");
+
+    EXPECT_EQ(Make(Rows(2)).made, 2u);
+    EXPECT_EQ(FilesIn(folder),
+              (std::vector<std::string>{FileNameOf(own.name()), "Nom0 Prenom.pdf", "Nom1 Prenom.pdf"}));
+}
+
+// Without the folder's lock (a folder has its name, or another user's lock
+// file cannot be opened for writing) the run could keep no record, and the
+// next run would take its certificates for the user's files: it stops
+// before any row and says why.
+TEST_P(BothPaths, ARunThatCannotLockTheFolderStopsBeforeAnyRow) {
+    platform::MakeFolders(folder + "/" + kRunsLockName);
+    const ListResult result = Make(Rows(2));
+    ASSERT_FALSE(result.start.ok());
+    EXPECT_EQ(result.start.reason(),
+              "impossible de verrouiller « Diplômes/.tamsel-liste.lock » : un dossier porte ce nom. Sans ce verrou, "
+              "Tamsel ne peut pas noter les diplômes qu’il fait dans « Diplômes » ; supprimez « .tamsel-liste.lock » "
+              "ou choisissez un autre dossier.");
+    EXPECT_EQ(result.made, 0u);
+    EXPECT_TRUE(progress.events.empty());
+    EXPECT_EQ(filler.calls.size(), 0u);
+    EXPECT_TRUE(FilesIn(folder).empty());
 }
 
 TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {

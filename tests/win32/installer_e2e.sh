@@ -8,8 +8,11 @@
 # the bridge beside the program; the command prompt's search path. Then a
 # silent reinstall, and one shown over the user's own form, which stays, its
 # last page saying so and starting Tamsel in Documents\Tamsel; the
-# uninstaller, which leaves Documents\Tamsel alone. Keeps a screenshot of
-# the dialog started by the shortcut.
+# uninstaller, which leaves Documents\Tamsel alone, and a form of the
+# program folder changed since the install. Before all that, the program
+# folder refused where it is the work folder, silently (whatever its
+# spelling) and shown. Keeps screenshots of the dialog started by the
+# shortcut and of the refusal.
 #     installer_e2e.sh SESSION_DIRECTORY INSTALLER_EXE SHORTCUT_EXE BRIDGE_EXE SESSION_TEXT_EXE FORM VERSION
 #                      SCREENSHOT_DIRECTORY
 set -euo pipefail
@@ -60,14 +63,14 @@ wait_for_page() {  # TEXT: the page that shows TEXT, waited for up to 30 seconds
     done
     fail "the installer shows no '$1', but: $(page_texts)"
 }
-start_installer() {
+start_installer() {  # [FOLDER]: the folder its page offers, the program folder unless told
     (exec timeout 120 wine "$installer" </dev/null >/dev/null 2>&1) &
     installer_pid=$!
     local window
     window="$(wait_for_window "^$installer_title\$")" || fail "the installer did not appear"
     focus_window "$window" || fail "the installer did not take the focus"
     xdotool key Return  # past the welcome page, to the folder's
-    wait_for_page "$(windows_name "$programs")"
+    wait_for_page "$(windows_name "${1:-$programs}")"
     xdotool key Return
 }
 wait_for_installer_end() {
@@ -86,6 +89,57 @@ sleep 0.5
 xdotool key Return  # yes, leave the installation
 wait_for_installer_end
 [ ! -e "$programs" ] && [ ! -e "$work" ] || fail "the cancelled installer left files"
+
+# The program folder is never the work folder, however spelled: the
+# school's form there would be replaced by the shipped one, then removed with
+# the program. Silent, the installer ends at once with status 2 and says why
+# on its standard error; the form stays as it was.
+mkdir -p "$work"
+python3 - "$form" "$work/diplome.pdf" <<'EDIT'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) // 2] ^= 0xFF
+open(sys.argv[2], "wb").write(data)
+EDIT
+cp "$work/diplome.pdf" "$scratch/school.pdf"
+refusal="Le dossier du programme ne peut pas être le dossier de travail de Tamsel"
+check_work_folder_untouched() {  # HOW IT WAS TRIED
+    cmp -s "$scratch/school.pdf" "$work/diplome.pdf" || fail "$1 changed the school's form"
+    [ "$(listing "$work")" = "diplome.pdf|" ] || fail "$1 left in Documents\\Tamsel: $(listing "$work")"
+    [ ! -e "$programs" ] || fail "$1 made the program folder"
+    ! wine reg query "$key" </dev/null >/dev/null 2>&1 || fail "$1 put Tamsel in the list of programs"
+}
+while IFS= read -r spelling; do
+    status=0
+    timeout 120 wine "$installer" /S "/D=$spelling" </dev/null >"$scratch/said.txt" 2>&1 || status=$?
+    [ "$status" -eq 2 ] || fail "a silent install into '$spelling' ended with $status: $(cat "$scratch/said.txt")"
+    grep -Fq "$refusal" "$scratch/said.txt" || fail "a silent install into '$spelling' said: $(cat "$scratch/said.txt")"
+    check_work_folder_untouched "a silent install into '$spelling'"
+done <<SPELLINGS
+$(windows_name "$work")
+$(windows_name "$work" | tr '[:lower:]' '[:upper:]')
+$(windows_name "$work")\\
+$(windows_name "$work")\\..\\Tamsel
+SPELLINGS
+# Shown, the folder page refuses it (here as an install by an earlier
+# version left it in the list of programs) and keeps the page for another.
+wine reg add "$key" /v InstallLocation /d "$(windows_name "$work")" /f </dev/null >/dev/null 2>&1
+start_installer "$work"
+shown="$(timeout 30 wine "$session_text" box "$installer_title" </dev/null 2>/dev/null | tr -d '\r')" ||
+    fail "the folder page did not refuse the work folder: $(page_texts)"
+grep -Fq "$refusal" <<<"$shown" || fail "the folder page's refusal says: $shown"
+sleep 0.3
+import -window root "$screenshots/installer-work-folder-refused.png" || fail "no screenshot"
+xdotool key Return
+wait_for_page "$(windows_name "$work")"
+import -window root "$screenshots/installer-work-folder-page-kept.png" || fail "no screenshot"
+xdotool key Escape
+sleep 0.5
+xdotool key Return  # yes, leave the installation
+wait_for_installer_end
+wine reg delete "$key" /f </dev/null >/dev/null 2>&1
+check_work_folder_untouched "the shown installer"
+rm -rf "$work"
 
 # The first install.
 install_silently
@@ -165,18 +219,33 @@ wait_for_installer_end
 
 # The uninstaller, as the list of programs starts it for a silent removal,
 # runs from a copy of itself: its end is seen in the registry.
-uninstall="$(registry_value QuietUninstallString)"
-[ -n "$uninstall" ] || fail "no silent uninstall command in the list of programs"
-uninstaller="${uninstall%\" *}" arguments="${uninstall##*\" }"
-[ "$arguments" = /S ] || fail "the silent uninstall command is: $uninstall"
-(cd "$profile" && timeout 60 wine "${uninstaller#\"}" /S </dev/null >/dev/null 2>&1) || fail "the uninstaller ended with $?"
-for _ in $(seq 120); do
-    wine reg query "$key" </dev/null >/dev/null 2>&1 || break
-    sleep 0.5
-done
-wine reg query "$key" </dev/null >/dev/null 2>&1 && fail "Tamsel is still in the list of programs"
+uninstall_silently() {
+    local uninstall uninstaller arguments
+    uninstall="$(registry_value QuietUninstallString)"
+    [ -n "$uninstall" ] || fail "no silent uninstall command in the list of programs"
+    uninstaller="${uninstall%\" *}" arguments="${uninstall##*\" }"
+    [ "$arguments" = /S ] || fail "the silent uninstall command is: $uninstall"
+    (cd "$profile" && timeout 60 wine "${uninstaller#\"}" /S </dev/null >/dev/null 2>&1) ||
+        fail "the uninstaller ended with $?"
+    for _ in $(seq 120); do
+        wine reg query "$key" </dev/null >/dev/null 2>&1 || break
+        sleep 0.5
+    done
+    ! wine reg query "$key" </dev/null >/dev/null 2>&1 || fail "Tamsel is still in the list of programs"
+}
+uninstall_silently
 [ "$(listing "$programs")" = "pdftk.exe|" ] || fail "after the removal the program folder holds: $(listing "$programs")"
 [ ! -e "$menu" ] || fail "the Start menu still holds: $(listing "$menu")"
 [ "$(listing "$work")" = ".tamsel.lock|diplome (nouveau).pdf|diplome.pdf|output.pdf|viewer.log|" ] ||
     fail "after the removal Documents\\Tamsel holds: $(listing "$work")"
+
+# A form of the program folder that changed since the install (the school's
+# own, copied there) is not the uninstaller's to remove.
+install_silently
+printf '%% the school' >>"$programs/diplome.pdf"
+cp "$programs/diplome.pdf" "$scratch/changed.pdf"
+uninstall_silently
+[ "$(listing "$programs")" = "diplome.pdf|pdftk.exe|" ] ||
+    fail "after the removal of a changed form the program folder holds: $(listing "$programs")"
+cmp -s "$scratch/changed.pdf" "$programs/diplome.pdf" || fail "the uninstaller changed the program folder's form"
 echo "Windows installer passed"
