@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -245,17 +246,23 @@ TEST_F(ListWithAFakeTool, NoDeviceOrNamedPipeTakesAPrintFileOrHoldsTheRecordUp) 
     UseTool("printf '%%PDF-1.4\\n%%%%EOF\\n' > \"$5\"");
     WriteClassList("classe.csv", 2);
     ASSERT_EQ(mkfifo("tube.pdf", 0644), 0);
-    for (const char* print : {"tube.pdf", "/dev/null"}) {
+    std::vector<std::string> prints = {"tube.pdf"};
+    // A device of the test's own, never the system's: a run that renamed its
+    // print file over it would leave the system without it.
+    if (mknod("zero.pdf", S_IFCHR | 0666, makedev(1, 5)) == 0) prints.push_back("zero.pdf");
+    for (const std::string& print : prints) {
         std::string output;
         EXPECT_EQ(RunListProgram({"-m", print, "classe.csv"}, output), 2) << print;
-        EXPECT_NE(output.find("le fichier à imprimer « " + std::string(print) +
+        EXPECT_NE(output.find("le fichier à imprimer « " + print +
                               " » n’est pas un fichier ordinaire (un périphérique ou un tube nommé)"),
                   std::string::npos)
             << output;
         EXPECT_FALSE(fs::exists("Diplômes")) << print << ": a row was made";
     }
     EXPECT_TRUE(fs::is_fifo("tube.pdf"));
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    if (prints.size() > 1) {
+        EXPECT_TRUE(fs::is_character_file("zero.pdf"));
+    }
 
     fs::create_directory("Diplômes");
     ASSERT_EQ(mkfifo("Diplômes/.tamsel-diplomes", 0644), 0);
