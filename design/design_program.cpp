@@ -64,8 +64,9 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
     }
     if (const auto problem = UnwritableFile(options.formName, "le formulaire", kTemplateName)) return refuse(*problem);
     if (options.sampleName) {
-        if (const auto problem = UnwritableFile(*options.sampleName, "le diplôme d’essai", "essai.pdf"))
+        if (const auto problem = UnwritableFile(*options.sampleName, "le diplôme d’essai", "essai.pdf")) {
             return refuse(*problem);
+        }
     }
 
     const std::optional<std::string> formFiller = services.findProgram(kFormFiller);
