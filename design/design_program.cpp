@@ -5,8 +5,36 @@
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
+#include "list/output_folder.h"
+#include "list/temporary_files.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
 
 namespace tamsel::design {
+namespace {
+
+// Why the file `name`, which the program is to write as `what` ("le
+// formulaire"), cannot be: a folder's name (`example` the file it could
+// hold), or a folder that takes no new file, with the system's reason. Found
+// before the design is read, whose reports are written beside the form.
+std::optional<std::string> UnwritableFile(const std::string& name, const std::string& what, const char* example) {
+    if (FileNameOf(name).empty() || platform::KindOf(name) == platform::FileKind::Folder) {
+        return what + " " + Quoted(name) + " est un dossier : donnez le nom d’un fichier, par exemple " +
+               Quoted(JoinPath(name, example)) + ".";
+    }
+    const std::string folder = FolderOf(name);
+    try {
+        const Temporary probe(TemporaryNames().Next(folder, ".txt"));
+        platform::NewFile file(probe.name());
+        file.Close();
+    } catch (const platform::FileError& error) {
+        return what + " " + Quoted(name) + " ne peut pas être écrit dans le dossier " +
+               Quoted(folder.empty() ? "." : folder) + " : " + error.reason() + ".";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
 
 int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServices& services) {
     const auto refuse = [&](const std::string& why) {
@@ -24,6 +52,22 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
         case ParsedDesignCommandLine::Action::Run: break;
     }
     const DesignOptions& options = command.options;
+    if (const std::optional<std::string>& sample = options.sampleName) {
+        if (SameFile(*sample, options.designName)) {
+            return refuse("le diplôme d’essai " + Quoted(*sample) +
+                          " remplacerait le dessin : donnez-lui un autre nom.");
+        }
+        if (SameFile(*sample, options.formName)) {
+            return refuse("le diplôme d’essai " + Quoted(*sample) + " remplacerait le formulaire " +
+                          Quoted(options.formName) + " : donnez-lui un autre nom.");
+        }
+    }
+    if (const auto problem = UnwritableFile(options.formName, "le formulaire", kTemplateName)) return refuse(*problem);
+    if (options.sampleName) {
+        if (const auto problem = UnwritableFile(*options.sampleName, "le diplôme d’essai", "essai.pdf")) {
+            return refuse(*problem);
+        }
+    }
 
     const std::optional<std::string> formFiller = services.findProgram(kFormFiller);
     if (!formFiller) return refuse(ProgramNotFoundMessage(kFormFiller));

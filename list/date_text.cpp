@@ -69,7 +69,13 @@ void Scan(std::string_view text, Literal literal, Braced braced) {
 Status CheckDateText(std::string_view text) {
     std::string problem;
     Scan(
-        text, [](std::string_view) {},
+        text,
+        [&problem](std::string_view literal) {
+            if (problem.empty() && literal.find('{') != std::string_view::npos) {
+                problem = "une accolade « { » n’est pas fermée (le texte de la date peut contenir ";
+                problem.append(kDatePlaceholders).append(")");
+            }
+        },
         [&problem](std::string_view name) {
             if (problem.empty() && !PartNamed(name)) {
                 problem.append("« {").append(name).append(

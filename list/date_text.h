@@ -16,8 +16,8 @@ namespace tamsel {
 inline constexpr const char* kDatePlaceholders = "{jour} {jj} {mois} {mm} {année} {heure} {minute}";
 
 // Done when every "{…}" of `text` is a placeholder; otherwise the problem,
-// a French phrase naming the first that is not. A "{" that no "}" closes is
-// text.
+// a French phrase naming the first that is not, or a "{" that no "}"
+// closes (a typo would be printed as typed on every certificate).
 Status CheckDateText(std::string_view text);
 
 // `text` with each placeholder replaced, in local time: {jour} the day

@@ -113,6 +113,23 @@ Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std
 
 Status CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
                        const std::vector<std::string>& fileNames) {
+    const std::string file = FileNameOf(merged);
+    const platform::FileKind kind = platform::KindOf(merged);
+    if (file.empty() || kind == platform::FileKind::Folder) {
+        return Problem{"le fichier à imprimer " + Quoted(merged) +
+                       " est un dossier : donnez le nom d’un fichier, par exemple " +
+                       Quoted(JoinPath(merged, kMergedFileName)) + "."};
+    }
+    if (kind == platform::FileKind::Other) {
+        return Problem{"le fichier à imprimer " + Quoted(merged) +
+                       " n’est pas un fichier ordinaire (un périphérique ou un tube nommé) : choisissez un autre "
+                       "nom."};
+    }
+    if (IsTamselsOwnName(file)) {
+        return Problem{"le fichier à imprimer " + Quoted(merged) +
+                       " porterait un nom que Tamsel garde pour ses propres fichiers (« .tamsel… ») : choisissez un "
+                       "autre nom."};
+    }
     const std::string refused = "le fichier à imprimer " + Quoted(merged) + " remplacerait ";
     if (platform::SameExistingFile(merged, job.formName)) return Problem{refused + "le modèle."};
     if (job.listName != "-" && platform::SameExistingFile(merged, job.listName)) return Problem{refused + "la liste."};

@@ -55,8 +55,10 @@ Result<ListJob> ReadyJob(const JobChoices& choices, const ProgramFinder& findPro
 Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
                                                 const std::string& formName, const std::atomic<bool>& cancel);
 
-// The print file `merged` would not replace the form, the list or one of the
-// run's certificates (`fileNames`, those of `rows`, under the output folder).
+// The print file `merged` is a file's name, not that of a folder, a device,
+// a named pipe or one of Tamsel's own files, and would not replace the
+// form, the list or one of the run's certificates (`fileNames`, those of
+// `rows`, under the output folder).
 Status CheckMergedName(const ListJob& job, const std::string& merged, const std::vector<ListRow>& rows,
                        const std::vector<std::string>& fileNames);
 

@@ -1,6 +1,7 @@
 #include "list/list_job.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -98,6 +99,7 @@ public:
         result.interrupted = result.interrupted || cancel_.load();
         if (!prints_.empty() && !result.interrupted) MergeAll(made, batched, result);
         if (outputClaim) RecordMade(*outputClaim, result);
+        for (std::size_t i = 0; i < mergedClaims.size(); ++i) RecordPrintsMade(*mergedClaims[i], printFolders_[i]);
         return result;
     }
 
@@ -129,6 +131,7 @@ private:
         for (const std::string& folder : printFolders) {
             mergedClaims.push_back(std::make_unique<FolderClaim>(folder, cancel_));
         }
+        printFolders_ = std::move(printFolders);
         Status prepared;
         const Status recordable = outputClaim->WithRecordSlot([&] {
             prepared = Name();
@@ -193,7 +196,67 @@ private:
         for (const std::string& print : prints_) {
             if (Status unharmed = CheckMergedName(job_, print, rows_, fileNames); !unharmed.ok()) return unharmed;
         }
+        return NamePrints(fileNames);
+    }
+
+    // Gives each print file its name by the certificates' rule: it replaces
+    // only a file that a list run made, as the record of its folder says (of
+    // the output folder, for one in it), and otherwise takes the next " (n)"
+    // name; it never takes a certificate's of the run.
+    Status NamePrints(const std::vector<std::string>& certificateNames) {
+        printNames_.assign(prints_.size(), {});
+        printKept_.assign(prints_.size(), {});
+        printRecords_.assign(prints_.size(), {});
+        std::map<std::string, std::vector<std::string>> subfolders;  // of each record's folder, to be read
+        for (std::size_t i = 0; i < prints_.size(); ++i) {
+            const std::string folder = FolderOf(prints_[i]);
+            const std::optional<std::string> under = PathUnder(job_.outputFolder, folder);
+            printRecords_[i] = under ? RecordedName{job_.outputFolder, InFolder(*under, FileNameOf(prints_[i]))}
+                                     : RecordedName{folder, FileNameOf(prints_[i])};
+            std::vector<std::string>& read = subfolders[printRecords_[i].folder];
+            if (under && !under->empty() && std::find(read.begin(), read.end(), *under) == read.end()) {
+                read.push_back(*under);
+            }
+        }
+        std::map<std::string, std::shared_ptr<const TakenNames>> taken;
+        for (const auto& [folder, read] : subfolders) {
+            try {
+                taken[folder] = std::make_shared<const TakenNames>(folder, job_.formName, job_.listName, read);
+            } catch (const platform::FileError& error) {
+                return Problem{"impossible de lire le dossier " + Quoted(folder.empty() ? "." : folder) + " : " +
+                               error.reason() + "."};
+            }
+        }
+        std::unordered_set<std::string> given;  // keys of the certificates' names, then the print files'
+        for (const std::string& name : certificateNames) given.insert(FileNameKey(name));
+        for (std::size_t i = 0; i < prints_.size(); ++i) {
+            RecordedName& recorded = printRecords_[i];
+            const TakenNames& there = *taken.at(recorded.folder);
+            const bool inOutput = recorded.folder == job_.outputFolder;
+            const auto unavailable = [&](const std::string& name) {
+                return there.IsTaken(name) || (inOutput && given.contains(FileNameKey(name)));
+            };
+            const std::string own = recorded.name;
+            recorded.name = FreeName(own, unavailable);
+            if (inOutput) given.insert(FileNameKey(recorded.name));
+            if (recorded.name != own) printKept_[i] = prints_[i];
+            printNames_[i] = JoinPath(FolderOf(prints_[i]), FileNameOf(recorded.name));
+        }
         return {};
+    }
+
+    // `name`, or the first of "name (2).pdf", "name (3).pdf" … that is not `unavailable`.
+    static std::string FreeName(const std::string& name, const std::function<bool(const std::string&)>& unavailable) {
+        const std::size_t dot = name.rfind('.');
+        const std::size_t slash = name.rfind('/');
+        const bool extended = dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
+        const std::string stem = extended ? name.substr(0, dot) : name;
+        const std::string extension = extended ? name.substr(dot) : std::string();
+        std::string candidate = name;
+        for (unsigned long number = 2; unavailable(candidate); ++number) {
+            candidate = stem + " (" + std::to_string(number) + ")" + extension;
+        }
+        return candidate;
     }
 
     // Each print file, from the certificates of its rows made, in list order.
@@ -201,10 +264,12 @@ private:
     void MergeAll(const std::vector<std::vector<std::string>>& made, const std::optional<BatchedRows>& batched,
                   ListResult& result) {
         result.printFiles.resize(prints_.size());
+        printMade_.assign(prints_.size(), false);
         std::atomic<std::size_t> next{0};
         const auto work = [&] {
             for (std::size_t i; !cancel_.load() && (i = next.fetch_add(1)) < prints_.size();) {
                 result.printFiles[i] = MergeOne(i, made[i], batched);
+                printMade_[i] = result.printFiles[i].merge.ok();
             }
         };
         const unsigned workers =
@@ -229,7 +294,7 @@ private:
     // The print file `print` from the certificates `made` of its rows.
     PrintFile MergeOne(std::size_t print, const std::vector<std::string>& made,
                        const std::optional<BatchedRows>& batched) {
-        PrintFile merged{prints_[print], std::nullopt, {}};
+        PrintFile merged{printNames_[print], std::nullopt, {}, printKept_[print]};
         if (made.empty()) {
             merged.merge = Problem{"aucun diplôme n’a été fait"};
             return merged;
@@ -275,11 +340,35 @@ private:
                 for (const RowOutcome& outcome : result.rows) {
                     if (outcome.state == RowOutcome::State::Made) names.insert(outcome.fileName);
                 }
+                AddPrintsMade(job_.outputFolder, names);
                 static_cast<void>(WriteRecord(job_.outputFolder, Sorted({names.begin(), names.end()}),
                                               temporaries_.Next(job_.outputFolder, ".txt")));
             } catch (const platform::FileError&) {  // the folder cannot be listed
             }
         }));
+    }
+
+    // The record of `folder`, a folder of print files outside the output
+    // folder: the names it held of files still there, with the print files
+    // made now.
+    void RecordPrintsMade(FolderClaim& claim, const std::string& folder) {
+        std::unordered_set<std::string> names;
+        AddPrintsMade(folder, names);
+        if (names.empty()) return;
+        claim.WithRecordSlot([&] {
+            for (const std::string& name : ReadRecord(folder)) {
+                if (!platform::FileIsMissing(InFolder(folder, name))) names.insert(name);
+            }
+            static_cast<void>(
+                WriteRecord(folder, Sorted({names.begin(), names.end()}), temporaries_.Next(folder, ".txt")));
+        });
+    }
+
+    // The print files made whose names the record of `recordFolder` holds.
+    void AddPrintsMade(const std::string& recordFolder, std::unordered_set<std::string>& names) const {
+        for (std::size_t i = 0; i < printMade_.size(); ++i) {
+            if (printMade_[i] && printRecords_[i].folder == recordFolder) names.insert(printRecords_[i].name);
+        }
     }
 
     static std::vector<std::string> Sorted(std::vector<std::string> names) {
@@ -497,8 +586,19 @@ private:
     FieldTable fields_ = CertificateFieldTable();
     std::optional<NamePattern> fileNames_;
     std::vector<std::string> subfolders_;  // of the output folder, that the certificates go to
-    std::vector<std::string> prints_;      // the print files' names
+    std::vector<std::string> prints_;      // the print files' names, as their pattern fills them
     std::vector<std::size_t> printOf_;     // each row's print file
+    // Where each print file is written: its name (the pattern's, or the next
+    // free one), the file of the user's it keeps, the record that names it.
+    struct RecordedName {
+        std::string folder;  // whose record names it
+        std::string name;    // in that folder
+    };
+    std::vector<std::string> printNames_;
+    std::vector<std::string> printKept_;
+    std::vector<RecordedName> printRecords_;
+    std::vector<char> printMade_;            // by print file, set from several threads
+    std::vector<std::string> printFolders_;  // the folders of the print files besides the output folder
     std::vector<std::string> notices_;
     std::vector<RowOutcome>* outcomes_ = nullptr;
     std::atomic<std::size_t> next_{0};

@@ -88,6 +88,7 @@ struct PrintFile {
     std::string name;
     std::optional<std::size_t> pages;  // as counted
     Status merge;                      // or why it is not in place
+    std::string keptFile = {};         // a file that no list run made, kept, that has the name it would have had
 };
 
 struct ListResult {
@@ -104,9 +105,10 @@ struct ListResult {
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields
-// are read, the rows named (a file of the output folder that no list run
-// made is kept: the certificate takes the next name), the merged file's
-// name checked, and the folders made; what stops the run there is its
+// are read, the rows and the print files named (a file of the output folder
+// that no list run made is kept: the certificate takes the next name, and so
+// does a print file, wherever it goes), the print files' names checked, and
+// the folders made; what stops the run there is its
 // refusal, and nothing is made. Once `cancel` is true no fill starts, the
 // running ones are ended, and only complete certificates remain: no
 // form-data or temporary file is left behind, whatever happens, and a run

@@ -22,6 +22,13 @@ std::string ColumnNamed(std::string_view name, const std::vector<std::string>& c
     return {};
 }
 
+bool EndsWithPdf(std::string_view text) {
+    if (text.size() < 4) return false;
+    std::string ending(text.substr(text.size() - 4));
+    for (char& c : ending) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return ending == ".pdf";
+}
+
 std::string ColumnsText(const std::vector<std::string>& columns) {
     std::string text = "« {";
     text.append(kFamilyColumn).append("} », « {").append(kFirstColumn).append("} »");
@@ -98,6 +105,8 @@ std::string NamePattern::Stem(const ListRow& row) const {
             continue;
         }
         std::string_view text = piece.text;
+        // The ".pdf" that ends the name is added to every stem: typed too, it would be doubled.
+        if (&piece == &pieces_.back() && EndsWithPdf(text)) text.remove_suffix(4);
         for (std::size_t at; (at = text.find_first_of("/\\")) != std::string_view::npos;) {
             part.push_back({std::string(text.substr(0, at)), false});
             if (const std::string folder = partText(); !folder.empty()) stem += folder + "/";

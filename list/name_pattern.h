@@ -31,6 +31,7 @@ public:
     // empty cell takes with it the text that joins it to the next column of
     // its part (for the last, to the one before), an empty folder is left
     // out and an empty file name is "diplome-<line>". Parts are joined by '/'.
+    // A ".pdf" typed at the end of the pattern is left out: it is added.
     std::string Stem(const ListRow& row) const;
 
     // The pattern's text as typed with each cell put in, cleaned as one part

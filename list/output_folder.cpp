@@ -1,5 +1,7 @@
 #include "list/output_folder.h"
 
+#include <algorithm>
+
 #include "generation/utf8.h"
 #include "list/folder_claim.h"
 #include "list/paths.h"
@@ -30,19 +32,29 @@ bool IsCertificateName(std::string_view name) {
     return true;
 }
 
+// The folders of `folder`'s path, "" and "." left out.
+std::vector<std::string_view> PathParts(std::string_view folder) {
+    std::vector<std::string_view> parts;
+    while (!folder.empty()) {
+        std::size_t end = 0;
+        while (end < folder.size() && !platform::IsFolderSeparator(folder[end])) ++end;
+        if (const std::string_view part = folder.substr(0, end); !part.empty() && part != ".") parts.push_back(part);
+        folder.remove_prefix(std::min(folder.size(), end + 1));
+    }
+    return parts;
+}
+
+// `parts` from `from` to `to` joined by '/', after `start`.
+std::string Joined(std::string start, const std::vector<std::string_view>& parts, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) start.append(i == from ? "" : "/").append(parts[i]);
+    return start;
+}
+
 // "a/./b//" as "a/b"; "" for the working folder. Under the file system's key.
 std::string Spelling(const std::string& folder) {
-    std::vector<std::string_view> parts;
-    std::string_view rest = folder;
-    while (!rest.empty()) {
-        std::size_t end = 0;
-        while (end < rest.size() && !platform::IsFolderSeparator(rest[end])) ++end;
-        if (const std::string_view part = rest.substr(0, end); !part.empty() && part != ".") parts.push_back(part);
-        rest.remove_prefix(std::min(rest.size(), end + 1));
-    }
-    std::string spelling = !folder.empty() && platform::IsFolderSeparator(folder.front()) ? "/" : "";
-    for (std::size_t i = 0; i < parts.size(); ++i) spelling.append(i == 0 ? "" : "/").append(parts[i]);
-    return platform::FileNameKey(spelling);
+    const std::vector<std::string_view> parts = PathParts(folder);
+    const std::string root = !folder.empty() && platform::IsFolderSeparator(folder.front()) ? "/" : "";
+    return platform::FileNameKey(Joined(root, parts, 0, parts.size()));
 }
 
 }  // namespace
@@ -50,9 +62,11 @@ std::string Spelling(const std::string& folder) {
 std::unordered_set<std::string> ReadRecord(const std::string& folder) {
     platform::FileStart record;
     try {
-        record = platform::ReadFileStart(InFolder(folder, kRecordName), kLargestRecord);
+        record = platform::ReadRegularFileStart(InFolder(folder, kRecordName), kLargestRecord);
     } catch (const platform::FileError&) {
-        return {};  // none, or none that can be read: nothing in the folder is taken for the list's
+        // None, or none that can be read (a named pipe would keep the run
+        // waiting): nothing in the folder is taken for the list's.
+        return {};
     }
     std::unordered_set<std::string> names;
     std::string_view text = record.bytes;
@@ -85,6 +99,29 @@ Status WriteRecord(const std::string& folder, const std::vector<std::string>& na
         return Problem{error.reason()};
     }
     return {};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    return platform::SameExistingFile(a, b) ||
+           (SameFileName(FileNameOf(a), FileNameOf(b)) && SameFolder(FolderOf(a), FolderOf(b)));
+}
+
+std::optional<std::string> PathUnder(const std::string& outputFolder, const std::string& folder) {
+    const std::vector<std::string_view> parts = PathParts(folder);
+    const std::string root = !folder.empty() && platform::IsFolderSeparator(folder.front()) ? "/" : "";
+    // The longest start of the path that is the output folder: it may be
+    // spelled otherwise, or reached through a link.
+    for (std::size_t end = parts.size() + 1; end-- > 0;) {
+        if (!SameFolder(Joined(root, parts, 0, end), outputFolder)) continue;
+        if (std::find(parts.begin() + static_cast<std::ptrdiff_t>(end), parts.end(), "..") != parts.end()) break;
+        return Joined("", parts, end, parts.size());
+    }
+    return std::nullopt;
+}
+
+bool IsTamselsOwnName(std::string_view fileName) {
+    static const std::string ownKey = FileNameKey(".tamsel");
+    return FileNameKey(fileName).starts_with(ownKey);
 }
 
 bool SameFolder(const std::string& a, const std::string& b) {

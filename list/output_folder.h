@@ -6,6 +6,7 @@
 // any other file of the folder is the user's and is kept.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -19,7 +20,8 @@ namespace tamsel {
 inline constexpr const char* kRecordName = ".tamsel-diplomes";
 
 // The file names the record of `folder` holds; none when there is no record
-// or it is not one (damaged, or some other file of that name).
+// or it is not one (damaged, or some other file of that name: a named pipe
+// or a device there is passed over at once, never waited on).
 std::unordered_set<std::string> ReadRecord(const std::string& folder);
 
 // Makes `names` the record of `folder`: written to the new file `temporary`,
@@ -30,6 +32,21 @@ Status WriteRecord(const std::string& folder, const std::vector<std::string>& na
 // True when the two name the same folder: the same folder on the disk, or,
 // while one does not exist yet, the same spelling ("" and "." alike).
 bool SameFolder(const std::string& a, const std::string& b);
+
+// True when the two name one file: the same file on the disk (through
+// links, other spellings), or, while one does not exist yet, names that
+// SameFileName takes for one in the same folder.
+bool SameFile(const std::string& a, const std::string& b);
+
+// `folder` as a path under `outputFolder`, where the output folder's record
+// names what is made there: "" for the output folder itself, "impression"
+// for a folder in it; none for a folder elsewhere, which has a record of
+// its own.
+std::optional<std::string> PathUnder(const std::string& outputFolder, const std::string& folder);
+
+// True for the names Tamsel keeps for its own files in a folder, whatever
+// their case: the record, the lock files, the temporaries (".tamsel…").
+bool IsTamselsOwnName(std::string_view fileName);
 
 // The names a certificate may not take in one output folder: a file there
 // that no list run made, the form, the list, and a temporary's name. Names

@@ -67,6 +67,16 @@ std::string KeptFilesText(const ListContent& list, const ListResult& result) {
 
 }  // namespace
 
+std::vector<std::string> KeptPrintFiles(const ListResult& result) {
+    std::vector<std::string> sentences;
+    for (const PrintFile& print : result.printFiles) {
+        if (!print.merge.ok() || print.keptFile.empty()) continue;
+        sentences.push_back("Le fichier à imprimer porte un autre nom que le sien : « " + print.name + " » (« " +
+                            print.keptFile + " », que Tamsel n’a pas fait, est gardé).");
+    }
+    return sentences;
+}
+
 std::string PagesText(const std::optional<std::size_t>& pages) {
     return pages ? " (" + Counted(*pages, "page", "pages") + ")" : "";
 }
@@ -185,6 +195,7 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
                 (notMade > 1 ? "s" : "") + (mergedName ? ", et le fichier à imprimer non plus" : "") + ".\n";
     }
 
+    for (const std::string& sentence : KeptPrintFiles(result)) text += sentence + "\n";
     text += KeptFilesText(list, result);
 
     std::map<std::size_t, std::string> failures;  // by line

@@ -63,6 +63,10 @@ std::string Counted(std::size_t count, const char* singular, const char* plural)
 // "Dupont Jean", as the summary names a row.
 std::string RowName(const ListRow& row);
 
+// A sentence for each print file that took another name than its own, so as
+// to keep a file that no list run made.
+std::vector<std::string> KeptPrintFiles(const ListResult& result);
+
 // The closing account: how many were made and where, the file to print, and
 // each failed row with its line, its name and what went wrong.
 std::string ListSummary(const ListContent& list, const ListResult& result, const std::string& outputFolder,

@@ -53,6 +53,11 @@ bool IsLink(const std::string& name);
 // True when `name` is a regular file with at least one byte.
 bool IsNonEmptyFile(const std::string& name);
 
+// What has the name `name`, links followed: nothing that can be reached, a
+// regular file, a folder, or something else (a device, a named pipe).
+enum class FileKind { Missing, Regular, Folder, Other };
+FileKind KindOf(const std::string& name);
+
 struct FileStart {
     std::string bytes;
     bool whole = true;  // false when the file holds more than was read
@@ -69,6 +74,11 @@ inline bool TakeBytes(FileStart& start, std::string_view bytes, std::size_t limi
 
 // At most the first `limit` bytes of the file.
 FileStart ReadFileStart(const std::string& name, std::size_t limit);
+
+// The same of a regular file only, opened as a lock file is (never through
+// a link, without waiting): a named pipe or a device under the name is a
+// FileError (kNotARegularFileReason) at once, never a wait for a writer.
+FileStart ReadRegularFileStart(const std::string& name, std::size_t limit);
 
 // The running program's process id, to make names no other run uses.
 unsigned long ProcessId();

@@ -101,6 +101,25 @@ bool IsNonEmptyFile(const std::string& name) {
     return stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0;
 }
 
+FileKind KindOf(const std::string& name) {
+    struct stat info {};
+    if (stat(name.c_str(), &info) != 0) return FileKind::Missing;
+    if (S_ISREG(info.st_mode)) return FileKind::Regular;
+    return S_ISDIR(info.st_mode) ? FileKind::Folder : FileKind::Other;
+}
+
+FileStart ReadRegularFileStart(const std::string& name, std::size_t limit) {
+    const OwnedHandle file(open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (DescriptorOf(file) < 0) {
+        if (errno == ENOENT) throw FileError(kMissingFileReason);
+        Fail(errno);
+    }
+    struct stat info {};
+    if (fstat(DescriptorOf(file), &info) != 0) Fail(errno);
+    if (!S_ISREG(info.st_mode)) throw FileError(kNotARegularFileReason);
+    return ReadAll(DescriptorOf(file), limit);
+}
+
 FileStart ReadFileStart(const std::string& name, std::size_t limit) {
     const OwnedHandle file(open(name.c_str(), O_RDONLY | O_CLOEXEC));
     if (DescriptorOf(file) < 0) {

@@ -73,6 +73,35 @@ FileStart ReadFileStart(const std::string& name, std::size_t limit) {
     return ReadAll(file.get(), limit);
 }
 
+FileKind KindOf(const std::string& name) {
+    const std::wstring wide = Widen(name);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return FileKind::Folder;
+    const Handle file(CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) return FileKind::Regular;  // there, but held by another program
+    return GetFileType(file.get()) == FILE_TYPE_DISK ? FileKind::Regular : FileKind::Other;
+}
+
+FileStart ReadRegularFileStart(const std::string& name, std::size_t limit) {
+    const std::wstring wide = Widen(name);
+    const Handle file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND) throw FileError(kMissingFileReason);
+        Fail(error, wide);
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(file.get(), &information)) Fail(GetLastError(), wide);
+    if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) throw FileError(DescribeSystemError(ELOOP));
+    if (GetFileType(file.get()) != FILE_TYPE_DISK || (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        throw FileError(kNotARegularFileReason);
+    }
+    return ReadAll(file.get(), limit);
+}
+
 std::vector<std::string> FileNamesIn(const std::string& folder) {
     const std::wstring wide = Widen(folder.empty() ? std::string(".") : folder);
     const bool separated = wide.back() == L'\\' || wide.back() == L'/';

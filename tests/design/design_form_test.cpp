@@ -375,6 +375,84 @@ TEST_F(DesignProgram, WarningsAreStatusOneAndFailuresStatusTwo) {
     EXPECT_FALSE(fs::exists("g.pdf"));
 }
 
+struct Unwritten {
+    const char* label;
+    std::vector<std::string> arguments;
+    void (*arrange)();
+    std::string said;  // after "tamsel-modele : "
+};
+
+class DesignProgramRefusal : public DesignProgram, public testing::WithParamInterface<Unwritten> {};
+
+// What the program would write is checked before the design is read: never
+// over the design or the form, and where it can be written, or it says why.
+TEST_P(DesignProgramRefusal, SaysWhatCannotBeWrittenAndMakesNothing) {
+    const Unwritten& c = GetParam();
+    fs::create_directory("sortie");
+    WriteFile("fichier", "the user's");
+    if (c.arrange != nullptr) c.arrange();
+    const std::vector<std::string> before = FilesIn(".");
+    const std::vector<std::string> beforeInFolder = FilesIn("sortie");
+    EXPECT_EQ(Run(c.arguments), kNothingMade);
+    EXPECT_EQ(errors, "tamsel-modele : " + c.said + "\n");
+    EXPECT_TRUE(pdftk.calls.empty()) << "the design was read";
+    EXPECT_EQ(FilesIn("."), before);
+    EXPECT_EQ(FilesIn("sortie"), beforeInFolder);
+    EXPECT_EQ(ReadFile("dessin.pdf"), kPdf);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DesignProgramRefusal,
+    testing::Values(
+        Unwritten{"ASampleOverTheDesign",
+                  {"dessin.pdf", "-o", "f.pdf", "--exemple", "dessin.pdf"},
+                  nullptr,
+                  "le diplôme d’essai « dessin.pdf » remplacerait le dessin : donnez-lui un autre nom."},
+        Unwritten{"ASampleOverTheDesignSpeltOtherwise",
+                  {"dessin.pdf", "-o", "f.pdf", "--exemple", ".//DESSIN.pdf"},
+                  nullptr,
+                  "le diplôme d’essai « .//DESSIN.pdf » remplacerait le dessin : donnez-lui un autre nom."},
+        Unwritten{"ASampleOverTheForm",
+                  {"dessin.pdf", "-o", "f.pdf", "--exemple", "f.pdf"},
+                  nullptr,
+                  "le diplôme d’essai « f.pdf » remplacerait le formulaire « f.pdf » : donnez-lui un autre nom."},
+        Unwritten{"ASampleOverAnExistingFormInOtherCase",
+                  {"dessin.pdf", "-o", "sortie/f.pdf", "--exemple", "./sortie/F.PDF"},
+                  [] { WriteFile("sortie/f.pdf", "the school's form"); },
+                  "le diplôme d’essai « ./sortie/F.PDF » remplacerait le formulaire « sortie/f.pdf » : donnez-lui un "
+                  "autre nom."},
+        Unwritten{
+            "AFormInAMissingFolder",
+            {"dessin.pdf", "-o", "nodir/f.pdf"},
+            nullptr,
+            "le formulaire « nodir/f.pdf » ne peut pas être écrit dans le dossier « nodir » : le dossier n’existe "
+            "pas."},
+        Unwritten{"AFormInAFile",
+                  {"dessin.pdf", "-o", "fichier/f.pdf"},
+                  nullptr,
+                  "le formulaire « fichier/f.pdf » ne peut pas être écrit dans le dossier « fichier » : le dossier "
+                  "n’existe pas."},
+        Unwritten{"ASampleInAMissingFolder",
+                  {"dessin.pdf", "-o", "f.pdf", "--exemple", "nodir/essai.pdf"},
+                  nullptr,
+                  "le diplôme d’essai « nodir/essai.pdf » ne peut pas être écrit dans le dossier « nodir » : le "
+                  "dossier n’existe pas."},
+        Unwritten{"AFormNamedAsAFolder",
+                  {"dessin.pdf", "-o", "./"},
+                  nullptr,
+                  "le formulaire « ./ » est un dossier : donnez le nom d’un fichier, par exemple « ./diplome.pdf »."},
+        Unwritten{"AFormThatIsAFolder",
+                  {"dessin.pdf", "-o", "sortie"},
+                  nullptr,
+                  "le formulaire « sortie » est un dossier : donnez le nom d’un fichier, par exemple « "
+                  "sortie/diplome.pdf »."},
+        Unwritten{"ASampleThatIsAFolder",
+                  {"dessin.pdf", "-o", "f.pdf", "--exemple", "sortie"},
+                  nullptr,
+                  "le diplôme d’essai « sortie » est un dossier : donnez le nom d’un fichier, par exemple « "
+                  "sortie/essai.pdf »."}),
+    [](const testing::TestParamInfo<Unwritten>& testInfo) { return testInfo.param.label; });
+
 TEST_F(DesignProgram, HelpAndVersion) {
     EXPECT_EQ(Run({"--help"}), kFormMade);
     EXPECT_EQ(output, DesignUsage());

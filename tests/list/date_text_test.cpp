@@ -43,12 +43,32 @@ TEST(DateText, WritesTheNumbersAsTheirPlaceholdersSay) {
     EXPECT_EQ(DateFieldText(std::nullopt, moment), FormatDateStamp(moment)) << "the stamp without a text";
 }
 
-TEST(DateText, RefusesAnUnknownPlaceholder) {
-    EXPECT_TRUE(CheckDateText("Lyon, le {jour} {mois} {année}").ok());
-    EXPECT_EQ(CheckDateText("le {jour} {annee}").reason(),
-              "« {annee} » n’est pas un élément de date connu (le texte de la date peut contenir {jour} {jj} {mois} "
-              "{mm} {année} {heure} {minute})");
+struct CheckCase {
+    const char* label;
+    const char* text;
+    std::string problem;  // empty when the text is good
+};
+
+class DateTextCheck : public testing::TestWithParam<CheckCase> {};
+
+// What would print otherwise than meant is refused before any certificate.
+TEST_P(DateTextCheck, RefusesWhatIsNoPlaceholder) {
+    const Status checked = CheckDateText(GetParam().text);
+    EXPECT_EQ(checked.ok() ? std::string() : checked.reason(), GetParam().problem);
 }
+
+const std::string kMayHold = " (le texte de la date peut contenir {jour} {jj} {mois} {mm} {année} {heure} {minute})";
+const std::string kUnclosed = "une accolade « { » n’est pas fermée" + kMayHold;
+
+INSTANTIATE_TEST_SUITE_P(Table, DateTextCheck,
+                         testing::Values(CheckCase{"Placeholders", "Lyon, le {jour} {mois} {année}", ""},
+                                         CheckCase{"AClosingBraceAlone", "le 20 } mai", ""},
+                                         CheckCase{"AnUnknownPlaceholder", "le {jour} {annee}",
+                                                   "« {annee} » n’est pas un élément de date connu" + kMayHold},
+                                         CheckCase{"AnUnclosedBrace", "{année", kUnclosed},
+                                         CheckCase{"AnUnclosedBraceAfterPlaceholders", "le {jour} {mois} {année",
+                                                   kUnclosed}),
+                         [](const testing::TestParamInfo<CheckCase>& testInfo) { return testInfo.param.label; });
 
 }  // namespace
 }  // namespace tamsel

@@ -183,6 +183,50 @@ TEST_P(BothPaths, AFileTheListDidNotMakeIsKept) {
     EXPECT_EQ(ReadRecord(folder), (std::unordered_set<std::string>{"Dupont Jean (2).pdf", "Martin Paul.pdf"}));
 }
 
+struct PrintPlace {
+    const char* label;
+    std::string merged;        // asked for, and a file of the user's already
+    std::string made;          // the print file's name instead
+    std::string recordFolder;  // whose record names it
+    std::string recorded;      // as it names it
+};
+
+class PrintFileName : public ListEngine, public testing::WithParamInterface<PrintPlace> {};
+
+// A print file follows the certificates' rule wherever it goes: it replaces
+// only what a list run made, and takes the next name beside a file of the
+// user's, which it tells.
+TEST_P(PrintFileName, ReplacesOnlyWhatARunMade) {
+    const PrintPlace& c = GetParam();
+    platform::MakeFolders(FolderOf(c.merged).empty() ? "." : FolderOf(c.merged));
+    test::WriteFile(Utf8Path(c.merged), "%PDF the user's");
+    job.mergedName = c.merged;
+    for (int run = 0; run < 2; ++run) {
+        const ListResult result = Make(Rows(2));
+        ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+        ASSERT_EQ(result.printFiles.size(), 1u);
+        EXPECT_EQ(result.printFiles[0].name, c.made) << "run " << run;
+        EXPECT_EQ(result.printFiles[0].keptFile, c.merged) << "run " << run;
+        EXPECT_EQ(ReadFile(Utf8Path(c.merged)), "%PDF the user's") << "run " << run;
+        EXPECT_EQ(ReadFile(Utf8Path(c.made)), "Nom0 Prenom|flattened\nNom1 Prenom|flattened\n") << "run " << run;
+        EXPECT_EQ(ReadRecord(c.recordFolder).count(c.recorded), 1u) << "run " << run;
+    }
+    std::string third = c.made;
+    third.replace(third.find(" (2)"), 4, " (3)");
+    EXPECT_FALSE(std::filesystem::exists(Utf8Path(third))) << "the second run kept the first run's print file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, PrintFileName,
+    testing::Values(PrintPlace{"BesideTheOutputFolder", "tous.pdf", "tous (2).pdf", "", "tous (2).pdf"},
+                    PrintPlace{"InTheOutputFolder", "Diplômes/tous.pdf", "Diplômes/tous (2).pdf", "Diplômes",
+                               "tous (2).pdf"},
+                    PrintPlace{"InTheOutputFolderSpeltOtherwise", "./Diplômes//tous.pdf", "./Diplômes/tous (2).pdf",
+                               "Diplômes", "tous (2).pdf"},
+                    PrintPlace{"InAFolderOfTheOutputFolder", "Diplômes/impression/tous.pdf",
+                               "Diplômes/impression/tous (2).pdf", "Diplômes", "impression/tous (2).pdf"}),
+    [](const testing::TestParamInfo<PrintPlace>& testInfo) { return testInfo.param.label; });
+
 // The record names only what is there: a row that failed leaves no name in
 // it that a later file of the user's could lose its place to.
 TEST_P(BothPaths, TheRecordNamesWhatWasMade) {

@@ -217,6 +217,28 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
          {"classe.csv", "-m", "Diplômes/Dupont Jean.pdf"},
          nullptr,
          "le fichier à imprimer « Diplômes/Dupont Jean.pdf » remplacerait le diplôme de la ligne 1 (Dupont Jean)"},
+        {"merged file is a folder",
+         {"classe.csv", "-m", "."},
+         nullptr,
+         "le fichier à imprimer « . » est un dossier : donnez le nom d’un fichier, par exemple « ./Diplômes à "
+         "imprimer.pdf »."},
+        {"merged file is the record",
+         {"classe.csv", "-m", "Diplômes/.tamsel-diplomes"},
+         nullptr,
+         "le fichier à imprimer « Diplômes/.tamsel-diplomes » porterait un nom que Tamsel garde pour ses propres "
+         "fichiers"},
+        {"merged file is a lock in other case",
+         {"classe.csv", "-m", ".TAMSEL-liste.lock"},
+         nullptr,
+         "le fichier à imprimer « .TAMSEL-liste.lock » porterait un nom que Tamsel garde"},
+        {"merged file is a temporary",
+         {"classe.csv", "-m", ".tamsel-12-3.pdf"},
+         nullptr,
+         "le fichier à imprimer « .tamsel-12-3.pdf » porterait un nom que Tamsel garde"},
+        {"date text with an unclosed brace",
+         {"-d", "Lyon, le {jour} {mois} {année", "classe.csv"},
+         nullptr,
+         "le texte de la date n’est pas valable : une accolade « { » n’est pas fermée"},
     };
     for (const StopCase& c : cases) {
         test::ScratchDirectory inner;
@@ -258,6 +280,10 @@ TEST_P(KeptFile, TakesNoCertificatesPlaceAndTheSummarySaysSo) {
     ListProgram& program = *this;
     fs::create_directory(Utf8Path("Diplômes"));
     WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "%PDF-1.4 the user's");
+    if (!fs::exists(Utf8Path(c.kept))) {
+        if (Utf8Path(c.kept).has_parent_path()) fs::create_directories(Utf8Path(c.kept).parent_path());
+        WriteFile(Utf8Path(c.kept), "%PDF-1.4 the user's");
+    }
     WriteFile("classe.csv", c.list);
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("classe.csv");
@@ -288,7 +314,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "Martin;Paul\nDupont;Jean\n",
                  "Diplômes/Dupont Jean.pdf",
                  "Diplômes/Dupont Jean (2).pdf",
-                 "  ligne 2, Dupont Jean : « Dupont Jean (2).pdf » (« Dupont Jean.pdf » est gardé)\n"}),
+                 "  ligne 2, Dupont Jean : « Dupont Jean (2).pdf » (« Dupont Jean.pdf » est gardé)\n"},
+        KeptCase{"APrintFileNamedFromAColumn",
+                 {"-m", "{Classe}.pdf"},
+                 "Nom;Prénom;Classe\nMartin;Paul;Budget 2025\n",
+                 "Budget 2025.pdf",
+                 "Budget 2025 (2).pdf",
+                 "Tous les diplômes faits sont dans « Budget 2025 (2).pdf », à imprimer (1 page).\nLe fichier à "
+                 "imprimer porte un autre nom que le sien : « Budget 2025 (2).pdf » (« Budget 2025.pdf », que Tamsel "
+                 "n’a pas fait, est gardé).\n"},
+        KeptCase{"APrintFileOfEachClassInTheOutputFolder",
+                 {"-o", "Diplômes2", "-m", "Diplômes2/{Classe}.pdf"},
+                 "Nom;Prénom;Classe\nMartin;Paul;3B\nPetit;Luc;4A\n",
+                 "Diplômes2/3B.pdf",
+                 "Diplômes2/3B (2).pdf",
+                 "  « Diplômes2/3B (2).pdf » (1 page)\n  « Diplômes2/4A.pdf » (1 page)\nLe fichier à imprimer porte un "
+                 "autre nom que le sien : « Diplômes2/3B (2).pdf » (« Diplômes2/3B.pdf », que Tamsel n’a pas "
+                 "fait, est gardé).\n"}),
     [](const testing::TestParamInfo<KeptCase>& testInfo) { return testInfo.param.label; });
 
 // A backslash separates folders on Windows only: on Linux it is a letter.

@@ -112,6 +112,11 @@ TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
          false,
          false,
          "Le modèle « pas-un-pdf.pdf » n’est pas un fichier PDF."},
+        {"an_unclosed_brace_in_the_date",
+         {"", "", true, "Lyon, le {jour} {mois} {année", false},
+         false,
+         false,
+         "Le texte de la date n’est pas valable : une accolade « { » n’est pas fermée"},
     };
     for (const Case& c : cases) {
         std::vector<TableRow> these = rows;

@@ -63,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         StemCase{"absolute_becomes_relative", "/tmp/{Nom}", {2, "Dupont", ""}, "tmp/Dupont"},
         StemCase{"a_drive_is_a_plain_folder", "C:\\{Nom}", {2, "Dupont", ""}, "C_/Dupont"},
         StemCase{"a_cell_makes_no_folder", "{Classe}/{Nom}", {2, "Dupont", "", {{"Classe", "3/B\\C"}}}, "3_B_C/Dupont"},
-        StemCase{"a_device_name_folder", "{Classe}/{Nom}", {2, "Dupont", "", {{"Classe", "NUL"}}}, "_NUL/Dupont"}),
+        StemCase{"a_device_name_folder", "{Classe}/{Nom}", {2, "Dupont", "", {{"Classe", "NUL"}}}, "_NUL/Dupont"},
+        StemCase{"a_typed_extension_is_not_doubled", "{Nom}.pdf", {2, "Dupont", "Jean"}, "Dupont"},
+        StemCase{"a_typed_extension_in_capitals",
+                 "{Classe}/{Nom} {Prénom}.PDF",
+                 {2, "Dupont", "Jean", {{"Classe", "3B"}}},
+                 "3B/Dupont Jean"},
+        StemCase{"an_extension_alone", ".pdf", {4, "Dupont", "Jean"}, "diplome-4"}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(NamePattern, PrintFileNamesKeepTheirTextAndNameAnEmptyCell) {

@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -235,6 +237,43 @@ TEST_F(ListWithAFakeTool, FailingWithoutAWordMakesNothing) {
               "  ligne 3, Nom1 Prénom : l’outil de remplissage a échoué sans rien dire (code de sortie 1)\n");
     EXPECT_EQ(FilesIn("Diplômes"), std::vector<std::string>{}) << "a half certificate or a temporary was left";
     EXPECT_FALSE(fs::exists("tous.pdf"));
+}
+
+// What has the print file's name and is no file, a device or a named pipe,
+// is refused before any row and left as it is; a named pipe where the
+// record goes is passed over, never waited on, and the record replaces it.
+TEST_F(ListWithAFakeTool, NoDeviceOrNamedPipeTakesAPrintFileOrHoldsTheRecordUp) {
+    UseTool("printf '%%PDF-1.4\\n%%%%EOF\\n' > \"$5\"");
+    WriteClassList("classe.csv", 2);
+    ASSERT_EQ(mkfifo("tube.pdf", 0644), 0);
+    std::vector<std::string> prints = {"tube.pdf"};
+    // A device of the test's own, never the system's: a run that renamed its
+    // print file over it would leave the system without it.
+    if (mknod("zero.pdf", S_IFCHR | 0666, makedev(1, 5)) == 0) prints.push_back("zero.pdf");
+    for (const std::string& print : prints) {
+        std::string output;
+        EXPECT_EQ(RunListProgram({"-m", print, "classe.csv"}, output), 2) << print;
+        EXPECT_NE(output.find("le fichier à imprimer « " + print +
+                              " » n’est pas un fichier ordinaire (un périphérique ou un tube nommé)"),
+                  std::string::npos)
+            << output;
+        EXPECT_FALSE(fs::exists("Diplômes")) << print << ": a row was made";
+    }
+    EXPECT_TRUE(fs::is_fifo("tube.pdf"));
+    if (prints.size() > 1) {
+        EXPECT_TRUE(fs::is_character_file("zero.pdf"));
+    }
+
+    fs::create_directory("Diplômes");
+    ASSERT_EQ(mkfifo("Diplômes/.tamsel-diplomes", 0644), 0);
+    StartedRun run{StartListProgram({"--une-par-une", "classe.csv"}, "run.log")};
+    const std::string pid = std::to_string(run.pid);
+    for (int i = 0; i < 500 && !HasEnded(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(HasEnded(pid)) << "the run waits on the named pipe";
+    const int status = run.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile("run.log");
+    EXPECT_EQ(FilesIn("Diplômes"), (std::vector<std::string>{"Nom0 Prénom.pdf", "Nom1 Prénom.pdf"}));
+    EXPECT_TRUE(fs::is_regular_file("Diplômes/.tamsel-diplomes"));
 }
 
 // A run killed outright: its fills end with it, and what it left goes with

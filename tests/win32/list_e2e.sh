@@ -41,8 +41,10 @@ grep -qx "name=O'Brien Se"$'\xe1'"n" "$folder/O'Brien Seán.pdf" || fail "the fo
 [ "$(grep -a '^name=' "$work/à imprimer/tous.pdf" | tr '\n' '|')" = \
   "name=Dupont H"$'\xe9'"l"$'\xe8'"ne|name=O'Brien Se"$'\xe1'"n|name=CON|name=dupont H"$'\xe9'"l"$'\xe8'"ne|" ] ||
     fail "the merged file: $(grep -a '^name=' "$work/à imprimer/tous.pdf")"
-[ "$(ls -A "$work/à imprimer" | tr '\n' '|')" = ".tamsel-liste.lock|tous.pdf|" ] ||
+# Beside it, the lock file and the record that names it, so that the next run replaces it.
+[ "$(ls -A "$work/à imprimer" | tr '\n' '|')" = ".tamsel-diplomes|.tamsel-liste.lock|tous.pdf|" ] ||
     fail "a temporary file was left beside the merged file: $(ls -A "$work/à imprimer")"
+grep -qx 'tous.pdf' "$work/à imprimer/.tamsel-diplomes" || fail "the record: $(cat "$work/à imprimer/.tamsel-diplomes")"
 grep -q '^4 diplômes faits sur 6' "$work/out.txt" || fail "the summary: $(cat "$work/out.txt")"
 grep -qF 'Tous les diplômes faits sont dans « à imprimer/tous.pdf », à imprimer (4 pages).' "$work/out.txt" ||
     fail "the merged file's pages: $(cat "$work/out.txt")"
