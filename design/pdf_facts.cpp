@@ -1,7 +1,9 @@
 #include "design/pdf_facts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "list/form_filler_runner.h"
@@ -9,19 +11,23 @@
 namespace tamsel::design {
 namespace {
 
-// The numbers after "Key: " on a line, as pdftk writes them (a point
-// whatever the locale).
+// The numbers after "Key: " on a line, as pdftk writes them: a point
+// whatever the locale, and thousands grouped by commas ("842 1,191").
 std::vector<double> Numbers(std::string_view text) {
     std::vector<double> numbers;
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    while (at < end) {
-        while (at < end && *at == ' ') ++at;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string digits;
+        for (const char c : text.substr(at, end - at)) {
+            if (c != ',') digits += c;
+        }
         double value = 0;
-        const auto read = std::from_chars(at, end, value);
-        if (read.ec != std::errc()) break;
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || read.ec != std::errc() || read.ptr != digits.data() + digits.size()) break;
         numbers.push_back(value);
-        at = read.ptr;
+        at = end;
     }
     return numbers;
 }

@@ -80,6 +80,10 @@ const DesignCase kDesigns[] = {
     {"A4Portrait", "dessin.pdf", MakeDesignPdf("dessin.pdf 595.28 841.89"), 210, 297},
     {"A4Landscape", "dessin.pdf", MakeDesignPdf("dessin.pdf 841.89 595.28"), 297, 210},
     {"Letter", "dessin.pdf", MakeDesignPdf("dessin.pdf 612 792"), 215.9, 279.4},
+    // pdftk writes the sizes of these with their thousands grouped.
+    {"A3Portrait", "dessin.pdf", MakeDesignPdf("dessin.pdf 841.89 1190.55"), 297, 420},
+    {"A2Landscape", "dessin.pdf", MakeDesignPdf("dessin.pdf 1683.78 1190.55"), 594, 420},
+    {"ThousandPoints", "dessin.pdf", MakeDesignPdf("dessin.pdf 1000 1000"), 352.78, 352.78},
     {"LandscapeStoredPortrait", "dessin.pdf", MakeDesignPdf("dessin.pdf 595.28 841.89 --rotate 270"), 297, 210},
     {"BleedAroundTheCropBox", "dessin.pdf", MakeDesignPdf("dessin.pdf 623.62 870.24 --crop 14.17,14.17,609.45,856.06"),
      210, 297},
