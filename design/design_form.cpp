@@ -1,5 +1,6 @@
 #include "design/design_form.h"
 
+#include <cstdint>
 #include <new>
 #include <thread>
 
@@ -70,6 +71,17 @@ bool IsEncrypted(std::string_view pdf) {
     return false;
 }
 
+// 20 000, as French groups the thousands.
+std::string GroupedText(std::uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ' ';
+        text += digits[i];
+    }
+    return text;
+}
+
 std::string Plural(std::size_t count, const char* word) {
     return std::to_string(count) + " " + word + (count > 1 ? "s" : "");
 }
@@ -133,8 +145,18 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
         }
     } else {
         std::optional<Picture> picture = isJpeg ? ReadJpeg(content) : ReadPng(content);
-        if (!picture) return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
+        if (!picture || !picture->complete) {
+            return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
+        }
         if (picture->imageEntries.empty()) {
+            if (std::uint64_t{picture->width} * picture->height > platform::kMostRedrawnPixels) {
+                return "l’image " + Quoted(file) + " est trop grande (" + GroupedText(picture->width) + " × " +
+                       GroupedText(picture->height) + " pixels) : le système en lit au plus " +
+                       GroupedText(platform::kMostRedrawnPixels) +
+                       ", ceux d’une page A3 scannée à 600 points par pouce (" +
+                       GroupedText(platform::kMostRedrawnWidth) + " × " + GroupedText(platform::kMostRedrawnHeight) +
+                       ") ; réduisez-la, ou enregistrez-la en JPEG, puis recommencez.";
+            }
             const std::optional<std::string> redrawn = platform::RedrawOnWhite(content);
             std::optional<Picture> plain = redrawn ? ReadPng(*redrawn) : std::nullopt;
             if (!plain || plain->imageEntries.empty()) {

@@ -150,6 +150,12 @@ TEST_P(RefusedDesign, IsRefusedWithItsReasonAndLeavesNothing) {
 }
 
 const std::string kPngNoSystemReads = test::MakePng(2, 2, 16, 2, "", {{"IDAT", "not a zlib stream at all"}});
+// A JPEG whose scan is cut at a third, far from its end marker.
+const std::string kJpegCutAtAThird = [] {
+    const std::string whole = test::MakeJpegStart(0xC0, 8, 3, 640, 480) + std::string(3000, '\x5A') + "\xFF\xD9";
+    return whole.substr(0, whole.size() / 3);
+}();
+const char* const kDamaged = "l’image « dessin » est abîmée ou incomplète : elle ne peut pas être lue.";
 
 const RefusedCase kRefused[] = {
     {"Missing", "", kA4Landscape, "impossible de lire le dessin « dessin » : le fichier n’existe pas."},
@@ -170,8 +176,17 @@ const RefusedCase kRefused[] = {
      "la page du dessin « dessin » est trop grande (5080,4 × 105,8 mm) : un PDF mesure au plus 5 080 mm de côté."},
     {"JpegCut", "\xFF\xD8\xFF\xE0\x00\x10JFIF", kA4Landscape,
      "l’image « dessin » est abîmée ou incomplète : elle ne peut pas être lue."},
-    {"PngNoSystemReads", kPngNoSystemReads, kA4Landscape,
-     "l’image « dessin » est d’un genre que le système ne sait pas lire."},
+    {"SixteenBitPngNotZlib", kPngNoSystemReads, kA4Landscape, kDamaged},
+    {"JpegCutAtAThird", kJpegCutAtAThird, kA4Landscape, kDamaged},
+    {"PngNotZlib", test::MakePng(2, 2, 8, 2, "", {{"IDAT", "not a zlib stream at all"}}), kA4Landscape, kDamaged},
+    {"PngRowsCutShort", test::MakePng(100, 100, 8, 2, std::string(50 * 301, '\0')), kA4Landscape, kDamaged},
+    {"PngClaimingTwoBillionPixelsASide", test::MakePng(2000000000, 2000000000, 8, 2, std::string(7, '\0')),
+     kA4Landscape, kDamaged},
+    // Transparent grey needs redrawing, on a few more pixels than an A3 page at 600 dpi.
+    {"PngTooLargeToRedraw", test::MakeBlankPng(9000, 8000, 1, 0, 1, {{"tRNS", std::string(2, '\0')}}), kA4Landscape,
+     "l’image « dessin » est trop grande (9 000 × 8 000 pixels) : le système en lit au plus 69 605 736, ceux "
+     "d’une page A3 scannée à 600 points par pouce (7 016 × 9 921) ; réduisez-la, ou enregistrez-la en JPEG, puis "
+     "recommencez."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, RefusedDesign, testing::ValuesIn(kRefused),
@@ -190,7 +205,8 @@ TEST_F(DesignForm, AnEmptyFileAndWhatTheFormFillerSaysOfABrokenPdf) {
 
 TEST_F(DesignForm, AJpegIsWrappedAsItIsIntoAPdfThatLastsAsLongAsTheDesign) {
     const std::string jpeg = test::MakeJpegStart(0xC0, 8, 3, 2480, 3508,
-                                                 {{0xE0, std::string("JFIF\0\x01\x02\x01\x01\x2C\x01\x2C\0\0", 14)}});
+                                                 {{0xE0, std::string("JFIF\0\x01\x02\x01\x01\x2C\x01\x2C\0\0", 14)}}) +
+                             "\x12\x34\xFF\xD9";
     WriteFile("scan.jpg", jpeg);
     std::string wrapped;
     {
