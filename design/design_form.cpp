@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "design/form_template.h"
+#include "design/page_origin.h"
 #include "design/pdf_facts.h"
 #include "design/picture.h"
 #include "generation/form_data.h"
@@ -13,6 +14,7 @@
 #include "list/folder_claim.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
+#include "list/pdf_objects.h"
 #include "platform/folders.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -99,6 +101,35 @@ std::optional<std::string> Write(const std::string& name, std::string_view bytes
 
 }  // namespace
 
+// The design's first page, turned and shown away from the origin, moved to
+// it in a PDF of its own, rewritten by pdftk first when it is of a shape the
+// program does not read; the French reason, or no value once it is written.
+std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view content, const DesignTools& tools) {
+    const std::string& file = design.file_;
+    design.wrapped_.emplace(TemporaryNames().Next(tools.workFolder, ".pdf"));
+    std::string moved;
+    try {
+        moved = PageMovedToTheOrigin(content);
+    } catch (const pdf::ShapeError&) {
+        const Temporary plain(TemporaryNames().Next(tools.workFolder, ".pdf"));
+        std::string plainBytes;
+        if (!Run({tools.formFiller, file, "output", plain.name()}, plain.name(), tools)) {
+            try {
+                plainBytes = platform::ReadFileStart(plain.name(), kLargestDesign).bytes;
+                moved = PageMovedToTheOrigin(plainBytes);
+            } catch (const std::exception&) {
+                moved.clear();
+            }
+        }
+    }
+    if (moved.empty()) {
+        return "le dessin " + Quoted(file) +
+               " a une page tournée et rognée que Tamsel ne sait pas reprendre : exportez-le à nouveau en PDF, puis "
+               "recommencez.";
+    }
+    return Write(design.wrapped_->name(), moved, "dans le dossier " + Quoted(tools.workFolder));
+}
+
 std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools) {
     platform::FileStart bytes;
     try {
@@ -138,6 +169,9 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
         if (facts->pages > 1) {
             design.notes_.push_back("le dessin " + Quoted(file) + " a " + std::to_string(facts->pages) +
                                     " pages : seule la première sert de fond au formulaire.");
+        }
+        if (facts->TurnedAwayFromTheOrigin()) {
+            if (auto problem = MoveToTheOrigin(design, content, tools)) return *problem;
         }
         if (facts->fields > 0) {
             design.notes_.push_back("le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +

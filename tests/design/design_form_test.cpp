@@ -15,6 +15,7 @@
 #include "generation/form_data.h"
 #include "tests/design/design_files.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/list/pdf_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel::design {
@@ -119,6 +120,48 @@ TEST_F(DesignForm, APdfIsMeasuredByItsReportsAndMadeIntoAFormUnderTheFilledTempl
     EXPECT_EQ(ReadFile("diplome.pdf"),
               "FORM[" + FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement) + "]UNDER[" + kPdf + "]");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"diplome.pdf", "école.pdf"}));
+}
+
+// pdftk's background step would move a page both turned and cropped away
+// from the origin: its first page is moved to the origin first, in a copy.
+const std::string kTurnedAndCropped =
+    "NumberOfPages: 1\nPageMediaBegin\nPageMediaNumber: 1\nPageMediaRotation: 90\nPageMediaRect: 0 0 1,000 "
+    "1,000\nPageMediaDimensions: 1,000 1,000\nPageMediaCropRect: 100 100 695 942\n";
+
+TEST_F(DesignForm, APageTurnedAndCroppedAwayFromTheOriginIsMovedToItFirst) {
+    const std::string pdf = test::ClassicPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 1000 1000] >>",
+        "<< /Type /Page /Parent 2 0 R /CropBox [100 100 695 942] /Rotate 90 /Contents 4 0 R >>",
+        "<< /Length 8 >>\nstream\n0 0 m S\n\nendstream",
+    });
+    WriteFile("dessin.pdf", pdf);
+    pdftk.pageReport = kTurnedAndCropped;
+    const Design design = Open("dessin.pdf");
+    EXPECT_NEAR(design.page().width, 842 / kPointsPerMillimetre, 0.01);
+    EXPECT_NEAR(design.page().height, 595 / kPointsPerMillimetre, 0.01);
+    ASSERT_NE(design.pdf(), "dessin.pdf");
+    const std::string moved = ReadFile(design.pdf());
+    EXPECT_EQ(moved.substr(0, pdf.size()), pdf) << "the design's own bytes stay as they are";
+    test::ExpectConsistentPdf(moved);
+    const std::string update = moved.substr(pdf.size());
+    // The media box it took from its parent, moved with the crop box.
+    EXPECT_NE(update.find("/MediaBox [-100.0000 -100.0000 900.0000 900.0000]"), std::string::npos) << update;
+    EXPECT_NE(update.find("/CropBox [0.0000 0.0000 595.0000 842.0000]"), std::string::npos) << update;
+    EXPECT_NE(update.find("/Rotate 90 /Contents [5 0 R 4 0 R 6 0 R]"), std::string::npos) << update;
+    EXPECT_NE(update.find("stream\nq 1 0 0 1 -100.0000 -100.0000 cm\nendstream"), std::string::npos) << update;
+    ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools), std::nullopt);
+    EXPECT_EQ(pdftk.calls.back().at(3), design.pdf());
+}
+
+TEST_F(DesignForm, APageTurnedAndCroppedThatCannotBeMovedIsRefused) {
+    WriteFile("dessin.pdf", kPdf);  // no cross-reference table, and the form filler rewrites nothing
+    pdftk.pageReport = kTurnedAndCropped;
+    EXPECT_EQ(Refusal("dessin.pdf"),
+              "le dessin « dessin.pdf » a une page tournée et rognée que Tamsel ne sait pas reprendre : exportez-le à "
+              "nouveau en PDF, puis recommencez.");
+    EXPECT_EQ(pdftk.calls.back().at(2), "output");
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf"}));
 }
 
 TEST_F(DesignForm, MorePagesAndFieldsOfItsOwnAreSaid) {

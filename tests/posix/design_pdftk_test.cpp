@@ -231,6 +231,45 @@ protected:
     test::ScratchDirectory scratch;
 };
 
+// A page both turned and cropped away from its origin, which pdftk's
+// background step alone moves by twice the crop's offset: the form's page
+// shows the design as a viewer does, pixel for pixel.
+class TurnedAndCroppedDesign : public testing::TestWithParam<int> {
+protected:
+    test::ScratchDirectory scratch;
+};
+
+TEST_P(TurnedAndCroppedDesign, IsUnderTheFormAsItIsShown) {
+    const std::string rotate = std::to_string(GetParam());
+    ASSERT_TRUE(
+        RunCommand(MakeDesignPdf("dessin.pdf 1000 1000 --rotate " + rotate + " --crop 100,100,695,942"), "make.log"))
+        << ReadFile("make.log");
+    const Design design = Opened("dessin.pdf");
+    const bool quarter = GetParam() % 180 == 90;
+    EXPECT_NEAR(design.page().width, (quarter ? 842 : 595) / kPointsPerMillimetre, 0.05);
+    ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", RealTools()), std::nullopt);
+    ASSERT_TRUE(RunCommand("pdftoppm -cropbox -r 72 -singlefile dessin.pdf dessin", "render.log"));
+    ASSERT_TRUE(RunCommand("pdftoppm -cropbox -r 72 -singlefile formulaire.pdf formulaire", "render.log"));
+    const test::Picture shown = test::ReadPicture("dessin.ppm"), form = test::ReadPicture("formulaire.ppm");
+    ASSERT_EQ(form.width, shown.width);
+    ASSERT_EQ(form.height, shown.height);
+    // Channel by channel: the cream paper and the white beyond it are near in luminance.
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < form.rgb.size(); i += 3) {
+        bool apart = false;
+        for (std::size_t c = 0; c < 3; ++c) apart = apart || std::abs(form.rgb[i + c] - shown.rgb[i + c]) >= 16;
+        differing += apart;
+    }
+    EXPECT_LT(differing, static_cast<std::size_t>(form.width * form.height / 200)) << "pixels apart: " << differing;
+    const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) / ("design-turned-" + rotate + ".png");
+    RunCommand("convert dessin.ppm formulaire.ppm +append " + ShellQuoted(screenshot.string()), "convert.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedAndCroppedDesign, testing::Values(90, 180, 270),
+                         [](const testing::TestParamInfo<int>& testInfo) {
+                             return "Rotate" + std::to_string(testInfo.param);
+                         });
+
 // Where the ink of a name lies for a placement, on an A4 landscape design.
 Ink NameInk(const Placement& placement) {
     const Design design = Opened("dessin.pdf");
