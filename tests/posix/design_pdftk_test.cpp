@@ -234,18 +234,25 @@ protected:
 // A page both turned and cropped away from its origin, which pdftk's
 // background step alone moves by twice the crop's offset: the form's page
 // shows the design as a viewer does, pixel for pixel.
-class TurnedAndCroppedDesign : public testing::TestWithParam<int> {
+struct TurnedCase {
+    int rotate;
+    bool objectStreams;  // of a shape the program does not read, which pdftk rewrites first
+};
+
+class TurnedAndCroppedDesign : public testing::TestWithParam<TurnedCase> {
 protected:
     test::ScratchDirectory scratch;
 };
 
 TEST_P(TurnedAndCroppedDesign, IsUnderTheFormAsItIsShown) {
-    const std::string rotate = std::to_string(GetParam());
-    ASSERT_TRUE(
-        RunCommand(MakeDesignPdf("dessin.pdf 1000 1000 --rotate " + rotate + " --crop 100,100,695,942"), "make.log"))
-        << ReadFile("make.log");
+    const std::string rotate = std::to_string(GetParam().rotate);
+    std::string make = MakeDesignPdf("dessin.pdf 1000 1000 --rotate " + rotate + " --crop 100,100,695,942");
+    if (GetParam().objectStreams)
+        make = MakeDesignPdf("plain.pdf 1000 1000 --rotate " + rotate + " --crop 100,100,695,942") +
+               " && qpdf --object-streams=generate plain.pdf dessin.pdf";
+    ASSERT_TRUE(RunCommand(make, "make.log")) << ReadFile("make.log");
     const Design design = Opened("dessin.pdf");
-    const bool quarter = GetParam() % 180 == 90;
+    const bool quarter = GetParam().rotate % 180 == 90;
     EXPECT_NEAR(design.page().width, (quarter ? 842 : 595) / kPointsPerMillimetre, 0.05);
     ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", RealTools()), std::nullopt);
     ASSERT_TRUE(RunCommand("pdftoppm -cropbox -r 72 -singlefile dessin.pdf dessin", "render.log"));
@@ -261,13 +268,17 @@ TEST_P(TurnedAndCroppedDesign, IsUnderTheFormAsItIsShown) {
         differing += apart;
     }
     EXPECT_LT(differing, static_cast<std::size_t>(form.width * form.height / 200)) << "pixels apart: " << differing;
-    const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) / ("design-turned-" + rotate + ".png");
+    const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) /
+                                ("design-turned-" + rotate + (GetParam().objectStreams ? "-streams" : "") + ".png");
     RunCommand("convert dessin.ppm formulaire.ppm +append " + ShellQuoted(screenshot.string()), "convert.log");
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, TurnedAndCroppedDesign, testing::Values(90, 180, 270),
-                         [](const testing::TestParamInfo<int>& testInfo) {
-                             return "Rotate" + std::to_string(testInfo.param);
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedAndCroppedDesign,
+                         testing::Values(TurnedCase{90, false}, TurnedCase{180, false}, TurnedCase{270, false},
+                                         TurnedCase{90, true}),
+                         [](const testing::TestParamInfo<TurnedCase>& testInfo) {
+                             return "Rotate" + std::to_string(testInfo.param.rotate) +
+                                    (testInfo.param.objectStreams ? "InObjectStreams" : "");
                          });
 
 // Where the ink of a name lies for a placement, on an A4 landscape design.
