@@ -112,16 +112,15 @@ std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view cont
         moved = PageMovedToTheOrigin(content);
     } catch (const pdf::ShapeError&) {
         const Temporary plain(TemporaryNames().Next(tools.workFolder, ".pdf"));
-        std::string plainBytes;
         if (!Run({tools.formFiller, file, "output", plain.name()}, plain.name(), tools)) {
             try {
-                plainBytes = platform::ReadFileStart(plain.name(), kLargestDesign).bytes;
-                moved = PageMovedToTheOrigin(plainBytes);
+                moved = PageMovedToTheOrigin(platform::ReadFileStart(plain.name(), kLargestDesign).bytes);
             } catch (const std::exception&) {
-                moved.clear();
+                // Still of another shape, or unreadable: refused below.
             }
         }
     }
+    if (CancelOf(tools).load()) return std::string("interrompu");
     if (moved.empty()) {
         return "le dessin " + Quoted(file) +
                " a une page tournée et rognée que Tamsel ne sait pas reprendre : exportez-le à nouveau en PDF, puis "
