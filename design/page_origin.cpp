@@ -80,7 +80,8 @@ std::string PageMovedToTheOrigin(std::string_view pdf) {
     const Object* root = file.trailer().Find("/Root");
     if (root == nullptr || root->kind != Object::Kind::Reference)
         throw ShapeError("le fichier PDF n’a pas de catalogue");
-    const Object* pages = file.Read(root->number).Find("/Pages");
+    const Object catalog = file.Read(root->number);
+    const Object* pages = catalog.Find("/Pages");
     if (pages == nullptr || pages->kind != Object::Kind::Reference) throw ShapeError("le fichier PDF n’a pas de pages");
     const auto isPage = [](const Object& node) {
         const Object* type = node.Find("/Type");
