@@ -1,9 +1,11 @@
 #include "design/design_form.h"
 
+#include <cstdint>
 #include <new>
 #include <thread>
 
 #include "design/form_template.h"
+#include "design/page_origin.h"
 #include "design/pdf_facts.h"
 #include "design/picture.h"
 #include "generation/form_data.h"
@@ -12,6 +14,7 @@
 #include "list/folder_claim.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
+#include "list/pdf_objects.h"
 #include "platform/folders.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -70,6 +73,17 @@ bool IsEncrypted(std::string_view pdf) {
     return false;
 }
 
+// 20 000, as French groups the thousands.
+std::string GroupedText(std::uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ' ';
+        text += digits[i];
+    }
+    return text;
+}
+
 std::string Plural(std::size_t count, const char* word) {
     return std::to_string(count) + " " + word + (count > 1 ? "s" : "");
 }
@@ -86,6 +100,34 @@ std::optional<std::string> Write(const std::string& name, std::string_view bytes
 }
 
 }  // namespace
+
+// The design's first page, turned and shown away from the origin, moved to
+// it in a PDF of its own, rewritten by pdftk first when it is of a shape the
+// program does not read; the French reason, or no value once it is written.
+std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view content, const DesignTools& tools) {
+    const std::string& file = design.file_;
+    design.wrapped_.emplace(TemporaryNames().Next(tools.workFolder, ".pdf"));
+    std::string moved;
+    try {
+        moved = PageMovedToTheOrigin(content);
+    } catch (const pdf::ShapeError&) {
+        const Temporary plain(TemporaryNames().Next(tools.workFolder, ".pdf"));
+        if (!Run({tools.formFiller, file, "output", plain.name()}, plain.name(), tools)) {
+            try {
+                moved = PageMovedToTheOrigin(platform::ReadFileStart(plain.name(), kLargestDesign).bytes);
+            } catch (const std::exception&) {
+                // Still of another shape, or unreadable: refused below.
+            }
+        }
+    }
+    if (CancelOf(tools).load()) return std::string("interrompu");
+    if (moved.empty()) {
+        return "le dessin " + Quoted(file) +
+               " a une page tournée et rognée que Tamsel ne sait pas reprendre : exportez-le à nouveau en PDF, puis "
+               "recommencez.";
+    }
+    return Write(design.wrapped_->name(), moved, "dans le dossier " + Quoted(tools.workFolder));
+}
 
 std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools) {
     platform::FileStart bytes;
@@ -127,14 +169,27 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
             design.notes_.push_back("le dessin " + Quoted(file) + " a " + std::to_string(facts->pages) +
                                     " pages : seule la première sert de fond au formulaire.");
         }
+        if (facts->TurnedAwayFromTheOrigin()) {
+            if (auto problem = MoveToTheOrigin(design, content, tools)) return *problem;
+        }
         if (facts->fields > 0) {
             design.notes_.push_back("le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
                                     " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.");
         }
     } else {
         std::optional<Picture> picture = isJpeg ? ReadJpeg(content) : ReadPng(content);
-        if (!picture) return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
+        if (!picture || !picture->complete) {
+            return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
+        }
         if (picture->imageEntries.empty()) {
+            if (std::uint64_t{picture->width} * picture->height > platform::kMostRedrawnPixels) {
+                return "l’image " + Quoted(file) + " est trop grande (" + GroupedText(picture->width) + " × " +
+                       GroupedText(picture->height) + " pixels) : le système en lit au plus " +
+                       GroupedText(platform::kMostRedrawnPixels) +
+                       ", ceux d’une page A3 scannée à 600 points par pouce (" +
+                       GroupedText(platform::kMostRedrawnWidth) + " × " + GroupedText(platform::kMostRedrawnHeight) +
+                       ") ; réduisez-la, ou enregistrez-la en JPEG, puis recommencez.";
+            }
             const std::optional<std::string> redrawn = platform::RedrawOnWhite(content);
             std::optional<Picture> plain = redrawn ? ReadPng(*redrawn) : std::nullopt;
             if (!plain || plain->imageEntries.empty()) {

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -57,6 +58,8 @@ public:
 
 private:
     friend std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools);
+    friend std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view content,
+                                                      const DesignTools& tools);
     Design(DesignKind kind, std::string file) : kind_(kind), file_(std::move(file)) {}
 
     DesignKind kind_;

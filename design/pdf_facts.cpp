@@ -1,7 +1,9 @@
 #include "design/pdf_facts.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "list/form_filler_runner.h"
@@ -9,19 +11,23 @@
 namespace tamsel::design {
 namespace {
 
-// The numbers after "Key: " on a line, as pdftk writes them (a point
-// whatever the locale).
+// The numbers after "Key: " on a line, as pdftk writes them: a point
+// whatever the locale, and thousands grouped by commas ("842 1,191").
 std::vector<double> Numbers(std::string_view text) {
     std::vector<double> numbers;
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
-    while (at < end) {
-        while (at < end && *at == ' ') ++at;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        std::string digits;
+        for (const char c : text.substr(at, end - at)) {
+            if (c != ',') digits += c;
+        }
         double value = 0;
-        const auto read = std::from_chars(at, end, value);
-        if (read.ec != std::errc()) break;
+        const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || read.ec != std::errc() || read.ptr != digits.data() + digits.size()) break;
         numbers.push_back(value);
-        at = read.ptr;
+        at = end;
     }
     return numbers;
 }
@@ -41,6 +47,10 @@ void ForEachEntry(std::string_view report, const Call& line) {
 
 }  // namespace
 
+bool PdfFacts::TurnedAwayFromTheOrigin() const {
+    return std::fmod(rotation, 360) != 0 && (shownLeft != 0 || shownBottom != 0);
+}
+
 std::optional<PdfFacts> ReadPdfFacts(std::string_view pageReport, std::string_view fieldsReport) {
     const std::optional<std::size_t> pages = ReportedPages(pageReport);
     if (!pages) return std::nullopt;
@@ -48,15 +58,22 @@ std::optional<PdfFacts> ReadPdfFacts(std::string_view pageReport, std::string_vi
     facts.pages = *pages;
     int pageBlocks = 0;
     double rotation = 0;
-    std::vector<double> size, crop;
+    std::vector<double> size, crop, media;
     ForEachEntry(pageReport, [&](std::string_view key, std::string_view value) {
         if (key == "PageMediaBegin") ++pageBlocks;
         if (pageBlocks != 1) return;  // the first page's only
         if (key == "PageMediaRotation" && !Numbers(value).empty()) rotation = Numbers(value)[0];
         if (key == "PageMediaDimensions") size = Numbers(value);
+        if (key == "PageMediaRect") media = Numbers(value);
         if (key == "PageMediaCropRect") crop = Numbers(value);
     });
     if (crop.size() == 4) size = {std::abs(crop[2] - crop[0]), std::abs(crop[3] - crop[1])};
+    const std::vector<double>& shown = crop.size() == 4 ? crop : media;
+    if (shown.size() == 4) {
+        facts.shownLeft = std::min(shown[0], shown[2]);
+        facts.shownBottom = std::min(shown[1], shown[3]);
+    }
+    facts.rotation = rotation;
     if (facts.pages > 0) {
         if (size.size() != 2) return std::nullopt;
         const bool quarterTurn = std::fmod(std::abs(rotation), 180) == 90;

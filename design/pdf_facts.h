@@ -15,6 +15,15 @@ struct PdfFacts {
     double shownWidth = 0;
     double shownHeight = 0;
     std::size_t fields = 0;
+    // The first page's rotation, and the lower left corner of the box it is
+    // shown from, unturned.
+    double rotation = 0;
+    double shownLeft = 0;
+    double shownBottom = 0;
+
+    // Turned, and shown from a box away from the origin: what pdftk's
+    // background step misplaces.
+    bool TurnedAwayFromTheOrigin() const;
 };
 
 // From the reports of dump_data and dump_data_fields; no value when the

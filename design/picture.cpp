@@ -1,6 +1,10 @@
 #include "design/picture.h"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace tamsel::design {
@@ -43,6 +47,73 @@ const char* DeviceSpace(unsigned components) {
     }
 }
 
+// The bytes of a PNG's rows once inflated, each with its filter byte, in
+// the seven passes of an interlaced one (past 2^62, 2^62); 0 for a kind PNG
+// has not.
+std::uint64_t PngRowBytes(std::uint64_t width, std::uint64_t height, unsigned depth, unsigned colourType,
+                          bool interlaced) {
+    const bool fewBits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    unsigned channels = 0;
+    switch (colourType) {
+        case 0: channels = fewBits || depth == 16 ? 1 : 0; break;     // grey
+        case 2: channels = depth == 8 || depth == 16 ? 3 : 0; break;  // colour
+        case 3: channels = fewBits ? 1 : 0; break;                    // a palette
+        case 4: channels = depth == 8 || depth == 16 ? 2 : 0; break;  // grey and alpha
+        case 6: channels = depth == 8 || depth == 16 ? 4 : 0; break;  // colour and alpha
+        default: break;
+    }
+    if (channels == 0) return 0;
+    constexpr std::uint64_t kTooMany = std::numeric_limits<std::uint64_t>::max() / 2;
+    const auto rows = [&](std::uint64_t across, std::uint64_t down) -> std::uint64_t {
+        if (across == 0 || down == 0) return 0;
+        const std::uint64_t row = 1 + (across * channels * depth + 7) / 8;  // at most 2^35
+        return row > kTooMany / down ? kTooMany : down * row;
+    };
+    if (!interlaced) return rows(width, height);
+    struct Pass {
+        unsigned x, y, stepX, stepY;
+    };
+    static constexpr Pass kPasses[] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                       {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    std::uint64_t total = 0;
+    for (const Pass& pass : kPasses) {
+        const std::uint64_t across = width > pass.x ? (width - pass.x + pass.stepX - 1) / pass.stepX : 0;
+        const std::uint64_t down = height > pass.y ? (height - pass.y + pass.stepY - 1) / pass.stepY : 0;
+        total = std::min(kTooMany, total + rows(across, down));
+    }
+    return total;
+}
+
+// Whether `compressed` is a zlib stream that inflates to at least `size`
+// bytes. Deflate shrinks at most 1,032 to 1: a header claiming more pixels
+// than that is refused without inflating.
+bool InflatesTo(std::string_view compressed, std::uint64_t size) {
+    constexpr std::uint64_t kMostShrinking = 1032;
+    if (size == 0 || size / kMostShrinking > compressed.size()) return false;
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return false;
+    std::vector<unsigned char> buffer(std::size_t{1} << 16);
+    std::uint64_t inflated = 0;
+    int status = Z_OK;
+    std::size_t at = 0;
+    while (inflated < size && status == Z_OK) {
+        if (stream.avail_in == 0 && at < compressed.size()) {
+            const std::size_t chunk = std::min<std::size_t>(compressed.size() - at, std::numeric_limits<uInt>::max());
+            stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data() + at));
+            stream.avail_in = static_cast<uInt>(chunk);
+            at += chunk;
+        }
+        stream.next_out = buffer.data();
+        stream.avail_out = static_cast<uInt>(buffer.size());
+        status = inflate(&stream, Z_NO_FLUSH);
+        inflated += buffer.size() - stream.avail_out;
+        if (status == Z_BUF_ERROR && stream.avail_in == 0 && at == compressed.size()) break;  // cut short
+        if (status == Z_BUF_ERROR) status = Z_OK;
+    }
+    inflateEnd(&stream);
+    return inflated >= size;
+}
+
 // A page of paper measures between these, in millimetres.
 constexpr double kSmallestPaper = 50;
 constexpr double kLargestPaper = 2000;
@@ -60,7 +131,12 @@ std::optional<Picture> ReadJpeg(std::string_view bytes) {
         if (at >= bytes.size() || at < 3 || bytes[at - 1] != '\xFF') return std::nullopt;
         const auto marker = static_cast<unsigned char>(bytes[at++]);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA) break;                         // the end, or the scan
+        if (marker == 0xD9) break;                                           // the end
+        if (marker == 0xDA) {
+            // The scans' data escape every 0xFF but the markers': the end's comes last.
+            picture.complete = bytes.find("\xFF\xD9", at) != std::string_view::npos;
+            break;
+        }
         const unsigned length = Read(bytes, at, 2);
         if (length < 2 || at + length > bytes.size()) return std::nullopt;
         const std::string_view segment = bytes.substr(at + 2, length - 2);
@@ -124,6 +200,8 @@ std::optional<Picture> ReadPng(std::string_view bytes) {
         }
     }
     if (!ended || picture.width == 0 || picture.height == 0 || picture.data.empty()) return std::nullopt;
+    picture.complete =
+        InflatesTo(picture.data, PngRowBytes(picture.width, picture.height, depth, colourType, interlace != 0));
 
     // Rows of 8 bits or fewer, in grey, colour or a palette, opaque, in
     // order: what a PDF image with the PNG predictors holds as it is.

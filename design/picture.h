@@ -19,13 +19,18 @@ struct Picture {
     unsigned height = 0;
     double dotsPerInch = 0;  // 0: the file does not say
     int orientation = 1;     // as Exif numbers them: 1 upright, 6 to be turned a quarter clockwise...
+    // Its image data is all there, as its header describes it: a JPEG's
+    // scan reaches the end marker; a PNG's rows inflate to the size its
+    // pixels need. A file cut short, data that is not zlib, or a header
+    // claiming far more pixels than the data holds is not.
+    bool complete = false;
     // The PDF image's entries and stream, when PDF can hold the file's
     // bytes as they are; empty otherwise.
     std::string imageEntries;
     std::string data;
 };
 
-// What a JPEG or a PNG file holds; no value when `bytes` are not one.
+// What a JPEG or a PNG file holds; no value when `bytes` do not start as one.
 std::optional<Picture> ReadJpeg(std::string_view bytes);
 std::optional<Picture> ReadPng(std::string_view bytes);
 

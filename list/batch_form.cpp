@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "generation/utf8.h"
 #include "list/pdf_file.h"
 
 namespace tamsel {
@@ -55,8 +56,7 @@ public:
     explicit BatchFormMaker(std::string_view formBytes) : file_(formBytes), update_(file_) {}
 
     std::string Appendix(std::size_t copies) {
-        rootNumber_ = ReferenceOf(file_.trailer().Find("/Root"), "le fichier PDF n’a pas de catalogue");
-        root_ = file_.Read(rootNumber_);
+        ReadRoot();
         const unsigned page = ThePage();
         CollectPage(page);
         const std::vector<Object> fields = TheFields();
@@ -74,7 +74,23 @@ public:
         return update_.Appendix();
     }
 
+    std::vector<std::string> TopNames() {
+        ReadRoot();
+        TheFields();
+        std::vector<std::string> names;
+        for (const unsigned number : topFields_) {
+            const Object* name = originals_.at(number).Find("/T");
+            if (name != nullptr && name->IsString()) names.push_back(EncodeUtf8(pdf::TextOf(*name)));
+        }
+        return names;
+    }
+
 private:
+    void ReadRoot() {
+        rootNumber_ = ReferenceOf(file_.trailer().Find("/Root"), "le fichier PDF n’a pas de catalogue");
+        root_ = file_.Read(rootNumber_);
+    }
+
     unsigned ThePage() {
         pagesNumber_ = ReferenceOf(root_.Find("/Pages"), "le formulaire n’a pas de pages");
         pages_ = file_.Read(pagesNumber_);
@@ -221,10 +237,23 @@ private:
 
 }  // namespace
 
-std::string CopyFieldName(std::string_view name, std::size_t copy) {
+Result<std::vector<std::string>> TopFieldNames(std::string_view formBytes) {
+    try {
+        return BatchFormMaker(formBytes).TopNames();
+    } catch (const ShapeError& error) {
+        return Problem{error.what()};
+    }
+}
+
+std::string CopyFieldName(std::string_view name, std::size_t copy, const std::vector<std::string>& topFields) {
     if (copy <= 1) return std::string(name);
-    const std::size_t dot = name.find('.');
-    const std::size_t end = dot == std::string_view::npos ? name.size() : dot;
+    // The longest top field the name is, or is below.
+    std::size_t end = 0;
+    for (const std::string& top : topFields) {
+        const bool below = name.starts_with(top) && (name.size() == top.size() || name[top.size()] == '.');
+        if (below && top.size() > end) end = top.size();
+    }
+    if (end == 0) end = name.size();
     return std::string(name.substr(0, end)) + Suffix(copy) + std::string(name.substr(end));
 }
 

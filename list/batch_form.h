@@ -16,11 +16,18 @@
 
 namespace tamsel {
 
-// The name that the field `name` of the form has on page `copy` (from 1) of
-// the batch form: the first page keeps the form's own names, page 2 has
-// "TextBox~2", "TextBox1~2" and so on. A name of the form "parent.kid" is
-// renamed at its first part, "parent~2.kid".
-std::string CopyFieldName(std::string_view name, std::size_t copy);
+// The own names of the form's top fields, which MakeBatchForm renames on
+// each page after the first: "TextBox", "Class.x" for a field of that name,
+// "eleve" for the field "eleve.classe" below it. The form must be one that
+// MakeBatchForm takes.
+Result<std::vector<std::string>> TopFieldNames(std::string_view formBytes);
+
+// The name that the field `name` of the form, whose top fields are
+// `topFields`, has on page `copy` (from 1) of the batch form: the first page
+// keeps the form's own names, page 2 has "TextBox~2", "TextBox1~2" and so on.
+// The top field's own name takes the suffix, dots and all: "parent~2.kid"
+// below a field "parent", "Class.x~2" for a field named "Class.x".
+std::string CopyFieldName(std::string_view name, std::size_t copy, const std::vector<std::string>& topFields);
 
 // The bytes of the form `formBytes` with `copies` pages (at least one), as an incremental
 // update appended to it: the form's own bytes stay as they are. A form

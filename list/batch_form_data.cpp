@@ -11,11 +11,11 @@ namespace {
 
 using pdf::Object;
 
-std::vector<FormField> Renamed(const BatchFields& copies) {
+std::vector<FormField> Renamed(const BatchFields& copies, const std::vector<std::string>& topFields) {
     std::vector<FormField> fields;
     for (std::size_t copy = 0; copy < copies.size(); ++copy) {
         for (const FormField& field : copies[copy])
-            fields.push_back({CopyFieldName(field.name, copy + 1), field.value});
+            fields.push_back({CopyFieldName(field.name, copy + 1, topFields), field.value});
     }
     return fields;
 }
@@ -78,18 +78,20 @@ std::vector<Object> ReadFields(std::string_view bytes) {
 
 }  // namespace
 
-std::string BuildBatchFormData(std::string_view formName, const BatchFields& copies) {
-    return BuildFormDataFile(formName, Renamed(copies));
+std::string BuildBatchFormData(std::string_view formName, const BatchFields& copies,
+                               const std::vector<std::string>& topFields) {
+    return BuildFormDataFile(formName, Renamed(copies, topFields));
 }
 
-Status CheckBatchFormData(std::string_view bytes, const BatchFields& copies) {
+Status CheckBatchFormData(std::string_view bytes, const BatchFields& copies,
+                          const std::vector<std::string>& topFields) {
     std::vector<Object> read;
     try {
         read = ReadFields(bytes);
     } catch (const pdf::ShapeError& error) {
         return Problem{std::string("le fichier de données de la série ne se relit pas : ") + error.what()};
     }
-    const std::vector<FormField> meant = Renamed(copies);
+    const std::vector<FormField> meant = Renamed(copies, topFields);
     std::size_t field = 0;
     for (std::size_t copy = 0; copy < copies.size(); ++copy) {
         for (std::size_t i = 0; i < copies[copy].size(); ++i, ++field) {

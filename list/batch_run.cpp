@@ -28,8 +28,9 @@ constexpr std::size_t kLargestForm = std::size_t{64} << 20;
 
 // What every batch is made from.
 struct BatchSource {
-    std::string formBytes;  // the form, rewritten when it had another shape
-    FormMetadata metadata;  // what each certificate takes back from the form
+    std::string formBytes;               // the form, rewritten when it had another shape
+    std::vector<std::string> topFields;  // its top fields' own names, which each page renames
+    FormMetadata metadata;               // what each certificate takes back from the form
 };
 
 void WriteNewFile(const std::string& name, const std::string& bytes) {
@@ -56,7 +57,7 @@ std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& 
     std::optional<std::string> form = WholeFile(job.formName);
     if (!form) return std::nullopt;
     Result<FormMetadata> metadata = ReadFormMetadata(*form);
-    BatchSource source{*form, {}};
+    BatchSource source{*form, {}, {}};
     if (!MakeBatchForm(source.formBytes, 2).ok()) {
         const Temporary normal(temporaries.Next(job.outputFolder, ".pdf"));
         if (!RunExpecting(batchJob.run, NormalisedFormWords(job.formFiller, job.formName, normal.name()), normal.name(),
@@ -72,6 +73,9 @@ std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& 
     }
     if (!metadata.ok()) return std::nullopt;
     source.metadata = std::move(metadata.value());
+    Result<std::vector<std::string>> topFields = TopFieldNames(source.formBytes);
+    if (!topFields.ok()) return std::nullopt;
+    source.topFields = std::move(topFields.value());
     return source;
 }
 
@@ -195,8 +199,8 @@ private:
         for (std::size_t i = batch.first; i < batch.first + batch.size; ++i) {
             copies.push_back(RowFields(batchJob_.fields, batchJob_.rows[i], stamp));
         }
-        const std::string bytes = BuildBatchFormData(job_.formName, copies);
-        if (!CheckBatchFormData(bytes, copies).ok()) return;
+        const std::string bytes = BuildBatchFormData(job_.formName, copies, source_.topFields);
+        if (!CheckBatchFormData(bytes, copies, source_.topFields).ok()) return;
         WriteNewFile(formData, bytes);
 
         const BurstStep burst = PlanBurst(job_.formFiller, filled, folder.name(), batch.size);

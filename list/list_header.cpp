@@ -111,13 +111,25 @@ struct Title {
     bool standIn = false;
 };
 
-Title ReadTitle(std::string_view cell) {
+// A cell's title; with `numbered`, a stand-in is read as a name and its
+// number ("Prénom1" as "Prénom 1").
+Title ReadTitle(std::string_view cell, bool numbered = false) {
     std::string key;
     Title title;
+    const auto add = [&](const std::string& word) {
+        if (!IsPassedOver(word)) key += word;
+    };
     for (const std::string& word : Words(cell)) {
         title.inUse = title.inUse || IsInUse(word);
-        title.standIn = title.standIn || IsStandIn(word);
-        if (!IsPassedOver(word)) key += word;
+        const bool standIn = IsStandIn(word);
+        title.standIn = title.standIn || standIn;
+        if (standIn && numbered) {
+            const std::size_t digits = word.find_first_of("0123456789");
+            add(word.substr(0, digits));
+            add(word.substr(digits));
+        } else {
+            add(word);
+        }
     }
     if (IsIn(key, std::begin(kFamilyNames), std::end(kFamilyNames))) {
         title.kind = &HeaderColumns::family;
@@ -138,11 +150,16 @@ std::string TitleKey(std::string_view title) {
 }
 
 HeaderColumns ReadHeader(const std::vector<std::string>& cells) {
+    // No one's family name is the title "Nom": beside it, "Prénom1" is a title too.
+    const bool familyTitled = std::any_of(cells.begin(), cells.end(), [](const std::string& cell) {
+        const Title title = ReadTitle(cell);
+        return !title.standIn && title.kind == &HeaderColumns::family;
+    });
     HeaderColumns columns;
     HeaderColumns inUse;  // the columns taken for a name in use
     for (std::size_t i = 0; i < cells.size(); ++i) {
-        const Title title = ReadTitle(cells[i]);
-        if (title.standIn) return {};  // a row of names, made up
+        const Title title = ReadTitle(cells[i], familyTitled);
+        if (title.standIn && !familyTitled) return {};  // a row of names, made up
         if (title.kind == nullptr) continue;
         if (!(columns.*title.kind)) columns.*title.kind = i;
         if (title.inUse && !(inUse.*title.kind)) inUse.*title.kind = columns.*title.kind = i;

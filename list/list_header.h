@@ -26,7 +26,9 @@ struct HeaderColumns {
 // naissance …) are passed over, so "Prénom 2" names no column. The first
 // cell of a kind is taken, unless a later one is the name in use ("Nom
 // d’usage", "Prénom usuel"). Cells that hold a numbered stand-in for a name
-// ("Nom1", "Prénom2") make a row of names, not a header: no column is named.
+// ("Nom1", "Prénom2") make a row of names, not a header: no column is named;
+// unless a cell is a family name's title, beside which "Prénom1" is read as
+// "Prénom 1" ("Nom;Prénom1;Prénom2" is a header).
 HeaderColumns ReadHeader(const std::vector<std::string>& cells);
 
 // A title as titles are told apart, and matched with the form's fields: its

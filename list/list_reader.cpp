@@ -33,7 +33,10 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
         }
         AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? kReplacement : unit);
     }
-    if (i < bytes.size()) AppendUtf8(out, kReplacement);  // half a unit at the end
+    // Half a unit at the end: a cut character, unless a line has just ended
+    // (a byte some tool added), where it would make a row of its own.
+    const bool afterLine = out.empty() || out.back() == '\n' || out.back() == '\r';
+    if (i < bytes.size() && !afterLine) AppendUtf8(out, kReplacement);
     return out;
 }
 
@@ -243,17 +246,21 @@ const char* NotAListReason(std::string_view bytes) {
 }
 
 // The separator a first line "sep=;" names, as spreadsheets write it for one
-// another, and where the list starts after that line.
+// another (some quote it: "sep=;";;), and where the list starts after that
+// line.
 struct NamedSeparator {
     char separator;
     std::size_t listStart;
 };
 
 std::optional<NamedSeparator> FindNamedSeparator(std::string_view text) {
-    if (text.size() < 5 || !(text.substr(0, 4) == "sep=" || text.substr(0, 4) == "SEP=")) return std::nullopt;
-    const char separator = text[4];
+    const std::size_t quote = text.starts_with('"') ? 1 : 0;
+    const std::string_view key = text.substr(quote, 4);
+    if (text.size() < quote * 2 + 5 || !(key == "sep=" || key == "SEP=")) return std::nullopt;
+    const char separator = text[quote + 4];
     if (separator == '"' || separator == '\r' || separator == '\n') return std::nullopt;
-    std::size_t end = 5;  // past the empty cells and blanks a spreadsheet may add
+    if (quote == 1 && text[6] != '"') return std::nullopt;
+    std::size_t end = quote * 2 + 5;  // past the empty cells and blanks a spreadsheet may add
     while (end < text.size() && (text[end] == ' ' || text[end] == separator)) ++end;
     if (end < text.size() && text[end] != '\r' && text[end] != '\n') return std::nullopt;
     if (text.substr(end, 2) == "\r\n") return NamedSeparator{separator, end + 2};

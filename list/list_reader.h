@@ -60,7 +60,7 @@ using ListReading = Result<ListContent>;
 // The rows of a whole list file, its bytes as read. UTF-8 with or without a
 // byte-order mark, UTF-16 with one, anything else read as Windows-1252.
 // Separators `;`, `,` or tab, whichever the first line uses most, unless a
-// first line "sep=X" (which spreadsheets write) names it; quoted cells with
+// first line "sep=X" (which spreadsheets write, some quoted) names it; quoted cells with
 // "" for a quote; CR LF, LF or CR line ends. A first row that names its
 // columns says where the names are: its cells are read by their words
 // (Nom, Prénom 1, Nom de famille, NOM ÉLÈVE, Last name, Vorname …), a cell

@@ -1,8 +1,10 @@
 #include "tests/design/design_files.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <sstream>
+#include <vector>
 
 namespace tamsel::test {
 namespace {
@@ -58,6 +60,32 @@ std::string MakePng(std::uint32_t width, std::uint32_t height, int depth, int co
     std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", header);
     for (const PngChunk& chunk : extra) png += Chunk(chunk.type, chunk.data);
     return png + Chunk("IDAT", StoredZlib(rows)) + Chunk("IEND", "");
+}
+
+std::string MakeBlankPng(std::uint32_t width, std::uint32_t height, int depth, int colourType, int channels,
+                         const std::vector<PngChunk>& extra) {
+    const std::size_t rowBytes = 1 + (std::size_t{width} * static_cast<std::size_t>(channels * depth) + 7) / 8;
+    std::vector<unsigned char> row(rowBytes, 0), out(std::size_t{1} << 16);
+    std::string compressed;
+    z_stream stream{};
+    EXPECT_EQ(deflateInit(&stream, Z_BEST_SPEED), Z_OK);
+    for (std::uint32_t y = 0; y <= height; ++y) {
+        const bool last = y == height;
+        stream.next_in = row.data();
+        stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do {
+            stream.next_out = out.data();
+            stream.avail_out = static_cast<uInt>(out.size());
+            deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+        } while (stream.avail_out == 0 || (last && stream.avail_in > 0));
+    }
+    deflateEnd(&stream);
+    const std::string header = BigEndian32(width) + BigEndian32(height) + static_cast<char>(depth) +
+                               static_cast<char>(colourType) + '\0' + '\0' + '\0';
+    std::string png = "\x89PNG\r\n\x1A\n" + Chunk("IHDR", header);
+    for (const PngChunk& chunk : extra) png += Chunk(chunk.type, chunk.data);
+    return png + Chunk("IDAT", compressed) + Chunk("IEND", "");
 }
 
 std::string MakeJpegStart(unsigned char frameMarker, int precision, int components, std::uint16_t width,

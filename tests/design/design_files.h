@@ -21,6 +21,12 @@ struct PngChunk {
 std::string MakePng(std::uint32_t width, std::uint32_t height, int depth, int colourType, const std::string& rows,
                     const std::vector<PngChunk>& extra = {}, int interlace = 0);
 
+// A large PNG of `width` x `height` blank pixels of `channels` channels of
+// `depth` bits, not interlaced, its rows compressed, so that the file stays
+// small.
+std::string MakeBlankPng(std::uint32_t width, std::uint32_t height, int depth, int colourType, int channels,
+                         const std::vector<PngChunk>& extra = {});
+
 // A PNG chunk's data: big-endian numbers of 4 bytes, then single bytes.
 std::string BigEndian32(std::uint32_t value);
 

@@ -15,6 +15,7 @@
 #include "generation/form_data.h"
 #include "tests/design/design_files.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/list/pdf_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel::design {
@@ -121,6 +122,48 @@ TEST_F(DesignForm, APdfIsMeasuredByItsReportsAndMadeIntoAFormUnderTheFilledTempl
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"diplome.pdf", "école.pdf"}));
 }
 
+// pdftk's background step would move a page both turned and cropped away
+// from the origin: its first page is moved to the origin first, in a copy.
+const std::string kTurnedAndCropped =
+    "NumberOfPages: 1\nPageMediaBegin\nPageMediaNumber: 1\nPageMediaRotation: 90\nPageMediaRect: 0 0 1,000 "
+    "1,000\nPageMediaDimensions: 1,000 1,000\nPageMediaCropRect: 100 100 695 942\n";
+
+TEST_F(DesignForm, APageTurnedAndCroppedAwayFromTheOriginIsMovedToItFirst) {
+    const std::string pdf = test::ClassicPdf({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 1000 1000] >>",
+        "<< /Type /Page /Parent 2 0 R /CropBox [100 100 695 942] /Rotate 90 /Contents 4 0 R >>",
+        "<< /Length 8 >>\nstream\n0 0 m S\n\nendstream",
+    });
+    WriteFile("dessin.pdf", pdf);
+    pdftk.pageReport = kTurnedAndCropped;
+    const Design design = Open("dessin.pdf");
+    EXPECT_NEAR(design.page().width, 842 / kPointsPerMillimetre, 0.01);
+    EXPECT_NEAR(design.page().height, 595 / kPointsPerMillimetre, 0.01);
+    ASSERT_NE(design.pdf(), "dessin.pdf");
+    const std::string moved = ReadFile(design.pdf());
+    EXPECT_EQ(moved.substr(0, pdf.size()), pdf) << "the design's own bytes stay as they are";
+    test::ExpectConsistentPdf(moved);
+    const std::string update = moved.substr(pdf.size());
+    // The media box it took from its parent, moved with the crop box.
+    EXPECT_NE(update.find("/MediaBox [-100.0000 -100.0000 900.0000 900.0000]"), std::string::npos) << update;
+    EXPECT_NE(update.find("/CropBox [0.0000 0.0000 595.0000 842.0000]"), std::string::npos) << update;
+    EXPECT_NE(update.find("/Rotate 90 /Contents [5 0 R 4 0 R 6 0 R]"), std::string::npos) << update;
+    EXPECT_NE(update.find("stream\nq 1 0 0 1 -100.0000 -100.0000 cm\nendstream"), std::string::npos) << update;
+    ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools), std::nullopt);
+    EXPECT_EQ(pdftk.calls.back().at(3), design.pdf());
+}
+
+TEST_F(DesignForm, APageTurnedAndCroppedThatCannotBeMovedIsRefused) {
+    WriteFile("dessin.pdf", kPdf);  // no cross-reference table, and the form filler rewrites nothing
+    pdftk.pageReport = kTurnedAndCropped;
+    EXPECT_EQ(Refusal("dessin.pdf"),
+              "le dessin « dessin.pdf » a une page tournée et rognée que Tamsel ne sait pas reprendre : exportez-le à "
+              "nouveau en PDF, puis recommencez.");
+    EXPECT_EQ(pdftk.calls.back().at(2), "output");
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf"}));
+}
+
 TEST_F(DesignForm, MorePagesAndFieldsOfItsOwnAreSaid) {
     pdftk.pageReport = "NumberOfPages: 3\n" + kA4Landscape.substr(kA4Landscape.find('\n') + 1);
     pdftk.fieldsReport = "---\nFieldType: Text\nFieldName: Nom\n---\nFieldType: Text\nFieldName: Date\n";
@@ -150,6 +193,12 @@ TEST_P(RefusedDesign, IsRefusedWithItsReasonAndLeavesNothing) {
 }
 
 const std::string kPngNoSystemReads = test::MakePng(2, 2, 16, 2, "", {{"IDAT", "not a zlib stream at all"}});
+// A JPEG whose scan is cut at a third, far from its end marker.
+const std::string kJpegCutAtAThird = [] {
+    const std::string whole = test::MakeJpegStart(0xC0, 8, 3, 640, 480) + std::string(3000, '\x5A') + "\xFF\xD9";
+    return whole.substr(0, whole.size() / 3);
+}();
+const char* const kDamaged = "l’image « dessin » est abîmée ou incomplète : elle ne peut pas être lue.";
 
 const RefusedCase kRefused[] = {
     {"Missing", "", kA4Landscape, "impossible de lire le dessin « dessin » : le fichier n’existe pas."},
@@ -170,8 +219,17 @@ const RefusedCase kRefused[] = {
      "la page du dessin « dessin » est trop grande (5080,4 × 105,8 mm) : un PDF mesure au plus 5 080 mm de côté."},
     {"JpegCut", "\xFF\xD8\xFF\xE0\x00\x10JFIF", kA4Landscape,
      "l’image « dessin » est abîmée ou incomplète : elle ne peut pas être lue."},
-    {"PngNoSystemReads", kPngNoSystemReads, kA4Landscape,
-     "l’image « dessin » est d’un genre que le système ne sait pas lire."},
+    {"SixteenBitPngNotZlib", kPngNoSystemReads, kA4Landscape, kDamaged},
+    {"JpegCutAtAThird", kJpegCutAtAThird, kA4Landscape, kDamaged},
+    {"PngNotZlib", test::MakePng(2, 2, 8, 2, "", {{"IDAT", "not a zlib stream at all"}}), kA4Landscape, kDamaged},
+    {"PngRowsCutShort", test::MakePng(100, 100, 8, 2, std::string(50 * 301, '\0')), kA4Landscape, kDamaged},
+    {"PngClaimingTwoBillionPixelsASide", test::MakePng(2000000000, 2000000000, 8, 2, std::string(7, '\0')),
+     kA4Landscape, kDamaged},
+    // Transparent grey needs redrawing, on a few more pixels than an A3 page at 600 dpi.
+    {"PngTooLargeToRedraw", test::MakeBlankPng(9000, 8000, 1, 0, 1, {{"tRNS", std::string(2, '\0')}}), kA4Landscape,
+     "l’image « dessin » est trop grande (9 000 × 8 000 pixels) : le système en lit au plus 69 605 736, ceux "
+     "d’une page A3 scannée à 600 points par pouce (7 016 × 9 921) ; réduisez-la, ou enregistrez-la en JPEG, puis "
+     "recommencez."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Designs, RefusedDesign, testing::ValuesIn(kRefused),
@@ -190,7 +248,8 @@ TEST_F(DesignForm, AnEmptyFileAndWhatTheFormFillerSaysOfABrokenPdf) {
 
 TEST_F(DesignForm, AJpegIsWrappedAsItIsIntoAPdfThatLastsAsLongAsTheDesign) {
     const std::string jpeg = test::MakeJpegStart(0xC0, 8, 3, 2480, 3508,
-                                                 {{0xE0, std::string("JFIF\0\x01\x02\x01\x01\x2C\x01\x2C\0\0", 14)}});
+                                                 {{0xE0, std::string("JFIF\0\x01\x02\x01\x01\x2C\x01\x2C\0\0", 14)}}) +
+                             "\x12\x34\xFF\xD9";
     WriteFile("scan.jpg", jpeg);
     std::string wrapped;
     {

@@ -23,6 +23,8 @@ TEST(ImageCodec, RedrawsWhatPdfCannotHoldAsAPlainPngOfTheSamePixels) {
         {"colour and alpha", test::MakePng(3, 2, 8, 6, alpha)},
         {"16 bits", test::MakePng(3, 2, 16, 2, deep)},
         {"a transparent colour", test::MakePng(3, 2, 8, 2, colour, {{"tRNS", std::string("\0\x20\0\x20\0\x20", 6)}})},
+        // The seven passes of 3 x 2 pixels: 1, 4, 6 of a pixel, 7 of a row of 3.
+        {"interlaced", test::MakePng(3, 2, 8, 2, std::string(22, '\0'), {}, 1)},
     };
     for (const auto& [label, png] : cases) {
         ASSERT_TRUE(ReadPng(png)) << label;
@@ -36,6 +38,24 @@ TEST(ImageCodec, RedrawsWhatPdfCannotHoldAsAPlainPngOfTheSamePixels) {
         EXPECT_NE(plain->imageEntries.find("/ColorSpace /DeviceRGB /BitsPerComponent 8"), std::string::npos)
             << label << ": " << plain->imageEntries;
     }
+}
+
+// Scans with transparency of an A4 page at 600 dpi, and of an A3 page, the
+// largest picture the design takes.
+TEST(ImageCodec, ReadsScansUpToAnA3PageAt600Dpi) {
+    const std::pair<std::uint32_t, std::uint32_t> sizes[] = {{7016, 4961}, {7016, 9921}};
+    for (const auto& [width, height] : sizes) {
+        const std::string png = test::MakeBlankPng(width, height, 8, 6, 4);
+        ASSERT_TRUE(ReadPng(png) && ReadPng(png)->complete);
+        const std::optional<std::string> redrawn = platform::RedrawOnWhite(png);
+        ASSERT_TRUE(redrawn) << width << " x " << height;
+        const std::optional<Picture> plain = ReadPng(*redrawn);
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->width, width);
+        EXPECT_EQ(plain->height, height);
+        EXPECT_TRUE(plain->complete);
+    }
+    EXPECT_EQ(platform::kMostRedrawnPixels, std::uint64_t{7016} * 9921);
 }
 
 TEST(ImageCodec, WhatTheSystemCannotReadIsNone) {

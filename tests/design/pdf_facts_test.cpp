@@ -49,6 +49,13 @@ const FactsCase kPages[] = {
      "PageMediaCropRect: 14.17 14.17 609.45 856.06\n",
      841.89, 595.28},
     {"NoRotationLine", "PageMediaDimensions: 842 595\n", 842, 595},
+    // pdftk groups the thousands of the larger sizes.
+    {"A3Portrait", "PageMediaRotation: 0\nPageMediaRect: 0 0 842 1,191\nPageMediaDimensions: 842 1,191\n", 842, 1191},
+    {"A2Landscape", "PageMediaRotation: 0\nPageMediaDimensions: 1,683.78 1,190.55\n", 1683.78, 1190.55},
+    {"ThousandPointsCroppedAndTurned",
+     "PageMediaRotation: 90\nPageMediaRect: 0 0 1,000 1,000\nPageMediaDimensions: 1,000 1,000\n"
+     "PageMediaCropRect: 0 -1,000 1,000.5 1,000\n",
+     2000, 1000.5},
 };
 
 INSTANTIATE_TEST_SUITE_P(Pages, FirstPage, testing::ValuesIn(kPages),

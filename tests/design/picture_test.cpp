@@ -205,6 +205,44 @@ TEST(PngHeader, WhatIsNotAWholePngIsNone) {
     for (const std::string& bytes : cases) EXPECT_FALSE(ReadPng(bytes)) << testing::PrintToString(bytes);
 }
 
+struct DataCase {
+    const char* label;
+    std::string bytes;
+    bool complete;
+};
+
+class PictureData : public testing::TestWithParam<DataCase> {};
+
+TEST_P(PictureData, IsCompleteOnlyWhenAllThereAsTheHeaderSays) {
+    const DataCase& c = GetParam();
+    const std::optional<Picture> picture = c.bytes.starts_with("\xFF\xD8") ? ReadJpeg(c.bytes) : ReadPng(c.bytes);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->complete, c.complete);
+}
+
+const std::string kJpeg = MakeJpegStart(0xC0, 8, 3, 640, 480) + "\x12\x34\xFF\x00\x56";
+const std::string kPalette = std::string("\xFF\x00\x10\x00\xAB\xFF", 6);
+
+// Rows with their filter byte: 5 x 4 colour pixels take 4 x 16 bytes; 10
+// pixels of 1 bit, 1 + 2; 3 x 2 interlaced, the passes 1, 4, 6 of a pixel
+// and 7 of a row of 3: 4 + 4 + 4 + 10.
+const DataCase kDataCases[] = {
+    {"JpegToItsEnd", kJpeg + "\xFF\xD9", true},
+    {"JpegCutInItsScan", kJpeg, false},
+    {"Png", MakePng(5, 4, 8, 2, std::string(64, '\0')), true},
+    {"PngRowsCutShort", MakePng(5, 4, 8, 2, std::string(63, '\0')), false},
+    {"PngOneBitPalette", MakePng(10, 1, 1, 3, std::string(3, '\0'), {{"PLTE", kPalette}}), true},
+    {"PngInterlaced", MakePng(3, 2, 8, 2, std::string(22, '\0'), {}, 1), true},
+    {"PngInterlacedCutShort", MakePng(3, 2, 8, 2, std::string(21, '\0'), {}, 1), false},
+    {"PngSixteenBitsWithAlpha", MakePng(2, 2, 16, 6, std::string(2 * 17, '\0')), true},
+    {"PngNotZlib", MakePng(2, 2, 8, 2, "", {{"IDAT", "not a zlib stream at all"}}), false},
+    {"PngClaimingTwoBillionPixelsASide", MakePng(2000000000, 2000000000, 8, 2, std::string(7, '\0')), false},
+    {"PngOfAnUnknownDepth", MakePng(2, 2, 7, 2, std::string(2 * 7, '\0')), false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PictureData, testing::ValuesIn(kDataCases),
+                         [](const testing::TestParamInfo<DataCase>& testInfo) { return testInfo.param.label; });
+
 TEST(PictureSize, TheFilesDensityOrAnA4LongSide) {
     Picture picture;
     picture.width = 2480;

@@ -15,6 +15,8 @@ namespace tamsel {
 namespace {
 
 const char* const kStamp = "5/3/2024 - 9:7:3";
+// The top fields of the certificate form.
+const std::vector<std::string> kFormFields = {"TextBox", "TextBox1"};
 
 // The line that gives `field` its value in a form-data file.
 std::string FieldLine(const std::string& formData, const std::string& field) {
@@ -29,8 +31,9 @@ TEST(BatchFormData, GivesEachCopyItsFieldsWrittenAsForOneCertificate) {
     BatchFields copies;
     for (const auto& [family, first] : people)
         copies.push_back(RowFields(CertificateFieldTable(), ListRow{0, family, first}, kStamp));
-    const std::string batch = BuildBatchFormData("diplome.pdf", copies);
-    EXPECT_EQ(BuildBatchFormData("diplome.pdf", {copies[0]}), BuildFormData("diplome.pdf", "Dupont", "Hélène", kStamp))
+    const std::string batch = BuildBatchFormData("diplome.pdf", copies, kFormFields);
+    EXPECT_EQ(BuildBatchFormData("diplome.pdf", {copies[0]}, kFormFields),
+              BuildFormData("diplome.pdf", "Dupont", "Hélène", kStamp))
         << "a batch of one is the certificate's own file";
     const std::string suffixes[] = {"", "~2", "~3"};
     for (std::size_t i = 0; i < people.size(); ++i) {
@@ -40,7 +43,7 @@ TEST(BatchFormData, GivesEachCopyItsFieldsWrittenAsForOneCertificate) {
         EXPECT_EQ(FieldLine(batch, "TextBox1" + suffix), FieldLine(single, "TextBox1")) << i;
         EXPECT_NE(FieldLine(single, "TextBox"), "");
     }
-    EXPECT_TRUE(CheckBatchFormData(batch, copies).ok());
+    EXPECT_TRUE(CheckBatchFormData(batch, copies, kFormFields).ok());
 }
 
 // Values that spoil at most their own page, never the others: the batch reads back.
@@ -63,7 +66,7 @@ TEST(BatchFormData, OddValuesReadBack) {
     for (const std::string& value : odd)
         copies.push_back(RowFields(CertificateFieldTable(), ListRow{0, value, value}, value));
     copies.push_back({{"TextBox", "raw field ( \\"}, {"TextBox1", "line\r\nends\rand\nfeeds"}});
-    EXPECT_TRUE(CheckBatchFormData(BuildBatchFormData("a (form).pdf", copies), copies).ok());
+    EXPECT_TRUE(CheckBatchFormData(BuildBatchFormData("a (form).pdf", copies, kFormFields), copies, kFormFields).ok());
 }
 
 struct MalformedCase {
@@ -78,12 +81,12 @@ TEST_P(MalformedFormData, IsCaught) {
     const BatchFields copies = {RowFields(CertificateFieldTable(), ListRow{0, "Dupont", "Hélène"}, kStamp),
                                 RowFields(CertificateFieldTable(), ListRow{0, "Martin (le grand", "Zoé\\"}, kStamp),
                                 RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
-    std::string bytes = BuildBatchFormData("diplome.pdf", copies);
-    ASSERT_TRUE(CheckBatchFormData(bytes, copies).ok());
+    std::string bytes = BuildBatchFormData("diplome.pdf", copies, kFormFields);
+    ASSERT_TRUE(CheckBatchFormData(bytes, copies, kFormFields).ok());
     const std::size_t at = bytes.find(GetParam().from);
     ASSERT_NE(at, std::string::npos) << GetParam().from;
     bytes.replace(at, GetParam().from.size(), GetParam().to);
-    EXPECT_FALSE(CheckBatchFormData(bytes, copies).ok());
+    EXPECT_FALSE(CheckBatchFormData(bytes, copies, kFormFields).ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(BatchFormData, TheProblemNamesTheFirstRowThatDoesNotReadBack) {
     const BatchFields copies = {RowFields(CertificateFieldTable(), ListRow{0, "Dupont", "Hélène"}, kStamp),
                                 RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
-    std::string bytes = BuildBatchFormData("diplome.pdf", copies);
+    std::string bytes = BuildBatchFormData("diplome.pdf", copies, kFormFields);
     bytes.replace(bytes.find("Durand"), 6, "Durant");
-    EXPECT_EQ(test::ReasonOf(CheckBatchFormData(bytes, copies)),
+    EXPECT_EQ(test::ReasonOf(CheckBatchFormData(bytes, copies, kFormFields)),
               "le champ « TextBox~2 » de la ligne 2 de la série ne se relit pas comme il a été écrit");
 }
 

@@ -204,6 +204,52 @@ TEST(BatchForm, AFieldAlreadyNamedAsACopyIsRefused) {
     EXPECT_TRUE(MakeBatchForm(test::ClassicPdf(objects), 2).ok()) << "two copies name nothing ~3";
 }
 
+// The full names of the terminal fields below `field`, as a form filler reads them.
+void CollectFullNames(const pdf::ClassicFile& file, const Object& field, const std::string& above,
+                      std::set<std::string>& names) {
+    const Object* own = field.Find("/T");
+    const std::string name = own == nullptr ? above : above.empty() ? NameOf(field) : above + "." + NameOf(field);
+    const Object* kids = field.Find("/Kids");
+    bool hasFieldKids = false;
+    if (kids != nullptr) {
+        for (const Object& kid : file.Resolve(*kids).items) {
+            const Object child = file.Read(kid.number);
+            if (child.Find("/T") == nullptr) continue;  // a widget
+            hasFieldKids = true;
+            CollectFullNames(file, child, name, names);
+        }
+    }
+    if (!hasFieldKids) names.insert(name);
+}
+
+// A top field whose own name holds a dot, and one below a parent: the form
+// data must name each copy's field as the batch form renamed it.
+TEST(BatchForm, EachCopysFieldIsNamedAsTheBatchFormRenamedIt) {
+    std::vector<std::string> objects = test::SmallFormObjects();
+    objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 8 0 R 9 0 R] >> >>";
+    objects[2] =
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R /Annots [6 0 R 7 0 R 8 0 R 10 0 R] >>";
+    objects.push_back("<< /FT /Tx /T (Class.x) /Type /Annot /Subtype /Widget /P 3 0 R /Rect [0 30 90 50] >>");
+    objects.push_back("<< /T (eleve) /Kids [10 0 R] >>");
+    objects.push_back(
+        "<< /FT /Tx /T (classe) /Parent 9 0 R /Type /Annot /Subtype /Widget /P 3 0 R /Rect [0 60 90 80] >>");
+    const std::string form = test::ClassicPdf(objects);
+    const Result<std::vector<std::string>> topFields = TopFieldNames(form);
+    ASSERT_TRUE(topFields.ok()) << topFields.reason();
+    EXPECT_EQ(topFields.value(), (std::vector<std::string>{"Nom", "Class.x", "eleve"}));
+
+    const ReadBatch read(MakeBatchForm(form, 3).value());
+    std::set<std::string> inTheBatch;
+    for (std::size_t i = 0; i < read.fields.size(); ++i) CollectFullNames(read.file, read.Field(i), "", inTheBatch);
+    std::set<std::string> named;
+    for (const char* field : {"Nom", "Class.x", "eleve.classe"}) {
+        for (std::size_t copy = 1; copy <= 3; ++copy) named.insert(CopyFieldName(field, copy, topFields.value()));
+    }
+    EXPECT_EQ(named, inTheBatch);
+    EXPECT_TRUE(named.count("Class.x~2")) << "the dotted name keeps its dot";
+    EXPECT_TRUE(named.count("eleve~3.classe"));
+}
+
 struct FieldNameCase {
     std::string name;
     std::size_t copy;
@@ -212,15 +258,18 @@ struct FieldNameCase {
 
 class CopyFieldNames : public testing::TestWithParam<FieldNameCase> {};
 
-TEST_P(CopyFieldNames, RenameTheFirstPartForEveryPageButTheFirst) {
-    EXPECT_EQ(CopyFieldName(GetParam().name, GetParam().copy), GetParam().expected);
+TEST_P(CopyFieldNames, RenameTheTopFieldForEveryPageButTheFirst) {
+    const std::vector<std::string> topFields = {"TextBox", "TextBox1", "parent", "Class.x", "eleve"};
+    EXPECT_EQ(CopyFieldName(GetParam().name, GetParam().copy, topFields), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, CopyFieldNames,
                          testing::Values(FieldNameCase{"TextBox", 1, "TextBox"},
                                          FieldNameCase{"TextBox", 2, "TextBox~2"},
                                          FieldNameCase{"TextBox1", 250, "TextBox1~250"},
-                                         FieldNameCase{"parent.kid.leaf", 3, "parent~3.kid.leaf"}));
+                                         FieldNameCase{"parent.kid.leaf", 3, "parent~3.kid.leaf"},
+                                         FieldNameCase{"Class.x", 2, "Class.x~2"},
+                                         FieldNameCase{"eleve.classe", 2, "eleve~2.classe"}));
 
 }  // namespace
 }  // namespace tamsel

@@ -22,7 +22,7 @@ namespace {
 std::vector<std::string> NamesIn(const std::string& formData) {
     std::vector<std::string> names = {FieldValue(formData, "TextBox")};
     for (std::size_t copy = 2;; ++copy) {
-        const std::string field = CopyFieldName("TextBox", copy);
+        const std::string field = CopyFieldName("TextBox", copy, {"TextBox"});
         if (formData.find("/T(" + field + ")") == std::string::npos) return names;
         names.push_back(FieldValue(formData, field));
     }

@@ -62,6 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
                    Utf16(u"Nom\tPrénom\r\nDupont\tHélène\r\nŁukasz\tŻółć 😀\r\n", false),
                    {"2:Dupont|Hélène", "3:Łukasz|Żółć 😀"}},
         ReaderCase{"utf16_big_endian", Utf16(u"Nom;Prénom\r\nDupont;Hélène\r\n", true), {"2:Dupont|Hélène"}},
+        // A byte left over after the last line is no character, and no row.
+        ReaderCase{"utf16_odd_byte_after_the_last_line",
+                   Utf16(u"Nom;Prénom\r\nDupont;Hélène\r\n", false) + "\n",
+                   {"2:Dupont|Hélène"}},
         ReaderCase{"windows_1252",
                    "Nom;Pr\xE9nom\r\nC\x9Cur;H\xE9l\xE8ne\r\nOrsay;\x80uro\r\n",
                    {"2:Cœur|Hélène", "3:Orsay|€uro"}},
@@ -89,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "\xEF\xBB\xBFSEP=\t\t\t\nDupont\tJean\n",
                    {"2:Dupont|Jean"}},
         ReaderCase{"sep_line_alone", "sep=;", {}},
+        ReaderCase{"quoted_sep_line_with_empty_cells",
+                   "\"sep=;\";;\r\nNom;Prénom;Classe\r\nDupont;Jean;3B\r\n",
+                   {"3:Dupont|Jean"}},
+        ReaderCase{"quoted_sep_line_alone_on_its_line", "\"SEP=,\"\nDupont,Jean;Paul\n", {"2:Dupont|Jean;Paul"}},
         ReaderCase{"a_sep_like_name_is_a_row", "sep=Dupont;Jean\n", {"1:sep=Dupont|Jean"}},
         ReaderCase{"blanks_around_cells", "  Dupont ;\tJean  \n", {"1:Dupont|Jean"}}),
     [](const auto& testInfo) { return std::string(testInfo.param.label); });
@@ -139,6 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
             "a_parents_name_is_not_the_pupils", "Nom du responsable;Nom;Prénom\nDurand;Dupont;Léa\n", {"2:Dupont|Léa"}},
         ReaderCase{"whole_names_among_other_columns", "Classe;Prénom NOM\nCM2;Léa DUPONT\n", {"2:Léa DUPONT|"}},
         ReaderCase{"whole_names_nom_et_prenom", "Nom et prénom\nDupont Léa\n", {"2:Dupont Léa|"}},
+        // Beside the very title of a family name, a numbered title is a title.
+        ReaderCase{
+            "numbered_first_names_beside_nom", "Nom;Prénom1;Prénom2;Classe\nDupont;Léa;Marie;3B\n", {"2:Dupont|Léa"}},
+        ReaderCase{"capitals_numbered_first_name_beside_nom", "NOM;PRENOM1\nDupont;Léa\n", {"2:Dupont|Léa"}},
         ReaderCase{"a_stand_in_name_beside_a_title_word_is_a_row",
                    "Nom0;Prénom\nNom1;Prénom\n",
                    {"1:Nom0|Prénom", "2:Nom1|Prénom"}}),
@@ -259,6 +271,14 @@ TEST(ListReader, KeepsTheOtherColumnsByTheirTitles) {
     EXPECT_EQ(content.rows[1].Cell("Classe"), "");
     EXPECT_EQ(content.rows[1].Cell("Date naissance"), "");
     EXPECT_EQ(content.rows[1].cells.size(), 3u);  // INE and the names: the empty cells are not kept
+}
+
+TEST(ListReader, KeepsTheColumnsBesideNumberedFirstNames) {
+    const ListReading read = ReadList("Nom;Prénom1;Prénom2;Classe\nDupont;Léa;Marie;3B\n");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().columns, (std::vector<std::string>{"Prénom2", "Classe"}));
+    ASSERT_EQ(read.value().rows.size(), 1u);
+    EXPECT_EQ(read.value().rows[0].Cell("Classe"), "3B");
 }
 
 TEST(ListReader, BrokenUtf16AndBrokenMarkedUtf8BecomeReplacementCharacters) {

@@ -381,9 +381,9 @@ TEST_F(ListByBatches, AnInterruptionInMidBatchLeavesOnlyCompleteCertificates) {
 TEST_F(ListByBatches, AMalformedFormDataIsCaughtThoughTheToolWouldSayNothing) {
     const BatchFields copies = {RowFields(CertificateFieldTable(), ListRow{0, "Dupont", "Zoé\\"}, kStamp),
                                 RowFields(CertificateFieldTable(), ListRow{0, "Durand", "Luc"}, kStamp)};
-    std::string formData = BuildBatchFormData("diplome.pdf", copies);
+    std::string formData = BuildBatchFormData("diplome.pdf", copies, {"TextBox", "TextBox1"});
     formData.replace(formData.find("\\\\)"), 3, "\\)");
-    EXPECT_FALSE(CheckBatchFormData(formData, copies).ok());
+    EXPECT_FALSE(CheckBatchFormData(formData, copies, {"TextBox", "TextBox1"}).ok());
 
     WriteFile("batch.pdf", MakeBatchForm(ReadFile(TAMSEL_TEMPLATE), 2).value());
     WriteFile("malformed.fdf", formData);

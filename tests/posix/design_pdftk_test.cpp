@@ -80,6 +80,10 @@ const DesignCase kDesigns[] = {
     {"A4Portrait", "dessin.pdf", MakeDesignPdf("dessin.pdf 595.28 841.89"), 210, 297},
     {"A4Landscape", "dessin.pdf", MakeDesignPdf("dessin.pdf 841.89 595.28"), 297, 210},
     {"Letter", "dessin.pdf", MakeDesignPdf("dessin.pdf 612 792"), 215.9, 279.4},
+    // pdftk writes the sizes of these with their thousands grouped.
+    {"A3Portrait", "dessin.pdf", MakeDesignPdf("dessin.pdf 841.89 1190.55"), 297, 420},
+    {"A2Landscape", "dessin.pdf", MakeDesignPdf("dessin.pdf 1683.78 1190.55"), 594, 420},
+    {"ThousandPoints", "dessin.pdf", MakeDesignPdf("dessin.pdf 1000 1000"), 352.78, 352.78},
     {"LandscapeStoredPortrait", "dessin.pdf", MakeDesignPdf("dessin.pdf 595.28 841.89 --rotate 270"), 297, 210},
     {"BleedAroundTheCropBox", "dessin.pdf", MakeDesignPdf("dessin.pdf 623.62 870.24 --crop 14.17,14.17,609.45,856.06"),
      210, 297},
@@ -226,6 +230,56 @@ class RealDesign : public testing::Test {
 protected:
     test::ScratchDirectory scratch;
 };
+
+// A page both turned and cropped away from its origin, which pdftk's
+// background step alone moves by twice the crop's offset: the form's page
+// shows the design as a viewer does, pixel for pixel.
+struct TurnedCase {
+    int rotate;
+    bool objectStreams;  // of a shape the program does not read, which pdftk rewrites first
+};
+
+class TurnedAndCroppedDesign : public testing::TestWithParam<TurnedCase> {
+protected:
+    test::ScratchDirectory scratch;
+};
+
+TEST_P(TurnedAndCroppedDesign, IsUnderTheFormAsItIsShown) {
+    const std::string rotate = std::to_string(GetParam().rotate);
+    std::string make = MakeDesignPdf("dessin.pdf 1000 1000 --rotate " + rotate + " --crop 100,100,695,942");
+    if (GetParam().objectStreams)
+        make = MakeDesignPdf("plain.pdf 1000 1000 --rotate " + rotate + " --crop 100,100,695,942") +
+               " && qpdf --object-streams=generate plain.pdf dessin.pdf";
+    ASSERT_TRUE(RunCommand(make, "make.log")) << ReadFile("make.log");
+    const Design design = Opened("dessin.pdf");
+    const bool quarter = GetParam().rotate % 180 == 90;
+    EXPECT_NEAR(design.page().width, (quarter ? 842 : 595) / kPointsPerMillimetre, 0.05);
+    ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", RealTools()), std::nullopt);
+    ASSERT_TRUE(RunCommand("pdftoppm -cropbox -r 72 -singlefile dessin.pdf dessin", "render.log"));
+    ASSERT_TRUE(RunCommand("pdftoppm -cropbox -r 72 -singlefile formulaire.pdf formulaire", "render.log"));
+    const test::Picture shown = test::ReadPicture("dessin.ppm"), form = test::ReadPicture("formulaire.ppm");
+    ASSERT_EQ(form.width, shown.width);
+    ASSERT_EQ(form.height, shown.height);
+    // Channel by channel: the cream paper and the white beyond it are near in luminance.
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < form.rgb.size(); i += 3) {
+        bool apart = false;
+        for (std::size_t c = 0; c < 3; ++c) apart = apart || std::abs(form.rgb[i + c] - shown.rgb[i + c]) >= 16;
+        differing += apart;
+    }
+    EXPECT_LT(differing, static_cast<std::size_t>(form.width * form.height / 200)) << "pixels apart: " << differing;
+    const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) /
+                                ("design-turned-" + rotate + (GetParam().objectStreams ? "-streams" : "") + ".png");
+    RunCommand("convert dessin.ppm formulaire.ppm +append " + ShellQuoted(screenshot.string()), "convert.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, TurnedAndCroppedDesign,
+                         testing::Values(TurnedCase{90, false}, TurnedCase{180, false}, TurnedCase{270, false},
+                                         TurnedCase{90, true}),
+                         [](const testing::TestParamInfo<TurnedCase>& testInfo) {
+                             return "Rotate" + std::to_string(testInfo.param.rotate) +
+                                    (testInfo.param.objectStreams ? "InObjectStreams" : "");
+                         });
 
 // Where the ink of a name lies for a placement, on an A4 landscape design.
 Ink NameInk(const Placement& placement) {

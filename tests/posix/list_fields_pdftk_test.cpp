@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "generation/utf8.h"
+#include "list/pdf_file.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"
@@ -79,6 +81,67 @@ TEST_F(SchoolListWithPdftk, EveryFieldOfEveryCertificateReadsBack) {
     }
     EXPECT_EQ(test::FilesIn("Diplômes/3e A").size(), 2u);
     EXPECT_EQ(test::FilesIn("Diplômes/3e B").size(), 3u);
+}
+
+// `form` with its field "Mention" named "Class.x", a name with a dot of its
+// own, and its field "Signature" made the field "classe" below a parent
+// "eleve": the two kinds of dotted names a form editor writes.
+std::string WithDottedFields(const std::string& form) {
+    using pdf::Object;
+    const pdf::ClassicFile file(form);
+    pdf::Update update(file);
+    Object root = file.Read(file.trailer().Find("/Root")->number);
+    Object acroForm = file.Resolve(*root.Find("/AcroForm"));
+    std::vector<Object> fields = file.Resolve(*acroForm.Find("/Fields")).items;
+    for (Object& field : fields) {
+        Object value = file.Read(field.number);
+        const std::string name = EncodeUtf8(pdf::TextOf(*value.Find("/T")));
+        if (name == "Mention") {
+            value.Set("/T", pdf::StringToken("Class.x"));
+            update.Put(field.number, std::move(value));
+        } else if (name == "Signature") {
+            const unsigned parent = update.NewNumber();
+            value.Set("/T", pdf::StringToken("classe"));
+            value.Set("/Parent", pdf::Reference(parent));
+            update.Put(parent, Object{Object::Kind::Dictionary,
+                                      {},
+                                      0,
+                                      0,
+                                      {pdf::Token("/T"), pdf::StringToken("eleve"), pdf::Token("/Kids"),
+                                       pdf::Array({pdf::Reference(field.number)})}});
+            update.Put(field.number, std::move(value));
+            field = pdf::Reference(parent);
+        }
+    }
+    acroForm.Set("/Fields", pdf::Array(std::move(fields)));
+    if (root.Find("/AcroForm")->kind == Object::Kind::Reference) {
+        update.Put(root.Find("/AcroForm")->number, std::move(acroForm));
+    } else {
+        root.Set("/AcroForm", std::move(acroForm));
+        update.Put(file.trailer().Find("/Root")->number, std::move(root));
+    }
+    return form + update.Appendix();
+}
+
+// Filled by batches, every certificate prints both, not only the first of its batch.
+TEST_F(SchoolListWithPdftk, DottedFieldNamesPrintOnEveryCertificate) {
+    test::WriteFile("pointé.pdf", WithDottedFields(test::ReadFile("diplome.pdf")));
+    const std::map<std::string, std::string> fields = test::FieldValues("pointé.pdf");
+    ASSERT_TRUE(fields.count("Class.x") && fields.count("eleve.classe"))
+        << test::Capture("pdftk pointé.pdf dump_data_fields");
+    std::string list = "Nom;Prénom;Class.x;eleve.classe\r\n";
+    for (const Pupil& pupil : kPupils)
+        list += pupil.family + ";" + pupil.first + ";" + pupil.division + " x;" + pupil.ine + "\r\n";
+    test::WriteFile("pointé.csv", list);
+    std::string output;
+    ASSERT_EQ(test::RunListProgram({"-f", "pointé.pdf", "-o", "Diplômes", "pointé.csv"}, output), 0) << output;
+    const std::vector<std::string> files = {"Dupont-Châtelain Hélène.pdf", "N’Diaye Aïssatou.pdf", "Wałęsa Łukasz.pdf",
+                                            "Dupont-Châtelain Hélène (2).pdf", "Παπαδοπούλου Ελένη.pdf"};
+    for (std::size_t i = 0; i < kPupils.size(); ++i) {
+        const std::string text = test::Capture("pdftotext " + test::ShellQuoted("Diplômes/" + files[i]) + " -");
+        EXPECT_NE(text.find(kPupils[i].division + " x"), std::string::npos) << files[i] << ":\n" << text;
+        EXPECT_NE(text.find(kPupils[i].ine), std::string::npos) << files[i] << ":\n" << text;
+    }
 }
 
 TEST_F(SchoolListWithPdftk, EachClassHasItsPrintFile) {
