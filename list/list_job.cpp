@@ -130,6 +130,9 @@ private:
         outputClaim.emplace(job_.outputFolder, cancel_);
         for (const std::string& folder : printFolders) {
             mergedClaims.push_back(std::make_unique<FolderClaim>(folder, cancel_));
+            // A print file's folder keeps a record too: one that cannot be
+            // locked stops the run as the output folder's does.
+            if (Status lockable = mergedClaims.back()->WithRecordSlot([] {}); !lockable.ok()) return lockable;
         }
         printFolders_ = std::move(printFolders);
         Status prepared;
@@ -355,13 +358,13 @@ private:
         std::unordered_set<std::string> names;
         AddPrintsMade(folder, names);
         if (names.empty()) return;
-        claim.WithRecordSlot([&] {
+        static_cast<void>(claim.WithRecordSlot([&] {
             for (const std::string& name : ReadRecord(folder)) {
                 if (!platform::FileIsMissing(InFolder(folder, name))) names.insert(name);
             }
             static_cast<void>(
                 WriteRecord(folder, Sorted({names.begin(), names.end()}), temporaries_.Next(folder, ".txt")));
-        });
+        }));
     }
 
     // The print files made whose names the record of `recordFolder` holds.
