@@ -15,6 +15,7 @@
 #include "generation/form_filler.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
 
@@ -408,6 +409,30 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_TRUE(view.controls.editing);
     EXPECT_FALSE(view.controls.openFolder) << "nothing was made there";
     EXPECT_TRUE(view.reports.empty());
+}
+
+// A system that has no thread left to give: the form's check and the run
+// say why, the rows are told not made, and the window goes on.
+TEST_F(ListSessionTest, WithoutAThreadTheFormCheckAndTheRunSayWhyAndMakeNothing) {
+    session.Begin();
+    session.Paste("Dupont\tJean\nMartin\tPaul\n");
+    view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); });
+    const std::size_t runs = tool.calls.size() + tool.queries.size();
+    const test::ThreadsRefused refused;
+    const std::string reason = platform::kNoThreadLeftReason;
+    const std::string sentence = AsSentence(reason);
+
+    session.UseForm("diplome.pdf");
+    view.TakeNewsUntil(session, [this] { return !view.reports.empty(); });
+    EXPECT_EQ(view.fieldUse, sentence);
+    EXPECT_EQ(view.reports, std::vector<std::string>{sentence});
+
+    RunToTheEnd();
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Annulé", "Annulé"}));
+    ASSERT_EQ(view.reports.size(), 2u);
+    EXPECT_EQ(view.reports[1], "La liste n’a pas pu être faite jusqu’au bout : " + reason + ".");
+    EXPECT_TRUE(view.controls.editing);
+    EXPECT_EQ(tool.calls.size() + tool.queries.size(), runs) << "the form filler is not run";
 }
 
 TEST_F(ListSessionTest, EscapeAndClosingAskBeforeStoppingARun) {
