@@ -1,8 +1,8 @@
 #include "design/design_form.h"
 
+#include <atomic>
 #include <cstdint>
 #include <new>
-#include <thread>
 
 #include "design/form_template.h"
 #include "design/page_origin.h"
@@ -18,6 +18,7 @@
 #include "platform/folders.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 namespace tamsel::design {
 namespace {
@@ -157,9 +158,17 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
         }
         // Both reports at once: each run of the form filler starts a Java machine.
         std::string said, fieldsSaid, fieldsReport;
-        std::thread fields([&] { fieldsReport = Report(file, "dump_data_fields", tools, fieldsSaid); });
-        const std::string report = Report(file, "dump_data", tools, said);
-        fields.join();
+        std::string report;
+        std::atomic<int> next{0};
+        platform::RunOnThreads(2, [&] {
+            for (int share; (share = next.fetch_add(1)) < 2;) {
+                if (share == 0) {
+                    fieldsReport = Report(file, "dump_data_fields", tools, fieldsSaid);
+                } else {
+                    report = Report(file, "dump_data", tools, said);
+                }
+            }
+        });
         if (tools.cancel != nullptr && tools.cancel->load()) return std::string("interrompu");
         const std::optional<PdfFacts> facts = ReadPdfFacts(report, fieldsReport);
         if (!facts) return "le dessin " + Quoted(file) + " ne peut pas être lu : " + (said.empty() ? "?" : said);

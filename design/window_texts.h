@@ -26,6 +26,16 @@ std::string PageSizeText(PageSize page);
 // "Aperçu : le diplôme d’essai de <the sample name>", for the window to end.
 std::string PreviewShownText();
 
+enum class WindowStep { Opening, Preview, Saving };
+
+// The report of a step that could not go on -- no memory, no thread to run
+// it on, a fault of the program: "L’aperçu n’a pas pu être fait : <reason>."
+std::string StepProblem(WindowStep step, const std::string& reason);
+
+// The report when the window cannot have the folder its steps work in,
+// and so does not open: `reason` as a FileError gives it.
+std::string WorkFolderProblem(const std::string& reason);
+
 // "Formulaire enregistré : « … »." and, when an old form had its name, the
 // name it keeps now.
 std::string SavedText(const std::string& savedTo, const std::string& keptAs);

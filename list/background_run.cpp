@@ -31,31 +31,18 @@ private:
 }  // namespace
 
 BackgroundRun::BackgroundRun(PreparedRun run, ToolRunner runner, std::function<void()> wake, TimeSource now)
-    : prepared_(std::move(run)), wake_(std::move(wake)) {
-    thread_ = std::thread([this, runner = std::move(runner), now] {
-        EventPoster poster(prepared_.rows, [this](RunEvent event) { Post(std::move(event)); });
-        ListResult result;
-        try {
-            result = MakeCertificates(prepared_.job, prepared_.rows, runner, cancel_, poster, now);
-        } catch (const std::exception&) {
-            // No memory or no thread left: the rows not done are reported as not made.
-            result.rows.resize(prepared_.rows.size());
-            result.interrupted = true;
-        }
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            finalResult_ = std::move(result);
-        }
-        Post({RunEvent::Kind::Finished, 0, {}});
-    });
-}
+    : prepared_(std::move(run)),
+      wake_(std::move(wake)),
+      task_(
+          [this, runner = std::move(runner), now](const std::atomic<bool>& cancel) -> Result<ListResult> {
+              EventPoster poster(prepared_.rows, [this](RunEvent event) { Post(std::move(event)); });
+              return MakeCertificates(prepared_.job, prepared_.rows, runner, cancel, poster, now);
+          },
+          [this] {
+              Post({RunEvent::Kind::Finished, 0, {}});
+          }) {}
 
-BackgroundRun::~BackgroundRun() {
-    Cancel();
-    thread_.join();
-}
-
-void BackgroundRun::Cancel() { cancel_.store(true); }
+BackgroundRun::~BackgroundRun() = default;
 
 void BackgroundRun::Post(RunEvent event) {
     bool wasEmpty = false;
@@ -72,7 +59,6 @@ std::vector<RunEvent> BackgroundRun::TakeEvents() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         events.swap(waiting_);
-        if (!events.empty() && events.back().kind == RunEvent::Kind::Finished) result_ = std::move(finalResult_);
     }
     for (const RunEvent& event : events) {
         switch (event.kind) {
@@ -97,34 +83,17 @@ std::string BackgroundRun::ProgressText() const {
     return ProgressLine(done_, prepared_.rows.size(), current, elapsed);
 }
 
-BackgroundFormCheck::BackgroundFormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName,
-                                         std::function<void()> wake)
-    : formName_(std::move(formName)) {
-    thread_ =
-        std::thread([this, runner = std::move(runner), findProgram = std::move(findProgram), wake = std::move(wake)] {
-            try {
-                verdict_ = CheckForm(formName_);
-                const std::optional<std::string> formFiller = verdict_.ok() ? findProgram(kFormFiller) : std::nullopt;
-                if (formFiller) {
-                    Result<std::vector<std::string>> read = ReadFormFields(runner, *formFiller, formName_, cancel_);
-                    if (!read.ok()) {
-                        verdict_ = read.problem();
-                    } else if (!cancel_.load()) {
-                        fields_ = std::move(read.value());
-                    }
-                }
-            } catch (const std::exception&) {
-                verdict_ = {};  // no memory left: the run will check the form again
-                fields_.reset();
-            }
-            finished_.store(true);
-            if (wake) wake();
-        });
-}
-
-BackgroundFormCheck::~BackgroundFormCheck() {
-    cancel_.store(true);
-    thread_.join();
+BackgroundTask<FormFields>::Work FormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName) {
+    return [runner = std::move(runner), findProgram = std::move(findProgram),
+            formName = std::move(formName)](const std::atomic<bool>& cancel) -> Result<FormFields> {
+        if (Status checked = CheckForm(formName); !checked.ok()) return checked.problem();
+        const std::optional<std::string> formFiller = findProgram(kFormFiller);
+        if (!formFiller) return FormFields();
+        Result<std::vector<std::string>> read = ReadFormFields(runner, *formFiller, formName, cancel);
+        if (!read.ok()) return read.problem();
+        if (cancel.load()) return FormFields();
+        return FormFields(std::move(read.value()));
+    };
 }
 
 std::string ProgressLine(std::size_t done, std::size_t total, const std::string& name, double elapsedSeconds) {

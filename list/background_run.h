@@ -4,16 +4,15 @@
 // the engine's news wait in a queue that the window empties on its own
 // thread when woken.
 
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "generation/background_task.h"
 #include "list/list_job.h"
 #include "list/list_settings.h"
 
@@ -39,8 +38,8 @@ public:
     BackgroundRun& operator=(const BackgroundRun&) = delete;
 
     // As Ctrl+C: no new fill starts, the running ones are ended.
-    void Cancel();
-    bool cancelling() const { return cancel_.load(); }
+    void Cancel() { task_.Cancel(); }
+    bool cancelling() const { return task_.cancelling(); }
 
     // The news since the last call, oldest first; also what ProgressText
     // counts. The last one is Finished.
@@ -49,8 +48,10 @@ public:
     const PreparedRun& prepared() const { return prepared_; }
     std::size_t done() const { return done_; }
     bool finished() const { return finished_; }
-    // Once Finished was taken.
-    const ListResult& result() const { return result_; }
+    // Once Finished was taken: what the run did, or why it could not go on
+    // (no memory or no thread left), and then the rows it did not tell of
+    // were not made.
+    Result<ListResult>& result() { return task_.result(); }
 
     // "12 / 30 — Dupont Marie — 20 s restantes", as of the news taken.
     std::string ProgressText() const;
@@ -60,11 +61,8 @@ private:
 
     PreparedRun prepared_;
     std::function<void()> wake_;
-    std::atomic<bool> cancel_{false};
     std::mutex mutex_;
     std::vector<RunEvent> waiting_;  // under mutex_
-    ListResult finalResult_;         // under mutex_, written before Finished is posted
-    std::thread thread_;
 
     // The window's side.
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -72,38 +70,19 @@ private:
     std::vector<std::size_t> running_;  // started, not finished, oldest first
     bool merging_ = false;
     bool finished_ = false;
-    ListResult result_;
+
+    BackgroundTask<ListResult> task_;  // last: it starts once the rest is there
 };
 
-// A form checked on a thread of its own as soon as it is chosen (CheckForm,
-// then ReadFormFields with the form filler `findProgram` finds): the window
-// says at once that a form will not do and which columns fill its fields,
-// and stays responsive while the form filler reads it. Without the form
-// filler nothing is said: a run says why.
-class BackgroundFormCheck {
-public:
-    // `wake` is called from the check's thread once it is done; it must not block.
-    BackgroundFormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName, std::function<void()> wake);
-    // Ends the form filler if it still runs, and waits for it.
-    ~BackgroundFormCheck();
-    BackgroundFormCheck(const BackgroundFormCheck&) = delete;
-    BackgroundFormCheck& operator=(const BackgroundFormCheck&) = delete;
+// The text fields of a form that will do; none when the form filler was not
+// found (a run then says why) or the check was cancelled.
+using FormFields = std::optional<std::vector<std::string>>;
 
-    bool finished() const { return finished_.load(); }
-    const std::string& formName() const { return formName_; }
-    // Once finished: whether the form will do, and why not; its text
-    // fields when it will and they were read.
-    const Status& verdict() const { return verdict_; }
-    const std::optional<std::vector<std::string>>& fields() const { return fields_; }
-
-private:
-    std::string formName_;
-    std::atomic<bool> cancel_{false};
-    std::atomic<bool> finished_{false};
-    Status verdict_;
-    std::optional<std::vector<std::string>> fields_;
-    std::thread thread_;
-};
+// The work of a form checked on a thread of its own as soon as it is chosen
+// (CheckForm, then ReadFormFields with the form filler `findProgram` finds):
+// the window says at once that a form will not do, and why, and which
+// columns fill its fields, and stays responsive while the form filler reads it.
+BackgroundTask<FormFields>::Work FormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName);
 
 // The progress line from its parts: "12 / 30 — Dupont Marie — 20 s
 // restantes"; the name and the time left only while they are known.

@@ -4,7 +4,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <thread>
 
 #include "list/batch_form.h"
 #include "list/batch_form_data.h"
@@ -17,6 +16,7 @@
 #include "list/paths.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 namespace tamsel {
 namespace {
@@ -93,10 +93,7 @@ public:
     BatchedRows Run() {
         const unsigned workers =
             std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(batchJob_.rows.size())));
-        std::vector<std::thread> threads;
-        for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
-        Work();
-        for (std::thread& thread : threads) thread.join();
+        platform::RunOnThreads(workers, [this] { Work(); });
 
         BatchedRows batched;
         for (const Batch& batch : batches_) batched.firstRows.push_back(batch.first);

@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <unordered_set>
 
 #include "generation/form_filler.h"
@@ -22,6 +21,7 @@
 #include "list/temporary_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 namespace tamsel {
 namespace {
@@ -277,10 +277,7 @@ private:
         };
         const unsigned workers =
             std::max(1u, std::min({job_.jobs, kMostBatchesAtOnce, static_cast<unsigned>(prints_.size())}));
-        std::vector<std::thread> threads;
-        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
-        work();
-        for (std::thread& thread : threads) thread.join();
+        platform::RunOnThreads(workers, work);
         std::erase_if(result.printFiles, [](const PrintFile& print) { return print.name.empty(); });
         result.interrupted = cancel_.load();
         result.merged = !result.interrupted;
@@ -382,10 +379,7 @@ private:
     // A fill per row, job_.jobs at once.
     void MakeRowByRow() {
         const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
-        std::vector<std::thread> threads;
-        for (unsigned i = 1; i < workers; ++i) threads.emplace_back([this] { Work(); });
-        Work();
-        for (std::thread& thread : threads) thread.join();
+        platform::RunOnThreads(workers, [this] { Work(); });
     }
 
     void Work() {

@@ -355,20 +355,20 @@ void ListSession::CheckForm(const std::string& formName, bool report) {
     formFields_.reset();
     reportFormProblem_ = report;
     view_.ShowFieldUse("");
-    formCheck_ = std::make_unique<BackgroundFormCheck>(services_.runTool, services_.findProgram, formName,
-                                                       [this] { view_.Wake(); });
+    formCheck_ = std::make_unique<BackgroundTask<FormFields>>(
+        FormCheck(services_.runTool, services_.findProgram, formName), [this] { view_.Wake(); });
 }
 
 void ListSession::FormChecked() {
-    const std::unique_ptr<BackgroundFormCheck> check = std::move(formCheck_);
+    const std::unique_ptr<BackgroundTask<FormFields>> check = std::move(formCheck_);
     // Another form may have been typed meanwhile: it is read when told so.
-    if (check->formName() != ResolvedFormName(Choices(), listFile_)) return;
-    if (!check->verdict().ok()) {
-        view_.ShowFieldUse(AsSentence(check->verdict().reason()));
-        if (reportFormProblem_) view_.ShowReport(AsSentence(check->verdict().reason()));
+    if (formRead_ != ResolvedFormName(Choices(), listFile_)) return;
+    if (!check->result().ok()) {
+        view_.ShowFieldUse(AsSentence(check->result().reason()));
+        if (reportFormProblem_) view_.ShowReport(AsSentence(check->result().reason()));
         return;
     }
-    formFields_ = check->fields();
+    formFields_ = std::move(check->result().value());
     ShowFieldUse();
 }
 
@@ -472,8 +472,12 @@ void ListSession::TakeNews() {
 void ListSession::Finish() {
     // Idle before any box is shown: the box's own events may call back.
     const std::unique_ptr<BackgroundRun> run = std::move(run_);
-    const ListResult& result = run->result();
     const PreparedRun& prepared = run->prepared();
+    if (!run->result().ok()) {
+        StoppedShort(prepared, run->result().reason());
+        return;
+    }
+    const ListResult& result = run->result().value();
     if (runKind_ == RunKind::Preview) {
         // The bar counts certificates, not previews.
         view_.ShowProgress(0, 0, "");
@@ -502,6 +506,27 @@ void ListSession::Finish() {
     }
     view_.ShowSummary(RunSummary(result, prepared));
     view_.ShowControls(Controls());
+}
+
+// The run could not go on: the rows it did not tell of were not made.
+void ListSession::StoppedShort(const PreparedRun& prepared, const std::string& reason) {
+    if (runKind_ == RunKind::Preview) {
+        view_.ShowProgress(0, 0, "");
+        view_.ShowControls(Controls());
+        view_.ShowReport("L’aperçu n’a pas pu être fait : " + reason + ".");
+        return;
+    }
+    for (const std::size_t tableRow : prepared.tableRows) {
+        TableRow& row = rows_[tableRow];
+        if (row.status == TableRow::Status::Waiting || row.status == TableRow::Status::Running) {
+            ApplyOutcome(row, RowOutcome{});
+            view_.RowsChanged(tableRow, tableRow);
+        }
+        if (row.status == TableRow::Status::Made) doneFolder_ = prepared.job.outputFolder;
+    }
+    RefreshFileNames();
+    view_.ShowControls(Controls());
+    view_.ShowReport("La liste n’a pas pu être faite jusqu’au bout : " + reason + ".");
 }
 
 void ListSession::FinishPreview(const ListResult& result, const PreparedRun& prepared) {

@@ -206,6 +206,7 @@ private:
     void FormChecked();
     void Start(PreparedRun prepared, RunKind kind);
     void Finish();
+    void StoppedShort(const PreparedRun& prepared, const std::string& reason);
     void FinishPreview(const ListResult& result, const PreparedRun& prepared);
     void RemovePreviewFolder();
 
@@ -219,10 +220,10 @@ private:
     std::string listFile_;    // empty when the rows were pasted or typed
     std::unique_ptr<BackgroundRun> run_;
     RunKind runKind_ = RunKind::Certificates;
-    std::unique_ptr<BackgroundFormCheck> formCheck_;
-    bool reportFormProblem_ = false;                      // of the check going
-    std::string formRead_;                                // the form checked last, or being checked
-    std::optional<std::vector<std::string>> formFields_;  // its text fields, once read
+    std::unique_ptr<BackgroundTask<FormFields>> formCheck_;  // of formRead_
+    bool reportFormProblem_ = false;                         // of the check going
+    std::string formRead_;                                   // the form checked last, or being checked
+    std::optional<std::vector<std::string>> formFields_;     // its text fields, once read
     std::string previewFolder_;
     std::string doneFolder_;  // of the last run, when it made certificates
     std::string printFile_;   // of the last run, when it made one; their folder when several

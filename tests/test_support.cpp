@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -79,5 +80,30 @@ void ExpectRun(const platform::ToolRun& run, const ExpectedRun& expected) {
     EXPECT_EQ(run.exitCode, expected.exitCode);
     EXPECT_FALSE(run.cancelled);
 }
+
+namespace {
+
+std::atomic<int> threadsAllowed{0};
+std::atomic<int> threadsRefused{0};
+
+std::jthread StartUnlessRefused(std::function<void()> work) {
+    if (threadsAllowed.fetch_sub(1) <= 0) {
+        ++threadsRefused;
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    return std::jthread(std::move(work));
+}
+
+}  // namespace
+
+ThreadsRefused::ThreadsRefused(int allowed) {
+    threadsAllowed.store(allowed);
+    threadsRefused.store(0);
+    replaced_ = platform::ReplaceThreadStarter(StartUnlessRefused);
+}
+
+ThreadsRefused::~ThreadsRefused() { platform::ReplaceThreadStarter(replaced_); }
+
+int ThreadsRefused::refusals() { return threadsRefused.load(); }
 
 }  // namespace tamsel::test

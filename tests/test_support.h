@@ -10,6 +10,7 @@
 #include "generation/dialog_window.h"
 #include "generation/result.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 namespace tamsel::test {
 
@@ -65,5 +66,21 @@ struct ExpectedRun {
 
 // Checks every field of a run that ended by itself (not cancelled).
 void ExpectRun(const platform::ToolRun& run, const ExpectedRun& expected);
+
+// While it lives, the program's work may start `allowed` more threads: the
+// system refuses the others, as one that has none left to give.
+class ThreadsRefused {
+public:
+    explicit ThreadsRefused(int allowed = 0);
+    ThreadsRefused(const ThreadsRefused&) = delete;
+    ThreadsRefused& operator=(const ThreadsRefused&) = delete;
+    ~ThreadsRefused();
+
+    // The threads refused so far.
+    static int refusals();
+
+private:
+    platform::ThreadStarter replaced_;
+};
 
 }  // namespace tamsel::test

@@ -5,10 +5,11 @@
 #include <exception>
 #include <iterator>
 #include <memory>
-#include <thread>
+#include <system_error>
 
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 #include "platform/win32/win32_support.h"
 
 namespace tamsel::platform {
@@ -90,14 +91,18 @@ std::optional<FileStart> ReadStandardInput(std::size_t limit) {
     // of its own, which the program's end ends if it still waits.
     const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
     const auto read = std::make_shared<InputRead>();
-    std::thread([read, input, limit] {
-        try {
-            read->start = IsConsole(input) ? ReadConsoleText(input, limit) : ReadAll(input, limit);
-        } catch (...) {
-            read->failure = std::current_exception();
-        }
-        SetEvent(read->done.get());
-    }).detach();
+    try {
+        StartThread([read, input, limit] {
+            try {
+                read->start = IsConsole(input) ? ReadConsoleText(input, limit) : ReadAll(input, limit);
+            } catch (...) {
+                read->failure = std::current_exception();
+            }
+            SetEvent(read->done.get());
+        }).detach();
+    } catch (const std::system_error&) {
+        throw FileError(kNoThreadLeftReason);
+    }
     const HANDLE ends[] = {read->done.get(), interruptNoted};
     const DWORD first = WaitForMultipleObjects(interruptNoted != nullptr ? 2 : 1, ends, FALSE, INFINITE);
     if (first != WAIT_OBJECT_0 || interrupted.load()) return std::nullopt;

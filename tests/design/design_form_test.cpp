@@ -164,6 +164,16 @@ TEST_F(DesignForm, APageTurnedAndCroppedThatCannotBeMovedIsRefused) {
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf"}));
 }
 
+TEST_F(DesignForm, APdfIsReadOnThisThreadAloneWhenTheSystemHasNoOtherToGive) {
+    WriteFile(Utf8Path("école.pdf"), kPdf);
+    const test::ThreadsRefused refused;
+    const Design design = Open("école.pdf");
+    EXPECT_NEAR(design.page().width, 297, 0.01);
+    EXPECT_NEAR(design.page().height, 210, 0.01);
+    EXPECT_EQ(pdftk.calls.size(), 2u) << "both reports, one after the other";
+    EXPECT_EQ(test::ThreadsRefused::refusals(), 1);
+}
+
 TEST_F(DesignForm, MorePagesAndFieldsOfItsOwnAreSaid) {
     pdftk.pageReport = "NumberOfPages: 3\n" + kA4Landscape.substr(kA4Landscape.find('\n') + 1);
     pdftk.fieldsReport = "---\nFieldType: Text\nFieldName: Nom\n---\nFieldType: Text\nFieldName: Date\n";

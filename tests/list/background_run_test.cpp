@@ -98,9 +98,10 @@ TEST_F(ListInBackground, TellsEachRowsStartAndEndThenFinishes) {
     EXPECT_GE(window.wakes, 1);
     EXPECT_EQ(run.done(), 6u);
     EXPECT_EQ(run.ProgressText(), "6 / 6");
-    EXPECT_EQ(run.result().made, 5u);
-    EXPECT_EQ(run.result().rows[3].problem, "Error: Failed to open form data file");
-    EXPECT_EQ(RunSummary(run.result(), run.prepared()),
+    ASSERT_TRUE(run.result().ok()) << run.result().reason();
+    EXPECT_EQ(run.result()->made, 5u);
+    EXPECT_EQ(run.result()->rows[3].problem, "Error: Failed to open form data file");
+    EXPECT_EQ(RunSummary(run.result().value(), run.prepared()),
               "5 diplômes créés dans « Diplômes », 1 en erreur.\nÀ imprimer : « Diplômes/tous.pdf » (5 pages).");
 }
 
@@ -119,10 +120,11 @@ TEST_F(ListInBackground, CancelLeavesOnlyCompleteCertificates) {
     EXPECT_TRUE(run.cancelling());
     window.TakeUntilFinished(run);
 
-    EXPECT_TRUE(run.result().interrupted);
-    EXPECT_EQ(run.result().made, 1u);
+    ASSERT_TRUE(run.result().ok()) << run.result().reason();
+    EXPECT_TRUE(run.result()->interrupted);
+    EXPECT_EQ(run.result()->made, 1u);
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Nom0 Marie.pdf"});
-    EXPECT_EQ(RunSummary(run.result(), run.prepared()),
+    EXPECT_EQ(RunSummary(run.result().value(), run.prepared()),
               "1 diplôme créé dans « Diplômes ». Interrompu : 5 lignes n’ont pas été faites.");
 }
 
@@ -139,6 +141,18 @@ TEST_F(ListInBackground, DroppedMidRunItStopsAndCleansUp) {
         EXPECT_EQ(name.find(".tamsel-"), std::string::npos) << name;
         EXPECT_NE(name, "Nom0 Marie.pdf");  // its fill was ended half-way
     }
+}
+
+TEST_F(ListInBackground, WithoutAThreadTheRunFinishesAtOnceAndSaysWhy) {
+    const test::ThreadsRefused refused;
+    BackgroundRun run(prepared, filler.Runner(), window.Wake(), FixedTime);
+    window.TakeUntilFinished(run);
+
+    ASSERT_EQ(window.events.size(), 1u);
+    EXPECT_EQ(window.events.back().kind, Kind::Finished);
+    EXPECT_EQ(window.wakes, 1);
+    EXPECT_EQ(test::ReasonOf(run.result()), platform::kNoThreadLeftReason);
+    EXPECT_TRUE(FilesIn(folder).empty());
 }
 
 TEST(ListProgressLine, SaysCountNameAndTimeLeft) {

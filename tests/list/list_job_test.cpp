@@ -119,6 +119,22 @@ TEST_P(BothPaths, AFailedRowLeavesNoFileAndTheOthersAreMade) {
               (std::vector<std::string>{"Dupont Jean.pdf", "Martin Paul.pdf", "Petit.pdf", "notes.txt"}));
 }
 
+// A system that has fewer threads to give than fills asked for: the run
+// goes on with those it has, this one at least, and makes every row.
+TEST_P(BothPaths, EveryRowIsMadeWhenTheSystemRefusesThreads) {
+    job.mergedName = "tous.pdf";
+    for (const int allowed : {0, 1}) {
+        SCOPED_TRACE(allowed);
+        filler.mostAtOnce = 0;
+        const test::ThreadsRefused refused(allowed);
+        const ListResult result = Make(Rows(12));
+        EXPECT_EQ(result.made, 12u);
+        EXPECT_TRUE(result.merged) << test::ReasonOf(result.merge);
+        EXPECT_GT(test::ThreadsRefused::refusals(), 0);
+        EXPECT_LE(filler.mostAtOnce, allowed + 1);
+    }
+}
+
 TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     platform::MakeFolders("impression");
     job.mergedName = "impression/tous.pdf";

@@ -15,6 +15,7 @@
 #include "generation/form_filler.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/test_support.h"
 
@@ -172,7 +173,7 @@ protected:
 
     void RunToTheEnd() {
         session.Generate();
-        view.TakeNewsUntil(session, [this] { return !session.running(); });
+        ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !session.running(); }));
     }
 
     // The fill of `name` waits for the run to be stopped.
@@ -242,7 +243,7 @@ TEST_F(ListSessionTest, TheListsOwnColumnsAreShownEditedAndFillTheForm) {
     EXPECT_EQ(view.rowChanges.front(), "append 3+1");
     EXPECT_EQ(session.columns().size(), 7u);
 
-    RunToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Fait", "Fait", "Fait", "Fait"}));
     EXPECT_EQ(test::FieldValue(tool.formData.at("Dupont Jean"), "Classe"), "6e A");
     EXPECT_EQ(test::FieldValue(tool.formData.at("Martin Paul"), "Classe"), "5e C");
@@ -262,7 +263,7 @@ TEST_F(ListSessionTest, TheWindowSaysWhichColumnFillsWhichFieldBeforeARun) {
     tool.formFields += "---\nFieldType: Text\nFieldName: Classe\n---\nFieldType: Text\nFieldName: Mention\n";
     WriteFile("liste.csv", "Nom;Prénom;classe;INE\nDupont;Jean;3B;111\n");
     session.Begin();
-    view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); }));
     EXPECT_EQ(view.fieldUse,
               "Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date. Des champs du modèle ne sont "
               "remplis par aucune colonne, ils restent vides : « Classe » et « Mention ».");
@@ -281,7 +282,7 @@ TEST_F(ListSessionTest, TheWindowSaysWhichColumnFillsWhichFieldBeforeARun) {
     view.choices.formName = "plat.pdf";
     session.ChoicesEdited();
     EXPECT_EQ(view.fieldUse, "") << "nothing is said of a form not read yet";
-    view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); }));
     EXPECT_EQ(view.fieldUse.rfind("Le modèle « plat.pdf » n’a ni le champ « TextBox »", 0), 0u) << view.fieldUse;
     EXPECT_TRUE(view.reports.empty());
     const std::size_t reads = tool.queries.size();
@@ -319,7 +320,7 @@ TEST_F(ListSessionTest, ThePatternsNameTheFilesAndThePrintFilesShownBeforeTheRun
               "« {Classe} »).");
     EXPECT_EQ(view.namesPreview.second, "") << "no print file is made";
     EXPECT_EQ(Cell(0, RowColumn::FileName), "");
-    RunToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     ASSERT_EQ(view.reports.size(), 1u);
     EXPECT_EQ(view.reports[0].rfind("Les noms des fichiers « {Clase}/{Nom} » ne peuvent pas être faits", 0), 0u)
         << view.reports[0];
@@ -329,7 +330,7 @@ TEST_F(ListSessionTest, ThePatternsNameTheFilesAndThePrintFilesShownBeforeTheRun
     view.choices.fileNames = "{Classe}/{Nom} {Prénom}";
     view.choices.merged = true;
     session.ChoicesEdited();
-    RunToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Fait", "Fait", "Fait", "Fait"}));
     EXPECT_EQ(FilesIn("Diplômes/3B"), (std::vector<std::string>{"Dupont Jean.pdf", "Petit Luc.pdf"}));
     EXPECT_TRUE(std::filesystem::exists(test::Utf8Path("Diplômes/4A.pdf")));
@@ -337,7 +338,7 @@ TEST_F(ListSessionTest, ThePatternsNameTheFilesAndThePrintFilesShownBeforeTheRun
     session.OpenPrintFile();
     EXPECT_EQ(opened, std::vector<std::string>{JoinPath(platform::WorkingFolder(), "Diplômes")});
     view.choices.printName.clear();
-    RunToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     session.OpenPrintFile();
     EXPECT_EQ(opened.back(), JoinPath(JoinPath(platform::WorkingFolder(), "Diplômes"), "Diplômes à imprimer.pdf"));
 }
@@ -376,7 +377,7 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     tool.saysInstead["Martin Paul"] = "Error: no such field\nat line 3";
     session.Begin();
     session.Paste("Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\n");
-    RunToTheEnd();
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Fait", "Échec : Error: no such field …", "Fait"}));
     EXPECT_EQ(session.ProblemReport(1), "Ligne 2, Martin Paul :\nError: no such field\nat line 3");
     EXPECT_TRUE(view.controls.openFolder);
@@ -387,8 +388,8 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     session.Generate();
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"", "", ""}));
     EXPECT_TRUE(view.summary.empty());
-    view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); });
-    view.TakeNewsUntil(session, [this] { return Statuses()[0] == "En cours…"; });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); }));
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return Statuses()[0] == "En cours…"; }));
     EXPECT_FALSE(view.controls.editing);
     EXPECT_FALSE(view.controls.openFolder);
     EXPECT_TRUE(view.controls.cancel);
@@ -401,13 +402,37 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
 
     session.Cancel();
     EXPECT_FALSE(view.controls.cancel) << "a run being stopped cannot be stopped again";
-    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !session.running(); }));
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Annulé", "Annulé", "Annulé"}));
     EXPECT_TRUE(session.ProblemReport(1).empty());
     EXPECT_NE(view.summary.find("Interrompu : 3 lignes n’ont pas été faites."), std::string::npos) << view.summary;
     EXPECT_TRUE(view.controls.editing);
     EXPECT_FALSE(view.controls.openFolder) << "nothing was made there";
     EXPECT_TRUE(view.reports.empty());
+}
+
+// A system that has no thread left to give: the form's check and the run
+// say why, the rows are told not made, and the window goes on.
+TEST_F(ListSessionTest, WithoutAThreadTheFormCheckAndTheRunSayWhyAndMakeNothing) {
+    session.Begin();
+    session.Paste("Dupont\tJean\nMartin\tPaul\n");
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); }));
+    const std::size_t runs = tool.calls.size() + tool.queries.size();
+    const test::ThreadsRefused refused;
+    const std::string reason = platform::kNoThreadLeftReason;
+    const std::string sentence = AsSentence(reason);
+
+    session.UseForm("diplome.pdf");
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.reports.empty(); }));
+    EXPECT_EQ(view.fieldUse, sentence);
+    EXPECT_EQ(view.reports, std::vector<std::string>{sentence});
+
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Annulé", "Annulé"}));
+    ASSERT_EQ(view.reports.size(), 2u);
+    EXPECT_EQ(view.reports[1], "La liste n’a pas pu être faite jusqu’au bout : " + reason + ".");
+    EXPECT_TRUE(view.controls.editing);
+    EXPECT_EQ(tool.calls.size() + tool.queries.size(), runs) << "the form filler is not run";
 }
 
 TEST_F(ListSessionTest, EscapeAndClosingAskBeforeStoppingARun) {
@@ -418,7 +443,7 @@ TEST_F(ListSessionTest, EscapeAndClosingAskBeforeStoppingARun) {
     MakeSlow("Lent Louis");
     session.Paste("Lent\tLouis\n");
     session.Generate();
-    view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); }));
     view.answers = {false, false, true};
     EXPECT_FALSE(session.Escape());
     EXPECT_FALSE(session.MayClose());
@@ -438,7 +463,7 @@ TEST_F(ListSessionTest, PreviewShowsTheFirstCertificateOrSaysWhyNot) {
     session.ToggleTicks({0});
     view.summary = "the last run's";
     session.Preview();
-    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !session.running(); }));
     ASSERT_EQ(view.previews.size(), 1u);
     const std::string file = view.previews[0].substr(view.previews[0].find(" | ") + 3);
     EXPECT_EQ(view.previews[0], "Aperçu — Martin Paul | " + file);
@@ -454,7 +479,7 @@ TEST_F(ListSessionTest, PreviewShowsTheFirstCertificateOrSaysWhyNot) {
     view.drawsPreviews = false;
     session.ToggleTicks({0});
     session.Preview();
-    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !session.running(); }));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(FilesIn(FolderOf(opened[0])), std::vector<std::string>{"Dupont Marie.pdf"});
     EXPECT_TRUE(platform::FileIsMissing(file));
@@ -462,15 +487,15 @@ TEST_F(ListSessionTest, PreviewShowsTheFirstCertificateOrSaysWhyNot) {
     session.ToggleTicks({0});
     tool.saysInstead["Martin Paul"] = "Error: no such field";
     session.Preview();
-    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !session.running(); }));
     EXPECT_EQ(view.reports, std::vector<std::string>{"L’aperçu n’a pas pu être fait : Error: no such field"});
 
     // Stopped by the user, it says nothing.
     MakeSlow("Martin Paul");
     session.Preview();
-    view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return slowFillStarted.load(); }));
     session.Cancel();
-    view.TakeNewsUntil(session, [this] { return !session.running(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !session.running(); }));
     EXPECT_EQ(view.reports.size(), 1u);
     EXPECT_EQ(view.summary, "the last run's");
 }
@@ -507,14 +532,14 @@ TEST_F(ListSessionTest, AChosenFormIsCheckedAtOnceAndAChosenFolderShown) {
     view.chosen = "plat.pdf";
     session.ChooseForm();
     EXPECT_EQ(view.choices.formName, "plat.pdf");
-    view.TakeNewsUntil(session, [this] { return !view.reports.empty(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.reports.empty(); }));
     EXPECT_EQ(view.reports[0].rfind("Le modèle « plat.pdf » n’a ni le champ « TextBox »", 0), 0u) << view.reports[0];
 
     // A form typed while the chosen one was read: nothing is said of it.
     const int wakes = view.wakes;
     session.ChooseForm();
     view.choices.formName = "diplome.pdf";
-    view.TakeNewsUntil(session, [&] { return view.wakes > wakes; });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [&] { return view.wakes > wakes; }));
     session.TakeNews();
     EXPECT_EQ(view.reports.size(), 1u);
 
@@ -544,7 +569,7 @@ TEST_F(ListSessionTest, ADesignChosenOpensItsWindowWhoseFormIsThenChosenAndCheck
     WriteFile("plat.pdf", "%PDF-1.4 flattened");
     session.UseForm("plat.pdf");
     EXPECT_EQ(view.choices.formName, "plat.pdf");
-    view.TakeNewsUntil(session, [this] { return !view.reports.empty(); });
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.reports.empty(); }));
     EXPECT_EQ(view.reports[0].rfind("Le modèle « plat.pdf »", 0), 0u) << view.reports[0];
 
     // Without the form filler no form can be made: no design is asked for.

@@ -68,7 +68,7 @@ TEST_P(CertificateName, KeepsWhatTheFolderHolds) {
     fs::create_directory(Utf8Path("Diplômes"));
     WriteFile("diplome.pdf", "%PDF-1.4 the form");
     WriteFile("classe.csv", "Dupont;Jean\n");
-    c.arrange();
+    ASSERT_NO_FATAL_FAILURE(c.arrange());
     const std::string list = c.arrange == AListNamedLikeACertificate ? "Diplômes/Dupont Jean.pdf" : "classe.csv";
     CertificateNames names(Unavailable(std::make_shared<const TakenNames>(c.folder, "diplome.pdf", list)));
     EXPECT_EQ(names.Assign(c.row), platform::IsFolderSeparator('\\') ? c.onWindows : c.onPosix);

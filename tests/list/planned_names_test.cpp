@@ -66,7 +66,8 @@ TEST(PlannedNames, OnlyTickedNamedRowsGetAFileNameAsTheEngineWillGiveIt) {
 
 // Edits made one after the other to a table named by a pattern: after each,
 // every row shows the engine's name, and the rows said to be renamed hold
-// every row whose name changed.
+// every row whose name changed. A step after one that failed is skipped: it
+// would edit a table the steps were not written for.
 class EditSequence : public testing::Test {
 protected:
     void Use(const char* pattern, const std::vector<std::string>& columns) {
@@ -84,15 +85,18 @@ protected:
         before = expected;
     }
     void Append(const char* step, std::vector<TableRow> more) {
+        if (HasFatalFailure()) return;
         rows.insert(rows.end(), more.begin(), more.end());
         before.resize(rows.size());
         Check(step, planned.RowsAppended(rows));
     }
     void Change(const char* step, std::vector<std::size_t> indices, const std::function<void()>& edit) {
+        if (HasFatalFailure()) return;
         edit();
         Check(step, planned.RowsChanged(rows, indices));
     }
     void Remove(const char* step, std::vector<std::size_t> removed) {
+        if (HasFatalFailure()) return;
         std::vector<TableRow> kept;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (std::find(removed.begin(), removed.end(), i) == removed.end()) kept.push_back(rows[i]);

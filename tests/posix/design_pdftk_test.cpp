@@ -198,7 +198,8 @@ TEST_P(DesignMadeIntoAForm, PrintsEveryNameInsideItsBoxAndTheDateInItsOwn) {
     const PixelBox nameBox = InPixels(placement.name.box);
     for (const Person& person : kPeople) {
         const std::string certificate = std::string(person.label) + ".pdf";
-        Fill("formulaire.pdf", person.label, person.familyName, person.firstName, "", certificate);
+        ASSERT_NO_FATAL_FAILURE(
+            Fill("formulaire.pdf", person.label, person.familyName, person.firstName, "", certificate));
         EXPECT_EQ(test::FieldValues(certificate)["TextBox"],
                   CleanName(person.familyName) + " " + CleanName(person.firstName))
             << person.label;
@@ -213,7 +214,8 @@ TEST_P(DesignMadeIntoAForm, PrintsEveryNameInsideItsBoxAndTheDateInItsOwn) {
     // The date, on the last certificate's name: the ink it adds is the date's.
     const Person& last = kPeople[std::size(kPeople) - 1];
     const test::Picture nameOnly = test::ReadPicture("filled.ppm");
-    Fill("formulaire.pdf", "date", last.familyName, last.firstName, "20/12/2026 - 9:05:00", "date.pdf");
+    ASSERT_NO_FATAL_FAILURE(
+        Fill("formulaire.pdf", "date", last.familyName, last.firstName, "20/12/2026 - 9:05:00", "date.pdf"));
     EXPECT_EQ(TextIn("date.pdf", placement.date.box), "20/12/2026 - 9:05:00");
     ASSERT_TRUE(test::RenderPage("date.pdf", "date.ppm", kPixelsPerPoint, "render.log"));
     const Ink date = InkAdded(nameOnly, test::ReadPicture("date.ppm"), {InPixels(placement.date.box)});
@@ -287,6 +289,7 @@ Ink NameInk(const Placement& placement) {
     EXPECT_EQ(MakeForm(design, placement, "formulaire.pdf", RealTools()), std::nullopt);
     EXPECT_TRUE(test::RenderPage("formulaire.pdf", "empty.ppm", kPixelsPerPoint, "render.log"));
     Fill("formulaire.pdf", "nom", "Dupont", "Jean", "", "nom.pdf");
+    if (testing::Test::HasFatalFailure()) return {};
     EXPECT_TRUE(test::RenderPage("nom.pdf", "nom.ppm", kPixelsPerPoint, "render.log"));
     return InkAdded(test::ReadPicture("empty.ppm"), test::ReadPicture("nom.ppm"), {InPixels(placement.name.box)});
 }

@@ -276,6 +276,23 @@ TEST_F(ListWithAFakeTool, NoDeviceOrNamedPipeTakesAPrintFileOrHoldsTheRecordUp) 
     EXPECT_TRUE(fs::is_regular_file("Diplômes/.tamsel-diplomes"));
 }
 
+// A system that has room for few threads: the run goes on with those it
+// could start, where a thread refused used to end the program.
+TEST_F(ListWithAFakeTool, ARunWithRoomForFewThreadsMakesEveryRow) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the sanitizer's shadow memory does not fit in the limit";
+#endif
+    UseTool("printf '%%PDF-1.4\\n%%%%EOF\\n' > \"$5\"");
+    WriteClassList("classe.csv", 20);
+    // Each thread's stack takes 1 GiB of the 3.2 GB the run may map.
+    const std::string command = "ulimit -s 1048576 && ulimit -v 3200000 && " + std::string(TAMSEL_LIST_PROGRAM) +
+                                " -j 8 --une-par-une classe.csv >run.log 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << ReadFile("run.log");
+    EXPECT_EQ(ReadFile("run.log"), "20 diplômes faits sur 20, dans le dossier « Diplômes ».\n");
+    EXPECT_EQ(NamesStartingWith("Diplômes", "Nom").size(), 20u);
+}
+
 // A run killed outright: its fills end with it, and what it left goes with
 // the next run, which removes nothing of a run still at work beside it.
 TEST_F(ListWithAFakeTool, AKilledRunsFillsEndWithItAndTheNextRunRemovesWhatItLeft) {

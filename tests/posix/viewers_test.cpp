@@ -191,11 +191,11 @@ public:
         test::WriteScript("viewer/xdg-open", "true");
         test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":" + fs::absolute("viewer").string() +
                                 ":/usr/bin:/bin");
-        MakeDesignForm();
+        ASSERT_NO_FATAL_FAILURE(MakeDesignForm());
         std::map<std::string, fs::path> pdfs;
-        for (std::size_t i = 0; i < std::size(kPeople); ++i) MakeCertificates(i, pdfs);
+        for (std::size_t i = 0; i < std::size(kPeople); ++i) ASSERT_NO_FATAL_FAILURE(MakeCertificates(i, pdfs));
         for (const Engine* engine : {&kPoppler, &kPdfium, &kPdfJs}) {
-            Draw(*engine, pdfs);
+            ASSERT_NO_FATAL_FAILURE(Draw(*engine, pdfs));
             SaveScreenshots(*engine);
         }
     }

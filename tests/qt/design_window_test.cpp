@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QtTest>
 #include <filesystem>
+#include <stdexcept>
 
 #include "design/placement_editor.h"
 #include "list/form_filler_runner.h"
@@ -233,6 +234,68 @@ private slots:
             answerer.reports,
             QStringList{QStringLiteral("Le fichier « pas un dessin.pdf » n’est ni un PDF, ni une image JPEG ou PNG.")});
         QCOMPARE(FilesIn("."), before);
+    }
+
+    // What a step cannot do -- its form filler broke, no thread to run it
+    // on -- is reported as its own problems are, and the window closes.
+    void reportsAStepThatThrowsOrHasNoThreadInsteadOfEnding() {
+        const std::string designFile = MakeDesign("école.pdf");
+        const tamsel::ToolRunner broken = [](const std::vector<std::string>&,
+                                             const std::atomic<bool>&) -> tamsel::ToolResult {
+            throw std::logic_error("the form filler broke");
+        };
+        struct Case {
+            const char* name;
+            tamsel::ToolRunner run;
+            int threadsAllowed;
+            QString said;
+        };
+        const Case cases[] = {
+            {"a form filler that throws", broken, 100,
+             QStringLiteral("Le dessin n’a pas pu être lu : erreur interne du programme (the form filler broke).")},
+            {"no thread", tamsel::FormFillerRunner(), 0,
+             QStringLiteral("Le dessin n’a pas pu être lu : ") + tamsel::platform::kNoThreadLeftReason + u'.'},
+        };
+        for (const Case& c : cases) {
+            BoxAnswerer answerer;
+            const tamsel::test::ThreadsRefused refused(c.threadsAllowed);
+            auto* window = new DesignWindow(nullptr, designFile, kLauncher, c.run, nullptr);
+            window->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<DesignWindow> watched = window;
+            window->show();
+            QTRY_VERIFY2_WITH_TIMEOUT(watched == nullptr, c.name, kPdftkWait);
+            QCOMPARE(answerer.reports, QStringList{c.said});
+        }
+    }
+
+    // The list window opens no placement window without its work folder,
+    // and says why.
+    void theListWindowSaysWhyThePlacementWindowCannotOpen() {
+        const QByteArray temporary = qgetenv("TMPDIR");
+        const std::unique_ptr<const QByteArray, void (*)(const QByteArray*)> restore(&temporary,
+                                                                                     [](const QByteArray* kept) {
+                                                                                         if (kept->isNull()) {
+                                                                                             qunsetenv("TMPDIR");
+                                                                                         } else {
+                                                                                             qputenv("TMPDIR", *kept);
+                                                                                         }
+                                                                                     });
+        qputenv("TMPDIR", fs::absolute("absent").string().c_str());
+        tamsel::ListSessionServices services;
+        services.runTool = tamsel::FormFillerRunner();
+        services.findProgram = [](const std::string&) { return kLauncher; };
+        services.openDocument = [](const std::string&) {};
+        ListWindow list(services);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        BoxAnswerer answerer;
+        answerer.file = QString::fromStdString(MakeDesign("dessin.pdf"));
+        Child<QPushButton>(list, "fromDesign")->click();
+        QTRY_COMPARE(answerer.reports.size(), 1);
+        QCOMPARE(answerer.reports,
+                 QStringList{QStringLiteral(
+                     "Impossible de créer un dossier temporaire pour le dessin : le dossier n’existe pas.")});
+        QVERIFY(DesignWindowOf(list) == nullptr);
     }
 
 private:

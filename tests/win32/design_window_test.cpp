@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,42 @@ TEST_F(DesignWindow, SaysWhyAFileIsNoDesignAndCloses) {
         EXPECT_EQ(bad.boxes, std::vector<std::wstring>{Widen(said)}) << file;
     }
     EXPECT_FALSE(std::filesystem::exists("diplome.pdf"));
+}
+
+// What the opening cannot do -- its form filler broke, no thread to run it
+// on -- is reported as its own problems are, and the window closes.
+TEST_F(DesignWindow, ReportsAStepThatThrowsOrHasNoThreadAndCloses) {
+    std::filesystem::copy_file(TAMSEL_TEMPLATE, "modele.pdf");
+    const tamsel::ToolRunner broken = [](const std::vector<std::string>&,
+                                         const std::atomic<bool>&) -> tamsel::ToolResult {
+        throw std::logic_error("the form filler broke");
+    };
+    struct Case {
+        const char* name;
+        tamsel::ToolRunner run;
+        int threadsAllowed;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"a form filler that throws", broken, 100,
+         "Le dessin n’a pas pu être lu : erreur interne du programme (the form filler broke)."},
+        {"no thread", tamsel::FormFillerRunner(), 0,
+         std::string("Le dessin n’a pas pu être lu : ") + tamsel::platform::kNoThreadLeftReason + "."},
+    };
+    for (const Case& c : cases) {
+        DesignWindowServices services = Services();
+        services.run = c.run;
+        const tamsel::test::ThreadsRefused refused(c.threadsAllowed);
+        tamsel::test::WindowSession bad;
+        CDesignWindow window("modele.pdf", services);
+        bad.Play([&window] { return window.m_hWnd; },
+                 [&window] {
+                     window.Run(nullptr);
+                     return 0;
+                 },
+                 {});
+        EXPECT_EQ(bad.boxes, std::vector<std::wstring>{Widen(c.said)}) << c.name;
+    }
 }
 
 }  // namespace

@@ -60,8 +60,8 @@ DesignWindow::DesignWindow(QWidget* parent, const std::string& designFile, std::
     BuildControls();
     ShowState(Text(design::kReadingDesign));
     const std::string file = m_designFile;
-    m_opening = std::make_unique<design::BackgroundStep<Opened>>(
-        [this, file](const std::atomic<bool>& cancel) {
+    m_opening = std::make_unique<tamsel::BackgroundTask<Opened>>(
+        [this, file](const std::atomic<bool>& cancel) -> tamsel::Result<Opened> {
             Opened opened{design::OpenDesign(file, Tools(cancel)), {}};
             if (const auto* read = std::get_if<design::Design>(&opened.design)) {
                 opened.page = FirstPageOnPaper(Text(read->pdf()), kDrawnSize, 1);
@@ -227,14 +227,15 @@ void DesignWindow::keyPressEvent(QKeyEvent* event) {
 void DesignWindow::TakeNews() {
     if (m_opening && m_opening->finished()) DesignOpened();
     if (m_preview && m_preview->finished()) {
-        const std::unique_ptr<design::BackgroundStep<Previewed>> step = std::move(m_preview);
-        Previewed& previewed = step->result();
-        if (previewed.problem) {
+        const std::unique_ptr<tamsel::BackgroundTask<Previewed>> step = std::move(m_preview);
+        tamsel::Result<Previewed>& previewed = step->result();
+        if (!previewed.ok() || previewed->problem) {
             ShowState({});
-            ShowReport(this, tamsel::AsSentence(*previewed.problem));
+            ShowReport(this, previewed.ok() ? tamsel::AsSentence(*previewed->problem)
+                                            : design::StepProblem(design::WindowStep::Preview, previewed.reason()));
         } else {
             // The size of the page shown now: the other tab has none until it is shown.
-            m_certificate->setPixmap(QPixmap::fromImage(previewed.certificate)
+            m_certificate->setPixmap(QPixmap::fromImage(previewed->certificate)
                                          .scaled(m_view->size() * 0.97, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_tabs->setTabEnabled(1, true);
             m_tabs->setCurrentIndex(1);
@@ -242,27 +243,31 @@ void DesignWindow::TakeNews() {
         }
     }
     if (m_saving && m_saving->finished()) {
-        const std::unique_ptr<design::BackgroundStep<design::SavedForm>> step = std::move(m_saving);
-        const design::SavedForm& saved = step->result();
-        if (saved.problem) {
+        const std::unique_ptr<tamsel::BackgroundTask<design::SavedForm>> step = std::move(m_saving);
+        const tamsel::Result<design::SavedForm>& saved = step->result();
+        if (!saved.ok() || saved->problem) {
             ShowState({});
-            ShowReport(this, tamsel::AsSentence(*saved.problem));
+            ShowReport(this, saved.ok() ? tamsel::AsSentence(*saved->problem)
+                                        : design::StepProblem(design::WindowStep::Saving, saved.reason()));
         } else {
-            ShowState(Text(design::SavedText(m_savingTo, saved.keptAs)));
+            ShowState(Text(design::SavedText(m_savingTo, saved->keptAs)));
             if (m_saved) m_saved(m_savingTo);
         }
     }
 }
 
 void DesignWindow::DesignOpened() {
-    const std::unique_ptr<design::BackgroundStep<Opened>> step = std::move(m_opening);
-    Opened& opened = step->result();
-    if (const auto* problem = std::get_if<std::string>(&opened.design)) {
+    const std::unique_ptr<tamsel::BackgroundTask<Opened>> step = std::move(m_opening);
+    tamsel::Result<Opened>& outcome = step->result();
+    const std::string* problem = outcome.ok() ? std::get_if<std::string>(&outcome->design) : nullptr;
+    if (!outcome.ok() || problem != nullptr) {
         ShowState({});
-        ShowReport(this, tamsel::AsSentence(*problem));
+        ShowReport(this, outcome.ok() ? tamsel::AsSentence(*problem)
+                                      : design::StepProblem(design::WindowStep::Opening, outcome.reason()));
         close();
         return;
     }
+    Opened& opened = outcome.value();
     m_design.emplace(std::move(std::get<design::Design>(opened.design)));
     const design::PageSize page = m_design->page();
     m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
@@ -351,8 +356,8 @@ void DesignWindow::Preview() {
     const design::Placement placement = m_editor.placement();
     const std::string form = tamsel::JoinPath(m_workFolder, "apercu-formulaire.pdf");
     const std::string certificate = tamsel::JoinPath(m_workFolder, "apercu.pdf");
-    m_preview = std::make_unique<design::BackgroundStep<Previewed>>(
-        [this, placement, form, certificate](const std::atomic<bool>& cancel) {
+    m_preview = std::make_unique<tamsel::BackgroundTask<Previewed>>(
+        [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed;
             previewed.problem = design::MakeForm(*m_design, placement, form, tools);
@@ -385,8 +390,8 @@ void DesignWindow::Save() {
     }
     m_savingTo = form;
     const design::Placement placement = m_editor.placement();
-    m_saving = std::make_unique<design::BackgroundStep<design::SavedForm>>(
-        [this, placement, form](const std::atomic<bool>& cancel) {
+    m_saving = std::make_unique<tamsel::BackgroundTask<design::SavedForm>>(
+        [this, placement, form](const std::atomic<bool>& cancel) -> tamsel::Result<design::SavedForm> {
             return design::SaveForm(*m_design, placement, form, Tools(cancel));
         },
         Waker());

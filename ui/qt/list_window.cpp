@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "design/window_texts.h"
 #include "ui/qt/certificate_preview.h"
 #include "ui/qt/design_window.h"
 #include "ui/qt/few_lines_text.h"
@@ -488,8 +489,14 @@ bool ListWindow::ShowPreview(const std::string& file, const std::string& title) 
 
 void ListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
     if (m_designWindow != nullptr) m_designWindow->close();
-    auto* window = new DesignWindow(this, design, formFiller, m_session.services().runTool,
-                                    [this](const std::string& form) { m_session.UseForm(form); });
+    DesignWindow* window = nullptr;
+    try {
+        window = new DesignWindow(this, design, formFiller, m_session.services().runTool,
+                                  [this](const std::string& form) { m_session.UseForm(form); });
+    } catch (const tamsel::platform::FileError& error) {  // its work folder
+        ShowReport(tamsel::design::WorkFolderProblem(error.reason()));
+        return;
+    }
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     m_designWindow = window;

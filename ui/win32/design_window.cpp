@@ -73,7 +73,7 @@ void CDesignWindow::Run(HWND owner) {
         // Plain letters: a form filler may not read other names in any locale.
         m_workFolder = tamsel::platform::MakeTemporaryFolder("tamsel-dessin");
     } catch (const tamsel::platform::FileError& error) {
-        ShowReport(owner, "Impossible de créer un dossier temporaire pour le dessin : " + error.reason() + ".");
+        ShowReport(owner, design::WorkFolderProblem(error.reason()));
         return;
     }
     DesignPage::RegisterClass();
@@ -133,8 +133,8 @@ BOOL CDesignWindow::OnInitDialog() {
 
     ShowStatus(design::kReadingDesign);
     const std::string file = m_designFile;
-    m_opening = std::make_unique<design::BackgroundStep<Opened>>(
-        [this, file](const std::atomic<bool>& cancel) {
+    m_opening = std::make_unique<tamsel::BackgroundTask<Opened>>(
+        [this, file](const std::atomic<bool>& cancel) -> tamsel::Result<Opened> {
             Opened opened{design::OpenDesign(file, Tools(cancel)), std::nullopt};
             const auto* read = std::get_if<design::Design>(&opened.design);
             if (read != nullptr && read->kind() != design::DesignKind::Pdf) opened.picture = PictureOf(file);
@@ -205,14 +205,16 @@ void CDesignWindow::TakeNews() {
 }
 
 void CDesignWindow::OnOpened() {
-    const std::unique_ptr<design::BackgroundStep<Opened>> step = std::move(m_opening);
-    Opened& opened = step->result();
-    if (const auto* problem = std::get_if<std::string>(&opened.design)) {
+    const std::unique_ptr<tamsel::BackgroundTask<Opened>> step = std::move(m_opening);
+    tamsel::Result<Opened>& outcome = step->result();
+    const std::string* problem = outcome.ok() ? std::get_if<std::string>(&outcome->design) : nullptr;
+    if (!outcome.ok() || problem != nullptr) {
         ShowStatus("");
-        Report(*problem);
+        Report(outcome.ok() ? *problem : design::StepProblem(design::WindowStep::Opening, outcome.reason()));
         EndDialog(m_hWnd, IDCANCEL);
         return;
     }
+    Opened& opened = outcome.value();
     m_design.emplace(std::move(std::get<design::Design>(opened.design)));
     const design::PageSize page = m_design->page();
     m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
@@ -236,8 +238,8 @@ void CDesignWindow::Preview() {
     const std::string number = std::to_string(++m_previews);
     const std::string form = tamsel::JoinPath(m_workFolder, "apercu-formulaire-" + number + ".pdf");
     const std::string certificate = tamsel::JoinPath(m_workFolder, "apercu-" + number + ".pdf");
-    m_preview = std::make_unique<design::BackgroundStep<Previewed>>(
-        [this, placement, form, certificate](const std::atomic<bool>& cancel) {
+    m_preview = std::make_unique<tamsel::BackgroundTask<Previewed>>(
+        [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed{design::MakeForm(*m_design, placement, form, tools), certificate};
             if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
@@ -248,14 +250,15 @@ void CDesignWindow::Preview() {
 }
 
 void CDesignWindow::OnPreviewed() {
-    const std::unique_ptr<design::BackgroundStep<Previewed>> step = std::move(m_preview);
-    const Previewed& previewed = step->result();
-    if (previewed.problem) {
+    const std::unique_ptr<tamsel::BackgroundTask<Previewed>> step = std::move(m_preview);
+    const tamsel::Result<Previewed>& previewed = step->result();
+    if (!previewed.ok() || previewed->problem) {
         ShowStatus("");
-        Report(*previewed.problem);
+        Report(previewed.ok() ? *previewed->problem
+                              : design::StepProblem(design::WindowStep::Preview, previewed.reason()));
         return;
     }
-    m_services.openDocument(previewed.certificate);
+    m_services.openDocument(previewed->certificate);
     ShowStatus(design::PreviewShownText() + ", ouvert dans le lecteur de PDF.");
 }
 
@@ -271,8 +274,8 @@ void CDesignWindow::Save() {
     }
     m_savingTo = *form;
     const design::Placement placement = m_editor.placement();
-    m_saving = std::make_unique<design::BackgroundStep<design::SavedForm>>(
-        [this, placement, form = *form](const std::atomic<bool>& cancel) {
+    m_saving = std::make_unique<tamsel::BackgroundTask<design::SavedForm>>(
+        [this, placement, form = *form](const std::atomic<bool>& cancel) -> tamsel::Result<design::SavedForm> {
             return design::SaveForm(*m_design, placement, form, Tools(cancel));
         },
         Waker());
@@ -280,14 +283,14 @@ void CDesignWindow::Save() {
 }
 
 void CDesignWindow::OnSaved() {
-    const std::unique_ptr<design::BackgroundStep<design::SavedForm>> step = std::move(m_saving);
-    const design::SavedForm& saved = step->result();
-    if (saved.problem) {
+    const std::unique_ptr<tamsel::BackgroundTask<design::SavedForm>> step = std::move(m_saving);
+    const tamsel::Result<design::SavedForm>& saved = step->result();
+    if (!saved.ok() || saved->problem) {
         ShowStatus("");
-        Report(*saved.problem);
+        Report(saved.ok() ? *saved->problem : design::StepProblem(design::WindowStep::Saving, saved.reason()));
         return;
     }
-    ShowStatus(design::SavedText(m_savingTo, saved.keptAs));
+    ShowStatus(design::SavedText(m_savingTo, saved->keptAs));
     if (m_services.saved) m_services.saved(m_savingTo);
 }
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <variant>
 
-#include "design/background_step.h"
+#include "generation/background_task.h"
 #include "design/design_form.h"
 #include "design/form_saving.h"
 #include "design/placement_editor.h"
@@ -102,7 +102,7 @@ private:
     std::string m_savingTo;
 
     // Last: their threads wake the window, and end first.
-    std::unique_ptr<tamsel::design::BackgroundStep<Opened>> m_opening;
-    std::unique_ptr<tamsel::design::BackgroundStep<Previewed>> m_preview;
-    std::unique_ptr<tamsel::design::BackgroundStep<tamsel::design::SavedForm>> m_saving;
+    std::unique_ptr<tamsel::BackgroundTask<Opened>> m_opening;
+    std::unique_ptr<tamsel::BackgroundTask<Previewed>> m_preview;
+    std::unique_ptr<tamsel::BackgroundTask<tamsel::design::SavedForm>> m_saving;
 };
