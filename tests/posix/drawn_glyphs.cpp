@@ -121,6 +121,7 @@ std::vector<DrawnGlyph> DrawnGlyphs(const std::string& pdf) {
             glyph.glyph = std::atoi(Attribute(line, "glyph").c_str());
             glyph.font = font;
             glyph.page = page;
+            glyph.size = size;
             const double x = Number(line, "x"), y = Number(line, "y"), advance = Number(line, "adv") * size;
             const auto [left, baseline] = Apply(textMatrix, x, y);
             const auto [right, unused] = Apply(textMatrix, x + advance, y);

@@ -21,6 +21,7 @@ struct DrawnGlyph {
     int glyph = 0;          // its glyph in the font: 0 is the missing-glyph box
     std::string font;
     int page = 0;                  // from 1
+    double size = 0;               // the font size, in points
     double left = 0, right = 0;    // its advance, on the page
     double baseline = 0, top = 0;  // its baseline and half an em above it
     bool clipped = false;          // within a clip, a field's rectangle
