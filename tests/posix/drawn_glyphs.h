@@ -15,6 +15,10 @@ struct PageArea {
     double left, top, right, bottom;
 };
 
+// The built-in form's name and date fields on its page.
+inline constexpr PageArea kNameFieldArea = {96, 219, 746, 277};
+inline constexpr PageArea kDateFieldArea = {96, 441.05, 320, 472.94};
+
 // A character drawn, spaces left out.
 struct DrawnGlyph {
     std::string character;  // UTF-8, as the font's /ToUnicode reads it

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 
 // The date field's rectangle on the page, in points from the top left corner.
 constexpr const char* kDateFieldCrop = "-x 96 -y 441 -W 224 -H 32";
-constexpr test::PageArea kDateFieldArea = {96, 441.05, 320, 472.94};
 
 // The moment of noon, local time, on `day` of `month` 2027.
 std::int64_t Noon(int day, int month) {
@@ -88,7 +87,7 @@ TEST(PrintedDates, EveryLetterOfAWordedDateIsDrawnInsideTheField) {
         for (const PrintedDate* printed : {&kept[i], &flattened[i]}) {
             const char* how = printed == &kept[i] ? "kept: " : "flattened: ";
             EXPECT_EQ(printed->printed, texts[i]) << how;
-            EXPECT_EQ(test::DrawnText(printed->glyphs, kDateFieldArea), test::WithoutSpaces(texts[i])) << how;
+            EXPECT_EQ(test::DrawnText(printed->glyphs, test::kDateFieldArea), test::WithoutSpaces(texts[i])) << how;
             for (const std::string& fault : test::GlyphFaults(printed->glyphs)) ADD_FAILURE() << how << fault;
         }
     }
@@ -101,11 +100,11 @@ TEST(PrintedDates, TheDialogsDateStampIsDrawnWhereAndAsLargeAsBefore) {
     for (const char* stamp : {"31/12/2027 - 23:59:59", "1/1/2027 - 0:0:0"}) {
         const PrintedDate printed = FillDate(scratch.path(), stamp, false);
         EXPECT_EQ(printed.printed, stamp);
-        const std::string drawn = test::DrawnText(printed.glyphs, kDateFieldArea);
+        const std::string drawn = test::DrawnText(printed.glyphs, test::kDateFieldArea);
         ASSERT_EQ(drawn, test::WithoutSpaces(stamp));
         bool first = true;
         for (const test::DrawnGlyph& glyph : printed.glyphs) {
-            if (glyph.baseline < kDateFieldArea.top || glyph.baseline > kDateFieldArea.bottom) continue;
+            if (glyph.baseline < test::kDateFieldArea.top || glyph.baseline > test::kDateFieldArea.bottom) continue;
             EXPECT_DOUBLE_EQ(glyph.size, 13) << glyph.character;
             EXPECT_NEAR(glyph.baseline, 595 - 133.06, 0.01) << glyph.character;
             if (first) {

@@ -102,7 +102,6 @@ struct Fill {
 // The name field's rectangle on the page, in points from the top left corner,
 // and its size.
 constexpr const char* kNameFieldCrop = "-x 96 -y 219 -W 650 -H 58";
-constexpr test::PageArea kNameFieldArea = {96, 219, 746, 277};
 constexpr std::string_view kNameFieldWidth = "650";
 constexpr std::string_view kNameFieldHeight = "58";
 
@@ -121,7 +120,7 @@ Fill FillName(const fs::path& folder, const std::string& name) {
     fill.printed =
         Trimmed(test::Capture(std::string("pdftotext ") + kNameFieldCrop + " '" + pdf.string() + "' - 2>/dev/null"));
     const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(pdf.string());
-    fill.drawn = test::DrawnText(glyphs, kNameFieldArea);
+    fill.drawn = test::DrawnText(glyphs, test::kNameFieldArea);
     fill.glyphFaults = test::GlyphFaults(glyphs);
     const auto values = test::FieldValues(pdf.string());
     if (values.count("TextBox")) fill.value = values.at("TextBox");
