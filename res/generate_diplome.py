@@ -345,10 +345,11 @@ class NameFont(EmbeddedFont):
         return (0, widths, b"/Encoding " + self.encoding().encode() + b" /ToUnicode %d 0 R" % to_unicode)
 
 
-def script_fonts(path, prefix):
+def script_fonts(path, prefix, exact=""):
     """A field's fonts, one per script, from the face at `path`, by key
     (`prefix` and the script), with their one width table (None is the
-    missing-glyph box)."""
+    missing-glyph box). The characters of `exact` keep their widths
+    unrounded."""
     source = ttLib.TTFont(path)
     cmap = source.getBestCmap()
     metrics = source["hmtx"].metrics
@@ -359,6 +360,7 @@ def script_fonts(path, prefix):
 
     printed = "".join(SCRIPTS.values())
     widths = {ch: rounded(cmap[ord(DRAWN_AS.get(ch, ch))]) for ch in printed + " "}
+    widths.update((ch, metrics[cmap[ord(ch)]][0] * scale) for ch in exact)
     widths[None] = rounded(".notdef")
     return {prefix + script: NameFont(path, own, printed, widths, draws_box=index == 0)
             for index, (script, own) in enumerate(SCRIPTS.items())}
@@ -429,9 +431,11 @@ NAME_FIELD = (96, 318, 746, 376)     # x1, y1, x2, y2 of "TextBox"
 DATE_FIELD = (96, 128, 320, 148)     # where the date is written, over its line
 # x1, y1, x2, y2 of "TextBox1". Its size is automatic: pdftk takes the
 # largest that the box's height allows (0.4077 of it) and the text's width,
-# so a long date text shrinks rather than being cut. This box makes the
-# dialog's date stamp 13 points on the baseline of DATE_FIELD's bottom plus
-# 5.06, where a box of DATE_FIELD's size at a fixed 13 points drew it.
+# so a long date text shrinks rather than being cut. This box draws the
+# dialog's date stamp as a box of DATE_FIELD's size did at a fixed 13
+# points: at 13 points, on the same baseline, and with the stamp's
+# characters at their own widths (DATE_STAMP), letter for letter in place.
+DATE_STAMP = "0123456789/-: "
 DATE_BOX = (96, 122.06, 320, 153.95)
 
 
@@ -558,7 +562,7 @@ def build(font_dir):
         ("FItalique", font("DejaVuSerif-Italic.ttf", static)),
     )
     name_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"), "FNom")
-    date_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif.ttf"), "FDate")
+    date_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif.ttf"), "FDate", DATE_STAMP)
 
     doc = Document()
     root = doc.reserve()
