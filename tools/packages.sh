@@ -25,11 +25,12 @@ tamsel_require_packages() {
 # clipboard (xclip). The Debian package's dependencies on libraries are found
 # by dpkg-shlibdeps (dpkg-dev), on the programs that file recognises, and the
 # package is checked by lintian. The table of letter cases is made from the
-# Unicode data (unicode-data).
+# Unicode data (unicode-data). The printed certificates' glyphs are listed by
+# MuPDF's mutool (mupdf-tools).
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
                        qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
                        python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip
-                       dpkg-dev file lintian unicode-data)
+                       dpkg-dev file lintian unicode-data mupdf-tools)
 
 # What cross-building the Windows program and its installer (nsis) and
 # testing them under Wine needs. Wine draws with its own fonts and the X
