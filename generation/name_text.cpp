@@ -1,4 +1,5 @@
-// Every change made to a name on its way to the form, in one table.
+// Every change made to a name on its way to the form: the table below, and
+// the borrowed letters of the form's own table (borrowed_letters.h).
 
 #include "generation/name_text.h"
 
