@@ -13,6 +13,9 @@
 //      the size of a certificate of a scan
 //  10. the batch form built, and lists filled by batches / a fill per row
 //      (alone with "tamsel_bench ROUNDS batches")
+//  11. a list that fills a design's extra boxes (alone with "fields")
+//  12. a fill of the certificate form / of the form before the date had the
+//      name's scripts, and the certificates' sizes (alone with "form")
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -34,6 +37,7 @@
 #include "bench/batch_bench.h"
 #include "bench/design_bench.h"
 #include "bench/fields_bench.h"
+#include "bench/form_cost.h"
 #include "bench/list_bench.h"
 #include "bench/list_window.h"
 #include "bench/report_box.h"
@@ -203,6 +207,13 @@ int main(int argc, char** argv) {
         fs::remove_all(scratch);
         return 0;
     }
+    if (argc > 2 && std::string(argv[2]) == "form") {
+        setenv("PATH", (std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin").c_str(), 1);
+        MeasureFormCost(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
     if (argc > 2 && std::string(argv[2]) == "batches") {
         MeasureBatches(rounds);
         fs::current_path(fs::temp_directory_path());
@@ -278,6 +289,9 @@ int main(int argc, char** argv) {
 
     // 11. A list that fills a design's extra boxes.
     MeasureListFields(rounds);
+
+    // 12. What the form's fonts cost.
+    MeasureFormCost(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

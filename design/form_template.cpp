@@ -16,10 +16,14 @@ constexpr std::size_t kNumberWidth = 8;
 constexpr std::size_t kSizeWidth = 6;
 constexpr std::size_t kRectWidth = 4 * kNumberWidth + 3;
 
-// The name's widgets, one per name font, and the date's, known by the font
-// their /DA names.
-constexpr std::string_view kNameFonts[] = {"FNomLatin", "FNomLatinEtendu", "FNomGrecCyrillique"};
-constexpr std::string_view kDateFont = "FDate";
+// The name's widgets and the date's, one per script, known by the font their
+// /DA names.
+constexpr std::string_view kNameFonts[] = {"FNomLatin", "FNomLatinEtendu", "FNomGrecCyrillique", "FNomVietnamien"};
+constexpr std::string_view kDateFonts[] = {"FDateLatin", "FDateLatinEtendu", "FDateGrecCyrillique", "FDateVietnamien"};
+
+bool IsOneOf(std::string_view key, const auto& keys) {
+    return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
+}
 
 [[noreturn]] void Broken(const std::string& what) {
     throw std::logic_error("the built-in design form template is not as its generator writes it: " + what);
@@ -192,14 +196,16 @@ std::string FillFormTemplate(std::string_view form, PageSize page, const Placeme
         if (keyEnd == std::string_view::npos) Broken("a /DA without its font");
         const std::size_t keyLength = keyEnd - kAppearance.size();
         const std::string_view key = rest.substr(kAppearance.size(), keyLength);
-        const bool isName = std::find(std::begin(kNameFonts), std::end(kNameFonts), key) != std::end(kNameFonts);
-        if (!isName && key != kDateFont) Broken("a widget in the font " + std::string(key));
+        const bool isName = IsOneOf(key, kNameFonts);
+        if (!isName && !IsOneOf(key, kDateFonts)) Broken("a widget in the font " + std::string(key));
         const FieldPlacement& field = isName ? placement.name : placement.date;
         ++(isName ? nameWidgets : dateWidgets);
         slots.Rect(rect, field.box, page.height);
         slots.Number(rect + kRectWidth + kAppearance.size() + keyLength + 1, kSizeWidth, field.fontSize);
     }
-    if (nameWidgets != std::size(kNameFonts) || dateWidgets != 1) Broken("not one widget per font");
+    if (nameWidgets != std::size(kNameFonts) || dateWidgets != std::size(kDateFonts)) {
+        Broken("not one widget per font");
+    }
 
     slots.Digit(slots.After("/T (TextBox) /Ff 1 /Q "), static_cast<int>(placement.name.alignment));
     slots.Digit(slots.After("/T (TextBox1) /Ff 1 /Q "), static_cast<int>(placement.date.alignment));

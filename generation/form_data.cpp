@@ -115,7 +115,7 @@ std::vector<FormField> FieldsOf(const FieldTable& table, const CertificateTexts&
         std::string value;
         switch (source.text) {
             case FieldText::FullName: value = texts.fullName; break;
-            case FieldText::DateStamp: value = texts.dateStamp; break;
+            case FieldText::DateStamp: value = WithBorrowedLetters(texts.dateStamp); break;
             case FieldText::Column:
                 if (texts.columns == nullptr) break;
                 if (const auto cell = texts.columns->find(source.column); cell != texts.columns->end()) {

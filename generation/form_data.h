@@ -76,8 +76,8 @@ const FieldTable& CertificateFieldTable();
 
 // What the fields of one certificate are filled with.
 struct CertificateTexts {
-    std::string_view fullName;  // already cleaned (CleanName)
-    std::string_view dateStamp;
+    std::string_view fullName;             // already cleaned (CleanName)
+    std::string_view dateStamp;            // given its borrowed letters here (WithBorrowedLetters)
     const ColumnTexts* columns = nullptr;  // none: every column is empty
 };
 

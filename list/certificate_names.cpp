@@ -82,7 +82,7 @@ std::string FileNamePart(const std::string& text) {
 
 std::string NameStem(const ListRow& row) {
     // The name as the certificate reads, in the letters typed rather than the
-    // look-alikes the form's fonts draw them with (Δ, not the increment sign).
+    // characters the form borrows for some of them (Δ, not the increment sign).
     return FileNamePart(Joined(row, TidyName));
 }
 

@@ -2,8 +2,8 @@
 """Builds design_form.pdf, the form that Tamsel lays over a school's own design.
 
 One page and nothing drawn on it: only the certificate form's two fields,
-"TextBox" (the full name, one widget per name font, with the same fonts as
-diplome.pdf) and "TextBox1" (the date), read-only and locked as there. The
+"TextBox" (the full name) and "TextBox1" (the date), each with one widget
+per script and the same fonts as diplome.pdf, read-only and locked as there. The
 program puts the design under it with pdftk's background.
 
 Whatever the program chooses -- the page's size, each field's rectangle,
@@ -29,8 +29,7 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # nothing of the generator left in the sources
-from generate_diplome import (Document, EmbeddedFont, INK, add_fields, catalog, font_resources, main, name_fonts,
-                              number)
+from generate_diplome import Document, INK, add_fields, catalog, font_resources, main, number, script_fonts
 
 NUMBER_WIDTH = 8  # up to 14400, the largest page, with two decimals
 SIZE_WIDTH = 6
@@ -40,11 +39,6 @@ SIZE_WIDTH = 6
 PAGE = (595.28, 841.89)
 NAME_RECT = (59.53, 459.95, 535.75, 516.64)
 DATE_RECT = (59.53, 109.45, 267.88, 132.12)
-
-# The date field prints the date stamp or the text a list gives instead (a
-# French date, "le 20 décembre 2026"): ASCII and the letters and signs of
-# French, in the Windows-1252 encoding of its font.
-DATE_TEXT = "".join(map(chr, range(0x20, 0x7F))) + "ÀÂÆÇÈÉÊËÎÏÔŒÙÛÜŸàâæçèéêëîïôœùûüÿ«»’–—…°"
 
 
 def slot(value, width):
@@ -63,23 +57,23 @@ def colour(rgb):
 
 
 def build(font_dir):
-    name_font_set = name_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"))
-    date_font = EmbeddedFont(os.path.join(font_dir, "DejaVuSerif.ttf"), DATE_TEXT)
+    name_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"), "FNom")
+    date_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif.ttf"), "FDate")
 
     doc = Document()
     root = doc.reserve()
     pages = doc.reserve()
     page = doc.reserve()
-    font_dict = font_resources(doc, (("FDate", date_font),) + tuple(name_font_set.items()))
+    font_dict = font_resources(doc, tuple(date_font_set.items()) + tuple(name_font_set.items()))
     automatic = slot(0, SIZE_WIDTH)
     name_field, date_field, annotations = add_fields(
-        doc, page, name_font_set, rect_slots(NAME_RECT), rect_slots(DATE_RECT),
-        lambda key: f"/{key} {automatic} Tf {colour(INK)}", f"/FDate {automatic} Tf {colour(INK)}")
+        doc, page, name_font_set, date_font_set, rect_slots(NAME_RECT), rect_slots(DATE_RECT),
+        lambda key: f"/{key} {automatic} Tf {colour(INK)}", lambda key: f"/{key} {automatic} Tf {colour(INK)}")
     doc.set(page, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %s] /Resources << >> /Annots [%s] >>"
             % (pages, rect_slots(PAGE).encode(), " ".join(f"{ref} 0 R" for ref in annotations).encode()))
     doc.set(pages, b"<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
     info = doc.add(b"<< /Producer (Tamsel) >>")
-    doc.set(root, catalog(pages, (name_field, date_field), font_dict, "/FDate 12 Tf 0 g"))
+    doc.set(root, catalog(pages, (name_field, date_field), font_dict, "/FDateLatin 12 Tf 0 g"))
     return doc.serialise(root, info)
 
 

@@ -11,10 +11,10 @@ DejaVu (Bitstream Vera licence, embedding allowed), subset with fontTools.
 
 pdftk draws a filled-in value with the field's font from the form, and only a
 one-byte (simple) font works there: 255 codes, fewer than the letters of
-Europe's names. So the name field has one widget per name font (NAME_FONTS),
-all at the same place: pdftk draws the whole name in each widget with that
-widget's font, and each font draws its own letters and leaves blank the
-letters of the others, at their widths (NameFont).
+Europe's names. So the name field, and the date field alike, has one widget
+per script (SCRIPTS), all at the same place: pdftk draws the whole value in
+each widget with that widget's font, and each font draws its own letters and
+leaves blank the letters of the others, at their widths (NameFont).
 
     generate_diplome.py OUTPUT.pdf [FONT_DIRECTORY]
 """
@@ -39,24 +39,75 @@ def characters(first, last, leaving_out=""):
     return "".join(chr(c) for c in range(first, last + 1) if chr(c) not in leaving_out)
 
 
-# The name field's fonts, by their key in the form's resources, with the
-# characters each prints; the first also draws the box for what none prints.
-# Each font has 255 codes for its own characters and for one blank code per
-# width of the other fonts' characters. pdftk cannot
-# reach Ѐ Ѝ ѐ ѝ (it has no glyph name for them), nor Ț ț (U+021A, U+021B),
-# Δ μ Ω (U+0394, U+03BC, U+03A9): the names it has for these stand first for
-# Ţ ţ ∆ µ Ω, which the form-data writer writes instead.
-NAME_FONTS = {
-    "FNomLatin": characters(0x21, 0x7E) + characters(0xC0, 0xFF, "×÷") + "ªº",
-    "FNomLatinEtendu": characters(0x100, 0x17F) + "\u0218\u0219" + "«»‘’‚“”„‹›–—·ʼ",
-    "FNomGrecCyrillique": characters(0x386, 0x3CE, "\u0387\u038B\u038D\u03A2\u0394\u03A9\u03BC")
-                          + "\u2206\u00B5\u2126"
-                          + characters(0x401, 0x45F, "\u040D\u0450\u045D") + "Ґґ",
+# Letters that pdftk's glyph list has no name for, each with a character
+# that the list does name (its first character for that name) and the name:
+# the form-data writer sends the character, every font of the name and the
+# date lists the name in its /Differences, and the font that prints the
+# letter draws it, and reads it back, at that code. Δ μ Ω go by the signs
+# that pdftk finds first under their names; the others by private-use
+# characters, which nobody types (the writer turns a typed one into the
+# box). The writer reads this table as generation/borrowed_letters.h, made
+# by generate_borrowed_letters.py.
+BORROWED = (
+    # Greek letters held as the signs that share their names.
+    ("Δ", "\u2206", "Delta"), ("Ω", "\u2126", "Omega"), ("μ", "\u00B5", "mu"),
+    # Romanian T comma below.
+    ("Ț", "\uF6BE", "dotlessj"), ("ț", "\uF6BF", "LL"),
+    # The Cyrillic E and I with grave.
+    ("Ѐ", "\uF6C0", "ll"), ("Ѝ", "\uF6C3", "commaaccent"), ("ѐ", "\uF6C9", "Acute"), ("ѝ", "\uF6CA", "Caron"),
+    # The Vietnamese letters of Latin Extended Additional.
+    ("Ạ", "\uF6CB", "Dieresis"), ("ạ", "\uF6CC", "DieresisAcute"), ("Ả", "\uF6CD", "DieresisGrave"),
+    ("ả", "\uF6CE", "Grave"), ("Ấ", "\uF6CF", "Hungarumlaut"), ("ấ", "\uF6D0", "Macron"), ("Ầ", "\uF6D1", "cyrBreve"),
+    ("ầ", "\uF6D2", "cyrFlex"), ("Ẩ", "\uF6D3", "dblGrave"), ("ẩ", "\uF6D4", "cyrbreve"), ("Ẫ", "\uF6D5", "cyrflex"),
+    ("ẫ", "\uF6D6", "dblgrave"), ("Ậ", "\uF6D7", "dieresisacute"), ("ậ", "\uF6D8", "dieresisgrave"),
+    ("Ắ", "\uF6D9", "copyrightserif"), ("ắ", "\uF6DA", "registerserif"), ("Ằ", "\uF6DB", "trademarkserif"),
+    ("ằ", "\uF6DC", "onefitted"), ("Ẳ", "\uF6DD", "rupiah"), ("ẳ", "\uF6DE", "threequartersemdash"),
+    ("Ẵ", "\uF6DF", "centinferior"), ("ẵ", "\uF6E0", "centsuperior"), ("Ặ", "\uF6E1", "commainferior"),
+    ("ặ", "\uF6E2", "commasuperior"), ("Ẹ", "\uF6E3", "dollarinferior"), ("ẹ", "\uF6E4", "dollarsuperior"),
+    ("Ẻ", "\uF6E5", "hypheninferior"), ("ẻ", "\uF6E6", "hyphensuperior"), ("Ẽ", "\uF6E7", "periodinferior"),
+    ("ẽ", "\uF6E8", "periodsuperior"), ("Ế", "\uF6E9", "asuperior"), ("ế", "\uF6EA", "bsuperior"),
+    ("Ề", "\uF6EB", "dsuperior"), ("ề", "\uF6EC", "esuperior"), ("Ể", "\uF6ED", "isuperior"),
+    ("ể", "\uF6EE", "lsuperior"), ("Ễ", "\uF6EF", "msuperior"), ("ễ", "\uF6F0", "osuperior"),
+    ("Ệ", "\uF6F1", "rsuperior"), ("ệ", "\uF6F2", "ssuperior"), ("Ỉ", "\uF6F3", "tsuperior"),
+    ("ỉ", "\uF6F4", "Brevesmall"), ("Ị", "\uF6F5", "Caronsmall"), ("ị", "\uF6F6", "Circumflexsmall"),
+    ("Ọ", "\uF6F7", "Dotaccentsmall"), ("ọ", "\uF6F8", "Hungarumlautsmall"), ("Ỏ", "\uF6F9", "Lslashsmall"),
+    ("ỏ", "\uF6FA", "OEsmall"), ("Ố", "\uF6FB", "Ogoneksmall"), ("ố", "\uF6FC", "Ringsmall"),
+    ("Ồ", "\uF6FD", "Scaronsmall"), ("ồ", "\uF6FE", "Tildesmall"), ("Ổ", "\uF6FF", "Zcaronsmall"),
+    ("ổ", "\uF721", "exclamsmall"), ("Ỗ", "\uF724", "dollaroldstyle"), ("ỗ", "\uF726", "ampersandsmall"),
+    ("Ộ", "\uF730", "zerooldstyle"), ("ộ", "\uF731", "oneoldstyle"), ("Ớ", "\uF732", "twooldstyle"),
+    ("ớ", "\uF733", "threeoldstyle"), ("Ờ", "\uF734", "fouroldstyle"), ("ờ", "\uF735", "fiveoldstyle"),
+    ("Ở", "\uF736", "sixoldstyle"), ("ở", "\uF737", "sevenoldstyle"), ("Ỡ", "\uF738", "eightoldstyle"),
+    ("ỡ", "\uF739", "nineoldstyle"), ("Ợ", "\uF73F", "questionsmall"), ("ợ", "\uF760", "Gravesmall"),
+    ("Ụ", "\uF761", "Asmall"), ("ụ", "\uF762", "Bsmall"), ("Ủ", "\uF763", "Csmall"), ("ủ", "\uF764", "Dsmall"),
+    ("Ứ", "\uF765", "Esmall"), ("ứ", "\uF766", "Fsmall"), ("Ừ", "\uF767", "Gsmall"), ("ừ", "\uF768", "Hsmall"),
+    ("Ử", "\uF769", "Ismall"), ("ử", "\uF76A", "Jsmall"), ("Ữ", "\uF76B", "Ksmall"), ("ữ", "\uF76C", "Lsmall"),
+    ("Ự", "\uF76D", "Msmall"), ("ự", "\uF76E", "Nsmall"), ("Ỵ", "\uF76F", "Osmall"), ("ỵ", "\uF770", "Psmall"),
+    ("Ỷ", "\uF771", "Qsmall"), ("ỷ", "\uF772", "Rsmall"), ("Ỹ", "\uF773", "Ssmall"), ("ỹ", "\uF774", "Tsmall"),
+)
+SENT = {letter: sent for letter, sent, _ in BORROWED}
+
+
+def sent(text):
+    """The characters the writer sends for the letters of `text`."""
+    return "".join(SENT.get(ch, ch) for ch in text)
+
+
+# The fonts of the name and of the date, by script: each key with the
+# characters it prints, as the writer sends them; the first also draws the
+# box for what none prints. Each font has 255 codes for its own characters
+# and for one blank code per width of the other fonts' characters. A field
+# has one widget per script, all at the same place.
+SCRIPTS = {
+    "Latin": characters(0x21, 0x7E) + characters(0xC0, 0xFF, "×÷") + "ªº",
+    "LatinEtendu": characters(0x100, 0x17F) + "\u0218\u0219" + sent("Țț") + "«»‘’‚“”„‹›–—·ʼ",
+    "GrecCyrillique": sent(characters(0x386, 0x3CE, "\u0387\u038B\u038D\u03A2"))
+                      + characters(0x401, 0x45F, "\u040D\u0450\u045D") + sent("ЀЍѐѝ") + "Ґґ",
+    "Vietnamien": "ƠơƯư" + sent(characters(0x1EA0, 0x1EF9)),
 }
 
-# What the Greek font draws, and text extraction reads, at the codes pdftk
-# gives those three signs: the Greek letters the writer wrote them for.
-DRAWN_AS = {"\u2206": "\u0394", "\u00B5": "\u03BC", "\u2126": "\u03A9"}
+# What a font draws, and text extraction reads, at the code pdftk gives a
+# character the writer sent for a letter: that letter.
+DRAWN_AS = {sent: letter for letter, sent, _ in BORROWED}
 
 # Widths of the name's characters are rounded to this many thousandths of an
 # em, so that few blank codes stand for every width.
@@ -72,6 +123,7 @@ GLYPH_NAMES = {
     0x0218: "Scommaaccent", 0x0219: "scommaaccent", 0x02BC: "afii57929",
     0xFB01: "fi", 0xFB02: "fl",
 }
+GLYPH_NAMES.update((ord(sent), name) for _, sent, name in BORROWED)
 for letters, first_number in (("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ", 10017), ("ҐЂЃЄЅІЇЈЉЊЋЌЎ", 10050),
                               ("абвгдеёжзийклмнопрстуфхцчшщъыьэюя", 10065), ("ґђѓєѕіїјљњћќў", 10098),
                               ("Џ", 10145), ("џ", 10193)):
@@ -293,9 +345,11 @@ class NameFont(EmbeddedFont):
         return (0, widths, b"/Encoding " + self.encoding().encode() + b" /ToUnicode %d 0 R" % to_unicode)
 
 
-def name_fonts(path):
-    """The name field's fonts, by key, with their one width table (None is
-    the missing-glyph box)."""
+def script_fonts(path, prefix, exact=""):
+    """A field's fonts, one per script, from the face at `path`, by key
+    (`prefix` and the script), with their one width table (None is the
+    missing-glyph box). The characters of `exact` keep their widths
+    unrounded."""
     source = ttLib.TTFont(path)
     cmap = source.getBestCmap()
     metrics = source["hmtx"].metrics
@@ -304,11 +358,12 @@ def name_fonts(path):
     def rounded(glyph):
         return WIDTH_STEP * round(metrics[glyph][0] * scale / WIDTH_STEP)
 
-    printed = "".join(NAME_FONTS.values())
+    printed = "".join(SCRIPTS.values())
     widths = {ch: rounded(cmap[ord(DRAWN_AS.get(ch, ch))]) for ch in printed + " "}
+    widths.update((ch, metrics[cmap[ord(ch)]][0] * scale) for ch in exact)
     widths[None] = rounded(".notdef")
-    return {key: NameFont(path, own, printed, widths, draws_box=index == 0)
-            for index, (key, own) in enumerate(NAME_FONTS.items())}
+    return {prefix + script: NameFont(path, own, printed, widths, draws_box=index == 0)
+            for index, (script, own) in enumerate(SCRIPTS.items())}
 
 
 class Page:
@@ -371,10 +426,17 @@ MERIT = ["en reconnaissance de son travail, de son assiduité",
 ISSUED_ON = "Délivré le"
 SIGNATORY = "Le directeur ou la présidente"
 SIGNATURE_HINT = "signature et cachet"
-DATE_STAMP_SAMPLE = "0123456789/-: "
 
 NAME_FIELD = (96, 318, 746, 376)     # x1, y1, x2, y2 of "TextBox"
-DATE_FIELD = (96, 128, 320, 148)     # x1, y1, x2, y2 of "TextBox1"
+DATE_FIELD = (96, 128, 320, 148)     # where the date is written, over its line
+# x1, y1, x2, y2 of "TextBox1". Its size is automatic: pdftk takes the
+# largest that the box's height allows (0.4077 of it) and the text's width,
+# so a long date text shrinks rather than being cut. This box draws the
+# dialog's date stamp as a box of DATE_FIELD's size did at a fixed 13
+# points: at 13 points, on the same baseline, and with the stamp's
+# characters at their own widths (DATE_STAMP), letter for letter in place.
+DATE_STAMP = "0123456789/-: "
+DATE_BOX = (96, 122.06, 320, 153.95)
 
 
 def draw_page(page, fonts):
@@ -457,20 +519,23 @@ def widget(rect, page_ref, appearance):
             % (PRINT | LOCKED | LOCKED_CONTENTS, page_ref, rect_text.encode(), pdf_string(appearance)))
 
 
-def add_fields(doc, page, name_font_keys, name_rect, date_rect, name_appearance, date_appearance,
+def add_fields(doc, page, name_font_keys, date_font_keys, name_rect, date_rect, name_appearance, date_appearance,
                name_alignment=1, date_alignment=0):
     """The name field "TextBox" and the date field "TextBox1", both
-    read-only. The name is one field, so one value, shown by one widget per
-    name font (`name_appearance` gives each font key's /DA). Returns the two
-    fields and the widgets, in page order."""
-    name_field = doc.reserve()
-    name_widgets = [doc.add(b"<< %s /Parent %d 0 R >>" % (widget(name_rect, page, name_appearance(key)), name_field))
-                    for key in name_font_keys]
-    doc.set(name_field, b"<< /FT /Tx /T (TextBox) /Ff %d /Q %d /Kids [%s] >>"
-            % (READ_ONLY, name_alignment, " ".join(f"{ref} 0 R" for ref in name_widgets).encode()))
-    date_field = doc.add(b"<< %s /FT /Tx /T (TextBox1) /Ff %d /Q %d >>"
-                         % (widget(date_rect, page, date_appearance), READ_ONLY, date_alignment))
-    return name_field, date_field, name_widgets + [date_field]
+    read-only, each one value shown by one widget per font key
+    (`name_appearance` and `date_appearance` give each key's /DA). Returns
+    the two fields and the widgets, in page order."""
+
+    def field(name, keys, rect, appearance, alignment):
+        ref = doc.reserve()
+        widgets = [doc.add(b"<< %s /Parent %d 0 R >>" % (widget(rect, page, appearance(key)), ref)) for key in keys]
+        doc.set(ref, b"<< /FT /Tx /T (%s) /Ff %d /Q %d /Kids [%s] >>"
+                % (name, READ_ONLY, alignment, " ".join(f"{w} 0 R" for w in widgets).encode()))
+        return ref, widgets
+
+    name_field, name_widgets = field(b"TextBox", name_font_keys, name_rect, name_appearance, name_alignment)
+    date_field, date_widgets = field(b"TextBox1", date_font_keys, date_rect, date_appearance, date_alignment)
+    return name_field, date_field, name_widgets + date_widgets
 
 
 def font_resources(doc, fonts):
@@ -493,24 +558,25 @@ def build(font_dir):
     static = PRESENTED_TO + "".join(MERIT) + ISSUED_ON + SIGNATORY + SIGNATURE_HINT
     fonts = (
         ("FTitre", font("DejaVuSerif-Bold.ttf", TITLE)),
-        ("FTexte", font("DejaVuSerif.ttf", "".join(MERIT) + DATE_STAMP_SAMPLE)),
+        ("FTexte", font("DejaVuSerif.ttf", "".join(MERIT))),
         ("FItalique", font("DejaVuSerif-Italic.ttf", static)),
     )
-    name_font_set = name_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"))
+    name_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"), "FNom")
+    date_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif.ttf"), "FDate", DATE_STAMP)
 
     doc = Document()
     root = doc.reserve()
     pages = doc.reserve()
     page = doc.reserve()
-    font_dict = font_resources(doc, fonts + tuple(name_font_set.items()))
+    font_dict = font_resources(doc, fonts + tuple(name_font_set.items()) + tuple(date_font_set.items()))
 
     drawing = Page()
     draw_page(drawing, fonts)
     contents = doc.add_stream(drawing.content())
 
     name_field, date_field, annotations = add_fields(
-        doc, page, name_font_set, NAME_FIELD, DATE_FIELD, lambda key: f"/{key} 0 Tf 0.11 0.2 0.42 rg",
-        "/FTexte 13 Tf 0.15 0.15 0.18 rg")
+        doc, page, name_font_set, date_font_set, NAME_FIELD, DATE_BOX, lambda key: f"/{key} 0 Tf 0.11 0.2 0.42 rg",
+        lambda key: f"/{key} 0 Tf 0.15 0.15 0.18 rg")
     doc.set(page, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d %d]"
                   b" /Resources << /Font %s >> /Contents %d 0 R /Annots [%s] >>"
             % (pages, PAGE_WIDTH, PAGE_HEIGHT, font_dict, contents,

@@ -128,8 +128,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "M. Dupont Anne Marie X Y"},
         NameCase{"NonBreakingHyphenBecomesHyphen", "Marie\u2011Claire", "", "Marie-Claire "},
         NameCase{"EachLineEndBecomesOneSpace", "Ligne\r\nsuite\nfin", "a\rb\u0085c\v\fd", "Ligne suite fin a b c  d"},
-        NameCase{"LookAlikesForLettersTheFontsHoldElsewhere", "\u0394\u03A9\u2126\u03BC", "\u021A\u021B\u0163",
-                 Utf16("\x22\x06\x21\x26\x21\x26\x00\xB5\x00 \x01\x62\x01\x63\x01\x63")},
+        NameCase{"BorrowedLettersSentAsTheCharactersTheFontsDrawThemFor", "\u0394\u03A9\u2126\u03BC",
+                 "\u021A\u021B\u0163\u040D\u1EC5",
+                 Utf16("\x22\x06\x21\x26\x21\x26\x00\xB5\x00 \xF6\xBE\xF6\xBF\x01\x63\xF6\xC3\xF6\xF0")},
+        NameCase{"TypedBorrowedCharacterBecomesTheBoxNotTheLetter", "Nguy\uF6F0n", "\uF6BE\uE000",
+                 Utf16("\x00N\x00g\x00u\x00y\xFF\xFD\x00n\x00 \xFF\xFD\xE0\x00")},
         NameCase{"VisibleSignsAsTyped", "\u00AB\u2013\u2014\u00BB", "&/!:?;",
                  Utf16("\x00\xAB\x20\x13\x20\x14\x00\xBB\x00 \x00&\x00/\x00!\x00:\x00?\x00;")}),
     [](const testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.label; });
@@ -154,9 +157,11 @@ TEST(FormData, ALongDecomposedNameIsComposedWhole) {
     EXPECT_EQ(NameLine(BuildFormData("diplome.pdf", decomposed, "", "1/1/2025 - 0:0:0")), composed + " ");
 }
 
-// Only the two names are cleaned: the template name and the date stamp are written as given.
+// Only the two names are cleaned: the template name and the date stamp are
+// written as given, but for the date's borrowed letters, which it prints as
+// the name does.
 TEST(FormData, TheTemplateNameAndTheDateStampAreWrittenAsGiven) {
-    const std::string file = BuildFormData("a\u00A0b.pdf", "", "", "1\u00AD2");
+    const std::string file = BuildFormData("a\u00A0b.pdf", "", "", "1\u00AD2\u021A");
     EXPECT_NE(file.find("/F(" + Utf16("\x00"
                                       "a\x00\xA0\x00"
                                       "b\x00.\x00p\x00"
@@ -165,7 +170,7 @@ TEST(FormData, TheTemplateNameAndTheDateStampAreWrittenAsGiven) {
               std::string::npos);
     EXPECT_NE(file.find("/V(" + Utf16("\x00"
                                       "1\x00\xAD\x00"
-                                      "2)")),
+                                      "2\xF6\xBE)")),
               std::string::npos);
 }
 

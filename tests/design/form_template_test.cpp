@@ -76,13 +76,14 @@ TEST(FormTemplate, WritesThePageAndEachFieldsPlaceSizeAndAlignment) {
 
     const Written written = Read(form);
     ExpectNear(written.mediaBox, {841.89, 595.28}, "page");
-    ASSERT_EQ(written.widgets.size(), 4u);
-    for (const char* font : {"FNomLatin", "FNomLatinEtendu", "FNomGrecCyrillique"}) {
-        ExpectNear(written.widgets.at(font).rect, {85.04, 311.81, 756.85, 368.50}, font);
-        EXPECT_EQ(written.widgets.at(font).fontSize, 0) << font;
+    ASSERT_EQ(written.widgets.size(), 8u);
+    for (const char* script : {"Latin", "LatinEtendu", "GrecCyrillique", "Vietnamien"}) {
+        const std::string name = std::string("FNom") + script, date = std::string("FDate") + script;
+        ExpectNear(written.widgets.at(name).rect, {85.04, 311.81, 756.85, 368.50}, name);
+        EXPECT_EQ(written.widgets.at(name).fontSize, 0) << name;
+        ExpectNear(written.widgets.at(date).rect, {35.43, 62.36, 262.20, 85.04}, date);
+        EXPECT_EQ(written.widgets.at(date).fontSize, 13) << date;
     }
-    ExpectNear(written.widgets.at("FDate").rect, {35.43, 62.36, 262.20, 85.04}, "date");
-    EXPECT_EQ(written.widgets.at("FDate").fontSize, 13);
     EXPECT_EQ(written.nameAlignment, 1);
     EXPECT_EQ(written.dateAlignment, 2);
 
@@ -114,9 +115,9 @@ TEST(FormTemplate, AddsEachExtraBoxAsACopyOfTheNameFieldAfterTheTemplate) {
     const pdf::Object page = file.Read(nameField.Find("/Kids")->items[0].number);
     const unsigned pageNumber = page.Find("/P")->number;
     const std::vector<pdf::Object> annotations = file.Read(pageNumber).Find("/Annots")->items;
-    EXPECT_EQ(annotations.size(), 4u + 2 * 3);
+    EXPECT_EQ(annotations.size(), 8u + 2 * 4);
 
-    const std::vector<std::string> fonts = {"/FNomLatin", "/FNomLatinEtendu", "/FNomGrecCyrillique"};
+    const std::vector<std::string> fonts = {"/FNomLatin", "/FNomLatinEtendu", "/FNomGrecCyrillique", "/FNomVietnamien"};
     const struct {
         std::string name, alignment, size;
         std::vector<double> rect;
@@ -157,9 +158,12 @@ TEST(FormTemplate, ATemplateWithoutItsSlotsIsAFaultOfTheBuild) {
         return changed.replace(at, from.size(), to);
     };
     const std::string cases[] = {
-        broken("/MediaBox [0 0 ", "/MediaBox [0 0 0 "), broken("/Rect [", "/Rect[ "),
-        broken("/DA (/FDate   0", "/DA (/FTexte  0"),   broken("/T (TextBox1) /Ff 1 /Q ", "/T (TextBox1) /Ff 1 /Q"),
-        broken("/MediaBox [0 0 ", "/MediaBox [0 0 x"),  "",
+        broken("/MediaBox [0 0 ", "/MediaBox [0 0 0 "),
+        broken("/Rect [", "/Rect[ "),
+        broken("/DA (/FDateLatin   0", "/DA (/FTexteLatin  0"),
+        broken("/T (TextBox1) /Ff 1 /Q ", "/T (TextBox1) /Ff 1 /Q"),
+        broken("/MediaBox [0 0 ", "/MediaBox [0 0 x"),
+        "",
     };
     for (const std::string& bad : cases) EXPECT_THROW(FillFormTemplate(bad, {297, 210}, placement), std::logic_error);
 
@@ -168,8 +172,8 @@ TEST(FormTemplate, ATemplateWithoutItsSlotsIsAFaultOfTheBuild) {
     withExtras.extras = {{"Classe", DefaultExtraPlacement({297, 210}, 0)}};
     const std::string extrasCases[] = {
         broken("startxref", "startxrex"),
-        broken("/Kids [20 0 R 21 0 R 22 0 R]", "/Kidz [20 0 R 21 0 R 22 0 R]"),
-        broken("/Fields [19 0 R", "/Fields [24 0 R"),
+        broken("/Kids [37 0 R 38 0 R 39 0 R 40 0 R]", "/Kidz [37 0 R 38 0 R 39 0 R 40 0 R]"),
+        broken("/Fields [36 0 R", "/Fields [46 0 R"),
     };
     for (const std::string& bad : extrasCases) {
         EXPECT_NO_THROW(FillFormTemplate(bad, {297, 210}, placement));

@@ -72,7 +72,7 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
         const unsigned pageNumber = read.pages.Find("/Kids")->items[copy].number;
         ExpectSameKeys(page, firstPage, "page " + std::to_string(copy + 1));
         const std::vector<Object>& widgets = page.Find("/Annots")->items;
-        ASSERT_EQ(widgets.size(), 4u);
+        ASSERT_EQ(widgets.size(), 8u);
         for (std::size_t w = 0; w < widgets.size(); ++w) {
             EXPECT_TRUE(widgetsSeen.insert(widgets[w].number).second) << "a widget shared between pages";
             const Object widget = read.file.Read(widgets[w].number);
@@ -80,15 +80,17 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
                            "widget " + std::to_string(w));
             EXPECT_EQ(widget.Find("/P")->number, pageNumber);
         }
-        // The name field: parent of the page's first three widgets, each of its
-        // own font; the date field is the fourth widget itself.
-        const Object nameField = read.Field(2 * copy);
-        ExpectSameKeys(nameField, original.Field(0), "name field");
-        for (std::size_t w = 0; w < 3; ++w) {
-            EXPECT_EQ(nameField.Find("/Kids")->items[w].number, widgets[w].number);
-            EXPECT_EQ(read.file.Read(widgets[w].number).Find("/Parent")->number, read.fields[2 * copy].number);
+        // The name field: parent of the page's first four widgets, each of its
+        // own font; the date field of the next four.
+        for (std::size_t field = 0; field < 2; ++field) {
+            const Object copied = read.Field(2 * copy + field);
+            ExpectSameKeys(copied, original.Field(field), "field " + std::to_string(field));
+            for (std::size_t w = 0; w < 4; ++w) {
+                EXPECT_EQ(copied.Find("/Kids")->items[w].number, widgets[4 * field + w].number);
+                EXPECT_EQ(read.file.Read(widgets[4 * field + w].number).Find("/Parent")->number,
+                          read.fields[2 * copy + field].number);
+            }
         }
-        EXPECT_EQ(read.fields[2 * copy + 1].number, widgets[3].number);
     }
 }
 

@@ -321,9 +321,10 @@ TEST_F(ListByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
 // batch would be made row by row.
 TEST_F(ListByBatches, AFormWithoutDocumentInformationIsBatchedAndStaysWithout) {
     std::string form = ReadFile(TAMSEL_TEMPLATE);
-    const std::size_t information = form.find("/Info 31 0 R", form.rfind("trailer"));
+    const std::size_t information = form.find("/Info ", form.rfind("trailer"));
     ASSERT_NE(information, std::string::npos);
-    form.replace(information, 12, std::string(12, ' '));  // the offsets stay right
+    const std::size_t length = form.find(" R", information) + 2 - information;
+    form.replace(information, length, std::string(length, ' '));  // the offsets stay right
     WriteFile("sans-info.pdf", form);
     WriteNumberedList("sans-info.csv", 2);
     std::string said;

@@ -1,10 +1,11 @@
 // Designs made into forms by the real pdftk, as a school would bring them:
 // PDF pages of several sizes, one stored turned, one with a bleed around its
 // crop box, a tilted scan as a JPEG, PNG drawings with and without
-// transparency. Each form is checked as a PDF, filled with European names,
-// read back (the fields' values and the text on the page) and drawn by
-// poppler: the name's ink must lie inside the box it was placed in, and the
-// date's in its own.
+// transparency. Each form is checked as a PDF, filled with European and
+// Vietnamese names, read back (the fields' values and the text on the page),
+// its glyphs listed by MuPDF (each letter drawn with a glyph of its own,
+// inside its field) and drawn by poppler: the name's ink must lie inside the
+// box it was placed in, and the date's in its own.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "list/form_filler_runner.h"
 #include "tests/design/design_files.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/picture_support.h"
 #include "tests/posix/script_support.h"
@@ -48,6 +50,7 @@ struct Person {
 const Person kPeople[] = {
     {"French", "Lefèvre d’Ornano-Œuvray", "Zoé"}, {"Polish", "Żółkiewska-Wałęsa", "Małgorzata"},
     {"Greek", "Παπαδόπουλος", "Δήμητρα"},         {"Cyrillic", "Иванова", "Анастасия"},
+    {"Vietnamese", "Nguyễn", "Thị Ánh"},          {"Romanian", "Țepeș", "Cățălina"},
     {"MixedScripts", "Müller-Иванова", "Ελένη"},
 };
 
@@ -147,6 +150,20 @@ Ink InkAdded(const test::Picture& empty, const test::Picture& filled, const std:
     return ink;
 }
 
+// A box of the placement on the page, in points.
+test::PageArea AreaOf(const Box& box) {
+    return {box.x * kPointsPerMillimetre, box.y * kPointsPerMillimetre, (box.x + box.width) * kPointsPerMillimetre,
+            (box.y + box.height) * kPointsPerMillimetre};
+}
+
+// Every letter of `text` drawn in `certificate` with a glyph of its own,
+// inside `box` and its field's clip.
+void ExpectDrawnWhole(const std::string& certificate, const Box& box, const std::string& text) {
+    const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(certificate);
+    EXPECT_EQ(test::DrawnText(glyphs, AreaOf(box)), test::WithoutSpaces(text)) << certificate;
+    for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << certificate << ": " << fault;
+}
+
 // The text pdftotext reads inside a box, blanks at its ends dropped.
 std::string TextIn(const std::string& pdf, const Box& box) {
     const auto points = [](double millimetres) {
@@ -204,6 +221,7 @@ TEST_P(DesignMadeIntoAForm, PrintsEveryNameInsideItsBoxAndTheDateInItsOwn) {
                   CleanName(person.familyName) + " " + CleanName(person.firstName))
             << person.label;
         EXPECT_EQ(TextIn(certificate, placement.name.box), person.Full()) << person.label;
+        ExpectDrawnWhole(certificate, placement.name.box, person.Full());
         ASSERT_TRUE(test::RenderPage(certificate, "filled.ppm", kPixelsPerPoint, "render.log"));
         const Ink ink = InkAdded(empty, test::ReadPicture("filled.ppm"), {nameBox});
         std::cout << c.label << ", " << person.label << ": " << ink.pixels << " pixels of ink, " << ink.outside
@@ -217,6 +235,11 @@ TEST_P(DesignMadeIntoAForm, PrintsEveryNameInsideItsBoxAndTheDateInItsOwn) {
     ASSERT_NO_FATAL_FAILURE(
         Fill("formulaire.pdf", "date", last.familyName, last.firstName, "20/12/2026 - 9:05:00", "date.pdf"));
     EXPECT_EQ(TextIn("date.pdf", placement.date.box), "20/12/2026 - 9:05:00");
+    // A worded date too long for the box at its full size shrinks into it.
+    const std::string worded = "Saint-Rémy-de-Provence (Bouches-du-Rhône), le mercredi 29 septembre 2027";
+    Fill("formulaire.pdf", "worded", last.familyName, last.firstName, worded, "worded.pdf");
+    EXPECT_EQ(TextIn("worded.pdf", placement.date.box), worded);
+    ExpectDrawnWhole("worded.pdf", placement.date.box, worded);
     ASSERT_TRUE(test::RenderPage("date.pdf", "date.ppm", kPixelsPerPoint, "render.log"));
     const Ink date = InkAdded(nameOnly, test::ReadPicture("date.ppm"), {InPixels(placement.date.box)});
     EXPECT_GT(date.pixels, 100u);
@@ -438,6 +461,8 @@ TEST_F(RealDesign, ExtraBoxesPrintEveryScriptInsideTheirBoxes) {
         {"Polish", "Klasa VIIb, Łódź", "Celujący – wyróżnienie"},
         {"Greek", "Γ Λυκείου", "Άριστα με έπαινο"},
         {"Cyrillic", "11-й класс «Б»", "Отлично, с отличием"},
+        {"Vietnamese", "Lớp 12A – Trường Nguyễn Trãi", "Xuất sắc, được khen thưởng"},
+        {"Romanian", "Clasa a XII-a, Constanța", "Foarte bine – menționat"},
     };
     ASSERT_TRUE(test::RenderPage("formulaire.pdf", "empty.ppm", kPixelsPerPoint, "render.log"));
     const test::Picture empty = test::ReadPicture("empty.ppm");
@@ -457,6 +482,8 @@ TEST_F(RealDesign, ExtraBoxesPrintEveryScriptInsideTheirBoxes) {
         EXPECT_EQ(read["Mention spéciale"], CleanName(value.honours)) << value.label;
         EXPECT_EQ(TextIn(certificate, classBox), value.schoolClass) << value.label;
         EXPECT_EQ(TextIn(certificate, honoursBox), value.honours) << value.label;
+        ExpectDrawnWhole(certificate, classBox, value.schoolClass);
+        ExpectDrawnWhole(certificate, honoursBox, value.honours);
         ASSERT_TRUE(test::RenderPage(certificate, "filled.ppm", kPixelsPerPoint, "render.log"));
         const Ink ink = InkAdded(empty, test::ReadPicture("filled.ppm"), {InPixels(classBox), InPixels(honoursBox)});
         std::cout << value.label << ": " << ink.inside[0] << " and " << ink.inside[1] << " pixels of ink in the boxes, "

@@ -12,6 +12,7 @@
 #include "generation/utf8.h"
 #include "list/pdf_file.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/picture_support.h"
@@ -78,6 +79,14 @@ TEST_F(SchoolListWithPdftk, EveryFieldOfEveryCertificateReadsBack) {
         EXPECT_EQ(fields.at("Classe"), pupil.division) << files[i];
         EXPECT_EQ(fields.count("Mention") ? fields.at("Mention") : "", pupil.honours) << files[i];
         EXPECT_EQ(fields.count("Signature") ? fields.at("Signature") : "", "") << files[i];
+        // Every letter of every box drawn with a glyph of its own, inside its box.
+        const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs("Diplômes/" + files[i]);
+        const std::string drawn = test::DrawnText(glyphs, {0, 0, 841.89, 595.28});
+        for (const std::string& text :
+             {pupil.family + pupil.first, fields.at("TextBox1"), pupil.division, pupil.honours}) {
+            EXPECT_NE(drawn.find(test::WithoutSpaces(text)), std::string::npos) << files[i] << ": " << text;
+        }
+        for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << files[i] << ": " << fault;
     }
     EXPECT_EQ(test::FilesIn("Diplômes/3e A").size(), 2u);
     EXPECT_EQ(test::FilesIn("Diplômes/3e B").size(), 3u);

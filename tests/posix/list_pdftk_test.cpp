@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "tests/list/fake_form_filler.h"
+#include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/script_support.h"
@@ -83,11 +84,19 @@ protected:
     test::PathOverride path{std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin"};
 };
 
+// What a certificate draws: the name and the date whole, each letter with a
+// glyph of its own inside its field; the date starting with `date`.
+void ExpectDrawnWhole(const std::string& file, const std::string& name, const std::string& date) {
+    const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(file);
+    EXPECT_EQ(test::DrawnText(glyphs, test::kNameFieldArea), test::WithoutSpaces(name)) << file;
+    EXPECT_TRUE(test::DrawnText(glyphs, test::kDateFieldArea).starts_with(test::WithoutSpaces(date))) << file;
+    for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << file << ": " << fault;
+}
+
 TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     std::string output;
-    ASSERT_EQ(RunListProgram({"--editable", "-d", "le 20 décembre 2026", "-o", "Classe de CM2", "classe.csv"}, output),
-              0)
-        << output;
+    const std::string date = "Saint-Étienne, le 4 janvier 2027";
+    ASSERT_EQ(RunListProgram({"--editable", "-d", date, "-o", "Classe de CM2", "classe.csv"}, output), 0) << output;
     // The form has no field for the class.
     EXPECT_EQ(output,
               "Une colonne ne nomme aucun champ du modèle, elle n’est pas imprimée : « Classe ».\n"
@@ -97,17 +106,22 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
         ASSERT_EQ(fields.size(), 2u) << person.file;
         EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
-        EXPECT_EQ(fields.at("TextBox1"), "le 20 décembre 2026") << person.file;
+        EXPECT_EQ(fields.at("TextBox1"), date) << person.file;
+        ExpectDrawnWhole("Classe de CM2/" + person.file, FullName(person), date);
     }
 }
 
 TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThemInOrder) {
     std::string output;
     // The list from standard input, into the default folder; the merged file's folder is made too.
-    ASSERT_EQ(RunListProgram({"-m", "à imprimer/toute la classe.pdf", "-"}, output, "classe.csv"), 0) << output;
+    ASSERT_EQ(RunListProgram({"-m", "à imprimer/toute la classe.pdf", "-d", "Lyon, le {jour} {mois} {année}", "-"},
+                             output, "classe.csv"),
+              0)
+        << output;
     for (const Person& person : kClass) {
         const std::string file = "Diplômes/" + person.file;
         EXPECT_TRUE(FieldValues(file).empty()) << file << " still has fields";
+        ExpectDrawnWhole(file, FullName(person), "Lyon, le ");
         EXPECT_NE(Capture("pdftotext " + ShellQuoted(file) + " -").find(FullName(person)), std::string::npos) << file;
     }
     const std::string merged = "à imprimer/toute la classe.pdf";

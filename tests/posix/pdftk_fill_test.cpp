@@ -30,7 +30,7 @@ struct Name {
     const char* label;
     std::string familyName;
     std::string firstName;
-    std::string stored = familyName + " " + firstName;  // the field's value
+    std::string stored = familyName + " " + firstName;  // the field's value, with the borrowed characters
 };
 
 class RealFill : public testing::TestWithParam<Name> {};
@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Names, RealFill,
                          testing::Values(Name{"French", "Dupont-Châtelain", "Hélène"},
                                          Name{"Apostrophe", "N’Diaye", "Aïssatou"}, Name{"Ligature", "Œuvray", "Cœur"},
                                          Name{"Caron", "Šimić", "Željko"}, Name{"Polish", "Wałęsa", "Łukasz"},
-                                         Name{"Romanian", "Ștefănescu", "Ionuț", "Ștefănescu Ionuţ"},
+                                         Name{"Romanian", "Ștefănescu", "Ionuț", "Ștefănescu Ionu\uF6BF"},
+                                         Name{"Vietnamese", "Nguyễn", "Thị Ánh", "Nguy\uF6F0n Th\uF6F6 Ánh"},
                                          Name{"Greek", "Παπαδόπουλος", "Γιώργος"},
                                          Name{"Cyrillic", "Иванов", "Дмитрий"}, Name{"Japanese", "山田", "太郎"},
                                          Name{"Parentheses", "Martin (dit Le Grand)", "Paul)"},

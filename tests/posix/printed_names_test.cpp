@@ -1,11 +1,13 @@
 // What the certificate prints for real names: each name of the corpus is
 // filled into the real form with the real pdftk, then the name field's text
-// is read back from the page with pdftotext, the field's value with pdftk,
-// and the appearance pdftk drew in each of the field's widgets with qpdf.
-// The value must always be the name as the writer cleans it; the printed
-// name must be exact for every name of the European corpus, and is measured
-// for the others; pasted names must give the stated text; every widget must
-// place and size the name alike.
+// is read back from the page with pdftotext, the glyphs drawn are listed
+// with mutool, the field's value read with pdftk, and the appearance pdftk
+// drew in each of the field's widgets with qpdf. The value must always be
+// the name as the writer cleans it; the printed name must be exact, read
+// back and drawn with a glyph of its own for every letter inside the field,
+// for every name of the corpus that must print, and is measured for the
+// others; pasted names must give the stated text; every widget must place
+// and size the name alike.
 
 #include <gtest/gtest.h>
 
@@ -17,8 +19,11 @@
 #include <string_view>
 #include <vector>
 
+#include "generation/borrowed_letters.h"
 #include "generation/form_data.h"
 #include "generation/name_text.h"
+#include "generation/utf8.h"
+#include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/name_corpus.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/test_support.h"
@@ -37,24 +42,16 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \n\f") - first + 1);
 }
 
-std::string Replaced(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) {
-        text.replace(at, from.size(), to);
-    }
-    return text;
-}
-
 // What the certificate shows for a name as the writer holds it: the form
-// draws the Greek letters themselves under the codes of the look-alikes that
-// the writer holds them as (∆ µ Ω); Ţ ţ stay the look-alikes of Ț ț.
-std::string AsPrinted(std::string written) {
-    constexpr std::string_view kDrawnAs[][2] = {
-        {"\u2206", "\u0394"},  // ∆ (increment) as Δ
-        {"\u00B5", "\u03BC"},  // µ (micro sign) as μ
-        {"\u2126", "\u03A9"},  // Ω (ohm sign) as Ω
-    };
-    for (const auto& [held, drawn] : kDrawnAs) written = Replaced(written, held, drawn);
-    return written;
+// draws, and reads back, the letters the writer sent borrowed characters for.
+std::string AsPrinted(const std::string& written) {
+    std::u32string text = DecodeUtf8(written);
+    for (char32_t& c : text) {
+        for (const BorrowedLetter& borrowed : kBorrowedLetters) {
+            if (c == borrowed.sent) c = borrowed.letter;
+        }
+    }
+    return EncodeUtf8(text);
 }
 
 // How pdftk drew the value in one widget: the text matrix's origin and the
@@ -90,9 +87,16 @@ std::vector<WidgetText> WidgetTexts(const std::string& pdf, std::string_view wid
 }
 
 struct Fill {
-    std::string printed;
+    std::string printed;  // read back
+    std::string drawn;    // the letters drawn with glyphs of their own, without spaces
+    std::vector<std::string> glyphFaults;
     std::string value;
     std::vector<WidgetText> widgets;
+
+    // Read back, and drawn whole in the field.
+    bool Prints(const std::string& expected) const {
+        return printed == expected && drawn == test::WithoutSpaces(expected) && glyphFaults.empty();
+    }
 };
 
 // The name field's rectangle on the page, in points from the top left corner,
@@ -115,6 +119,9 @@ Fill FillName(const fs::path& folder, const std::string& name) {
     Fill fill;
     fill.printed =
         Trimmed(test::Capture(std::string("pdftotext ") + kNameFieldCrop + " '" + pdf.string() + "' - 2>/dev/null"));
+    const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(pdf.string());
+    fill.drawn = test::DrawnText(glyphs, test::kNameFieldArea);
+    fill.glyphFaults = test::GlyphFaults(glyphs);
     const auto values = test::FieldValues(pdf.string());
     if (values.count("TextBox")) fill.value = values.at("TextBox");
     const std::string uncompressed = test::Capture("qpdf --qdf --object-streams=disable '" + pdf.string() + "' -");
@@ -172,12 +179,17 @@ TEST_P(PrintedNames, KeepTheValueExactAndPrintTheNameAsTyped) {
         const std::string written = CleanName(names[i].name);
         EXPECT_EQ(fills[i].value, written) << "the field's value differs from the typed name";
         ExpectWidgetsAgree(fills[i], names[i].name);
-        const bool right = fills[i].printed == AsPrinted(written);
+        const bool right = fills[i].Prints(AsPrinted(written));
         printedRight += right;
         auto& [good, total] = perLanguage[names[i].language];
         good += right;
         ++total;
-        if (!right) misprinted.push_back(names[i].name + " → " + fills[i].printed);
+        if (!right) {
+            std::string faults;
+            for (const std::string& fault : fills[i].glyphFaults) faults += "; " + fault;
+            misprinted.push_back(names[i].name + " → " + fills[i].printed + " (drawn: " + fills[i].drawn + faults +
+                                 ")");
+        }
     }
     const double coverage = 100.0 * static_cast<double>(printedRight) / static_cast<double>(names.size());
     std::cout << c.label << ": " << printedRight << " of " << names.size() << " names printed as typed (" << coverage
@@ -205,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Corpus, PrintedNames,
                                          CorpusCase{"MixedScripts", "mixed.txt", true},
                                          CorpusCase{"Signs", "signs.txt", true},
                                          CorpusCase{"EveryLetterAndSign", "letters.txt", true},
-                                         CorpusCase{"Vietnamese", "vietnamese.txt", false}),
+                                         CorpusCase{"Vietnamese", "vietnamese.txt", true}),
                          [](const testing::TestParamInfo<CorpusCase>& testInfo) { return testInfo.param.label; });
 
 TEST(PastedNames, HoldAndPrintTheTextAsItReads) {
@@ -223,28 +235,33 @@ TEST(PastedNames, HoldAndPrintTheTextAsItReads) {
     for (std::size_t i = 0; i < pasted.size(); ++i) {
         EXPECT_EQ(fills[i].value, expected[i]) << "the field's value, for " << expected[i];
         EXPECT_EQ(fills[i].printed, AsPrinted(expected[i])) << "the printed text";
+        EXPECT_TRUE(fills[i].Prints(AsPrinted(expected[i]))) << fills[i].drawn;
         ExpectWidgetsAgree(fills[i], expected[i]);
     }
 }
 
 // Characters that no name font has come out as one missing-glyph box each
 // (read back as U+FFFD), never as a letter and never as a box per widget:
-// signs of the standard encoding that pdftk starts from (ƒ ﬁ † ‰), Cyrillic
-// letters pdftk has no glyph name for (Ѐ Ѝ ѐ ѝ), and the rest of Unicode.
+// signs of the standard encoding that pdftk starts from (ƒ ﬁ † ‰), a
+// private-use character that the form borrows for a letter, typed as it is,
+// and the rest of Unicode.
 TEST(PrintedNames, ACharacterNoFontHasShowsAsOneBoxNotAsAnotherLetter) {
-    const std::string name = "Jean€Paul ƒﬁ†‰ Ѐ Ѝ ѐ ѝ 中 ờ Ă";
+    const std::string name = "Jean€Paul ƒﬁ†‰ 中 \uF6BF Ă";
     test::ScratchDirectory scratch;
     const Fill fill = FillName(scratch.path(), name);
-    EXPECT_EQ(fill.printed, "Jean\uFFFDPaul \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD \uFFFD \uFFFD \uFFFD \uFFFD Ă");
-    EXPECT_EQ(fill.value, name);
+    EXPECT_EQ(fill.printed, "Jean\uFFFDPaul \uFFFD\uFFFD\uFFFD\uFFFD \uFFFD \uFFFD Ă");
+    EXPECT_EQ(fill.drawn, "JeanPaulĂ");
+    EXPECT_EQ(fill.glyphFaults.size(), 7u) << "one box each, inside the field";
+    for (const std::string& fault : fill.glyphFaults) EXPECT_NE(fault.find("missing glyph"), std::string::npos);
+    EXPECT_EQ(fill.value, "Jean€Paul ƒﬁ†‰ 中 \uFFFD Ă");
     ExpectWidgetsAgree(fill, name);
 }
 
-// Filled certificates as an image, for anyone to look at: a Latin, a Greek
-// and a Cyrillic name, one above the other.
+// Filled certificates as an image, for anyone to look at: a Latin, a Greek,
+// a Cyrillic and a Vietnamese name, one above the other.
 TEST(PrintedNames, RenderingOfFilledCertificates) {
     test::ScratchDirectory scratch;
-    const std::string names[] = {"Wałęsa Łukasz", "Παπαδόπουλος Δήμητρα", "Шевченко Тарас"};
+    const std::string names[] = {"Wałęsa Łukasz", "Παπαδόπουλος Δήμητρα", "Шевченко Тарас", "Nguyễn Thị Ánh"};
     std::string pages;
     for (std::size_t i = 0; i < std::size(names); ++i) {
         const Fill fill = FillName(scratch.path(), names[i]);

@@ -9,8 +9,10 @@
 // the page's own white. Certificates: the dialog's output.pdf, the list's
 // flattened and editable ones, and editable ones of a form that
 // tamsel-modele made of a school's design (a landscape page stored
-// portrait) with a box of its own, for names that need one, two or all
-// three of the name field's fonts.
+// portrait) with a box of its own, for names that need one, two or three
+// of the name field's fonts, and a worded date. MuPDF lists the glyphs of
+// each certificate first: every letter drawn with a glyph of its own, inside
+// its field.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +30,7 @@
 #include "generation/form_data.h"
 #include "generation/generation_job.h"
 #include "generation/name_text.h"
+#include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/picture_support.h"
 #include "tests/posix/script_support.h"
@@ -52,13 +55,16 @@ struct Person {
 };
 
 // Each name mixes the fonts it needs: Latin-1 and Latin Extended (’ Œ ł ę),
-// Greek alone (Δ is drawn under the code of ∆), Latin, Greek and Cyrillic.
+// Greek alone (Δ is drawn under the code of ∆), Latin, Greek and Cyrillic,
+// Latin-1 and Vietnamese (ễ ị drawn under the codes of borrowed characters).
 const Person kPeople[] = {
-    {"French", "Lefèvre d’Ornano-Œuvray", "Zoé"},
-    {"Polish", "Żółkiewska-Wałęsa", "Małgorzata"},
-    {"Greek", "Παπαδόπουλος", "Δήμητρα"},
-    {"MixedScripts", "Müller-Иванова", "Ελένη"},
+    {"French", "Lefèvre d’Ornano-Œuvray", "Zoé"}, {"Polish", "Żółkiewska-Wałęsa", "Małgorzata"},
+    {"Greek", "Παπαδόπουλος", "Δήμητρα"},         {"MixedScripts", "Müller-Иванова", "Ελένη"},
+    {"Vietnamese", "Nguyễn", "Thị Ánh"},
 };
+
+// The lists' date: capitals, accents and a month that the date stamp has no letter of.
+constexpr const char* kDateText = "Saint-Étienne, le 4 janvier 2027";
 
 enum class Made { Dialog, Flattened, Editable, OnADesign };
 const std::map<Made, const char*> kMadeNames = {{Made::Dialog, "dialog"},
@@ -83,7 +89,7 @@ struct Field {
     const char* label;
     int x, y, width, height;
 };
-const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 447, 224, 20}};
+const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 441, 224, 32}};
 // Where tamsel-modele is told to put them on the design, with a box of the
 // school's own, filled in all three of the name's fonts.
 const Field kDesignFields[] = {{"name", 110, 230, 620, 60}, {"date", 90, 480, 230, 24}, {"class", 250, 330, 340, 30}};
@@ -233,8 +239,8 @@ private:
             const std::string folder = CertificateName(made, i);
             const std::string command = std::string(TAMSEL_LIST_PROGRAM) +
                                         (made == Made::Flattened ? "" : " --editable") +
-                                        (made == Made::OnADesign ? " -f modele.pdf" : "") +
-                                        " -d 'le 20 décembre 2026' -o " + folder + " " + list;
+                                        (made == Made::OnADesign ? " -f modele.pdf" : "") + " -d " +
+                                        ShellQuoted(kDateText) + " -o " + folder + " " + list;
             ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
             pdfs[folder] = OnlyFileIn(folder);
         }
@@ -248,6 +254,23 @@ private:
                                "fill.log"))
             << test::ReadFile("fill.log");
         pdfs[onADesign] = withClass;
+        for (const Made made : {Made::Dialog, Made::Flattened, Made::Editable, Made::OnADesign}) {
+            ExpectDrawnWhole(pdfs[CertificateName(made, i)].string(), made, person);
+        }
+    }
+
+    // Every letter of the name, the date and the design's own box drawn
+    // with a glyph of its own, inside its field.
+    static void ExpectDrawnWhole(const std::string& pdf, Made made, const Person& person) {
+        const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(pdf);
+        const std::string drawn = test::DrawnText(glyphs, {0, 0, 1000, 1000});
+        std::vector<std::string> texts = {person.familyName + person.firstName};
+        if (made != Made::Dialog) texts.push_back(kDateText);
+        if (made == Made::OnADesign) texts.push_back(kClassValue);
+        for (const std::string& text : texts) {
+            EXPECT_NE(drawn.find(test::WithoutSpaces(text)), std::string::npos) << pdf << ": " << text;
+        }
+        for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << pdf << ": " << fault;
     }
 
     // Each certificate's picture: by pdftoppm one at a time, by a drawing

@@ -190,7 +190,8 @@ run_with_keys generate_dupont_marie tamsel-installed-windows.png
 check_certificate
 
 # A reinstall over the form unchanged adds nothing; over the user's own
-# form, of the same size, it keeps theirs and puts its own beside it.
+# form, of the same size (a letter of its producer changed, so that it is
+# still a form that pdftk fills), it keeps theirs and puts its own beside it.
 install_silently
 [ "$(listing "$work")" = ".tamsel.lock|diplome.pdf|output.pdf|viewer.log|" ] ||
     fail "after a reinstall Documents\\Tamsel holds: $(listing "$work")"
@@ -198,7 +199,7 @@ python3 - "$work/diplome.pdf" <<'EDIT'
 import sys
 path = sys.argv[1]
 data = bytearray(open(path, "rb").read())
-data[len(data) // 2] ^= 0xFF
+data[data.index(b"/Producer (Tamsel)") + len(b"/Producer (Tams")] ^= 0x20
 open(path, "wb").write(data)
 EDIT
 cp "$work/diplome.pdf" "$scratch/edited.pdf"
