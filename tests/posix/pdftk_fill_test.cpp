@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "generation/generation_job.h"
+#include "list/print_check.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
@@ -45,7 +46,7 @@ TEST_P(RealFill, TheCertificateCarriesTheNameExactly) {
                             ":/usr/bin:/bin");
     test::FakeWindow window(name.familyName, name.firstName);
 
-    RunGenerationJob(window);
+    RunCheckedGenerationJob(window);
 
     ASSERT_EQ(window.events, (std::vector<std::string>{"ok"}));
     const auto fields = FieldValues("output.pdf");
