@@ -72,7 +72,7 @@ std::optional<std::string> TooLong(const TextFieldFonts& field, std::string_view
     while (fits < text.size() && PrintedSize(field, text.substr(0, fits + 1)).value_or(0) >= kSmallestPrintedSize) {
         ++fits;
     }
-    std::string reason = Quoted(value) + " est trop long pour la case du champ " + Quoted(field.name) +
+    std::string reason = "le texte est trop long pour la case du champ " + Quoted(field.name) +
                          " : il y serait écrit en " + PointsText(*size) + ", moins que les " +
                          PointsText(kSmallestPrintedSize) + " qui se lisent encore ; ";
     if (fits == 0) return reason + "la case est trop basse pour un texte de cette taille";
@@ -120,7 +120,7 @@ std::optional<std::string> UnprintableReason(const FormFonts& fonts, const std::
         if (!undrawn.empty()) {
             std::string reason = "le formulaire ne sait pas imprimer ";
             for (std::size_t i = 0; i < undrawn.size(); ++i) {
-                reason += (i == 0 ? "" : ", ") + Quoted(EncodeUtf8(undrawn[i]));
+                reason += (i == 0 ? "" : ", ") + (undrawn[i] == U" " ? "l’espace" : Quoted(EncodeUtf8(undrawn[i])));
             }
             if (field.name != kNameField) reason += " dans le champ " + Quoted(field.name);
             reasons.push_back(std::move(reason));

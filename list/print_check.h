@@ -38,7 +38,8 @@ std::optional<FormReading> ReadFormFontsOf(const std::string& formName, const To
 // Why the form cannot print `fields` (each as the form data sends it):
 // "le formulaire ne sait pas imprimer « 李 », « 小 »", with the field named
 // unless it is the name's, or a text too long for its box of automatic
-// size; none when every field prints its value.
+// size (it would be printed smaller than kSmallestPrintedSize), with the
+// room there is; none when every field prints its value.
 std::optional<std::string> UnprintableReason(const FormFonts& fonts, const std::vector<FormField>& fields);
 
 // The check of the dialog's certificate (fields as the dialog writes them):

@@ -113,9 +113,8 @@ TEST(PrintCheck, SaysWhichLettersAndHowMuchRoomThereIs) {
               "le formulaire ne sait pas imprimer « x » dans le champ « Absent »");
     // 96 pt of room for 600 thousandths a letter: 26 letters at 6 pt.
     EXPECT_EQ(UnprintableReason(fonts, {{"Date", std::string(40, 'A')}}),
-              "« " + std::string(40, 'A') +
-                  " » est trop long pour la case du champ « Date » : il y serait écrit en 4 points, moins que les 6 "
-                  "points qui se lisent encore ; elle en tient 26 caractères, « " +
+              "le texte est trop long pour la case du champ « Date » : il y serait écrit en 4 points, moins que les 6 "
+              "points qui se lisent encore ; elle en tient 26 caractères, « " +
                   std::string(26, 'A') + " »");
 }
 

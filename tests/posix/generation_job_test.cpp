@@ -75,6 +75,26 @@ TEST_F(GenerationJob, SuccessOpensTheCertificateQuietlyAndRemovesTheFormData) {
     EXPECT_EQ(ReadFile("output.pdf"), "%PDF new");
 }
 
+// A form that cannot print the names is told of before anything is made:
+// the sentence is shown, the tool never runs, the dialog stays open.
+TEST_F(GenerationJob, ANameTheFormCannotPrintIsRefusedAndTheDialogStaysOpen) {
+    WriteFile("output.pdf", "%PDF old");
+    UseTool(kWritesCertificate);
+    std::vector<FormField> checked;
+    RunGenerationJob(window, [&checked](const std::string& form, const std::vector<FormField>& fields) {
+        checked = fields;
+        return form == "diplome.pdf" ? std::optional<std::string>("Le formulaire ne sait pas imprimer « 李 ».")
+                                     : std::nullopt;
+    });
+    EXPECT_EQ(window.events, (std::vector<std::string>{"message:Le formulaire ne sait pas imprimer « 李 »."}));
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0].value, "Dupont Marie");
+    EXPECT_EQ(checked[1].name, kDateField);
+    EXPECT_FALSE(fs::exists("seen.fdf")) << "the tool ran";
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+    EXPECT_EQ(ReadFile("output.pdf"), "%PDF old");
+}
+
 TEST_F(GenerationJob, AnEarlierCertificateIsGoneBeforeTheToolRuns) {
     WriteFile("output.pdf", "%PDF old");
     UseTool(kWritesCertificate);

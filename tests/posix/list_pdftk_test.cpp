@@ -83,8 +83,7 @@ protected:
 
 TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     std::string output;
-    ASSERT_EQ(RunListProgram({"--editable", "-d", "le 20 décembre 2026", "-o", "Classe de CM2", "classe.csv"}, output),
-              0)
+    ASSERT_EQ(RunListProgram({"--editable", "-d", "le 20 mars 2026", "-o", "Classe de CM2", "classe.csv"}, output), 0)
         << output;
     // The form has no field for the class.
     EXPECT_EQ(output,
@@ -95,7 +94,7 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
         ASSERT_EQ(fields.size(), 2u) << person.file;
         EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
-        EXPECT_EQ(fields.at("TextBox1"), "le 20 décembre 2026") << person.file;
+        EXPECT_EQ(fields.at("TextBox1"), "le 20 mars 2026") << person.file;
     }
 }
 
@@ -123,7 +122,7 @@ TEST_F(ListWithPdftk, AMergedFilesPagesAreCountedByTheFormFiller) {
     std::string output;
     // A form of two pages: every certificate has both.
     ASSERT_EQ(std::system("pdftk diplome.pdf diplome.pdf cat output double.pdf"), 0);
-    ASSERT_EQ(RunListProgram({"-f", "double.pdf", "-m", "tous.pdf", "-d", "juin", "classe.csv"}, output), 0) << output;
+    ASSERT_EQ(RunListProgram({"-f", "double.pdf", "-m", "tous.pdf", "-d", "mars", "classe.csv"}, output), 0) << output;
     EXPECT_NE(output.find("Tous les diplômes faits sont dans « tous.pdf », à imprimer (20 pages).\n"),
               std::string::npos)
         << output;
@@ -302,13 +301,15 @@ std::string Repeated(std::string_view piece, int times) {
 
 // A name longer than a file name holds (255 bytes) is cut between two
 // characters, with room for its copy's number: the certificates are made
-// and merged whatever the script.
+// and merged whatever the script, of letters of two or three bytes (the
+// form prints no letter of four, nor any ideogram), narrow enough for the
+// name's box.
 TEST_F(ListWithPdftk, NamesLongerThanAFileNameHoldsAreCutBetweenCharacters) {
-    const std::string chinese = Repeated("王", 120);
-    const std::string emoji = Repeated("😀", 100);
-    const std::string greek = Repeated("Αλεξανδρόπουλος-", 12);
+    const std::string quotes = Repeated("’", 120);
+    const std::string cyrillic = Repeated("Ё", 130);
+    const std::string greek = Repeated("Αλεξανδρόπουλος-", 9);
     test::WriteFile("longs.csv",
-                    "Nom;Prénom\n" + chinese + ";\n" + emoji + ";\n" + greek + ";Παναγιώτης\n" + chinese + ";\n");
+                    "Nom;Prénom\n" + quotes + ";\n" + cyrillic + ";\n" + greek + ";Παναγιώτης\n" + quotes + ";\n");
     std::string output;
     ASSERT_EQ(RunListProgram({"-o", "longs", "-m", "longs.pdf", "longs.csv"}, output), 0) << output;
     std::vector<std::string> names;
@@ -321,9 +322,9 @@ TEST_F(ListWithPdftk, NamesLongerThanAFileNameHoldsAreCutBetweenCharacters) {
         EXPECT_LE(name.size(), 255u) << name;
         EXPECT_GE(name.size(), 255u - std::string_view(" (4294967295).pdf").size() - 3u) << "cut too soon: " << name;
     }
-    const std::string cutChinese = Repeated("王", 79);  // 237 bytes: one more would leave no room for the ending
-    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + ".pdf"), names.end()) << names[0];
-    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + " (2).pdf"), names.end()) << names[1];
+    const std::string cutQuotes = Repeated("’", 79);  // 237 bytes: one more would leave no room for the ending
+    EXPECT_NE(std::find(names.begin(), names.end(), cutQuotes + ".pdf"), names.end()) << names[0];
+    EXPECT_NE(std::find(names.begin(), names.end(), cutQuotes + " (2).pdf"), names.end()) << names[1];
     EXPECT_NE(Capture("pdfinfo longs.pdf").find("Pages:           4\n"), std::string::npos);
 }
 

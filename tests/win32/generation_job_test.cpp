@@ -58,6 +58,17 @@ TEST_F(GenerationJob, SuccessHandsTheFormDataOverOpensTheCertificateAndRemovesTh
     EXPECT_NE(viewer.find(scratch.path().filename().string()), std::string::npos) << "opened elsewhere: " << viewer;
 }
 
+// A form that cannot print the names is told of before anything is made.
+TEST_F(GenerationJob, ANameTheFormCannotPrintIsRefusedAndTheDialogStaysOpen) {
+    WriteFile("behaviour.txt", "certificate");
+    RunGenerationJob(window, [](const std::string&, const std::vector<FormField>&) {
+        return std::optional<std::string>("Le formulaire ne sait pas imprimer « 李 ».");
+    });
+    EXPECT_EQ(window.events, (std::vector<std::string>{"message:Le formulaire ne sait pas imprimer « 李 »."}));
+    EXPECT_FALSE(fs::exists("received.fdf")) << "the tool ran";
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+}
+
 TEST_F(GenerationJob, AnEarlierCertificateIsGoneBeforeTheToolRuns) {
     WriteFile("output.pdf", "%PDF old");
     WriteFile("behaviour.txt", "");
