@@ -81,6 +81,25 @@ protected:
     test::PathOverride path{std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin"};
 };
 
+// A row with letters that no font of the name field draws is not made: it
+// is named by its line, the others are made, and what they draw holds no
+// missing glyph (glyph 0, the box), as mutool lists the glyphs drawn.
+TEST_F(ListWithPdftk, AnIdeogramRowIsRefusedByItsLineAndTheOthersMadeWhole) {
+    test::WriteFile("ideogrammes.csv", "Nom;Prénom\nDupont;Jean\n李;小龍\nNguyen;Anh\n");
+    std::string output;
+    ASSERT_EQ(RunListProgram({"-o", "ideogrammes", "ideogrammes.csv"}, output), 1) << output;
+    EXPECT_NE(output.find("2 diplômes faits sur 3"), std::string::npos) << output;
+    EXPECT_NE(output.find("  ligne 3, 李 小龍 : le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(test::FilesIn("ideogrammes"), (std::vector<std::string>{"Dupont Jean.pdf", "Nguyen Anh.pdf"}));
+    for (const char* made : {"ideogrammes/Dupont Jean.pdf", "ideogrammes/Nguyen Anh.pdf"}) {
+        const std::string glyphs = Capture("mutool trace " + test::ShellQuoted(made) + " | grep '<g '");
+        EXPECT_NE(glyphs.find("unicode=\"n\""), std::string::npos) << made;
+        EXPECT_EQ(glyphs.find("glyph=\"0\""), std::string::npos) << made << "\n" << glyphs;
+    }
+}
+
 TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     std::string output;
     ASSERT_EQ(RunListProgram({"--editable", "-d", "le 20 mars 2026", "-o", "Classe de CM2", "classe.csv"}, output), 0)
