@@ -68,9 +68,15 @@ std::optional<std::string> TooLong(const TextFieldFonts& field, std::string_view
     const std::u32string text = DecodeUtf8(value);
     const std::optional<double> size = PrintedSize(field, text);
     if (!size || *size >= kSmallestPrintedSize) return std::nullopt;
+    // The longest beginning that fits: the size only shrinks as the text grows.
     std::size_t fits = 0;
-    while (fits < text.size() && PrintedSize(field, text.substr(0, fits + 1)).value_or(0) >= kSmallestPrintedSize) {
-        ++fits;
+    for (std::size_t tooLong = text.size(); fits + 1 < tooLong;) {
+        const std::size_t middle = fits + (tooLong - fits) / 2;
+        if (PrintedSize(field, text.substr(0, middle)).value_or(0) >= kSmallestPrintedSize) {
+            fits = middle;
+        } else {
+            tooLong = middle;
+        }
     }
     std::string reason = "le texte est trop long pour la case du champ " + Quoted(field.name) +
                          " : il y serait écrit en " + PointsText(*size) + ", moins que les " +

@@ -121,9 +121,9 @@ std::string FontForm(const std::vector<FixtureField>& fields, bool compressed) {
         if (dot != std::string::npos) {
             parent = objects.size() + 1;
             objects.push_back("<< /T (" + field.name.substr(0, dot) + ") /Kids [" + reference(parent + 1) + "] >>");
-            top += " " + reference(parent);
+            top.append(" ").append(reference(parent));
         } else {
-            top += " " + reference(objects.size() + 1);
+            top.append(" ").append(reference(objects.size() + 1));
         }
         const std::string head =
             "/FT /Tx /T (" + own + ")" + (parent != 0 ? " /Parent " + reference(parent) : std::string());
@@ -134,7 +134,7 @@ std::string FontForm(const std::vector<FixtureField>& fields, bool compressed) {
         }
         const std::size_t number = objects.size() + 1;
         std::string kids;
-        for (std::size_t i = 0; i < field.widgets.size(); ++i) kids += " " + reference(number + 1 + i);
+        for (std::size_t i = 0; i < field.widgets.size(); ++i) kids.append(" ").append(reference(number + 1 + i));
         objects.push_back("<< " + head + " /Kids [" + kids + " ] >>");
         for (const FixtureWidget& widget : field.widgets) {
             objects.push_back("<< /Type /Annot /Subtype /Widget /Parent " + reference(number) + " /Rect " + field.rect +

@@ -235,7 +235,7 @@ private:
             const std::string command = std::string(TAMSEL_LIST_PROGRAM) +
                                         (made == Made::Flattened ? "" : " --editable") +
                                         (made == Made::OnADesign ? " -f modele.pdf" : "") +
-                                        " -d 'le 20 décembre 2026' -o " + folder + " " + list;
+                                        " -d 'le 20 mars 2026' -o " + folder + " " + list;
             ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
             pdfs[folder] = OnlyFileIn(folder);
         }
