@@ -102,17 +102,17 @@ class FormReader {
 public:
     explicit FormReader(std::string_view bytes) : file_(bytes) {}
 
+    // The form filler fills the widgets it finds on the pages, each with
+    // what its field and the field's parents give it.
     FormFonts Read() {
         const Object* root = file_.trailer().Find("/Root");
         if (root == nullptr) throw ShapeError("le fichier PDF n’a pas de catalogue");
         const Object catalog = file_.Resolve(*root);
-        const Object* acroFormEntry = catalog.Find("/AcroForm");
         FormFonts fonts;
+        const Object* acroFormEntry = catalog.Find("/AcroForm");
         if (acroFormEntry == nullptr) return fonts;
         acroForm_ = file_.Resolve(*acroFormEntry);
-        const Object* fields = acroForm_.Find("/Fields");
-        if (fields == nullptr) return fonts;
-        for (const Object& field : file_.Resolve(*fields).items) Visit(field, {}, "", 0, fonts);
+        if (const Object* pages = catalog.Find("/Pages")) VisitPages(*pages, 0, fonts);
         return fonts;
     }
 
@@ -122,44 +122,56 @@ private:
         std::optional<Object> type, appearance, resources, flags;
     };
 
-    void Visit(const Object& entry, Inherited inherited, const std::string& parentName, int depth, FormFonts& fonts) {
-        if (depth > kDeepestField) throw ShapeError("les champs du formulaire sont imbriqués sans fin");
-        const Object field = file_.Resolve(entry);
-        if (field.kind != Object::Kind::Dictionary) return;
-        std::string name = parentName;
-        if (const Object* title = field.Find("/T")) {
-            name = (parentName.empty() ? "" : parentName + ".") + EncodeUtf8(pdf::TextOf(*title));
+    void VisitPages(const Object& entry, int depth, FormFonts& fonts) {
+        if (depth > kDeepestField) throw ShapeError("les pages du formulaire sont imbriquées sans fin");
+        if (entry.kind == Object::Kind::Reference && !seen_.insert(entry.number).second) return;
+        const Object node = file_.Resolve(entry);
+        if (const Object* kids = node.Find("/Kids")) {
+            for (const Object& kid : file_.Resolve(*kids).items) VisitPages(kid, depth + 1, fonts);
         }
-        Inherit(field, inherited);
-        const Object* kids = field.Find("/Kids");
-        const Object kidList = kids ? file_.Resolve(*kids) : Object{};
-        std::vector<const Object*> widgets;
-        std::vector<Object> widgetObjects;
-        for (const Object& kid : kidList.items) {
-            Object kidObject = file_.Resolve(kid);
-            if (kidObject.Find("/T") != nullptr) {
-                Visit(kid, inherited, name, depth + 1, fonts);
-            } else {
-                widgetObjects.push_back(std::move(kidObject));
-            }
+        const Object* annotations = node.Find("/Annots");
+        if (annotations == nullptr) return;
+        for (const Object& annotation : file_.Resolve(*annotations).items) {
+            const Object widget = file_.Resolve(annotation);
+            const Object* subtype = widget.Find("/Subtype");
+            if (subtype != nullptr && subtype->IsName("/Widget")) AddWidget(widget, fonts);
         }
-        if (kids == nullptr) widgetObjects.push_back(field);
-        if (widgetObjects.empty() || !inherited.type || !inherited.type->IsName("/Tx")) return;
-        TextFieldFonts text{name, {}};
-        for (const Object& widget : widgetObjects) {
-            Inherited own = inherited;
-            Inherit(widget, own);
-            text.widgets.push_back(WidgetOf(widget, own));
-        }
-        fonts.fields.push_back(std::move(text));
     }
 
-    // The keys the field's own dictionary gives, which its kids inherit.
-    void Inherit(const Object& field, Inherited& inherited) const {
-        if (const Object* type = field.Find("/FT")) inherited.type = file_.Resolve(*type);
-        if (const Object* appearance = field.Find("/DA")) inherited.appearance = file_.Resolve(*appearance);
-        if (const Object* resources = field.Find("/DR")) inherited.resources = file_.Resolve(*resources);
-        if (const Object* flags = field.Find("/Ff")) inherited.flags = file_.Resolve(*flags);
+    // The widget, with its field's name in full and what the field and its
+    // parents give it, nearest first.
+    void AddWidget(const Object& widget, FormFonts& fonts) {
+        Inherited inherited;
+        std::string name;
+        Object node = widget;
+        for (int depth = 0;; ++depth) {
+            if (depth > kDeepestField) throw ShapeError("les champs du formulaire sont imbriqués sans fin");
+            Inherit(node, inherited);
+            if (const Object* title = node.Find("/T")) {
+                const std::string part = EncodeUtf8(pdf::TextOf(*title));
+                name = name.empty() ? part : part + "." + name;
+            }
+            const Object* parent = node.Find("/Parent");
+            if (parent == nullptr) break;
+            node = file_.Resolve(*parent);
+        }
+        if (!inherited.type || !inherited.type->IsName("/Tx") || name.empty()) return;
+        const auto field = std::find_if(fonts.fields.begin(), fonts.fields.end(),
+                                        [&name](const TextFieldFonts& known) { return known.name == name; });
+        (field != fonts.fields.end() ? *field : fonts.fields.emplace_back(TextFieldFonts{name, {}}))
+            .widgets.push_back(WidgetOf(widget, inherited));
+    }
+
+    // The keys the node gives, unless one nearer the widget gave them.
+    void Inherit(const Object& node, Inherited& inherited) const {
+        const auto take = [&](const char* key, std::optional<Object>& value) {
+            const Object* entry = node.Find(key);
+            if (entry != nullptr && !value) value = file_.Resolve(*entry);
+        };
+        take("/FT", inherited.type);
+        take("/DA", inherited.appearance);
+        take("/DR", inherited.resources);
+        take("/Ff", inherited.flags);
     }
 
     WidgetFont WidgetOf(const Object& widget, const Inherited& inherited) {
@@ -336,6 +348,7 @@ private:
 
     pdf::ClassicFile file_;
     Object acroForm_;
+    std::set<unsigned> seen_;  // page tree nodes, against a loop
 };
 
 }  // namespace

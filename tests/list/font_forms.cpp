@@ -103,7 +103,7 @@ std::string FontForm(const std::vector<FixtureField>& fields, bool compressed) {
     std::vector<std::string> objects = {
         "",  // the catalog, once the fields are numbered
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] >>",
+        "",  // the page, once the widgets are numbered
         "<< /Length " + std::to_string(program.size()) + (compressed ? " /Filter /FlateDecode" : "") + " >>\nstream\n" +
             program + "\nendstream",
         "<< /Type /FontDescriptor /FontName /Fixture /Flags 4 /FontBBox [0 -200 1000 800] /FontFile2 4 0 R >>",
@@ -114,6 +114,7 @@ std::string FontForm(const std::vector<FixtureField>& fields, bool compressed) {
     };
     const auto reference = [](std::size_t number) { return std::to_string(number) + " 0 R"; };
     std::string top;
+    std::string annotations;
     for (const FixtureField& field : fields) {
         const std::size_t dot = field.name.find('.');
         const std::string own = dot == std::string::npos ? field.name : field.name.substr(dot + 1);
@@ -128,6 +129,7 @@ std::string FontForm(const std::vector<FixtureField>& fields, bool compressed) {
         const std::string head =
             "/FT /Tx /T (" + own + ")" + (parent != 0 ? " /Parent " + reference(parent) : std::string());
         if (field.widgets.size() == 1) {
+            annotations.append(" ").append(reference(objects.size() + 1));
             objects.push_back("<< " + head + " /Subtype /Widget /Rect " + field.rect + " " +
                               Appearance(field.widgets[0]) + " >>");
             continue;
@@ -137,10 +139,12 @@ std::string FontForm(const std::vector<FixtureField>& fields, bool compressed) {
         for (std::size_t i = 0; i < field.widgets.size(); ++i) kids.append(" ").append(reference(number + 1 + i));
         objects.push_back("<< " + head + " /Kids [" + kids + " ] >>");
         for (const FixtureWidget& widget : field.widgets) {
+            annotations.append(" ").append(reference(objects.size() + 1));
             objects.push_back("<< /Type /Annot /Subtype /Widget /Parent " + reference(number) + " /Rect " + field.rect +
                               " " + Appearance(widget) + " >>");
         }
     }
+    objects[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [" + annotations + " ] >>";
     objects[0] = "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [" + top +
                  " ] /DR << /Font << /Ascii 7 0 R /OnlyA 8 0 R /OnlyB 9 0 R >> >> /DA (/Ascii 12 Tf 0 g) >> >>";
     return ClassicPdf(objects);
