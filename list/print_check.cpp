@@ -86,6 +86,18 @@ std::optional<std::string> TooLong(const TextFieldFonts& field, std::string_view
            Quoted(EncodeUtf8(text.substr(0, fits)));
 }
 
+// The check of the dialog's certificate: its fields as the dialog writes them.
+std::optional<std::string> DialogPrintCheck(const std::string& formName, const std::vector<FormField>& fields) {
+    const std::optional<std::string> formFiller = platform::FindProgram(kFormFiller);
+    if (!formFiller) return std::nullopt;  // the fill says where it was looked for
+    const std::atomic<bool> never{false};
+    const std::optional<FormReading> form = ReadFormFontsOf(formName, FormFillerRunner(), *formFiller, never);
+    if (!form) return std::nullopt;
+    const std::optional<std::string> reason = UnprintableReason(form->fonts, fields);
+    if (!reason) return std::nullopt;
+    return AsSentence(*reason) + ".";
+}
+
 }  // namespace
 
 std::optional<FormReading> ReadFormFontsOf(const std::string& formName, const ToolRunner& run,
@@ -138,17 +150,6 @@ std::optional<std::string> UnprintableReason(const FormFonts& fonts, const std::
     std::string joined;
     for (const std::string& reason : reasons) joined += (joined.empty() ? "" : " ; ") + reason;
     return joined;
-}
-
-std::optional<std::string> DialogPrintCheck(const std::string& formName, const std::vector<FormField>& fields) {
-    const std::optional<std::string> formFiller = platform::FindProgram(kFormFiller);
-    if (!formFiller) return std::nullopt;  // the fill says where it was looked for
-    const std::atomic<bool> never{false};
-    const std::optional<FormReading> form = ReadFormFontsOf(formName, FormFillerRunner(), *formFiller, never);
-    if (!form) return std::nullopt;
-    const std::optional<std::string> reason = UnprintableReason(form->fonts, fields);
-    if (!reason) return std::nullopt;
-    return AsSentence(*reason) + ".";
 }
 
 void RunCheckedGenerationJob(DialogWindow& dialog) { RunGenerationJob(dialog, DialogPrintCheck); }

@@ -42,11 +42,8 @@ std::optional<FormReading> ReadFormFontsOf(const std::string& formName, const To
 // room there is; none when every field prints its value.
 std::optional<std::string> UnprintableReason(const FormFonts& fonts, const std::vector<FormField>& fields);
 
-// The check of the dialog's certificate (fields as the dialog writes them):
-// the form read with the real form filler, when it is found.
-std::optional<std::string> DialogPrintCheck(const std::string& formName, const std::vector<FormField>& fields);
-
-// What the dialogs' button runs: the generation job with that check.
+// What the dialogs' button runs: the generation job, checking the form with
+// the form filler found as the job finds it (when it is not, the job says so).
 void RunCheckedGenerationJob(DialogWindow& dialog);
 
 }  // namespace tamsel
