@@ -232,10 +232,9 @@ private:
         test::WriteFile(list, "Nom;Prénom\r\n" + person.familyName + ";" + person.firstName + "\r\n");
         for (const Made made : {Made::Flattened, Made::Editable, Made::OnADesign}) {
             const std::string folder = CertificateName(made, i);
-            const std::string command = std::string(TAMSEL_LIST_PROGRAM) +
-                                        (made == Made::Flattened ? "" : " --editable") +
-                                        (made == Made::OnADesign ? " -f modele.pdf" : "") +
-                                        " -d 'le 20 mars 2026' -o " + folder + " " + list;
+            const std::string command =
+                std::string(TAMSEL_LIST_PROGRAM) + (made == Made::Flattened ? "" : " --editable") +
+                (made == Made::OnADesign ? " -f modele.pdf" : "") + " -d 'le 20 mars 2026' -o " + folder + " " + list;
             ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
             pdfs[folder] = OnlyFileIn(folder);
         }
