@@ -3,7 +3,8 @@
 namespace tamsel {
 namespace {
 
-// More characters than any font maps: a map claiming more is not read further.
+// More codes than any font maps: a map claiming more is not read further,
+// so that a damaged one does not keep the program reading for minutes.
 constexpr std::size_t kMostMapped = std::size_t{1} << 18;
 
 // Big-endian numbers of the font's bytes; reading past the end gives none.
@@ -32,18 +33,22 @@ struct Table {
 
 using CharacterMap = std::map<std::uint32_t, std::uint16_t>;
 
-void Add(CharacterMap& map, std::uint32_t code, std::uint32_t glyph) {
-    if (glyph != 0 && map.size() < kMostMapped) map.emplace(code, static_cast<std::uint16_t>(glyph));
+// Maps `code` to `glyph` (glyph 0 maps nothing); false once the map has
+// been given kMostMapped codes.
+bool Add(CharacterMap& map, std::size_t& given, std::uint32_t code, std::uint32_t glyph) {
+    if (glyph != 0) map.emplace(code, static_cast<std::uint16_t>(glyph));
+    return ++given < kMostMapped;
 }
 
 // Formats 0, 4, 6 and 12, those of fonts made for PDF files; other formats
 // map nothing.
 CharacterMap ReadMap(const Bytes& font, std::size_t at) {
     CharacterMap map;
+    std::size_t given = 0;
     switch (font.U16(at)) {
         case 0:
             for (std::uint32_t code = 0; code < 256 && font.Has(at + 6 + code, 1); ++code) {
-                Add(map, code, font.Number(at + 6 + code, 1).value_or(0));
+                Add(map, given, code, font.Number(at + 6 + code, 1).value_or(0));
             }
             break;
         case 4: {
@@ -56,7 +61,8 @@ CharacterMap ReadMap(const Bytes& font, std::size_t at) {
                 const std::uint32_t end = font.U16(ends + 2 * s);
                 const std::uint32_t delta = font.U16(deltas + 2 * s);
                 const std::uint32_t rangeOffset = font.U16(offsets + 2 * s);
-                for (std::uint32_t code = font.U16(starts + 2 * s); code <= end && map.size() < kMostMapped; ++code) {
+                bool room = true;
+                for (std::uint32_t code = font.U16(starts + 2 * s); code <= end && room; ++code) {
                     std::uint32_t glyph = 0;
                     if (rangeOffset == 0) {
                         glyph = code + delta;
@@ -65,8 +71,9 @@ CharacterMap ReadMap(const Bytes& font, std::size_t at) {
                         glyph = font.U16(place);
                         if (glyph != 0) glyph += delta;
                     }
-                    Add(map, code, glyph & 0xFFFF);
+                    room = Add(map, given, code, glyph & 0xFFFF);
                 }
+                if (!room) break;
             }
             break;
         }
@@ -74,18 +81,19 @@ CharacterMap ReadMap(const Bytes& font, std::size_t at) {
             const std::uint32_t first = font.U16(at + 6);
             const std::uint32_t count = font.U16(at + 8);
             for (std::uint32_t i = 0; i < count && font.Has(at + 10 + 2 * i, 2); ++i) {
-                Add(map, first + i, font.U16(at + 10 + 2 * i));
+                Add(map, given, first + i, font.U16(at + 10 + 2 * i));
             }
             break;
         }
         case 12: {
             const std::uint32_t groups = font.U32(at + 12);
-            for (std::uint32_t g = 0; g < groups && font.Has(at + 16 + 12 * std::size_t{g}, 12); ++g) {
+            bool room = true;
+            for (std::uint32_t g = 0; g < groups && room && font.Has(at + 16 + 12 * std::size_t{g}, 12); ++g) {
                 const std::size_t group = at + 16 + 12 * std::size_t{g};
                 const std::uint32_t last = font.U32(group + 4);
                 std::uint32_t glyph = font.U32(group + 8);
-                for (std::uint32_t code = font.U32(group); code <= last && map.size() < kMostMapped; ++code) {
-                    Add(map, code, glyph++);
+                for (std::uint32_t code = font.U32(group); code <= last && room; ++code) {
+                    room = Add(map, given, code, glyph++ & 0xFFFF);
                     if (code == 0xFFFFFFFF) break;
                 }
             }

@@ -4,6 +4,7 @@
 
 #include "generation/form_data.h"
 #include "generation/name_text.h"
+#include "list/font_program.h"
 #include "list/print_check.h"
 #include "tests/list/font_forms.h"
 #include "tests/test_support.h"
@@ -85,6 +86,42 @@ TEST(FormFonts, AFileThatIsNoPdfIsRefusedWithTheReason) {
     const Result<FormFonts> fonts = ReadFormFonts("%PDF-1.4 not really");
     ASSERT_FALSE(fonts.ok());
     EXPECT_EQ(fonts.reason(), "le fichier PDF n’a pas de fin lisible");
+}
+
+std::string BigEndian(std::uint32_t value, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+// A damaged program is read no further than its bytes: a character map
+// whose segments give every code a glyph past its end maps nothing, and a
+// program cut short is none.
+TEST(FontProgram, ADamagedProgramIsReadNoFurtherThanItsBytes) {
+    constexpr std::uint32_t kSegments = 4;
+    std::string ends, starts, deltas, offsets;
+    for (std::uint32_t i = 0; i < kSegments; ++i) {
+        ends += BigEndian(0xFFFF, 2);
+        starts += BigEndian(0, 2);
+        deltas += BigEndian(0, 2);
+        offsets += BigEndian(0xFFFE, 2);
+    }
+    std::string map = BigEndian(4, 2) + BigEndian(0, 2) + BigEndian(0, 2) + BigEndian(2 * kSegments, 2) +
+                      std::string(6, '\0') + ends + BigEndian(0, 2) + starts + deltas + offsets;
+    const std::string cmap =
+        BigEndian(0, 2) + BigEndian(1, 2) + BigEndian(3, 2) + BigEndian(1, 2) + BigEndian(12, 4) + map;
+    const std::string maxp = BigEndian(0x00005000, 4) + BigEndian(2, 2);
+    const std::size_t start = 12 + 2 * 16;
+    const std::string font = "OTTO" + BigEndian(2, 2) + std::string(6, '\0') + "cmap" + BigEndian(0, 4) +
+                             BigEndian(static_cast<std::uint32_t>(start), 4) +
+                             BigEndian(static_cast<std::uint32_t>(cmap.size()), 4) + "maxp" + BigEndian(0, 4) +
+                             BigEndian(static_cast<std::uint32_t>(start + cmap.size()), 4) +
+                             BigEndian(static_cast<std::uint32_t>(maxp.size()), 4) + cmap + maxp;
+    const std::optional<FontProgram> program = FontProgram::Read(font);
+    ASSERT_TRUE(program);
+    EXPECT_TRUE(program->HasMap(3, 1));
+    EXPECT_FALSE(program->Glyph(3, 1, 0x41)) << "a glyph past the map's end";
+    EXPECT_FALSE(FontProgram::Read(font.substr(0, 30))) << "cut short";
 }
 
 // A field of automatic size is sized as the form filler sizes it: the
