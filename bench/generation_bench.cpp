@@ -46,6 +46,7 @@
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/generation_job.h"
+#include "list/print_check.h"
 #include "platform/platform.h"
 
 namespace {
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
               tamsel::BuildFormData("diplome.pdf", window.FamilyName(), window.FirstName(), "5/3/2024 - 9:7:3"));
     Report("job with pdftk / bare pdftk fill_form",
            Compare(
-               rounds, [&] { tamsel::RunGenerationJob(window); },
+               rounds, [&] { tamsel::RunCheckedGenerationJob(window); },
                [] {
                    SpawnAndWait({"pdftk", "diplome.pdf", "fill_form", "bare.fdf", "output", "bare-out.pdf"});
                }),
@@ -240,7 +241,8 @@ int main(int argc, char** argv) {
     setenv("PATH", ((scratch / "noop").string() + basePath).c_str(), 1);
     Report("job with a no-op tool / spawning it directly",
            Compare(
-               rounds * 20, [&] { tamsel::RunGenerationJob(window); }, [] { SpawnAndWait(WithProgram("pdftk.exe")); }),
+               rounds * 20, [&] { tamsel::RunCheckedGenerationJob(window); },
+               [] { SpawnAndWait(WithProgram("pdftk.exe")); }),
            "<= 1.2");
 
     // 3. A tool that prints without end.

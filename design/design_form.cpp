@@ -15,6 +15,7 @@
 #include "list/list_checks.h"
 #include "list/list_settings.h"
 #include "list/pdf_objects.h"
+#include "list/print_check.h"
 #include "platform/folders.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -266,6 +267,12 @@ std::optional<std::string> FillSample(const std::string& formName, const std::st
     const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
     const std::vector<FormField> fields =
         FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &samples});
+    if (const std::optional<FormReading> form =
+            ReadFormFontsOf(formName, tools.run, tools.formFiller, CancelOf(tools))) {
+        if (const std::optional<std::string> reason = UnprintableReason(form->fonts, fields)) {
+            return "le diplôme d’essai n’a pas pu être fait : " + *reason + ".";
+        }
+    }
     const Status written = WriteFormDataFile(formData.name(), BuildFormDataFile(formName, fields));
     if (!written.ok()) return written.reason();
     Temporary certificate(TemporaryNames().Next(folder, ".pdf"));

@@ -90,7 +90,8 @@ inline constexpr const char* kSampleFirstName = "Zoé-Анастасия";
 // Fills the form `formName` with the sample name, the date stamp of now and
 // each of `extras` with its own name, to tell the boxes apart, and writes
 // the flattened certificate to `certificateName`, replacing what has that
-// name; the French reason, or no value once it is there.
+// name; the French reason (a value the form's fonts cannot print among
+// them: nothing is made), or no value once it is there.
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
                                       const DesignTools& tools, const std::vector<ExtraBox>& extras = {});
 

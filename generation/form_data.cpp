@@ -128,10 +128,15 @@ std::vector<FormField> FieldsOf(const FieldTable& table, const CertificateTexts&
     return fields;
 }
 
+std::vector<FormField> CertificateFields(std::string_view familyName, std::string_view firstName,
+                                         std::string_view dateStamp) {
+    const std::string fullName = CleanName(familyName) + " " + CleanName(firstName);
+    return FieldsOf(CertificateFieldTable(), {fullName, dateStamp});
+}
+
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp) {
-    const std::string fullName = CleanName(familyName) + " " + CleanName(firstName);
-    return BuildFormDataFile(templateName, FieldsOf(CertificateFieldTable(), {fullName, dateStamp}));
+    return BuildFormDataFile(templateName, CertificateFields(familyName, firstName, dateStamp));
 }
 
 std::string BuildFormDataFile(std::string_view templateName, const std::vector<FormField>& fields) {

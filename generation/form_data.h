@@ -85,8 +85,14 @@ struct CertificateTexts {
 // text cleaned as a name is (CleanName), empty when the row lacks it.
 std::vector<FormField> FieldsOf(const FieldTable& table, const CertificateTexts& texts);
 
+// The dialog certificate's fields and their values as the form data sends
+// them: the full name, the two names cleaned and joined by a space, and the
+// date stamp.
+std::vector<FormField> CertificateFields(std::string_view familyName, std::string_view firstName,
+                                         std::string_view dateStamp);
+
 // The whole content of the dialog's form-data file, byte for byte: the
-// certificate's fields, the full name being the two names joined by a space.
+// certificate's fields (CertificateFields).
 std::string BuildFormData(std::string_view templateName, std::string_view familyName, std::string_view firstName,
                           std::string_view dateStamp);
 

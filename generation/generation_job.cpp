@@ -10,7 +10,7 @@
 
 namespace tamsel {
 
-void RunGenerationJob(DialogWindow& dialog) {
+void RunGenerationJob(DialogWindow& dialog, const PrintCheck& printable) {
     // All three live in the working directory, whatever folder holds the program.
     const std::string formDataName = "tempFDF.fdf";
     const std::string templateName = kTemplateName;
@@ -26,6 +26,16 @@ void RunGenerationJob(DialogWindow& dialog) {
     }
     if (!lock) {
         dialog.ShowMessage(kAnotherGenerationMessage);
+        return;
+    }
+
+    // A certificate with a box for a letter is not one: nothing is made.
+    const std::string familyName = dialog.FamilyName();
+    const std::string firstName = dialog.FirstName();
+    const std::string dateStamp = FormatDateStamp(platform::CurrentTime());
+    if (const std::optional<std::string> refusal =
+            printable(templateName, CertificateFields(familyName, firstName, dateStamp))) {
+        dialog.ShowMessage(*refusal);
         return;
     }
 

@@ -59,13 +59,17 @@ std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& 
     Result<FormMetadata> metadata = ReadFormMetadata(*form);
     BatchSource source{*form, {}, {}};
     if (!MakeBatchForm(source.formBytes, 2).ok()) {
-        const Temporary normal(temporaries.Next(job.outputFolder, ".pdf"));
-        if (!RunExpecting(batchJob.run, NormalisedFormWords(job.formFiller, job.formName, normal.name()), normal.name(),
-                          batchJob.cancel)
-                 .ok()) {
-            return std::nullopt;
+        if (batchJob.rewrittenForm != nullptr) {
+            form = *batchJob.rewrittenForm;
+        } else {
+            const Temporary normal(temporaries.Next(job.outputFolder, ".pdf"));
+            if (!RunExpecting(batchJob.run, NormalisedFormWords(job.formFiller, job.formName, normal.name()),
+                              normal.name(), batchJob.cancel)
+                     .ok()) {
+                return std::nullopt;
+            }
+            form = WholeFile(normal.name());
         }
-        form = WholeFile(normal.name());
         if (!form || !MakeBatchForm(*form, 2).ok()) return std::nullopt;
         source.formBytes = std::move(*form);
         // A form the program cannot read gives what its rewriting keeps.

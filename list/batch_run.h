@@ -53,6 +53,8 @@ struct BatchJob {
     const std::atomic<bool>& cancel;
     TimeSource now;
     RowMaker& maker;
+    // The form as the form filler already rewrote it in this run, if it did.
+    const std::string* rewrittenForm = nullptr;
 };
 
 // What the batches leave for the merged file.
@@ -72,7 +74,8 @@ bool WantsBatches(const ListJob& job, std::size_t rows);
 
 // Makes the rows by batches, at most kMostBatchesAtOnce (and job.jobs) at
 // once, the rows of a failed batch by as many fills at once as job.jobs.
-// A form of another shape is rewritten once by the form filler first. None,
+// A form of another shape is rewritten once by the form filler first,
+// unless the run did it already. None,
 // and nothing started, when the form cannot be made a batch form or the
 // output folder's path cannot hold the split (a '%').
 std::optional<BatchedRows> MakeByBatches(const BatchJob& batchJob);

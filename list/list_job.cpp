@@ -17,6 +17,7 @@
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/output_folder.h"
+#include "list/print_check.h"
 #include "list/progress_report.h"
 #include "list/temporary_files.h"
 #include "platform/folders.h"
@@ -63,7 +64,7 @@ class Engine : private RowMaker {
 public:
     Engine(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run, const std::atomic<bool>& cancel,
            ListProgress& progress, TimeSource now)
-        : job_(job), rows_(rows), run_(run), cancel_(cancel), progress_(progress), now_(now) {}
+        : job_(job), rows_(rows), making_(&rows), run_(run), cancel_(cancel), progress_(progress), now_(now) {}
 
     ListResult Run() {
         ListResult result;
@@ -79,10 +80,7 @@ public:
         if (!cancel_.load()) {
             for (const std::string& notice : notices_) progress_.Notice(notice);
             progress_.RowsBegin();
-            if (WantsBatches(job_, rows_.size())) {
-                batched = MakeByBatches({job_, rows_, fields_, result.rows, run_, cancel_, now_, *this});
-            }
-            if (!batched) MakeRowByRow();
+            MakeRows(result, batched);
         }
 
         std::vector<std::vector<std::string>> made(prints_.size());  // by print file
@@ -113,6 +111,7 @@ private:
         ListFields fields = ListFieldTable(form.value(), job_.columns);
         fields_ = std::move(fields.table);
         notices_ = std::move(fields.notices);
+        if (Status printable = CheckPrintable(); !printable.ok() || cancel_.load()) return printable;
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
         if (Status named = Name(); !named.ok() || cancel_.load()) return named;
@@ -141,6 +140,70 @@ private:
             if (prepared.ok()) prepared = RecordPlanned();
         });
         return recordable.ok() ? prepared : recordable;
+    }
+
+    // Every value against the fonts of its field: a date text the form
+    // cannot print refuses the run; a row with a letter that no font of its
+    // field draws is not made.
+    Status CheckPrintable() {
+        std::optional<FormReading> form = ReadFormFontsOf(job_.formName, run_, job_.formFiller, cancel_);
+        if (!form) return {};
+        rewrittenForm_ = std::move(form->rewritten);
+        const FormFonts& fonts = form->fonts;
+        const std::string stamp = DateFieldText(job_.dateText, now_());
+        FieldTable dateFields;
+        FieldTable rowFields;
+        for (const FieldSource& source : fields_) {
+            (source.text == FieldText::DateStamp ? dateFields : rowFields).push_back(source);
+        }
+        if (const auto reason = UnprintableReason(fonts, FieldsOf(dateFields, {"", stamp, nullptr}))) {
+            return Problem{"la date " + Quoted(stamp) + " ne peut pas être imprimée : " + *reason + "."};
+        }
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (auto reason = UnprintableReason(fonts, RowFields(rowFields, rows_[i], stamp))) {
+                refused_.emplace_back(i, std::move(*reason));
+            }
+        }
+        return {};
+    }
+
+    // The rows not refused, by batches or a fill each; the refused ones are
+    // told failed first.
+    void MakeRows(ListResult& result, std::optional<BatchedRows>& batched) {
+        std::vector<ListRow> kept;
+        std::vector<RowOutcome> keptOutcomes;
+        std::vector<std::size_t> keptIndex;
+        if (!refused_.empty()) {
+            auto refused = refused_.begin();
+            for (std::size_t i = 0; i < rows_.size(); ++i) {
+                RowOutcome& outcome = result.rows[i];
+                if (refused != refused_.end() && refused->first == i) {
+                    outcome.state = RowOutcome::State::Failed;
+                    outcome.problem = std::move(refused->second);
+                    ++refused;
+                    Tell([&] { progress_.RowFinished(rows_[i], outcome); });
+                    continue;
+                }
+                kept.push_back(rows_[i]);
+                keptOutcomes.push_back(outcome);
+                keptIndex.push_back(i);
+            }
+            making_ = &kept;
+            outcomes_ = &keptOutcomes;
+            keptIndex_ = &keptIndex;
+        }
+        if (WantsBatches(job_, making_->size())) {
+            batched = MakeByBatches({job_, *making_, fields_, *outcomes_, run_, cancel_, now_, *this,
+                                     rewrittenForm_ ? &*rewrittenForm_ : nullptr});
+        }
+        if (!batched) MakeRowByRow();
+        if (refused_.empty()) return;
+        for (std::size_t k = 0; k < keptIndex.size(); ++k) result.rows[keptIndex[k]] = std::move(keptOutcomes[k]);
+        making_ = &rows_;
+        outcomes_ = &result.rows;
+        keptIndex_ = nullptr;
+        // The batches' pages no longer follow the list's rows one for one.
+        if (batched) batched->firstRows.clear();
     }
 
     // The patterns of the certificates' and the print files' names, read for
@@ -378,7 +441,7 @@ private:
 
     // A fill per row, job_.jobs at once.
     void MakeRowByRow() {
-        const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(rows_.size())));
+        const unsigned workers = std::max(1u, std::min<unsigned>(job_.jobs, static_cast<unsigned>(making_->size())));
         platform::RunOnThreads(workers, [this] { Work(); });
     }
 
@@ -386,24 +449,28 @@ private:
         for (;;) {
             if (cancel_.load()) return;
             const std::size_t i = next_.fetch_add(1);
-            if (i >= rows_.size()) return;
+            if (i >= making_->size()) return;
             Started(i);
             MakeAlone(i);
             Finished(i);
         }
     }
 
+    // The row of the list that the row being made `i` is: the progress is
+    // told of the rows given.
+    const ListRow& Original(std::size_t i) const { return keptIndex_ ? rows_[(*keptIndex_)[i]] : rows_[i]; }
+
     void Started(std::size_t i) override {
-        Tell([&] { progress_.RowStarted(rows_[i], (*outcomes_)[i].fileName); });
+        Tell([&] { progress_.RowStarted(Original(i), (*outcomes_)[i].fileName); });
     }
     void Finished(std::size_t i) override {
-        Tell([&] { progress_.RowFinished(rows_[i], (*outcomes_)[i]); });
+        Tell([&] { progress_.RowFinished(Original(i), (*outcomes_)[i]); });
     }
 
     void MakeAlone(std::size_t i) override {
         RowOutcome& outcome = (*outcomes_)[i];
         try {
-            MakeOne(rows_[i], outcome);
+            MakeOne((*making_)[i], outcome);
         } catch (const std::bad_alloc&) {
             outcome.state = RowOutcome::State::Failed;
             outcome.problem = "la mémoire est insuffisante";
@@ -576,6 +643,10 @@ private:
 
     const ListJob& job_;
     const std::vector<ListRow>& rows_;
+    const std::vector<ListRow>* making_;                        // the rows being made: all, or those not refused
+    std::vector<std::pair<std::size_t, std::string>> refused_;  // rows the form cannot print, and why
+    const std::vector<std::size_t>* keptIndex_ = nullptr;       // when some are: each made row's place in rows_
+    std::optional<std::string> rewrittenForm_;                  // the form as the form filler rewrote it, if it did
     const ToolRunner& run_;
     const std::atomic<bool>& cancel_;
     ListProgress& progress_;

@@ -95,20 +95,51 @@ unsigned ClassicFile::Generation(unsigned number) const {
     return entry == entries_.end() || !entry->second.inUse ? 0 : entry->second.generation;
 }
 
-Object ClassicFile::Read(unsigned number) const {
+Object ClassicFile::ReadAt(unsigned number, std::size_t& at) const {
     const auto entry = entries_.find(number);
     if (entry == entries_.end() || !entry->second.inUse) {
         throw ShapeError("l’objet " + std::to_string(number) + " du fichier PDF manque");
     }
-    std::size_t at = entry->second.offset;
+    at = entry->second.offset;
     const bool headed = at < bytes_.size() && StartsObject(bytes_, at) && UnsignedWord(bytes_, at) == number &&
                         UnsignedWord(bytes_, at) == entry->second.generation && NextWord(bytes_, at) == "obj";
     if (!headed) throw ShapeError("la table des références ne correspond pas au fichier");
-    Object object = Parse(bytes_, at);
+    return Parse(bytes_, at);
+}
+
+Object ClassicFile::Read(unsigned number) const {
+    std::size_t at = 0;
+    Object object = ReadAt(number, at);
     const std::string_view end = NextWord(bytes_, at);
     if (end == "stream") throw ShapeError("l’objet " + std::to_string(number) + " est un flux inattendu");
     if (end != "endobj") throw ShapeError("l’objet " + std::to_string(number) + " du fichier PDF est mal formé");
     return object;
+}
+
+ClassicFile::Stream ClassicFile::ReadStream(unsigned number) const {
+    std::size_t at = 0;
+    Object dictionary = ReadAt(number, at);
+    const std::string malformed = "le flux " + std::to_string(number) + " du fichier PDF est mal formé";
+    if (dictionary.kind != Object::Kind::Dictionary || NextWord(bytes_, at) != "stream") throw ShapeError(malformed);
+    // The data starts after the keyword's line end: CR LF or LF.
+    if (bytes_.substr(at, 2) == "\r\n") {
+        at += 2;
+    } else if (at < bytes_.size() && bytes_[at] == '\n') {
+        ++at;
+    } else {
+        throw ShapeError(malformed);
+    }
+    const Object* lengthEntry = dictionary.Find("/Length");
+    if (lengthEntry == nullptr) throw ShapeError(malformed);
+    const Object length = lengthEntry->kind == Object::Kind::Reference && lengthEntry->number != number
+                              ? Read(lengthEntry->number)
+                              : *lengthEntry;
+    std::size_t lengthAt = 0;
+    const std::size_t size = length.kind == Object::Kind::Token ? UnsignedWord(length.token, lengthAt) : 0;
+    if (length.kind != Object::Kind::Token || size > bytes_.size() - at) throw ShapeError(malformed);
+    std::size_t end = at + size;
+    if (NextWord(bytes_, end) != "endstream") throw ShapeError(malformed);
+    return {std::move(dictionary), bytes_.substr(at, size)};
 }
 
 Object ClassicFile::Resolve(const Object& object) const {

@@ -37,8 +37,19 @@ public:
     // `object` itself, or the object it refers to.
     Object Resolve(const Object& object) const;
 
+    // The stream object `number`: its dictionary, and its bytes as the file
+    // keeps them (still encoded by its /Filter), which lie in the file's
+    // bytes; throws ShapeError.
+    struct Stream {
+        Object dictionary;
+        std::string_view data;
+    };
+    Stream ReadStream(unsigned number) const;
+
 private:
     void ReadCrossReferences(std::size_t at, int sectionsLeft);
+    // The object `number`, `at` moved past it to the word that follows.
+    Object ReadAt(unsigned number, std::size_t& at) const;
 
     std::string_view bytes_;
     std::string headerVersion_;

@@ -22,7 +22,7 @@ TEST(GenerationLock, APressThatFindsTheFolderBusyForTooLongSaysSoAndStaysOpen) {
     test::FakeWindow window("Dupont", "Marie");
     const auto held = platform::FileLock::Acquire(kGenerationLockName, std::chrono::milliseconds(0));
     ASSERT_TRUE(held);
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events, (std::vector<std::string>{std::string("message:") + kAnotherGenerationMessage}));
     EXPECT_EQ(test::ReadFile("output.pdf"), "%PDF of the other press");
     EXPECT_FALSE(fs::exists("tempFDF.fdf"));

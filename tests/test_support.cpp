@@ -72,6 +72,8 @@ void FakeWindow::ShowMessage(const std::string& text) {
 
 void FakeWindow::EndWithOk() { events.push_back("ok"); }
 
+std::optional<std::string> PrintsEverything(const std::string&, const std::vector<FormField>&) { return std::nullopt; }
+
 void ExpectRun(const platform::ToolRun& run, const ExpectedRun& expected) {
     EXPECT_TRUE(run.output == expected.output)
         << "kept " << run.output.size() << " bytes, expected " << expected.output.size();

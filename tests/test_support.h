@@ -3,11 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "generation/dialog_window.h"
+#include "generation/form_data.h"
 #include "generation/result.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
@@ -55,6 +57,10 @@ public:
     std::vector<std::string> events;
     std::function<void(const std::string&)> onMessage;  // runs while the message is "open"
 };
+
+// Stands for the check of what the form prints where the form is not what a
+// test is about: every value prints.
+std::optional<std::string> PrintsEverything(const std::string& formName, const std::vector<FormField>& fields);
 
 // What a tool's run should have given, checked by ExpectRun.
 struct ExpectedRun {

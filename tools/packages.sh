@@ -25,8 +25,9 @@ tamsel_require_packages() {
 # clipboard (xclip). The Debian package's dependencies on libraries are found
 # by dpkg-shlibdeps (dpkg-dev), on the programs that file recognises, and the
 # package is checked by lintian. The table of letter cases is made from the
-# Unicode data (unicode-data). zlib checks a PNG design's rows (zlib1g-dev).
-# The printed certificates' glyphs are listed by MuPDF's mutool (mupdf-tools).
+# Unicode data (unicode-data). zlib checks a PNG design's rows and reads the
+# forms' fonts (zlib1g-dev). The printed certificates' glyphs are listed by
+# MuPDF's mutool (mupdf-tools).
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
                        qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
                        python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip

@@ -16,6 +16,7 @@
 #include "tests/design/design_files.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/list/pdf_fixture.h"
+#include "tests/list/font_forms.h"
 #include "tests/test_support.h"
 
 namespace tamsel::design {
@@ -360,6 +361,18 @@ TEST_F(DesignForm, TheSampleIsTheFormFilledWithALongNameAndFlattened) {
     pdftk.saysOn["fill_form"] = "Error: not a form";
     EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools), "le diplôme d’essai n’a pas pu être fait : Error: not a form");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
+}
+
+// A form whose fonts cannot print the sample name makes no sample: the
+// letters are named, nothing is filled.
+TEST_F(DesignForm, NoSampleIsMadeOfAFormThatCannotPrintIt) {
+    WriteFile("f.pdf", test::CertificateForm("Ascii", "Ascii"));
+    EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools),
+              "le diplôme d’essai n’a pas pu être fait : le formulaire ne sait pas imprimer « è », « ł », « ę », "
+              "« Π », « α », « π », « δ », « ο », « ύ », « λ », « υ », « é », « А », « н », « а », « с », « т », "
+              "« и », « я ».");
+    EXPECT_TRUE(pdftk.calls.empty());
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"f.pdf"}));
 }
 
 class DesignProgram : public DesignForm {

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
@@ -16,6 +18,7 @@
 #include "platform/folders.h"
 #include "list/temporary_files.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/list/font_forms.h"
 #include "tests/list/list_engine_fixture.h"
 #include "tests/test_support.h"
 
@@ -412,15 +415,77 @@ TEST_P(BothPaths, NamesThatDifferOnlyByCaseMakeOneCertificateEach) {
                                        {10, "άννα", ""},     {11, "KILIÇ", ""},    {12, "kılıç", ""}, {13, "ԱՐԱՄ", ""},
                                        {14, "արամ", ""}};
     const ListResult result = Make(rows);
-    ASSERT_EQ(result.made, rows.size());
-    EXPECT_EQ(FilesIn(folder).size(), rows.size()) << "a certificate replaced another";
+    // By batches the form is the built-in one, whose fonts print no Armenian:
+    // a row it cannot print is refused, and named all the same.
+    if (GetParam() == Path::FillPerRow) {
+        EXPECT_EQ(result.made, rows.size());
+    }
+    EXPECT_GE(result.made, 6u);
+    EXPECT_EQ(FilesIn(folder).size(), result.made) << "a certificate replaced another";
+    std::set<std::string> names;
     for (std::size_t i = 0; i < rows.size(); ++i) {
+        const RowOutcome& outcome = result.rows[i];
+        EXPECT_TRUE(names.insert(outcome.fileName).second) << outcome.fileName;
+        if (outcome.state != State::Made) {
+            EXPECT_TRUE(outcome.problem.starts_with("le formulaire ne sait pas imprimer")) << outcome.problem;
+            continue;
+        }
         const std::string value = test::FieldValue(
             BuildFormDataFile("diplome.pdf", RowFields(CertificateFieldTable(), rows[i], "x")), "TextBox");
-        EXPECT_EQ(Certificate(result.rows[i].fileName), value + "|flattened") << result.rows[i].fileName;
+        EXPECT_EQ(Certificate(outcome.fileName), value + "|flattened") << outcome.fileName;
     }
     EXPECT_EQ(result.rows[1].fileName, "Nguyễn Văn (2).pdf");
     EXPECT_EQ(result.rows[6].fileName, "ǅ (3).pdf");
+}
+
+// A row with a letter that no font of its field draws is not made: it is
+// told failed, by its line, before any fill, and the other rows are made.
+TEST_P(BothPaths, ARowTheFormCannotPrintIsRefusedAndTheOthersMade) {
+    if (GetParam() == Path::FillPerRow) std::filesystem::copy_file(TAMSEL_TEMPLATE, "diplome.pdf");
+    std::vector<ListRow> rows = Rows(10);
+    rows.insert(rows.begin() + 1, ListRow{12, "李", "小龍"});
+    const ListResult result = Make(rows);
+    ASSERT_TRUE(result.start.ok()) << result.start.reason();
+    EXPECT_EQ(result.made, 10u);
+    EXPECT_EQ(result.rows[1].state, State::Failed);
+    EXPECT_EQ(result.rows[1].problem, "le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »");
+    EXPECT_EQ(filler.formData.count("李 小龍"), 0u) << "its form data was written";
+    EXPECT_EQ(FilesIn(folder).size(), 10u);
+    const auto told = std::find(progress.events.begin(), progress.events.end(), "end 12");
+    const auto firstStart = std::find_if(progress.events.begin(), progress.events.end(),
+                                         [](const std::string& event) { return event.starts_with("start "); });
+    EXPECT_LT(told, firstStart) << "told after the fills began";
+}
+
+// A form whose date field cannot print the date text is refused before
+// anything is made: for a letter it has no glyph for, or a text too long
+// for its box of automatic size.
+TEST_P(BothPaths, ADateTheFormCannotPrintRefusesTheRun) {
+    struct Case {
+        std::string dateFont;
+        int dateSize;
+        std::string dateText;
+        std::string refusal;
+    };
+    const std::string longDate(40, 'A');
+    for (const Case& c : {Case{"OnlyB", 12, "le 4 mars",
+                               "la date « le 4 mars » ne peut pas être imprimée : le formulaire ne sait pas imprimer "
+                               "« l », « e », l’espace, « 4 », « m », « a », « r », « s » dans le champ « TextBox1 »."},
+                          Case{"Ascii", 0, longDate,
+                               "la date « " + longDate +
+                                   " » ne peut pas être imprimée : le texte est trop long pour la case du champ « "
+                                   "TextBox1 » : il y serait écrit en 4 points, moins que les 6 points qui se lisent "
+                                   "encore ; elle en tient 26 caractères, « " +
+                                   std::string(26, 'A') + " »."}}) {
+        std::filesystem::remove("diplome.pdf");
+        test::WriteFile("diplome.pdf", test::CertificateForm("Ascii", c.dateFont, c.dateSize));
+        job.dateText = c.dateText;
+        const ListResult result = Make(Rows(3));
+        ASSERT_FALSE(result.start.ok()) << c.dateText;
+        EXPECT_EQ(result.start.reason(), c.refusal);
+        EXPECT_TRUE(filler.calls.empty());
+        EXPECT_FALSE(std::filesystem::exists(folder + "/.tamsel-diplomes")) << "the record was written";
+    }
 }
 
 }  // namespace

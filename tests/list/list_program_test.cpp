@@ -69,6 +69,20 @@ TEST_F(ListProgram, EveryRowMadeIsStatusZero) {
     EXPECT_EQ(filler.calls.front()[0], "/somewhere/pdftk.exe");
 }
 
+// A row the form cannot print is named with its line and the letters, the
+// others are made, and the status says a row failed.
+TEST_F(ListProgram, ARowTheFormCannotPrintIsToldByItsLineAndStatusOne) {
+    WriteFile("diplome.pdf", test::ReadFile(TAMSEL_TEMPLATE));
+    WriteFile("classe.csv", "Nom;Prénom\r\nDupont;Hélène\r\n李;小龍\r\nMartin;Paul\r\n");
+    EXPECT_EQ(Run({"classe.csv"}), 1) << output << errors;
+    EXPECT_EQ(output,
+              "Échec à la ligne 3 (李 小龍) : le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »\n"
+              "2 diplômes faits sur 3, dans le dossier « Diplômes ».\n"
+              "1 ligne en échec :\n"
+              "  ligne 3, 李 小龍 : le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »\n");
+    EXPECT_EQ(errors, "");
+}
+
 // Flattened certificates of the real form are made by batches, one by one
 // when asked.
 TEST_F(ListProgram, TheCertificatesAreFilledByBatchesUnlessAskedOneByOne) {

@@ -435,6 +435,29 @@ TEST_F(ListSessionTest, WithoutAThreadTheFormCheckAndTheRunSayWhyAndMakeNothing)
     EXPECT_EQ(tool.calls.size() + tool.queries.size(), runs) << "the form filler is not run";
 }
 
+// A row the form cannot print is marked failed as the run starts, before
+// any fill, with the letters; the others are made.
+TEST_F(ListSessionTest, ARowTheFormCannotPrintIsMarkedBeforeTheFills) {
+    WriteFile("diplome.pdf", test::ReadFile(TAMSEL_TEMPLATE));
+    session.Begin();
+    session.Paste("Dupont\tMarie\n李\t小龍\nPetit\tLéa\n");
+    MakeSlow("Dupont Marie");
+    session.Generate();
+    ASSERT_NO_FATAL_FAILURE(
+        view.TakeNewsUntil(session, [this] { return slowFillStarted.load() && !Statuses()[1].empty(); }));
+    EXPECT_EQ(Statuses()[1], "Échec : le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »");
+    EXPECT_EQ(session.ProblemReport(1),
+              "Ligne 2, 李 小龍 :\nle formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »");
+    tool.interruptAt.clear();
+    slowFillStarted = false;
+    session.Cancel();
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !session.running(); }));
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    EXPECT_EQ(Statuses()[0], "Fait");
+    EXPECT_EQ(Statuses()[2], "Fait");
+    EXPECT_EQ(tool.formData.count("李 小龍"), 0u);
+}
+
 TEST_F(ListSessionTest, EscapeAndClosingAskBeforeStoppingARun) {
     EXPECT_TRUE(session.Escape());
     EXPECT_TRUE(session.MayClose());

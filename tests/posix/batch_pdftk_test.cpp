@@ -147,6 +147,12 @@ std::size_t RunsWith(const fs::path& folder, const std::string& part) {
     return count;
 }
 
+// The certificates a summary says were made.
+std::size_t Made(const std::string& summary) {
+    const std::size_t line = summary.rfind('\n', summary.find(" faits sur "));
+    return std::stoul(summary.substr(line == std::string::npos ? 0 : line + 1));
+}
+
 // The summary without the folder it names, which the two runs differ by.
 std::string WithoutFolder(std::string text, const std::string& folder) {
     for (std::size_t at; (at = text.find(folder)) != std::string::npos;) text.replace(at, folder.size(), "…");
@@ -198,12 +204,16 @@ std::string BatchOfCertificates::batchRuns_;
 
 TEST_F(BatchOfCertificates, EveryRowIsMadeByItsBatchAndTheSummaryIsTheSame) {
     EXPECT_GT(people_.size(), 60u);
-    EXPECT_EQ(byBatch_.status, 0) << byBatch_.said;
-    EXPECT_EQ(WithoutFolder(byBatch_.said, "par lots"),
+    // The form prints no ideogram nor the box a byte that is not UTF-8 became.
+    EXPECT_EQ(byBatch_.status, 1) << byBatch_.said;
+    EXPECT_NE(byBatch_.said.find(" : le formulaire ne sait pas imprimer « 😀 », « 中 », « 文 »"), std::string::npos)
+        << byBatch_.said;
+    EXPECT_GT(Made(byBatch_.said), 60u);
+    EXPECT_EQ(WithoutFolder(WithoutFolder(byBatch_.said, "par lots"), "lignes"),
               WithoutFolder(WithoutFolder(byRow_.said, "une par une"), "lignes"))
         << "the names, the files and the pages alike";
     EXPECT_EQ(FilesIn("par lots"), FilesIn("une par une"));
-    EXPECT_EQ(FilesIn("par lots").size(), people_.size()) << "a batch's folder or a temporary was left";
+    EXPECT_EQ(FilesIn("par lots").size(), Made(byBatch_.said)) << "a batch's folder or a temporary was left";
     // Three batches at once; no row filled alone.
     std::size_t fills = 0;
     std::istringstream runs(batchRuns_);
@@ -251,9 +261,10 @@ TEST_F(BatchOfCertificates, EachCertificateKeepsTheFormsLanguage) {
 // The print file joins the filled batches, whose pages share their fonts:
 // the list's order, the same pages, a fraction of the size.
 TEST_F(BatchOfCertificates, ThePrintFileHoldsTheCertificatesInListOrder) {
-    ASSERT_EQ(Pages("par lots.pdf"), static_cast<int>(people_.size()));
-    std::vector<std::string> differences(people_.size());
-    test::InParallel(people_.size(), [&](std::size_t i, unsigned) {
+    const std::size_t made = Made(byBatch_.said);
+    ASSERT_EQ(Pages("par lots.pdf"), static_cast<int>(made));
+    std::vector<std::string> differences(made);
+    test::InParallel(made, [&](std::size_t i, unsigned) {
         const int page = static_cast<int>(i) + 1;
         if (Text("par lots.pdf", page) != Text("une par une.pdf", page))
             differences[i] = "page " + std::to_string(page);

@@ -67,7 +67,7 @@ protected:
 
 TEST_F(GenerationJob, SuccessOpensTheCertificateQuietlyAndRemovesTheFormData) {
     UseTool(kWritesCertificate);
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
     EXPECT_EQ(ViewerLog(), scratch.path().string() + " output.pdf\n");
     EXPECT_NE(ReadFile("seen.fdf").find("/V(Dupont Marie)"), std::string::npos);
@@ -75,17 +75,37 @@ TEST_F(GenerationJob, SuccessOpensTheCertificateQuietlyAndRemovesTheFormData) {
     EXPECT_EQ(ReadFile("output.pdf"), "%PDF new");
 }
 
+// A form that cannot print the names is told of before anything is made:
+// the sentence is shown, the tool never runs, the dialog stays open.
+TEST_F(GenerationJob, ANameTheFormCannotPrintIsRefusedAndTheDialogStaysOpen) {
+    WriteFile("output.pdf", "%PDF old");
+    UseTool(kWritesCertificate);
+    std::vector<FormField> checked;
+    RunGenerationJob(window, [&checked](const std::string& form, const std::vector<FormField>& fields) {
+        checked = fields;
+        return form == "diplome.pdf" ? std::optional<std::string>("Le formulaire ne sait pas imprimer « 李 ».")
+                                     : std::nullopt;
+    });
+    EXPECT_EQ(window.events, (std::vector<std::string>{"message:Le formulaire ne sait pas imprimer « 李 »."}));
+    ASSERT_EQ(checked.size(), 2u);
+    EXPECT_EQ(checked[0].value, "Dupont Marie");
+    EXPECT_EQ(checked[1].name, kDateField);
+    EXPECT_FALSE(fs::exists("seen.fdf")) << "the tool ran";
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+    EXPECT_EQ(ReadFile("output.pdf"), "%PDF old");
+}
+
 TEST_F(GenerationJob, AnEarlierCertificateIsGoneBeforeTheToolRuns) {
     WriteFile("output.pdf", "%PDF old");
     UseTool(kWritesCertificate);
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_FALSE(fs::exists("saw-old-output"));
 }
 
 TEST_F(GenerationJob, AnEarlierCertificateDoesNotSurviveAFailedRun) {
     WriteFile("output.pdf", "%PDF old");
     UseTool(kFailsLoudly);
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_FALSE(fs::exists("output.pdf"));
 }
 
@@ -104,7 +124,7 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderOpensNothingAndEnds) {
     window.onMessage = [](const std::string&) {
         EXPECT_TRUE(fs::exists("tempFDF.fdf")) << "form data removed while a message is open";
     };
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     std::vector<std::string> expected = c.events;
     for (std::string& event : expected) {
         if (event == kNotFound) event = "message:" + ProgramNotFoundMessage("pdftk.exe");
@@ -135,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {
     UseTool(kWritesCertificateLeavingAHelper);
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
     EXPECT_EQ(ViewerLog(), scratch.path().string() + " output.pdf\n");
 }
@@ -143,7 +163,7 @@ TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {
 TEST_F(GenerationJob, AnUndeletableCertificateIsOpenedWhenTheToolStaysSilent) {
     fs::create_directories("output.pdf/held");  // cannot be removed as a file
     UseTool(kSilentWithoutCertificate);
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
     EXPECT_EQ(ViewerLog(), scratch.path().string() + " output.pdf\n");
 }
@@ -151,7 +171,7 @@ TEST_F(GenerationJob, AnUndeletableCertificateIsOpenedWhenTheToolStaysSilent) {
 // What an unwritable form-data file leaves behind, as one line of text.
 std::string RunExpectingFormDataError(FakeWindow& window) {
     try {
-        RunGenerationJob(window);
+        RunGenerationJob(window, test::PrintsEverything);
         return "no exception";
     } catch (const FormDataError& error) {
         return std::string(error.what()) + (window.events.empty() ? "" : " +events");
@@ -216,8 +236,8 @@ TEST_F(GenerationJob, TwoPressesInOneFolderTakeTurns) {
         "mkdir running 2>/dev/null || touch overlapped; cat tempFDF.fdf >> seen.fdf; sleep 0.3; cp tempFDF.fdf "
         "output.pdf; rmdir running");
     FakeWindow second{"Martin", "Paul"};
-    std::thread other([&second] { RunGenerationJob(second); });
-    RunGenerationJob(window);
+    std::thread other([&second] { RunGenerationJob(second, test::PrintsEverything); });
+    RunGenerationJob(window, test::PrintsEverything);
     other.join();
     EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
     EXPECT_EQ(second.events, (std::vector<std::string>{"ok"}));

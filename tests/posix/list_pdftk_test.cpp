@@ -93,6 +93,25 @@ void ExpectDrawnWhole(const std::string& file, const std::string& name, const st
     for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << file << ": " << fault;
 }
 
+// A row with letters that no font of the name field draws is not made: it
+// is named by its line, the others are made, and what they draw holds no
+// missing glyph (glyph 0, the box), as mutool lists the glyphs drawn.
+TEST_F(ListWithPdftk, AnIdeogramRowIsRefusedByItsLineAndTheOthersMadeWhole) {
+    test::WriteFile("ideogrammes.csv", "Nom;Prénom\nDupont;Jean\n李;小龍\nNguyen;Anh\n");
+    std::string output;
+    ASSERT_EQ(RunListProgram({"-o", "ideogrammes", "ideogrammes.csv"}, output), 1) << output;
+    EXPECT_NE(output.find("2 diplômes faits sur 3"), std::string::npos) << output;
+    EXPECT_NE(output.find("  ligne 3, 李 小龍 : le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »\n"),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(test::FilesIn("ideogrammes"), (std::vector<std::string>{"Dupont Jean.pdf", "Nguyen Anh.pdf"}));
+    for (const char* made : {"ideogrammes/Dupont Jean.pdf", "ideogrammes/Nguyen Anh.pdf"}) {
+        const std::string glyphs = Capture("mutool trace " + test::ShellQuoted(made) + " | grep '<g '");
+        EXPECT_NE(glyphs.find("unicode=\"n\""), std::string::npos) << made;
+        EXPECT_EQ(glyphs.find("glyph=\"0\""), std::string::npos) << made << "\n" << glyphs;
+    }
+}
+
 TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     std::string output;
     const std::string date = "Saint-Étienne, le 4 janvier 2027";
@@ -139,7 +158,7 @@ TEST_F(ListWithPdftk, AMergedFilesPagesAreCountedByTheFormFiller) {
     std::string output;
     // A form of two pages: every certificate has both.
     ASSERT_EQ(std::system("pdftk diplome.pdf diplome.pdf cat output double.pdf"), 0);
-    ASSERT_EQ(RunListProgram({"-f", "double.pdf", "-m", "tous.pdf", "-d", "juin", "classe.csv"}, output), 0) << output;
+    ASSERT_EQ(RunListProgram({"-f", "double.pdf", "-m", "tous.pdf", "-d", "mars", "classe.csv"}, output), 0) << output;
     EXPECT_NE(output.find("Tous les diplômes faits sont dans « tous.pdf », à imprimer (20 pages).\n"),
               std::string::npos)
         << output;
@@ -372,13 +391,15 @@ std::string Repeated(std::string_view piece, int times) {
 
 // A name longer than a file name holds (255 bytes) is cut between two
 // characters, with room for its copy's number: the certificates are made
-// and merged whatever the script.
+// and merged whatever the script, of letters of two or three bytes (the
+// form prints no letter of four, nor any ideogram), narrow enough for the
+// name's box.
 TEST_F(ListWithPdftk, NamesLongerThanAFileNameHoldsAreCutBetweenCharacters) {
-    const std::string chinese = Repeated("王", 120);
-    const std::string emoji = Repeated("😀", 100);
-    const std::string greek = Repeated("Αλεξανδρόπουλος-", 12);
+    const std::string quotes = Repeated("’", 120);
+    const std::string cyrillic = Repeated("Ё", 130);
+    const std::string greek = Repeated("Αλεξανδρόπουλος-", 9);
     test::WriteFile("longs.csv",
-                    "Nom;Prénom\n" + chinese + ";\n" + emoji + ";\n" + greek + ";Παναγιώτης\n" + chinese + ";\n");
+                    "Nom;Prénom\n" + quotes + ";\n" + cyrillic + ";\n" + greek + ";Παναγιώτης\n" + quotes + ";\n");
     std::string output;
     ASSERT_EQ(RunListProgram({"-o", "longs", "-m", "longs.pdf", "longs.csv"}, output), 0) << output;
     std::vector<std::string> names;
@@ -391,9 +412,9 @@ TEST_F(ListWithPdftk, NamesLongerThanAFileNameHoldsAreCutBetweenCharacters) {
         EXPECT_LE(name.size(), 255u) << name;
         EXPECT_GE(name.size(), 255u - std::string_view(" (4294967295).pdf").size() - 3u) << "cut too soon: " << name;
     }
-    const std::string cutChinese = Repeated("王", 79);  // 237 bytes: one more would leave no room for the ending
-    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + ".pdf"), names.end()) << names[0];
-    EXPECT_NE(std::find(names.begin(), names.end(), cutChinese + " (2).pdf"), names.end()) << names[1];
+    const std::string cutQuotes = Repeated("’", 79);  // 237 bytes: one more would leave no room for the ending
+    EXPECT_NE(std::find(names.begin(), names.end(), cutQuotes + ".pdf"), names.end()) << names[0];
+    EXPECT_NE(std::find(names.begin(), names.end(), cutQuotes + " (2).pdf"), names.end()) << names[1];
     EXPECT_NE(Capture("pdfinfo longs.pdf").find("Pages:           4\n"), std::string::npos);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "generation/generation_job.h"
+#include "list/print_check.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
@@ -45,7 +46,7 @@ TEST_P(RealFill, TheCertificateCarriesTheNameExactly) {
                             ":/usr/bin:/bin");
     test::FakeWindow window(name.familyName, name.firstName);
 
-    RunGenerationJob(window);
+    RunCheckedGenerationJob(window);
 
     ASSERT_EQ(window.events, (std::vector<std::string>{"ok"}));
     const auto fields = FieldValues("output.pdf");
@@ -60,10 +61,24 @@ INSTANTIATE_TEST_SUITE_P(Names, RealFill,
                                          Name{"Romanian", "Ștefănescu", "Ionuț", "Ștefănescu Ionu\uF6BF"},
                                          Name{"Vietnamese", "Nguyễn", "Thị Ánh", "Nguy\uF6F0n Th\uF6F6 Ánh"},
                                          Name{"Greek", "Παπαδόπουλος", "Γιώργος"},
-                                         Name{"Cyrillic", "Иванов", "Дмитрий"}, Name{"Japanese", "山田", "太郎"},
+                                         Name{"Cyrillic", "Иванов", "Дмитрий"},
                                          Name{"Parentheses", "Martin (dit Le Grand)", "Paul)"},
                                          Name{"Backslash", "C:\\Users\\", "Zoé\\"}, Name{"Empty", "", ""}),
                          [](const testing::TestParamInfo<Name>& testInfo) { return testInfo.param.label; });
+
+// The form's fonts hold no ideogram: the dialog says which letters it cannot
+// print and makes nothing, rather than a certificate of boxes.
+TEST(RealFill, AnIdeogramIsRefusedBeforeAnythingIsMade) {
+    test::ScratchDirectory scratch;
+    fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf");
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    test::FakeWindow window("山田", "太郎");
+    RunCheckedGenerationJob(window);
+    EXPECT_EQ(window.events,
+              (std::vector<std::string>{"message:Le formulaire ne sait pas imprimer « 山 », « 田 », « 太 », « 郎 »."}));
+    EXPECT_FALSE(fs::exists("output.pdf"));
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+}
 
 }  // namespace
 }  // namespace tamsel

@@ -29,6 +29,7 @@
 
 #include "generation/form_data.h"
 #include "generation/generation_job.h"
+#include "list/print_check.h"
 #include "generation/name_text.h"
 #include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/pdftk_support.h"
@@ -227,7 +228,7 @@ private:
         const Person& person = kPeople[i];
         fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
         test::FakeWindow window(person.familyName, person.firstName);
-        RunGenerationJob(window);
+        RunCheckedGenerationJob(window);
         ASSERT_EQ(window.events, (std::vector<std::string>{"ok"})) << person.label;
         const fs::path dialog = CertificateName(Made::Dialog, i) + ".pdf";
         fs::rename("output.pdf", dialog);

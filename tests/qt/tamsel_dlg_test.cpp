@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "generation/form_data.h"
@@ -361,6 +363,36 @@ private slots:
         QVERIFY(!application.CAppCommands::OnCmdMsg(1));  // IDOK is the dialog's own
         QVERIFY(job_->runs.empty());
         QVERIFY(dialog.isVisible());
+    }
+
+    // The dialog's own job checks the form's fonts: a name it cannot print
+    // is told, nothing is made, and the dialog stays open.
+    void aNameTheFormCannotPrintIsToldAndTheDialogStaysOpen() {
+        namespace fs = std::filesystem;
+        const fs::path here = fs::current_path();
+        const fs::path work =
+            fs::temp_directory_path() / ("tamsel-qt-" + std::to_string(QCoreApplication::applicationPid()));
+        fs::create_directories(work);
+        fs::copy_file(TAMSEL_TEMPLATE, work / "diplome.pdf", fs::copy_options::overwrite_existing);
+        {
+            std::ofstream tool(work / "pdftk.exe");  // found, never run: the form is read by the program
+        }
+        fs::permissions(work / "pdftk.exe", fs::perms::owner_all);
+        fs::current_path(work);
+        CTamselDlg dialog;
+        dialog.show();
+        Type(Child<QLineEdit>(dialog, "IDC_NOM"), "李");
+        Type(Child<QLineEdit>(dialog, "IDC_PRENOM"), "小龍");
+        MessageAnswerer answerer;
+        QTest::keyClick(Child<QLineEdit>(dialog, "IDC_PRENOM"), Qt::Key_Return);
+        const bool open = dialog.isVisible();
+        const bool made = fs::exists("output.pdf");
+        fs::current_path(here);
+        fs::remove_all(work);
+        QCOMPARE(answerer.seen.size(), 1u);
+        QCOMPARE(answerer.seen[0].text, QString("Le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »."));
+        QVERIFY(open);
+        QVERIFY(!made);
     }
 
     void screenshot() {

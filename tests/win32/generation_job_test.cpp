@@ -43,7 +43,7 @@ protected:
 
 TEST_F(GenerationJob, SuccessHandsTheFormDataOverOpensTheCertificateAndRemovesTheFormData) {
     WriteFile("behaviour.txt", "certificate");
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
     EXPECT_FALSE(fs::exists("tempFDF.fdf"));
 
@@ -58,10 +58,21 @@ TEST_F(GenerationJob, SuccessHandsTheFormDataOverOpensTheCertificateAndRemovesTh
     EXPECT_NE(viewer.find(scratch.path().filename().string()), std::string::npos) << "opened elsewhere: " << viewer;
 }
 
+// A form that cannot print the names is told of before anything is made.
+TEST_F(GenerationJob, ANameTheFormCannotPrintIsRefusedAndTheDialogStaysOpen) {
+    WriteFile("behaviour.txt", "certificate");
+    RunGenerationJob(window, [](const std::string&, const std::vector<FormField>&) {
+        return std::optional<std::string>("Le formulaire ne sait pas imprimer « 李 ».");
+    });
+    EXPECT_EQ(window.events, (std::vector<std::string>{"message:Le formulaire ne sait pas imprimer « 李 »."}));
+    EXPECT_FALSE(fs::exists("received.fdf")) << "the tool ran";
+    EXPECT_FALSE(fs::exists("tempFDF.fdf"));
+}
+
 TEST_F(GenerationJob, AnEarlierCertificateIsGoneBeforeTheToolRuns) {
     WriteFile("output.pdf", "%PDF old");
     WriteFile("behaviour.txt", "");
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_NE(ReadFile("started.txt").find("output.pdf absent"), std::string::npos);
     EXPECT_EQ(window.events, (std::vector<std::string>{kFailed, "ok"})) << "a silent tool wrote no certificate";
     EXPECT_FALSE(fs::exists("output.pdf"));
@@ -82,7 +93,7 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderAndOpensNothing) {
     window.onMessage = [](const std::string&) {
         EXPECT_TRUE(fs::exists("tempFDF.fdf")) << "form data removed while a message is open";
     };
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events, c.events);
     EXPECT_FALSE(fs::exists("tempFDF.fdf"));
     EXPECT_EQ(fs::exists("output.pdf"), c.certificateLeft);
@@ -111,7 +122,7 @@ TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogO
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     WriteFile("behaviour.txt", "certificate");
     try {
-        RunGenerationJob(window);
+        RunGenerationJob(window, test::PrintsEverything);
         FAIL() << "no exception";
     } catch (const FormDataError& error) {
         EXPECT_EQ(error.fileName(), "tempFDF.fdf");
@@ -125,14 +136,14 @@ TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogO
 
 TEST_F(GenerationJob, AMissingToolIsNamedBeforeTheFailure) {
     fs::remove("pdftk.exe");
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events,
               (std::vector<std::string>{"message:" + ProgramNotFoundMessage("pdftk.exe"), kFailed, "ok"}));
 }
 
 TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {
     WriteFile("behaviour.txt", "certificate\nhelper");
-    RunGenerationJob(window);
+    RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
     EXPECT_NE(ViewerLog().find("output.pdf"), std::string::npos);
 }
@@ -142,8 +153,8 @@ TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {
 TEST_F(GenerationJob, TwoPressesInOneFolderTakeTurns) {
     WriteFile("behaviour.txt", "enter\ncertificate\nsleep 300\nleave");
     FakeWindow second{"Martin", "Paul"};
-    std::thread other([&second] { RunGenerationJob(second); });
-    RunGenerationJob(window);
+    std::thread other([&second] { RunGenerationJob(second, test::PrintsEverything); });
+    RunGenerationJob(window, test::PrintsEverything);
     other.join();
     EXPECT_EQ(window.events, (std::vector<std::string>{"ok"}));
     EXPECT_EQ(second.events, (std::vector<std::string>{"ok"}));

@@ -82,14 +82,14 @@ check_merged "$work/à imprimer/toute la classe.pdf"
 # Editable certificates with a date text, the merged file named by a Windows
 # path; the merged file is flattened all the same.
 merged_windows="$(winepath -w "$work/à imprimer/modifiables.pdf" 2>/dev/null)"
-run --editable -o Modifiables -d "3 juillet 2026, à l’école" -m "$merged_windows" -j 2 classe.csv
+run --editable -o Modifiables -d "3 mars 2026, école d’été" -m "$merged_windows" -j 2 classe.csv
 [ "$status" -eq 0 ] || fail "editable: status $status, said: $(said)"
 check_folder "$work/Modifiables" "$expected_files"
 for row in "${rows[@]}"; do
     certificate="$work/Modifiables/${row%%|*} ${row#*|}.pdf"
     [ "$(field_value "$certificate" TextBox)" = "${row%%|*} ${row#*|}" ] ||
         fail "the name field of $(basename "$certificate") holds '$(field_value "$certificate" TextBox)'"
-    [ "$(field_value "$certificate" TextBox1)" = "3 juillet 2026, à l’école" ] ||
+    [ "$(field_value "$certificate" TextBox1)" = "3 mars 2026, école d’été" ] ||
         fail "the date field of $(basename "$certificate") holds '$(field_value "$certificate" TextBox1)'"
 done
 check_folder "$work/à imprimer" "modifiables.pdf

@@ -14,6 +14,7 @@
 
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
+#include "list/print_check.h"
 #include "ui/qt/report_box.h"
 
 namespace {
@@ -71,7 +72,7 @@ QIcon ApplicationIcon() {
 CTamselDlg::CTamselDlg(CCmdTarget* commandRoute, GenerationJob job)
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_commandRoute(commandRoute),
-      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)) {
+      m_job(job ? std::move(job) : GenerationJob(tamsel::RunCheckedGenerationJob)) {
     setWindowTitle(QStringLiteral("Génération automatique de PDF"));
 
     // Created in tab order: the two buttons, then the two fields.

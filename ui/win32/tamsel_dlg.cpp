@@ -2,6 +2,7 @@
 
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
+#include "list/print_check.h"
 #include "ui/win32/report_box.h"
 #include "ui/win32/window_text.h"
 #include "res/resource.h"
@@ -20,7 +21,7 @@ POINT MinimisedIconOrigin(int width, int height, int cx, int cy) {
 
 CTamselDlg::CTamselDlg(CCmdTarget* commandRoute, GenerationJob job)
     : m_commandRoute(commandRoute),
-      m_job(job ? std::move(job) : GenerationJob(tamsel::RunGenerationJob)),
+      m_job(job ? std::move(job) : GenerationJob(tamsel::RunCheckedGenerationJob)),
       // A shared icon of the system's standard size; never destroyed.
       m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))) {}
 
