@@ -67,18 +67,23 @@ INSTANTIATE_TEST_SUITE_P(
                     DrawCase{"AFieldOfAParentIsNamedInFull", {{"classe.nom", {{"OnlyA"}}}}, "AB", {U"B"}}),
     [](const testing::TestParamInfo<DrawCase>& param) { return std::string(param.param.label); });
 
-// The built-in form: its three name widgets draw the scripts of Europe
-// between them, and none draws an ideogram; the date field draws the stamp.
+// The built-in form: its four name widgets draw the scripts of Europe and
+// Vietnamese between them (the letters pdftk cannot name through the
+// characters they are borrowed under), and none draws an ideogram; the date
+// field draws the stamp and a worded date in the same scripts.
 TEST(CertificateFormFonts, DrawTheNamesAndTheStampButNoIdeogram) {
     const FormFonts fonts = Read(test::ReadFile(TAMSEL_TEMPLATE));
     ASSERT_NE(fonts.Field(kNameField), nullptr);
-    EXPECT_EQ(fonts.Field(kNameField)->widgets.size(), 3u);
+    EXPECT_EQ(fonts.Field(kNameField)->widgets.size(), 4u);
     for (const char* name : {"Dupont Marie-Ève", "Łukasz Żółkiewski", "Παπαδόπουλος Νίκος", "Ґонта Анастасія",
-                             "« O’Brien » – Åsa", "Δημήτρης Ωμέγα μ"}) {
+                             "« O’Brien » – Åsa", "Δημήτρης Ωμέγα μ", "Nguyễn Thị Ánh", "Trần Văn Đức",
+                             "Țurcanu Ștefan", "Ѐрменко Ѝван"}) {
         EXPECT_EQ(Undrawn(fonts, kNameField, CleanName(name)), std::vector<std::u32string>{}) << name;
     }
     EXPECT_EQ(Undrawn(fonts, kNameField, "李 小龍"), (std::vector<std::u32string>{U"李", U"小", U"龍"}));
     EXPECT_EQ(Undrawn(fonts, kDateField, FormatDateStamp(1717236000)), std::vector<std::u32string>{});
+    EXPECT_EQ(Undrawn(fonts, kDateField, WithBorrowedLetters("Saint-Étienne, le 4 janvier 2027")),
+              std::vector<std::u32string>{});
     EXPECT_EQ(Undrawn(fonts, kDateField, "12 李"), std::vector<std::u32string>{U"李"});
 }
 
