@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <mutex>
 
 #include "generation/form_filler.h"
 #include "generation/generation_job.h"
@@ -86,14 +88,33 @@ std::optional<std::string> TooLong(const TextFieldFonts& field, std::string_view
            Quoted(EncodeUtf8(text.substr(0, fits)));
 }
 
+// The fonts of the dialog's form, read again only when its bytes change:
+// each press checks the same form, and comparing its bytes costs far less
+// than inflating and reading its font programs.
+std::shared_ptr<const FormFonts> DialogFormFonts(const std::string& formName) {
+    static std::mutex lock;
+    static std::string readBytes;
+    static std::shared_ptr<const FormFonts> readFonts;
+    std::optional<std::string> bytes = WholeFile(formName);
+    if (!bytes) return nullptr;
+    const std::lock_guard<std::mutex> held(lock);
+    if (!readFonts || *bytes != readBytes) {
+        const std::optional<std::string> formFiller = platform::FindProgram(kFormFiller);
+        if (!formFiller) return nullptr;  // the fill says where it was looked for
+        const std::atomic<bool> never{false};
+        std::optional<FormReading> form = ReadFormFontsOf(formName, FormFillerRunner(), *formFiller, never);
+        if (!form) return nullptr;
+        readFonts = std::make_shared<const FormFonts>(std::move(form->fonts));
+        readBytes = std::move(*bytes);
+    }
+    return readFonts;
+}
+
 // The check of the dialog's certificate: its fields as the dialog writes them.
 std::optional<std::string> DialogPrintCheck(const std::string& formName, const std::vector<FormField>& fields) {
-    const std::optional<std::string> formFiller = platform::FindProgram(kFormFiller);
-    if (!formFiller) return std::nullopt;  // the fill says where it was looked for
-    const std::atomic<bool> never{false};
-    const std::optional<FormReading> form = ReadFormFontsOf(formName, FormFillerRunner(), *formFiller, never);
-    if (!form) return std::nullopt;
-    const std::optional<std::string> reason = UnprintableReason(form->fonts, fields);
+    const std::shared_ptr<const FormFonts> fonts = DialogFormFonts(formName);
+    if (!fonts) return std::nullopt;
+    const std::optional<std::string> reason = UnprintableReason(*fonts, fields);
     if (!reason) return std::nullopt;
     return AsSentence(*reason) + ".";
 }
