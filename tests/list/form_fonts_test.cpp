@@ -75,9 +75,9 @@ TEST(CertificateFormFonts, DrawTheNamesAndTheStampButNoIdeogram) {
     const FormFonts fonts = Read(test::ReadFile(TAMSEL_TEMPLATE));
     ASSERT_NE(fonts.Field(kNameField), nullptr);
     EXPECT_EQ(fonts.Field(kNameField)->widgets.size(), 4u);
-    for (const char* name : {"Dupont Marie-Ève", "Łukasz Żółkiewski", "Παπαδόπουλος Νίκος", "Ґонта Анастасія",
-                             "« O’Brien » – Åsa", "Δημήτρης Ωμέγα μ", "Nguyễn Thị Ánh", "Trần Văn Đức",
-                             "Țurcanu Ștefan", "Ѐрменко Ѝван"}) {
+    for (const char* name :
+         {"Dupont Marie-Ève", "Łukasz Żółkiewski", "Παπαδόπουλος Νίκος", "Ґонта Анастасія", "« O’Brien » – Åsa",
+          "Δημήτρης Ωμέγα μ", "Nguyễn Thị Ánh", "Trần Văn Đức", "Țurcanu Ștefan", "Ѐрменко Ѝван"}) {
         EXPECT_EQ(Undrawn(fonts, kNameField, CleanName(name)), std::vector<std::u32string>{}) << name;
     }
     EXPECT_EQ(Undrawn(fonts, kNameField, "李 小龍"), (std::vector<std::u32string>{U"李", U"小", U"龍"}));
