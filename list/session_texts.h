@@ -85,7 +85,7 @@ struct FileChoice {
 };
 inline constexpr FileChoice FileChoiceOf(FileKind kind) {
     switch (kind) {
-        case FileKind::List: return {"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv"};
+        case FileKind::List: return {"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv;*.xlsx;*.ods"};
         case FileKind::Form: return {"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
         case FileKind::Design: return {"Choisir le dessin du diplôme", "Dessins", "*.pdf;*.jpg;*.jpeg;*.png"};
     }

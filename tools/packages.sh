@@ -25,17 +25,20 @@ tamsel_require_packages() {
 # clipboard (xclip). The Debian package's dependencies on libraries are found
 # by dpkg-shlibdeps (dpkg-dev), on the programs that file recognises, and the
 # package is checked by lintian. The table of letter cases is made from the
-# Unicode data (unicode-data).
+# Unicode data (unicode-data). Workbooks are read with zlib and expat; the
+# tests' workbooks are written by LibreOffice, openpyxl and xlsxwriter.
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
                        qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
                        python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip
-                       dpkg-dev file lintian unicode-data)
+                       dpkg-dev file lintian unicode-data zlib1g-dev libexpat1-dev libreoffice-calc-nogui
+                       python3-openpyxl python3-xlsxwriter)
 
 # What cross-building the Windows program and its installer (nsis) and
 # testing them under Wine needs. Wine draws with its own fonts and the X
 # extensions it recommends; the tests paste names through the clipboard
-# (xclip).
-TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 nsis wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386
+# (xclip). zlib is Debian's MinGW build; expat is built from its Debian
+# source (tools/fetch_debian_source.sh, with dpkg-dev's dpkg-source).
+TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nsis wine wine32:i386 fonts-wine libxrender1:i386 libxrandr2:i386
                          libxi6:i386 libxcursor1:i386 libxfixes3:i386 libxinerama1:i386 libxcomposite1:i386 imagemagick
                          xclip)
 
