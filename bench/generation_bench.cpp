@@ -39,6 +39,7 @@
 #include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
+#include "bench/workbook_bench.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/generation_job.h"
@@ -203,6 +204,12 @@ int main(int argc, char** argv) {
         fs::remove_all(scratch);
         return 0;
     }
+    if (argc > 2 && std::string(argv[2]) == "workbook") {
+        MeasureWorkbookReading(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
     if (argc > 2 && std::string(argv[2]) == "batches") {
         MeasureBatches(rounds);
         fs::current_path(fs::temp_directory_path());
@@ -278,6 +285,9 @@ int main(int argc, char** argv) {
 
     // 11. A list that fills a design's extra boxes.
     MeasureListFields(rounds);
+
+    // 12. A school's workbook read as a list.
+    MeasureWorkbookReading(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);
