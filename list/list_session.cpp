@@ -129,6 +129,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     view_.EndRowsReset();
     ShowDefaults();
     ShowFieldUse();
+    if (!read->sheet.empty()) view_.ShowSummary("La liste est la feuille « " + read->sheet + " » du classeur.");
     return true;
 }
 

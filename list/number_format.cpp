@@ -146,7 +146,8 @@ std::string WithComma(std::string text) {
 std::string General(double value) {
     if (!std::isfinite(value)) return "#NOMBRE!";
     std::array<char, 64> text{};
-    if (value == std::floor(value) && std::fabs(value) < 1e11) {
+    // Whole numbers are shown whole, as identifiers are (an INE, a phone).
+    if (value == std::floor(value) && std::fabs(value) < 1e15) {
         std::snprintf(text.data(), text.size(), "%.0f", value);
     } else {
         std::snprintf(text.data(), text.size(), "%.10G", value);

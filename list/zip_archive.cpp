@@ -73,6 +73,7 @@ Result<ZipArchive> ZipArchive::Open(std::string_view bytes) {
         const std::size_t next = at + kDirectoryEntrySize + nameLength + extraLength + commentLength;
         if (next > end) return Damaged("le sommaire de l’archive zip est illisible");
         ZipEntry entry;
+        entry.flags = Little16(bytes, at + 8);
         entry.method = Little16(bytes, at + 10);
         entry.crc = Little32(bytes, at + 16);
         entry.packedSize = Little32(bytes, at + 20);
@@ -98,6 +99,11 @@ Status ZipArchive::Read(const ZipEntry& entry, const PieceTaker& take, std::size
     if (entry.size > largest) {
         return Problem{"le classeur est refusé : son élément " + quoted +
                        " dépasserait, décompressé, la taille d’une liste de noms (archive piégée ou abîmée)"};
+    }
+    if ((entry.flags & 1) != 0) {
+        return Problem{
+            "le classeur est protégé par un mot de passe : enregistrez-le sans mot de passe depuis le "
+            "tableur"};
     }
     const std::size_t at = entry.headerOffset;
     if (at > bytes_.size() || bytes_.size() - at < kLocalHeaderSize || Little32(bytes_, at) != kLocalSignature) {

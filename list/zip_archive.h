@@ -22,6 +22,7 @@ inline constexpr std::size_t kLargestZipEntry = std::size_t{64} << 20;
 
 struct ZipEntry {
     std::string name;
+    std::uint16_t flags = 0;
     std::uint16_t method = 0;
     std::uint32_t crc = 0;
     std::size_t packedSize = 0;

@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/list/workbook_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel {
@@ -209,6 +210,20 @@ TEST_F(ListSessionTest, PastedRowsHaveNoLineOfAFileAndTheirNamesMeet) {
     ASSERT_EQ(view.reports.size(), 1u);
     EXPECT_EQ(view.reports[0].rfind("Les cellules collées n’ont pas été reprises : l’en-tête", 0), 0u);
     EXPECT_EQ(session.rows().size(), 3u);
+}
+
+// A workbook opens as a list does, the window saying which sheet it shows.
+TEST_F(ListSessionTest, AWorkbookOpensItsFirstSheetAndTheWindowNamesIt) {
+    WriteFile(
+        "classes.ods",
+        test::MakeOds({{"6e A", test::OdsRow({"Nom", "Prénom", "Classe"}) + test::OdsRow({"Dupont", "Jean", "6e A"})},
+                       {"6e B", test::OdsRow({"Martin", "Paul"})}}));
+    session.Begin();
+    ASSERT_TRUE(session.OpenList("classes.ods"));
+    EXPECT_EQ(session.rows().size(), 1u);
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "Dupont Jean.pdf");
+    EXPECT_EQ(session.CellText(0, session.ColumnOf(RowColumn::ListColumn)), "6e A");
+    EXPECT_EQ(view.summary, "La liste est la feuille « 6e A » du classeur.");
 }
 
 // The list's own columns are shown between the names and the file name,

@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     Numbers, NumberFormat,
     testing::Values(
         FormatCase{"general_integer", 20240101, "General", "20240101"},
+        FormatCase{"general_long_identifier", 123456789012, "General", "123456789012"},
+        FormatCase{"general_huge", 1.5e20, "General", "1,5E+20"},
         FormatCase{"general_decimal_comma", 12.5, "General", "12,5"},
         FormatCase{"general_rounding_noise", 0.1 + 0.2, "General", "0,3"},
         FormatCase{"general_negative", -3.25, "General", "-3,25"},

@@ -196,6 +196,15 @@ std::string LyingArchive(std::size_t size, std::size_t actual) {
     return archive;
 }
 
+// The same archive, its entries marked as encrypted by a password.
+std::string Encrypted(std::string archive) {
+    for (std::size_t at = archive.find("PK\x01\x02"s); at != std::string::npos;
+         at = archive.find("PK\x01\x02"s, at + 4)) {
+        archive[at + 8] = static_cast<char>(archive[at + 8] | 1);
+    }
+    return archive;
+}
+
 struct RefusalCase {
     const char* label;
     std::string bytes;
@@ -254,6 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a_long_cell", MakeOds({{"Classe", OdsRow({std::string(200'000, 'a')})}}),
                     "le classeur a une cellule de plus de 128 Kio"},
         RefusalCase{"no_sheet", MakeOds({}), "le classeur n’a aucune feuille"},
+        RefusalCase{"encrypted", Encrypted(kGood), "le classeur est protégé par un mot de passe"},
         RefusalCase{"text_document",
                     test::MakeZip({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", "<d/>"}}),
                     "c’est un document OpenDocument qui n’est pas un classeur"},
