@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "list/list_checks.h"
+#include "list/spreadsheet.h"
+#include "platform/folders.h"
 
 namespace tamsel {
 namespace {
@@ -76,6 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
                                   "dépasserait, décompressé, la taille d’une liste de noms (archive piégée ou "
                                   "abîmée)."}}),
     [](const auto& testCase) { return std::string(testCase.param.label); });
+
+// A sheet saved by Excel, with notes merged over its first rows: integers,
+// booleans and dates as a French Excel shows them.
+TEST(ExcelWorkbook, ShowsItsCellsAsExcelDoes) {
+    const platform::FileStart bytes = platform::ReadFileStart(kFolder + "excel.xlsx", kLargestList);
+    const Result<SheetTable> table = ReadSpreadsheet(bytes.bytes, "other");
+    ASSERT_TRUE(table.ok()) << table.reason();
+    EXPECT_EQ(table->sheets, (std::vector<std::string>{"arts", "other"}));
+    ASSERT_GE(table->rows.size(), 6u);
+    const auto joined = [](const SheetRow& row) {
+        std::string text = std::to_string(row.line) + ":";
+        for (const std::string& cell : row.cells) text += cell + "|";
+        return text;
+    };
+    EXPECT_EQ(joined(table->rows[4]), "5:Name|Profession|Age|Has kids|Date of birth|Date of death|");
+    EXPECT_EQ(joined(table->rows[5]), "6:Vera Rubin|scientist|88|VRAI|23/07/1928|25/12/2016|");
+}
 
 }  // namespace
 }  // namespace tamsel

@@ -2,10 +2,13 @@
 """Makes the workbooks the list reader is tested on, with the programs that
 write them at school: LibreOffice (from classe.fods), openpyxl and
 xlsxwriter (the same class), and two bad files: one cut short, a zip bomb.
+A workbook saved by Excel comes from Debian's r-cran-readxl package,
+downloaded here and never kept in the sources.
 
     make_workbooks.py OUTPUT_FOLDER
 """
 import datetime
+import glob
 import os
 import shutil
 import subprocess
@@ -75,6 +78,16 @@ def with_xlsxwriter(out):
     book.close()
 
 
+def saved_by_excel(out):
+    with tempfile.TemporaryDirectory() as work:
+        quiet = {"check": True, "stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL,
+                 "stderr": subprocess.DEVNULL}
+        subprocess.run(["apt-get", "download", "-qq", "r-cran-readxl"], cwd=work, **quiet)
+        subprocess.run(["dpkg-deb", "-x", glob.glob(os.path.join(work, "*.deb"))[0], work], **quiet)
+        shutil.copy(glob.glob(os.path.join(work, "usr/lib/R/site-library/readxl/extdata/deaths.xlsx"))[0],
+                    os.path.join(out, "excel.xlsx"))
+
+
 def bad_files(out):
     with open(os.path.join(out, "libreoffice.xlsx"), "rb") as whole:
         data = whole.read()
@@ -94,6 +107,7 @@ def main():
     libreoffice(out)
     with_openpyxl(out)
     with_xlsxwriter(out)
+    saved_by_excel(out)
     bad_files(out)
 
 
