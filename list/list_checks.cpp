@@ -32,6 +32,18 @@ ListReading ReadListFile(const std::string& name, std::string_view sheet) {
     return ReadListBytes(bytes, Quoted(name), sheet);
 }
 
+std::vector<std::string> WorkbookSheets(const std::string& name) {
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(name, kLargestList);
+    } catch (const platform::FileError&) {
+        return {};
+    }
+    if (!bytes.whole || !IsZipArchive(bytes.bytes)) return {};
+    Result<std::vector<std::string>> sheets = ReadSheetNames(bytes.bytes);
+    return sheets.ok() ? std::move(sheets.value()) : std::vector<std::string>();
+}
+
 namespace {
 
 ListReading ReadWorkbook(std::string_view bytes, std::string_view sheet) {

@@ -31,6 +31,10 @@ inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
 // its sheet `sheet` (ReadSpreadsheet).
 ListReading ReadListFile(const std::string& name, std::string_view sheet = {});
 
+// The sheets of the workbook `name`; none for a file that is not one, or a
+// workbook ReadListFile will refuse.
+std::vector<std::string> WorkbookSheets(const std::string& name);
+
 // The rows of a list's bytes, `label` naming the list in the reasons
 // ("« classe.csv »", "l’entrée standard").
 ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label, std::string_view sheet = {});

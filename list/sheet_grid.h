@@ -52,8 +52,8 @@ Status ReadXmlEntry(const ZipArchive& archive, std::string_view name, XmlHandler
 // there is none.
 Result<std::size_t> ChooseSheet(const std::vector<std::string>& names, std::string_view choice);
 
-// One reader a kind of workbook.
-Result<SheetTable> ReadXlsx(const ZipArchive& archive, std::string_view choice);
-Result<SheetTable> ReadOds(const ZipArchive& archive, std::string_view choice);
+// One reader a kind of workbook; with `namesOnly`, the sheets' names alone.
+Result<SheetTable> ReadXlsx(const ZipArchive& archive, std::string_view choice, bool namesOnly);
+Result<SheetTable> ReadOds(const ZipArchive& archive, std::string_view choice, bool namesOnly);
 
 }  // namespace tamsel

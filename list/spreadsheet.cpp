@@ -88,16 +88,18 @@ Result<std::size_t> ChooseSheet(const std::vector<std::string>& names, std::stri
 
 bool IsZipArchive(std::string_view bytes) { return bytes.starts_with("PK\x03\x04") || bytes.starts_with("PK\x05\x06"); }
 
-Result<SheetTable> ReadSpreadsheet(std::string_view bytes, std::string_view choice) {
+namespace {
+
+Result<SheetTable> ReadWorkbook(std::string_view bytes, std::string_view choice, bool namesOnly) {
     Result<ZipArchive> archive = ZipArchive::Open(bytes);
     if (!archive.ok()) return archive.problem();
     if (archive->Find("xl/workbook.xml") != nullptr || archive->Find("[Content_Types].xml") != nullptr) {
-        return ReadXlsx(archive.value(), choice);
+        return ReadXlsx(archive.value(), choice, namesOnly);
     }
     if (const ZipEntry* type = archive->Find("mimetype")) {
         Result<std::string> mimeType = archive->ReadAll(*type, 200);
         if (mimeType.ok() && mimeType.value() == "application/vnd.oasis.opendocument.spreadsheet") {
-            return ReadOds(archive.value(), choice);
+            return ReadOds(archive.value(), choice, namesOnly);
         }
         if (mimeType.ok() && mimeType->starts_with("application/vnd.oasis.opendocument.")) {
             return Problem{
@@ -105,8 +107,20 @@ Result<SheetTable> ReadSpreadsheet(std::string_view bytes, std::string_view choi
                 "(.ods) ou la liste au format CSV"};
         }
     }
-    if (archive->Find("content.xml") != nullptr) return ReadOds(archive.value(), choice);
+    if (archive->Find("content.xml") != nullptr) return ReadOds(archive.value(), choice, namesOnly);
     return Problem{"c’est une archive zip, pas un classeur de tableur (.xlsx ou .ods) ni une liste CSV"};
+}
+
+}  // namespace
+
+Result<SheetTable> ReadSpreadsheet(std::string_view bytes, std::string_view choice) {
+    return ReadWorkbook(bytes, choice, false);
+}
+
+Result<std::vector<std::string>> ReadSheetNames(std::string_view bytes) {
+    Result<SheetTable> table = ReadWorkbook(bytes, {}, true);
+    if (!table.ok()) return table.problem();
+    return std::move(table->sheets);
 }
 
 }  // namespace tamsel

@@ -39,4 +39,7 @@ bool IsZipArchive(std::string_view bytes);
 // read, a phrase that reads after a colon.
 Result<SheetTable> ReadSpreadsheet(std::string_view bytes, std::string_view choice);
 
+// The names of the workbook's sheets, in its order, without reading them.
+Result<std::vector<std::string>> ReadSheetNames(std::string_view bytes);
+
 }  // namespace tamsel

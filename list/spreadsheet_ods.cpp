@@ -164,11 +164,12 @@ private:
 
 }  // namespace
 
-Result<SheetTable> ReadOds(const ZipArchive& archive, std::string_view choice) {
+Result<SheetTable> ReadOds(const ZipArchive& archive, std::string_view choice, bool namesOnly) {
     TableNamesHandler names;
     if (Status read = ReadXmlEntry(archive, kContent, names); !read.ok()) return read.problem();
     SheetTable table;
     table.sheets = names.names;
+    if (namesOnly) return table;
     Result<std::size_t> chosen = ChooseSheet(table.sheets, choice);
     if (!chosen.ok()) return chosen.problem();
     table.sheet = table.sheets[chosen.value()];

@@ -378,7 +378,7 @@ private:
 
 }  // namespace
 
-Result<SheetTable> ReadXlsx(const ZipArchive& archive, std::string_view choice) {
+Result<SheetTable> ReadXlsx(const ZipArchive& archive, std::string_view choice, bool namesOnly) {
     RelationshipsHandler package("");
     std::string workbookPart = "xl/workbook.xml";
     if (archive.Find("_rels/.rels") != nullptr) {
@@ -393,6 +393,7 @@ Result<SheetTable> ReadXlsx(const ZipArchive& archive, std::string_view choice) 
 
     SheetTable table;
     for (const SheetEntry& sheet : workbook.sheets) table.sheets.push_back(sheet.name);
+    if (namesOnly) return table;
     Result<std::size_t> chosen = ChooseSheet(table.sheets, choice);
     if (!chosen.ok()) return chosen.problem();
     const SheetEntry& sheet = workbook.sheets[chosen.value()];
