@@ -135,7 +135,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     view_.EndRowsReset();
     ShowDefaults();
     ShowFieldUse();
-    if (!read->sheet.empty()) view_.ShowSummary("La liste est la feuille « " + read->sheet + " » du classeur.");
+    if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()));
     return true;
 }
 

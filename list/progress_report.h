@@ -63,6 +63,10 @@ std::string Counted(std::size_t count, const char* singular, const char* plural)
 // "Dupont Jean", as the summary names a row.
 std::string RowName(const ListRow& row);
 
+// Which sheet of a workbook the list is, as a sentence; empty for a list
+// that is no workbook.
+std::string SheetReadText(const ListContent& list);
+
 // The closing account: how many were made and where, the file to print, and
 // each failed row with its line, its name and what went wrong.
 std::string ListSummary(const ListContent& list, const ListResult& result, const std::string& outputFolder,
