@@ -16,6 +16,8 @@
 //  11. a list that fills a design's extra boxes (alone with "fields")
 //  12. a fill of the certificate form / of the form before the date had the
 //      name's scripts, and the certificates' sizes (alone with "form")
+//  13. a 2,000-row workbook read as a list / the same list as CSV (alone
+//      with "workbook")
 // Each pair is run alternately and compared by medians and by fastest runs.
 
 #include <fcntl.h>
@@ -43,6 +45,7 @@
 #include "bench/report_box.h"
 #include "bench/spawn.h"
 #include "bench/startup.h"
+#include "bench/workbook_bench.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/generation_job.h"
@@ -215,6 +218,12 @@ int main(int argc, char** argv) {
         fs::remove_all(scratch);
         return 0;
     }
+    if (argc > 2 && std::string(argv[2]) == "workbook") {
+        MeasureWorkbookReading(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
     if (argc > 2 && std::string(argv[2]) == "batches") {
         MeasureBatches(rounds);
         fs::current_path(fs::temp_directory_path());
@@ -294,6 +303,9 @@ int main(int argc, char** argv) {
 
     // 12. What the form's fonts cost.
     MeasureFormCost(rounds);
+
+    // 13. A school's workbook read as a list.
+    MeasureWorkbookReading(rounds);
 
     fs::current_path(fs::temp_directory_path());
     fs::remove_all(scratch);

@@ -9,6 +9,7 @@
 #include "list/date_text.h"
 #include "list/output_folder.h"
 #include "list/progress_report.h"
+#include "list/spreadsheet.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
@@ -21,21 +22,48 @@ std::string AsSentence(std::string reason) {
     return reason;
 }
 
-ListReading ReadListFile(const std::string& name) {
+ListReading ReadListFile(const std::string& name, std::string_view sheet) {
     platform::FileStart bytes;
     try {
         bytes = platform::ReadFileStart(name, kLargestList);
     } catch (const platform::FileError& error) {
         return Problem{"impossible de lire la liste " + Quoted(name) + " : " + error.reason() + "."};
     }
-    return ReadListBytes(bytes, Quoted(name));
+    return ReadListBytes(bytes, Quoted(name), sheet);
 }
 
-ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label) {
+std::vector<std::string> WorkbookSheets(const std::string& name) {
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(name, kLargestList);
+    } catch (const platform::FileError&) {
+        return {};
+    }
+    if (!bytes.whole || !IsZipArchive(bytes.bytes)) return {};
+    Result<std::vector<std::string>> sheets = ReadSheetNames(bytes.bytes);
+    return sheets.ok() ? std::move(sheets.value()) : std::vector<std::string>();
+}
+
+namespace {
+
+ListReading ReadWorkbook(std::string_view bytes, std::string_view sheet) {
+    Result<SheetTable> table = ReadSpreadsheet(bytes, sheet);
+    if (!table.ok()) return table.problem();
+    ListReading read = ReadSheetRows(table->rows);
+    if (read.ok()) read->sheet = table->sheet;
+    return read;
+}
+
+}  // namespace
+
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label, std::string_view sheet) {
     if (!bytes.whole) return Problem{"la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms."};
-    ListReading read = ReadList(bytes.bytes);
+    ListReading read = IsZipArchive(bytes.bytes) ? ReadWorkbook(bytes.bytes, sheet) : ReadList(bytes.bytes);
     if (!read.ok()) return Problem{"la liste " + label + " n’a pas été lue : " + read.reason() + "."};
-    if (read->rows.empty() && read->badRows.empty()) return Problem{"la liste " + label + " ne contient aucun nom."};
+    if (read->rows.empty() && read->badRows.empty()) {
+        const std::string where = read->sheet.empty() ? "" : " (feuille " + Quoted(read->sheet) + ")";
+        return Problem{"la liste " + label + where + " ne contient aucun nom."};
+    }
     return read;
 }
 

@@ -27,12 +27,17 @@ std::string AsSentence(std::string reason);
 inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
 
 // The rows of the list file `name`, or why it cannot be read: unreadable,
-// too long, not a list (ReadList), no name.
-ListReading ReadListFile(const std::string& name);
+// too long, not a list (ReadList), no name. A spreadsheet's workbook gives
+// its sheet `sheet` (ReadSpreadsheet).
+ListReading ReadListFile(const std::string& name, std::string_view sheet = {});
+
+// The sheets of the workbook `name`; none for a file that is not one, or a
+// workbook ReadListFile will refuse.
+std::vector<std::string> WorkbookSheets(const std::string& name);
 
 // The rows of a list's bytes, `label` naming the list in the reasons
 // ("« classe.csv »", "l’entrée standard").
-ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label);
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label, std::string_view sheet = {});
 
 // What a window says of cells pasted that ReadPastedCells refused.
 std::string PasteRefusal(const std::string& reason);

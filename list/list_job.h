@@ -44,6 +44,7 @@ inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
 struct JobChoices {
     std::string formName = kTemplateName;
     std::string listName;                                 // "-" for standard input, "" when the rows were typed
+    std::string sheet;                                    // a workbook's, by name or number from 1; "" the first
     std::string outputFolder = kDefaultOutputFolderName;  // made when missing
     std::optional<std::string> mergedName;                // may name columns: a print file for each of their values
     std::string fileNames = kDefaultFileNames;            // the certificates' names, a NamePattern

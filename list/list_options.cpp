@@ -11,7 +11,7 @@ namespace tamsel {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { OutputFolder, Merged, FileNames, Form, Date, Jobs, Editable, OneByOne, Help, Version };
+enum Option { OutputFolder, Merged, FileNames, Form, Date, Jobs, Editable, OneByOne, Sheet, Help, Version };
 
 constexpr OptionName kOptions[] = {
     {'o', "output-dir", Option::OutputFolder, true},
@@ -22,6 +22,7 @@ constexpr OptionName kOptions[] = {
     {'j', "jobs", Option::Jobs, true},
     {0, "editable", Option::Editable, false},
     {0, "une-par-une", Option::OneByOne, false},
+    {0, "feuille", Option::Sheet, true},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -67,6 +68,10 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             break;
         case Option::Editable: options.editable = true; break;
         case Option::OneByOne: options.oneByOne = true; break;
+        case Option::Sheet:
+            if (value.empty()) return Problem{"la feuille (" + spelling + ") ne peut pas être vide."};
+            options.sheet = value;
+            break;
         case Option::Help:
         case Option::Version: break;
     }
@@ -115,7 +120,8 @@ std::string ListUsage() {
            "(CSV ou texte : le nom, puis le prénom, séparés par « ; », « , » ou une\n"
            "tabulation). Une ligne d’en-tête est reconnue (Nom, Prénom, Nom de famille,\n"
            "Prénom 1, Nom élève…) ; une liste d’une seule colonne donne des noms\n"
-           "complets. Un classeur (xlsx, ods) est d’abord à enregistrer au format CSV.\n"
+           "complets. Un classeur xlsx ou ods est lu directement, sa première feuille\n"
+           "ou celle que --feuille nomme ; un classeur xls est à enregistrer en CSV.\n"
            "Avec « - », la liste est lue sur l’entrée standard (au clavier, " +
            std::string(platform::EndOfInputKeys()) +
            "\n"
@@ -151,6 +157,8 @@ std::string ListUsage() {
            "                             (plus lent ; par défaut, les diplômes aplatis\n"
            "                             sont remplis par lots de quelques dizaines, et\n"
            "                             ceux d’un lot portent la même heure)\n"
+           "      --feuille NOM|N        la feuille d’un classeur à lire, par son nom ou\n"
+           "                             son numéro (par défaut : la première)\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"

@@ -12,7 +12,7 @@ namespace {
 
 // The list of "-", typed or sent through a pipe; a terminal's user is told
 // how to end it.
-ListReading ReadInputList(const ListServices& services) {
+ListReading ReadInputList(const ListServices& services, const std::string& sheet) {
     const std::string label = "de l’entrée standard";
     if (services.inputIsTerminal) {
         services.errors(std::string("tamsel-liste : la liste est attendue sur l’entrée standard : tapez ou collez ses "
@@ -29,7 +29,7 @@ ListReading ReadInputList(const ListServices& services) {
         return Problem{"interrompu pendant la lecture de la liste : aucun diplôme n’a été fait.",
                        ProblemCode::Cancelled};
     }
-    return ReadListBytes(*bytes, label);
+    return ReadListBytes(*bytes, label, sheet);
 }
 
 }  // namespace
@@ -52,7 +52,8 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     Result<ListJob> job = ReadyJob(options, services.findProgram);
     if (!job.ok()) return refuse(job.reason());
 
-    ListReading read = options.listName == "-" ? ReadInputList(services) : ReadListFile(options.listName);
+    ListReading read = options.listName == "-" ? ReadInputList(services, options.sheet)
+                                               : ReadListFile(options.listName, options.sheet);
     if (!read.ok()) return refuse(read.reason());
     const ListContent list = std::move(read.value());
 

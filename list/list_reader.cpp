@@ -293,13 +293,14 @@ std::string DecodeListText(std::string_view bytes) {
 
 namespace {
 
-ListReading ReadRecords(std::string_view text, char separator, std::size_t firstLine = 1) {
-    RecordSplitter splitter(text, separator, firstLine);
+// The rows of the records `next` gives, one after the other, until none.
+template <typename NextRecord>
+ListReading ReadRecords(NextRecord next) {
     ListContent content;
     std::optional<Columns> columns;         // known after the first row that is neither blank nor bad
     std::optional<std::string> halfHeader;  // why, if the list turns out to have more than one column
     std::size_t mostColumns = 0;
-    while (std::optional<Record> record = splitter.Next()) {
+    while (std::optional<Record> record = next()) {
         if (IsBlankRecord(*record)) continue;
         if (const Status readable = CheckRecord(*record); !readable.ok()) {
             content.badRows.push_back({record->line, readable.reason()});
@@ -335,19 +336,35 @@ ListReading ReadRecords(std::string_view text, char separator, std::size_t first
     return content;
 }
 
+ListReading ReadText(std::string_view text, char separator, std::size_t firstLine = 1) {
+    RecordSplitter splitter(text, separator, firstLine);
+    return ReadRecords([&] { return splitter.Next(); });
+}
+
 }  // namespace
 
 ListReading ReadList(std::string_view bytes) {
     if (const char* reason = NotAListReason(bytes)) return Problem{reason};
     const std::string text = DecodeListText(bytes);
     if (const std::optional<NamedSeparator> named = FindNamedSeparator(text)) {
-        return ReadRecords(std::string_view(text).substr(named->listStart), named->separator, 2);
+        return ReadText(std::string_view(text).substr(named->listStart), named->separator, 2);
     }
-    return ReadRecords(text, FindSeparator(text));
+    return ReadText(text, FindSeparator(text));
 }
 
 ListReading ReadPastedCells(std::string_view text) {
-    return ReadRecords(IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text)), '\t');
+    return ReadText(IsValidUtf8(text) ? std::string(text) : EncodeUtf8(DecodeUtf8(text)), '\t');
+}
+
+ListReading ReadSheetRows(const std::vector<SheetRow>& rows) {
+    std::size_t next = 0;
+    return ReadRecords([&]() -> std::optional<Record> {
+        if (next == rows.size()) return std::nullopt;
+        const SheetRow& row = rows[next++];
+        Record record{row.line, {}, false};
+        for (const std::string& cell : row.cells) record.cells.push_back(Trimmed(cell));
+        return record;
+    });
 }
 
 }  // namespace tamsel

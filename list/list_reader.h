@@ -10,6 +10,7 @@
 
 #include "generation/form_data.h"
 #include "generation/result.h"
+#include "list/spreadsheet.h"
 
 namespace tamsel {
 
@@ -49,6 +50,8 @@ struct ListContent {
     std::vector<BadRow> badRows;
     // The titles of the columns besides the names, in the list's order.
     std::vector<std::string> columns;
+    // The sheet read, when the list is a spreadsheet's workbook.
+    std::string sheet;
 };
 
 // A list read, or the problem why it is refused whole, before any row: it
@@ -75,6 +78,10 @@ ListReading ReadList(std::string_view bytes);
 // broken sequence reads as U+FFFD). The header and the bad rows are found as
 // in a list file.
 ListReading ReadPastedCells(std::string_view text);
+
+// The rows of a spreadsheet's sheet, their cells as shown: the header and
+// the bad rows are found as in a list file, each row's line its number.
+ListReading ReadSheetRows(const std::vector<SheetRow>& rows);
 
 // The list's text as UTF-8, its byte-order mark dropped.
 std::string DecodeListText(std::string_view bytes);

@@ -115,7 +115,13 @@ std::string ListSession::ProblemReport(std::size_t row) const { return tamsel::P
 bool ListSession::OpenList(const std::string& fileName) {
     if (running()) return false;
     view_.CommitEdit();
-    ListReading read = ReadListFile(fileName);
+    std::string sheet;  // the first, unless the workbook has several to choose from
+    if (const std::vector<std::string> sheets = WorkbookSheets(fileName); sheets.size() > 1) {
+        const std::optional<std::size_t> chosen = view_.ChooseSheet(sheets);
+        if (!chosen || *chosen >= sheets.size()) return false;
+        sheet = sheets[*chosen];  // names are unique in a workbook, and a name may be a number
+    }
+    ListReading read = ReadListFile(fileName, sheet);
     if (!read.ok()) {
         view_.ShowReport(AsSentence(read.reason()));
         return false;
@@ -129,6 +135,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     view_.EndRowsReset();
     ShowDefaults();
     ShowFieldUse();
+    if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()));
     return true;
 }
 

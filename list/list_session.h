@@ -84,6 +84,10 @@ public:
     // The file or folder the user chose, starting in `folder`.
     virtual std::optional<std::string> ChooseFile(FileKind kind, const std::string& folder) = 0;
     virtual std::optional<std::string> ChooseFolder(const std::string& folder) = 0;
+    // The sheet of a workbook of several to read as the list, by its place
+    // in `sheets`; none to open nothing. A window without a chooser reads
+    // the first, as the command line does.
+    virtual std::optional<std::size_t> ChooseSheet(const std::vector<std::string>& /*sheets*/) { return 0; }
     // Draws the certificate `file` in a window titled `title`; false when it
     // cannot, and the desktop's viewer opens it.
     virtual bool ShowPreview(const std::string& /*file*/, const std::string& /*title*/) { return false; }

@@ -166,11 +166,16 @@ void ProgressReport::ShowLine(const std::string& line) {
     Redraw(true);
 }
 
+std::string SheetReadText(const ListContent& list) {
+    return list.sheet.empty() ? std::string() : "La liste est la feuille « " + list.sheet + " » du classeur.";
+}
+
 std::string ListSummary(const ListContent& list, const ListResult& result, const std::string& outputFolder,
                         const std::optional<std::string>& mergedName) {
     const std::size_t total = list.rows.size() + list.badRows.size();
     std::string text = std::to_string(result.made) + (result.made > 1 ? " diplômes faits" : " diplôme fait") + " sur " +
                        std::to_string(total) + ", dans le dossier « " + outputFolder + " ».\n";
+    if (!list.sheet.empty()) text += SheetReadText(list) + "\n";
     if (result.printFiles.size() > 1) {
         text += "Les diplômes faits sont dans " + std::to_string(result.printFiles.size()) + " fichiers à imprimer :\n";
         for (const PrintFile& print : result.printFiles) {

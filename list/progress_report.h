@@ -66,6 +66,9 @@ std::string RowName(const ListRow& row);
 // A sentence for each print file that took another name than its own, so as
 // to keep a file that no list run made.
 std::vector<std::string> KeptPrintFiles(const ListResult& result);
+// Which sheet of a workbook the list is, as a sentence; empty for a list
+// that is no workbook.
+std::string SheetReadText(const ListContent& list);
 
 // The closing account: how many were made and where, the file to print, and
 // each failed row with its line, its name and what went wrong.

@@ -85,7 +85,7 @@ struct FileChoice {
 };
 inline constexpr FileChoice FileChoiceOf(FileKind kind) {
     switch (kind) {
-        case FileKind::List: return {"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv"};
+        case FileKind::List: return {"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv;*.xlsx;*.ods"};
         case FileKind::Form: return {"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
         case FileKind::Design: return {"Choisir le dessin du diplôme", "Dessins", "*.pdf;*.jpg;*.jpeg;*.png"};
     }
@@ -95,5 +95,8 @@ inline constexpr const char* kAllFilesName = "Tous les fichiers";
 // The chooser of where a form made from a design goes.
 inline constexpr const char* kSaveFormTitle = "Enregistrer le formulaire";
 inline constexpr const char* kChooseOutputFolderTitle = "Choisir le dossier des diplômes";
+// The chooser of a workbook's sheet.
+inline constexpr const char* kChooseSheetTitle = "Choisir la feuille";
+inline constexpr const char* kChooseSheetQuestion = "Le classeur a plusieurs feuilles : laquelle est la liste ?";
 
 }  // namespace tamsel

@@ -25,21 +25,26 @@ tamsel_require_packages() {
 # clipboard (xclip). The Debian package's dependencies on libraries are found
 # by dpkg-shlibdeps (dpkg-dev), on the programs that file recognises, and the
 # package is checked by lintian. The table of letter cases is made from the
-# Unicode data (unicode-data). zlib checks a PNG design's rows and reads the
-# forms' fonts (zlib1g-dev). The printed certificates' glyphs are listed by
-# MuPDF's mutool (mupdf-tools).
+# Unicode data (unicode-data). zlib checks a PNG design's rows, reads the
+# forms' fonts and, with expat, the workbooks (zlib1g-dev, libexpat1-dev);
+# the tests' workbooks are written by LibreOffice, openpyxl and xlsxwriter.
+# The printed certificates' glyphs are listed by MuPDF's mutool
+# (mupdf-tools).
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
                        qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
                        python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip
-                       dpkg-dev file lintian unicode-data zlib1g-dev mupdf-tools)
+                       dpkg-dev file lintian unicode-data zlib1g-dev mupdf-tools libexpat1-dev
+                       libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter)
 
 # What cross-building the Windows program and its installer (nsis) and
-# testing them under Wine needs, with zlib built for Windows
-# (libz-mingw-w64-dev). Wine draws with its own fonts and the X extensions it
-# recommends; the tests paste names through the clipboard (xclip).
-TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 libz-mingw-w64-dev nsis wine wine32:i386 fonts-wine libxrender1:i386
-                         libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxfixes3:i386 libxinerama1:i386
-                         libxcomposite1:i386 imagemagick xclip)
+# testing them under Wine needs. Wine draws with its own fonts and the X
+# extensions it recommends; the tests paste names through the clipboard
+# (xclip). zlib is Debian's MinGW build (libz-mingw-w64-dev); expat is built
+# from its Debian source (tools/fetch_debian_source.sh, with dpkg-dev's
+# dpkg-source).
+TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nsis wine wine32:i386 fonts-wine
+                         libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxfixes3:i386
+                         libxinerama1:i386 libxcomposite1:i386 imagemagick xclip)
 
 # The viewer tests draw the certificates with the browsers' PDF engines, npm
 # packages (tests/viewers/): Debian's nodejs and npm install them, unless a

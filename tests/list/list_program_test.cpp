@@ -13,6 +13,7 @@
 #include "platform/console.h"
 #include "platform/folders.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/list/workbook_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel {
@@ -81,6 +82,20 @@ TEST_F(ListProgram, ARowTheFormCannotPrintIsToldByItsLineAndStatusOne) {
               "1 ligne en échec :\n"
               "  ligne 3, 李 小龍 : le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »\n");
     EXPECT_EQ(errors, "");
+}
+
+const std::string kTwoClasses =
+    test::MakeOds({{"3A", test::OdsRow({"Nom", "Prénom"}) + test::OdsRow({"Dupont", "Hélène"})},
+                   {"3B", test::OdsRow({"Nom", "Prénom"}) + test::OdsRow({"Martin", "Paul"})}});
+
+TEST_F(ListProgram, AWorkbookGivesTheSheetAskedForAndTheSummaryNamesIt) {
+    WriteFile("classes.ods", kTwoClasses);
+    EXPECT_EQ(Run({"--feuille", "2", "classes.ods"}), 0) << output << errors;
+    EXPECT_TRUE(fs::exists(Utf8Path("Diplômes/Martin Paul.pdf")));
+    EXPECT_FALSE(fs::exists(Utf8Path("Diplômes/Dupont Hélène.pdf")));
+    EXPECT_EQ(output,
+              "1 diplôme fait sur 1, dans le dossier « Diplômes ».\n"
+              "La liste est la feuille « 3B » du classeur.\n");
 }
 
 // Flattened certificates of the real form are made by batches, one by one
@@ -187,10 +202,16 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
          {"diplome.pdf"},
          nullptr,
          "la liste « diplome.pdf » n’a pas été lue : c’est un fichier PDF, sans doute le modèle du diplôme"},
-        {"a spreadsheet's own file",
+        {"a spreadsheet's file cut short",
          {"classe.ods"},
          [](ListProgram&) { WriteFile("classe.ods", "PK\x03\x04\x14\x00\x00\x08mimetype"s); },
-         "la liste « classe.ods » n’a pas été lue : c’est un classeur de tableur"},
+         "la liste « classe.ods » n’a pas été lue : le classeur est abîmé ou incomplet (la fin de l’archive zip "
+         "manque : fichier coupé ?)"},
+        {"an unknown sheet",
+         {"--feuille", "Profs", "classe.ods"},
+         [](ListProgram&) { WriteFile("classe.ods", kTwoClasses); },
+         "la liste « classe.ods » n’a pas été lue : le classeur n’a pas de feuille « Profs » ; ses feuilles : « 3A », "
+         "« 3B » (ou leur numéro, de 1 à 2)"},
         {"a header naming the family name alone",
          {"classe.csv"},
          [](ListProgram&) { WriteFile("classe.csv", "Classe;Nom\nCM2;Dupont\n"); },

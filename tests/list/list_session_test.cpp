@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/threads.h"
 #include "tests/list/fake_form_filler.h"
+#include "tests/list/workbook_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel {
@@ -90,6 +91,10 @@ public:
         choosers.push_back("folder in " + folder);
         return chosen;
     }
+    std::optional<std::size_t> ChooseSheet(const std::vector<std::string>& sheets) override {
+        sheetsOffered = sheets;
+        return sheetChosen;
+    }
     bool ShowPreview(const std::string& file, const std::string& title) override {
         previews.push_back(title + " | " + file);
         return drawsPreviews;
@@ -130,6 +135,8 @@ public:
     std::deque<bool> answers;
     std::vector<std::string> questions;
     std::optional<std::string> chosen;
+    std::vector<std::string> sheetsOffered;
+    std::optional<std::size_t> sheetChosen = 0;
     std::vector<std::string> choosers;
     bool drawsPreviews = true;
     std::vector<std::string> previews;
@@ -210,6 +217,37 @@ TEST_F(ListSessionTest, PastedRowsHaveNoLineOfAFileAndTheirNamesMeet) {
     ASSERT_EQ(view.reports.size(), 1u);
     EXPECT_EQ(view.reports[0].rfind("Les cellules collées n’ont pas été reprises : l’en-tête", 0), 0u);
     EXPECT_EQ(session.rows().size(), 3u);
+}
+
+// A workbook of several sheets asks which one is the list; the window says
+// which sheet it shows.
+TEST_F(ListSessionTest, AWorkbookOpensTheSheetChosenAndTheWindowNamesIt) {
+    WriteFile(
+        "classes.ods",
+        test::MakeOds({{"6e A", test::OdsRow({"Nom", "Prénom", "Classe"}) + test::OdsRow({"Dupont", "Jean", "6e A"})},
+                       {"2", test::OdsRow({"Martin", "Paul"})}}));
+    session.Begin();
+    view.sheetChosen = std::nullopt;
+    EXPECT_FALSE(session.OpenList("classes.ods")) << "no sheet chosen, nothing opened";
+    EXPECT_EQ(view.sheetsOffered, (std::vector<std::string>{"6e A", "2"}));
+    EXPECT_TRUE(session.rows().empty());
+
+    view.sheetChosen = 0;
+    ASSERT_TRUE(session.OpenList("classes.ods"));
+    EXPECT_EQ(session.rows().size(), 1u);
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "Dupont Jean.pdf");
+    EXPECT_EQ(session.CellText(0, session.ColumnOf(RowColumn::ListColumn)), "6e A");
+    EXPECT_EQ(view.summary, "La liste est la feuille « 6e A » du classeur.");
+
+    view.sheetChosen = 1;
+    ASSERT_TRUE(session.OpenList("classes.ods"));
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "Martin Paul.pdf");
+    EXPECT_EQ(view.summary, "La liste est la feuille « 2 » du classeur.");
+
+    WriteFile("une.ods", test::MakeOds({{"3B", test::OdsRow({"Petit", "Léa"})}}));
+    view.sheetsOffered.clear();
+    ASSERT_TRUE(session.OpenList("une.ods"));
+    EXPECT_TRUE(view.sheetsOffered.empty()) << "one sheet: nothing to choose";
 }
 
 // The list's own columns are shown between the names and the file name,

@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QLabel>
@@ -479,6 +480,18 @@ std::optional<std::string> ListWindow::ChooseFolder(const std::string& folder) {
         QFileDialog::getExistingDirectory(this, QString::fromUtf8(tamsel::kChooseOutputFolderTitle), Text(folder));
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
+}
+
+std::optional<std::size_t> ListWindow::ChooseSheet(const std::vector<std::string>& sheets) {
+    QStringList names;
+    for (const std::string& sheet : sheets) names << Text(sheet);
+    bool chosen = false;
+    const QString name =
+        QInputDialog::getItem(this, QString::fromUtf8(tamsel::kChooseSheetTitle),
+                              QString::fromUtf8(tamsel::kChooseSheetQuestion), names, 0, false, &chosen);
+    const auto index = names.indexOf(name);
+    if (!chosen || index < 0) return std::nullopt;
+    return static_cast<std::size_t>(index);
 }
 
 bool ListWindow::ShowPreview(const std::string& file, const std::string& title) {

@@ -76,6 +76,7 @@ private:
     bool Asks(const std::string& question) override;
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override;
     std::optional<std::string> ChooseFolder(const std::string& folder) override;
+    std::optional<std::size_t> ChooseSheet(const std::vector<std::string>& sheets) override;
     bool ShowPreview(const std::string& file, const std::string& title) override;
     void OpenDesignWindow(const std::string& design, const std::string& formFiller) override;
     void Wake() override;

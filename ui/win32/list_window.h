@@ -17,6 +17,7 @@
 #include "ui/win32/dialog_procedure.h"
 #include "ui/win32/list_settings_store.h"
 #include "ui/win32/report_box.h"
+#include "ui/win32/sheet_chooser.h"
 
 // The window posts itself this when the session has news.
 inline constexpr UINT kSessionNewsMessage = WM_APP + 1;
@@ -83,6 +84,9 @@ private:
     }
     std::optional<std::string> ChooseFolder(const std::string& folder) override {
         return ::ChooseFolder(m_hWnd, folder);
+    }
+    std::optional<std::size_t> ChooseSheet(const std::vector<std::string>& sheets) override {
+        return ::ChooseSheet(m_hWnd, sheets);
     }
     // Modal: the rows wait while a form is made.
     void OpenDesignWindow(const std::string& design, const std::string& formFiller) override;
