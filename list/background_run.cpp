@@ -2,6 +2,7 @@
 
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
+#include "list/print_check.h"
 #include "list/progress_report.h"
 
 namespace tamsel {
@@ -92,7 +93,9 @@ BackgroundTask<FormFields>::Work FormCheck(ToolRunner runner, ProgramFinder find
         Result<std::vector<std::string>> read = ReadFormFields(runner, *formFiller, formName, cancel);
         if (!read.ok()) return read.problem();
         if (cancel.load()) return FormFields();
-        return FormFields(std::move(read.value()));
+        std::optional<FormReading> fonts = ReadFormFontsOf(formName, runner, *formFiller, cancel);
+        if (!fonts) return FormFields{std::move(read.value()), nullptr};
+        return FormFields{std::move(read.value()), std::make_shared<const FormFonts>(std::move(fonts->fonts))};
     };
 }
 

@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "generation/background_task.h"
+#include "list/form_fonts.h"
 #include "list/list_job.h"
 #include "list/list_settings.h"
 
@@ -74,14 +76,20 @@ private:
     BackgroundTask<ListResult> task_;  // last: it starts once the rest is there
 };
 
-// The text fields of a form that will do; none when the form filler was not
-// found (a run then says why) or the check was cancelled.
-using FormFields = std::optional<std::vector<std::string>>;
+// What the check of a form that will do found: its text fields, none when
+// the form filler was not found (a run then says why) or the check was
+// cancelled; and its fonts, none when neither the program nor the form
+// filler could read them (the form filler then says what is wrong).
+struct FormFields {
+    std::optional<std::vector<std::string>> textFields;
+    std::shared_ptr<const FormFonts> fonts;
+};
 
 // The work of a form checked on a thread of its own as soon as it is chosen
-// (CheckForm, then ReadFormFields with the form filler `findProgram` finds):
-// the window says at once that a form will not do, and why, and which
-// columns fill its fields, and stays responsive while the form filler reads it.
+// (CheckForm, then ReadFormFields with the form filler `findProgram` finds,
+// and its fonts): the window says at once that a form will not do, and why,
+// which columns fill its fields and which rows it cannot print, and stays
+// responsive while the form filler reads it.
 BackgroundTask<FormFields>::Work FormCheck(ToolRunner runner, ProgramFinder findProgram, std::string formName);
 
 // The progress line from its parts: "12 / 30 — Dupont Marie — 20 s

@@ -9,6 +9,7 @@
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
+#include "list/print_check.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -132,6 +133,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     view_.ColumnsReset();
     fileNames_.Reset(rows_);
     listFile_ = fileName;
+    MarkUnprintable();
     view_.EndRowsReset();
     ShowDefaults();
     ShowFieldUse();
@@ -181,6 +183,8 @@ std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const
         view_.BeginRowsAppend(first, rows.size());
     }
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    // New columns may fill fields the rows before did not.
+    MarkUnprintable(newColumns ? 0 : first);
     if (newColumns) {
         // The patterns may name the columns come along.
         view_.EndRowsReset();
@@ -225,6 +229,7 @@ void ListSession::SetTicked(const std::vector<std::size_t>& indices, bool ticked
 void ListSession::EditCell(std::size_t row, std::size_t column, const std::string& text) {
     if (running() || row >= rows_.size() || column >= columns_.size() || !columns_[column].editable) return;
     tamsel::EditCell(rows_[row], columns_[column].title, text);
+    MarkUnprintable(row, row);
     ShowRenamed(row, row, fileNames_.RowsChanged(rows_, {row}));
 }
 
@@ -360,6 +365,8 @@ void ListSession::CheckForm(const std::string& formName, bool report) {
     formCheck_.reset();
     formRead_ = formName;
     formFields_.reset();
+    formFonts_.reset();
+    if (MarkUnprintable() && !rows_.empty()) view_.RowsChanged(0, rows_.size() - 1);
     reportFormProblem_ = report;
     view_.ShowFieldUse("");
     formCheck_ = std::make_unique<BackgroundTask<FormFields>>(
@@ -375,8 +382,31 @@ void ListSession::FormChecked() {
         if (reportFormProblem_) view_.ShowReport(AsSentence(check->result().reason()));
         return;
     }
-    formFields_ = std::move(check->result().value());
+    formFields_ = std::move(check->result().value().textFields);
+    formFonts_ = std::move(check->result().value().fonts);
+    if (MarkUnprintable() && !rows_.empty()) view_.RowsChanged(0, rows_.size() - 1);
     ShowFieldUse();
+}
+
+bool ListSession::MarkUnprintable(std::size_t first, std::size_t last) {
+    std::optional<FieldTable> table;
+    if (formFields_ && formFonts_) table = ListFieldTable(*formFields_, ListColumnTitles()).table;
+    bool changed = false;
+    for (std::size_t i = first; i < rows_.size() && i <= last; ++i) {
+        TableRow& row = rows_[i];
+        std::string unprintable;
+        // Only a waiting row: what a run told of the others stands. The date
+        // is the run's, told before any row when it cannot be printed.
+        if (row.status != TableRow::Status::Waiting) continue;
+        if (table) {
+            unprintable = UnprintableReason(*formFonts_, RowFields(*table, ToListRow(row, i), "")).value_or("");
+        }
+        if (unprintable != row.problem) {
+            row.problem = std::move(unprintable);
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 // Which column fills which field of the form read, for the columns shown.

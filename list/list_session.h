@@ -7,6 +7,7 @@
 // and draws what the session tells it.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -197,6 +198,9 @@ private:
     void RefreshFileNames();
     void ShowNamesPreview();
     void ShowFieldUse();
+    // Says in the rows `first` to `last` (all of them by default) whether the
+    // form read last prints them; true when one of them changed.
+    bool MarkUnprintable(std::size_t first = 0, std::size_t last = SIZE_MAX);
     void ShowRenamed(std::size_t first, std::size_t last, const RenamedRows& renamed);
     // Adds `rows`, which may bring the list's columns `titles` along.
     std::optional<std::size_t> Append(std::vector<TableRow> rows, const std::vector<std::string>& titles = {});
@@ -228,6 +232,7 @@ private:
     bool reportFormProblem_ = false;                         // of the check going
     std::string formRead_;                                   // the form checked last, or being checked
     std::optional<std::vector<std::string>> formFields_;     // its text fields, once read
+    std::shared_ptr<const FormFonts> formFonts_;             // its fonts, once read
     std::string previewFolder_;
     std::string doneFolder_;  // of the last run, when it made certificates
     std::string printFile_;   // of the last run, when it made one; their folder when several

@@ -46,7 +46,7 @@ bool WillBeMade(const TableRow& row) {
 
 std::string StatusText(const TableRow& row) {
     switch (row.status) {
-        case TableRow::Status::Waiting: return {};
+        case TableRow::Status::Waiting: return row.problem.empty() ? "" : "Ne s’imprime pas : " + row.problem;
         case TableRow::Status::Unreadable: return "Ligne illisible : " + row.problem;
         case TableRow::Status::Running: return "En cours…";
         case TableRow::Status::Made: return "Fait";
@@ -64,6 +64,9 @@ std::string ProblemReport(const TableRow& row, std::size_t index) {
     switch (row.status) {
         case TableRow::Status::Unreadable: return line + " illisible : " + row.problem + ".";
         case TableRow::Status::Failed: return line + ", " + RowName(ToListRow(row, index)) + " :\n" + row.problem;
+        case TableRow::Status::Waiting:
+            if (row.problem.empty()) return {};
+            return line + ", " + RowName(ToListRow(row, index)) + " :\n" + row.problem;
         default: return {};
     }
 }

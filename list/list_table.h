@@ -16,7 +16,7 @@ namespace tamsel {
 
 struct TableRow {
     enum class Status {
-        Waiting,     // nothing made yet
+        Waiting,     // nothing made yet; `problem` says why the form would not print it
         Unreadable,  // the list's line could not be read: `problem` says why, the names are empty
         Running,
         Made,
@@ -27,6 +27,8 @@ struct TableRow {
     ColumnTexts cells;     // as ListRow holds them
     bool ticked = true;
     Status status = Status::Waiting;
+    // Why the line could not be read, the form filler's text, or, while the
+    // row waits, why the form would not print it.
     std::string problem;
 };
 
@@ -42,8 +44,9 @@ void EditCell(TableRow& row, std::string_view column, std::string_view text);
 // A ticked row with at least one name goes into the next run.
 bool WillBeMade(const TableRow& row);
 
-// The status column's text: "", "Ligne illisible : …", "En cours…",
-// "Fait", "Échec : <first line of the tool's text>", "Annulé".
+// The status column's text: "", "Ne s’imprime pas : <why>", "Ligne
+// illisible : …", "En cours…", "Fait", "Échec : <first line of the tool's
+// text>", "Annulé".
 std::string StatusText(const TableRow& row);
 
 // The whole of what went wrong with the row at `index`, for a report box:

@@ -496,6 +496,25 @@ TEST_F(ListSessionTest, ARowTheFormCannotPrintIsMarkedBeforeTheFills) {
     EXPECT_EQ(tool.formData.count("李 小龍"), 0u);
 }
 
+// Before any run, as soon as the form is read: a row the form cannot print
+// says so and why, and stops saying it once its names are typed again.
+TEST_F(ListSessionTest, ARowTheFormCannotPrintIsMarkedOnceTheFormIsRead) {
+    WriteFile("diplome.pdf", test::ReadFile(TAMSEL_TEMPLATE));
+    session.Begin();
+    session.Paste("Dupont\tMarie\n李\t小龍\nNguyễn\tThị Ánh\n");
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !Statuses()[1].empty(); }));
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{
+                              "", "Ne s’imprime pas : le formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »", ""}));
+    EXPECT_EQ(session.ProblemReport(1),
+              "Ligne 2, 李 小龍 :\nle formulaire ne sait pas imprimer « 李 », « 小 », « 龍 »");
+    session.EditCell(1, session.ColumnOf(RowColumn::FamilyName), "Li");
+    EXPECT_EQ(Statuses()[1], "Ne s’imprime pas : le formulaire ne sait pas imprimer « 小 », « 龍 »");
+    session.EditCell(1, session.ColumnOf(RowColumn::FirstName), "Xiaolong");
+    EXPECT_EQ(Statuses()[1], "");
+    session.Paste("王\tLéa\n");
+    EXPECT_EQ(Statuses()[3], "Ne s’imprime pas : le formulaire ne sait pas imprimer « 王 »");
+}
+
 TEST_F(ListSessionTest, EscapeAndClosingAskBeforeStoppingARun) {
     EXPECT_TRUE(session.Escape());
     EXPECT_TRUE(session.MayClose());
