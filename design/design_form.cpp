@@ -210,9 +210,10 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
             if (auto problem = MoveToTheOrigin(design, content, tools)) return *problem;
         }
         design.isForm_ = facts->certificateFields;
-        if (facts->fields > 0 && !design.isForm_) {
-            design.notes_.push_back("le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
-                                    " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.");
+        if (facts->fields > 0) {
+            design.droppedFields_ = "le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
+                                    " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.";
+            design.notes_.push_back(design.droppedFields_);
         }
     } else {
         auto picture = PictureForPdf(file, content, isJpeg);

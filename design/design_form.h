@@ -56,6 +56,9 @@ public:
     // A Tamsel form (the certificate form, or one made of a design): it has
     // the name and date fields, which SignForm keeps.
     bool isForm() const { return isForm_; }
+    // The note of notes() saying that MakeForm drops the design's own fields;
+    // empty when it has none.
+    const std::string& droppedFieldsNote() const { return droppedFields_; }
     // What the form filler puts under the form.
     const std::string& pdf() const { return wrapped_ ? wrapped_->name() : file_; }
 
@@ -70,6 +73,7 @@ private:
     PageSize page_;
     std::vector<std::string> notes_;
     bool isForm_ = false;
+    std::string droppedFields_;
     std::optional<Temporary> wrapped_;
 };
 

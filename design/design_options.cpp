@@ -324,7 +324,7 @@ std::string DesignUsage() {
            "Par exemple :\n"
            "  tamsel-modele \"diplôme de l’école.pdf\" -o diplome.pdf --nom 30,80,237,20\n"
            "  tamsel-modele dessin.png -o diplome.pdf --champ Classe=30,120,100,10,14,gauche\n"
-           "  tamsel-modele diplome.pdf -o diplome-signe.pdf --image signature.png=200,160,70,25\n"
+           "  tamsel-modele diplome.pdf -o signé.pdf --image signature.png=200,160,70,25\n"
            "\n"
            "Le programme pdftk.exe doit se trouver à côté de tamsel-modele, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"

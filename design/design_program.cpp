@@ -85,11 +85,7 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
         return refuse(*problem);
     }
     std::vector<std::string> notes = design.notes();
-    if (design.isForm() && !keepsFields) {
-        notes.push_back("le formulaire " + Quoted(options.designName) +
-                        " sert de dessin : ses champs sont refaits, le nom et la date aux places données ou par "
-                        "défaut, et ses autres cases ne sont gardées que si --champ les redonne.");
-    }
+    if (keepsFields) std::erase(notes, design.droppedFieldsNote());
     int status = notes.empty() ? kFormMade : kFormMadeWithWarnings;
     for (const std::string& note : notes) services.errors("tamsel-modele : attention : " + note + "\n");
     const std::string page =
