@@ -96,7 +96,7 @@ std::variant<std::vector<PlacedImage>, std::string> PlacedImages(const std::vect
     for (const PictureBox& picture : pictures) {
         auto image = ReadFormImage(picture.file);
         if (auto* problem = std::get_if<std::string>(&image)) return std::move(*problem);
-        images.push_back({std::move(std::get<FormImage>(image)), picture.box});
+        images.push_back({std::move(std::get<FormImage>(image)), picture.placement.box});
     }
     return images;
 }

@@ -156,7 +156,7 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
                        " attend FICHIER=X,Y,L,H, la case en millimètres depuis le coin en haut à gauche de la "
                        "page : par exemple signature.png=200,170,60,25).";
             }
-            options.pictures.push_back({value.substr(0, equals), *box});
+            options.pictures.push_back({value.substr(0, equals), {*box, kAutomaticSize, Alignment::Centre}});
             break;
         }
         case Option::Sample:
@@ -187,7 +187,12 @@ std::string ShellWord(const std::string& text) {
         return (c & 0x80) != 0 || std::isalnum(static_cast<unsigned char>(c)) ||
                std::string_view(",.=_-+").find(c) != std::string_view::npos;
     });
-    return plain ? text : '"' + text + '"';
+    if (plain) return text;
+    // Appended piece by piece: MinGW's GCC 12 takes '"' + text for an overlapping copy.
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 std::string ExtraArgument(const ExtraBox& extra) {
@@ -202,7 +207,9 @@ std::string ExtraArgument(const ExtraBox& extra) {
     for (const auto& [word, choice] : kAlignments) {
         if (choice == alignment && alignment != Alignment::Centre) (text += ',') += word;
     }
-    return " --champ " + ShellWord(text);
+    std::string argument = " --champ ";
+    argument += ShellWord(text);
+    return argument;
 }
 
 }  // namespace
@@ -269,7 +276,8 @@ std::string PictureArguments(const std::vector<PictureBox>& pictures) {
     std::string text;
     for (const PictureBox& picture : pictures) {
         if (!text.empty()) text += ' ';
-        text += "--image " + ShellWord(picture.file + "=" + BoxText(picture.box));
+        text += "--image ";
+        text += ShellWord(picture.file + "=" + BoxText(picture.placement.box));
     }
     return text;
 }

@@ -164,7 +164,7 @@ std::optional<std::string> CheckPlacement(const Placement& placement, PageSize p
 std::optional<std::string> CheckPictureBoxes(const std::vector<PictureBox>& pictures, PageSize page) {
     for (const PictureBox& picture : pictures) {
         const std::string label = "la case de l’image " + Quoted(picture.file);
-        if (auto problem = CheckField({picture.box}, label, "de " + label, page)) return problem;
+        if (auto problem = CheckField(picture.placement, label, "de " + label, page)) return problem;
     }
     return std::nullopt;
 }

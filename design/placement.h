@@ -60,7 +60,8 @@ inline constexpr std::size_t kLongestFieldName = 60;
 // kept, and centred.
 struct PictureBox {
     std::string file;  // a JPEG or PNG file, as the user named it
-    Box box;
+    // Its box; edited as a field's is, its font size and alignment unused.
+    FieldPlacement placement{{}, kAutomaticSize, Alignment::Centre};
 };
 
 struct Placement {

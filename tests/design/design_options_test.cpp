@@ -202,7 +202,7 @@ TEST(DesignCommandLine, PicturesComeInOrderAndAreWrittenBackAsTyped) {
     const std::vector<PictureBox>& pictures = parsed.options.pictures;
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0].file, "tampons/école=2024.jpg") << "the box follows the last sign =";
-    ExpectBox(pictures[0].box, {40, 140.5, 40, 40});
+    ExpectBox(pictures[0].placement.box, {40, 140.5, 40, 40});
     EXPECT_EQ(pictures[1].file, "ma signature.png");
     const Placement placement = PlacementOf(parsed.options, {297, 210});
     EXPECT_EQ(PictureArguments(placement.pictures),
