@@ -268,7 +268,7 @@ std::string PlacementArguments(const Placement& placement) {
             text += " --alignement " + std::string(word);
     }
     for (const ExtraBox& extra : placement.extras) text += ExtraArgument(extra);
-    if (!placement.pictures.empty()) text += " " + PictureArguments(placement.pictures);
+    if (!placement.pictures.empty()) (text += ' ') += PictureArguments(placement.pictures);
     return text.substr(1);
 }
 

@@ -91,6 +91,9 @@ const Engine kPdfJs = {"pdfjs", "draw_with_pdfjs.mjs"};
 struct Field {
     const char* label;
     int x, y, width, height;
+    // From this luminance up poppler's pixel is the paper: white, or a
+    // little less over a picture, whose white poppler resamples to 254.
+    double paper = 255;
 };
 const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 441, 224, 32}};
 // Where tamsel-modele is told to put them on the design, with a box of the
@@ -100,14 +103,16 @@ constexpr const char* kClassField = "Classe";
 constexpr const char* kClassValue = "Terminale B – Γ Λυκείου – 11-й класс";
 
 // The built-in form's fields and the pictures tamsel-modele is told to put
-// on it: the signature over the head’s line, the stamp over « Délivré le ».
-const Field kSignedFields[] = {kFields[0], kFields[1], {"signature", 539, 425, 198, 71}, {"stamp", 120, 362, 75, 75}};
+// on it, a transparent one and an opaque one on white (a JPEG's noise would
+// leave no paper to compare): the signature over the head’s line, the stamp over « Délivré le ».
+const Field kSignedFields[] = {
+    kFields[0], kFields[1], {"signature", 539, 425, 198, 71, 250}, {"stamp", 120, 362, 75, 75, 250}};
 constexpr const char* kSignature =
     "convert -size 600x200 xc:none -fill none -stroke '#101840' -strokewidth 9 -draw 'bezier 20,150 150,10 300,190 "
     "580,60' PNG32:signature.png";
 constexpr const char* kStamp =
     "convert -size 400x400 xc:white -fill none -stroke '#a01010' -strokewidth 16 -draw 'circle 200,200 200,30' "
-    "-quality 90 tampon.jpg";
+    "PNG24:tampon.png";
 
 std::span<const Field> FieldsOf(Made made) {
     if (made == Made::OnADesign) return kDesignFields;
@@ -146,7 +151,7 @@ Look Compare(const Picture& shown, const Picture& printed, const Field& field) {
     };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (printed.Luminance(left + x, top + y) == 255) continue;
+            if (printed.Luminance(left + x, top + y) >= field.paper) continue;
             for (int ny = std::max(0, y - kNear); ny <= std::min(height - 1, y + kNear); ++ny) {
                 for (int nx = std::max(0, x - kNear); nx <= std::min(width - 1, x + kNear); ++nx)
                     nearText[at(nx, ny)] = true;
@@ -235,7 +240,7 @@ private:
         fs::copy_file(TAMSEL_TEMPLATE, "original.pdf");
         const std::string sign = std::string(kSignature) + " && " + kStamp + " && " + TAMSEL_DESIGN_PROGRAM +
                                  " original.pdf -o signe.pdf --image signature.png=" + InMillimetres(kSignedFields[2]) +
-                                 " --image tampon.jpg=" + InMillimetres(kSignedFields[3]);
+                                 " --image tampon.png=" + InMillimetres(kSignedFields[3]);
         ASSERT_TRUE(RunCommand(sign, "sign.log")) << test::ReadFile("sign.log");
     }
 
