@@ -89,16 +89,16 @@ TEST_F(FormPictureFile, WhatCannotBeAPictureIsRefusedWithItsReason) {
     test::WriteFile("vide.png", "");
     test::WriteFile("dessin.png", "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\"/>");
     const std::string png = MakePng(4, 4, 8, 6, std::string(4 * 17, '\0'));
-    test::WriteFile("coupée.png", png.substr(0, png.size() - 20));
-    test::WriteFile("énorme.png", test::MakeBlankPng(9000, 9000, 8, 6, 4));
+    test::WriteFile("coupe.png", png.substr(0, png.size() - 20));
+    test::WriteFile("grande.png", test::MakeBlankPng(9000, 9000, 8, 6, 4));
     const std::pair<const char*, std::string> cases[] = {
         {"absente.png", "impossible de lire l’image « absente.png » : "},
         {"vide.png", "le fichier « vide.png » est vide."},
         {"dessin.png",
          "le fichier « dessin.png » n’est pas une image JPEG ou PNG : enregistrez la signature ou le tampon dans l’un "
          "de ces formats, puis recommencez."},
-        {"coupée.png", "l’image « coupée.png » est abîmée ou incomplète : elle ne peut pas être lue."},
-        {"énorme.png", "l’image « énorme.png » est trop grande (9 000 × 9 000 pixels) : le système en lit au plus "},
+        {"coupe.png", "l’image « coupe.png » est abîmée ou incomplète : elle ne peut pas être lue."},
+        {"grande.png", "l’image « grande.png » est trop grande (9 000 × 9 000 pixels) : le système en lit au plus "},
     };
     for (const auto& [file, reason] : cases) {
         const auto read = ReadFormImage(file);
