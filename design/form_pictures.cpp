@@ -73,7 +73,7 @@ bool Unfilter(std::string& rows, std::size_t height, std::size_t stride, std::si
     return true;
 }
 
-// A name for the page's resources of `kind` that none of them has.
+// A name of `stem` and a number that none of `resources` has.
 std::string FreeName(const Object& resources, const std::string& stem) {
     for (unsigned n = 1;; ++n) {
         const std::string name = stem + std::to_string(n);
