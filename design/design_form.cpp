@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <new>
 
+#include "design/form_pictures.h"
 #include "design/form_template.h"
 #include "design/page_origin.h"
 #include "design/pdf_facts.h"
@@ -75,17 +76,6 @@ bool IsEncrypted(std::string_view pdf) {
     return false;
 }
 
-// 20 000, as French groups the thousands.
-std::string GroupedText(std::uint64_t number) {
-    const std::string digits = std::to_string(number);
-    std::string text;
-    for (std::size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0) text += ' ';
-        text += digits[i];
-    }
-    return text;
-}
-
 std::string Plural(std::size_t count, const char* word) {
     return std::to_string(count) + " " + word + (count > 1 ? "s" : "");
 }
@@ -99,6 +89,44 @@ std::optional<std::string> Write(const std::string& name, std::string_view bytes
         return "impossible d’écrire " + label + " : " + error.reason() + ".";
     }
     return std::nullopt;
+}
+
+// Each picture read and placed; the French reason why one cannot be.
+std::variant<std::vector<PlacedImage>, std::string> PlacedImages(const std::vector<PictureBox>& pictures) {
+    std::vector<PlacedImage> images;
+    for (const PictureBox& picture : pictures) {
+        auto image = ReadFormImage(picture.file);
+        if (auto* problem = std::get_if<std::string>(&image)) return std::move(*problem);
+        images.push_back({std::move(std::get<FormImage>(image)), picture.placement.box});
+    }
+    return images;
+}
+
+// The form `source` with `images` drawn on its page, written to `target`;
+// the French reason, or no value once it is written. A file of a shape the
+// program does not read is rewritten by the form filler first.
+std::optional<std::string> DrawImages(const std::string& source, const std::vector<PlacedImage>& images,
+                                      const std::string& target, const DesignTools& tools) {
+    const std::string folder = FolderOf(target);
+    std::string drawn;
+    try {
+        try {
+            drawn = FormWithImages(platform::ReadFileStart(source, kLargestDesign).bytes, images);
+        } catch (const pdf::ShapeError&) {
+            const Temporary plain(TemporaryNames().Next(folder, ".pdf"));
+            if (auto problem = Run({tools.formFiller, source, "output", plain.name()}, plain.name(), tools)) {
+                return "les images n’ont pas pu être mises sur le formulaire : " + *problem;
+            }
+            drawn = FormWithImages(platform::ReadFileStart(plain.name(), kLargestDesign).bytes, images);
+        }
+    } catch (const pdf::ShapeError& error) {
+        return "les images n’ont pas pu être mises sur le formulaire : " + std::string(error.what()) + ".";
+    } catch (const platform::FileError& error) {
+        return "impossible de relire le formulaire " + Quoted(source) + " : " + error.reason() + ".";
+    } catch (const std::bad_alloc&) {
+        return std::string("les images n’ont pas pu être mises sur le formulaire : la mémoire est insuffisante.");
+    }
+    return Write(target, drawn, "le formulaire");
 }
 
 }  // namespace
@@ -182,36 +210,19 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
         if (facts->TurnedAwayFromTheOrigin()) {
             if (auto problem = MoveToTheOrigin(design, content, tools)) return *problem;
         }
+        design.isForm_ = facts->certificateFields;
         if (facts->fields > 0) {
-            design.notes_.push_back("le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
-                                    " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.");
+            design.droppedFields_ = "le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
+                                    " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.";
+            design.notes_.push_back(design.droppedFields_);
         }
     } else {
-        std::optional<Picture> picture = isJpeg ? ReadJpeg(content) : ReadPng(content);
-        if (!picture || !picture->complete) {
-            return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
-        }
-        if (picture->imageEntries.empty()) {
-            if (std::uint64_t{picture->width} * picture->height > platform::kMostRedrawnPixels) {
-                return "l’image " + Quoted(file) + " est trop grande (" + GroupedText(picture->width) + " × " +
-                       GroupedText(picture->height) + " pixels) : le système en lit au plus " +
-                       GroupedText(platform::kMostRedrawnPixels) +
-                       ", ceux d’une page A3 scannée à 600 points par pouce (" +
-                       GroupedText(platform::kMostRedrawnWidth) + " × " + GroupedText(platform::kMostRedrawnHeight) +
-                       ") ; réduisez-la, ou enregistrez-la en JPEG, puis recommencez.";
-            }
-            const std::optional<std::string> redrawn = platform::RedrawOnWhite(content);
-            std::optional<Picture> plain = redrawn ? ReadPng(*redrawn) : std::nullopt;
-            if (!plain || plain->imageEntries.empty()) {
-                return "l’image " + Quoted(file) + " est d’un genre que le système ne sait pas lire.";
-            }
-            plain->dotsPerInch = picture->dotsPerInch;
-            plain->orientation = picture->orientation;
-            picture = std::move(plain);
-        }
-        design.page_ = ShownSize(*picture);
+        auto picture = PictureForPdf(file, content, isJpeg);
+        if (auto* problem = std::get_if<std::string>(&picture)) return std::move(*problem);
+        const Picture& ready = std::get<Picture>(picture);
+        design.page_ = ShownSize(ready);
         design.wrapped_.emplace(TemporaryNames().Next(tools.workFolder, ".pdf"));
-        if (auto problem = Write(design.wrapped_->name(), PicturePdf(*picture, design.page_),
+        if (auto problem = Write(design.wrapped_->name(), PicturePdf(ready, design.page_),
                                  "dans le dossier " + Quoted(tools.workFolder))) {
             return *problem;
         }
@@ -243,10 +254,37 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
                              "le formulaire " + Quoted(formName))) {
         return problem;
     }
+    auto images = PlacedImages(placement.pictures);
+    if (auto* problem = std::get_if<std::string>(&images)) return std::move(*problem);
     Temporary form(TemporaryNames().Next(folder, ".pdf"));
     if (auto problem = Run({tools.formFiller, fields.name(), "background", design.pdf(), "output", form.name()},
                            form.name(), tools)) {
         return "le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : " + *problem;
+    }
+    const auto& placed = std::get<std::vector<PlacedImage>>(images);
+    if (placed.empty()) {
+        if (Status moved = form.MoveTo(formName); !moved.ok()) return moved.reason();
+        return std::nullopt;
+    }
+    Temporary signedForm(TemporaryNames().Next(folder, ".pdf"));
+    if (auto problem = DrawImages(form.name(), placed, signedForm.name(), tools)) return problem;
+    if (Status moved = signedForm.MoveTo(formName); !moved.ok()) return moved.reason();
+    return std::nullopt;
+}
+
+std::optional<std::string> SignForm(const Design& design, const std::vector<PictureBox>& pictures,
+                                    const std::string& formName, const DesignTools& tools) {
+    if (auto problem = CheckPictureBoxes(pictures, design.page())) return problem;
+    if (platform::SameExistingFile(design.file(), formName)) {
+        return "le nouveau formulaire ne peut pas remplacer " + Quoted(design.file()) + " : donnez-lui un autre nom.";
+    }
+    auto images = PlacedImages(pictures);
+    if (auto* problem = std::get_if<std::string>(&images)) return std::move(*problem);
+    const std::string folder = FolderOf(formName);
+    const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
+    Temporary form(TemporaryNames().Next(folder, ".pdf"));
+    if (auto problem = DrawImages(design.pdf(), std::get<std::vector<PlacedImage>>(images), form.name(), tools)) {
+        return problem;
     }
     if (Status moved = form.MoveTo(formName); !moved.ok()) return moved.reason();
     return std::nullopt;

@@ -53,6 +53,12 @@ public:
     // as reasons are (AsSentence makes a window's sentence of one): more
     // than one page, fields of its own that the form drops.
     const std::vector<std::string>& notes() const { return notes_; }
+    // A Tamsel form (the certificate form, or one made of a design): it has
+    // the name and date fields, which SignForm keeps.
+    bool isForm() const { return isForm_; }
+    // The note of notes() saying that MakeForm drops the design's own fields;
+    // empty when it has none.
+    const std::string& droppedFieldsNote() const { return droppedFields_; }
     // What the form filler puts under the form.
     const std::string& pdf() const { return wrapped_ ? wrapped_->name() : file_; }
 
@@ -66,6 +72,8 @@ private:
     std::string file_;
     PageSize page_;
     std::vector<std::string> notes_;
+    bool isForm_ = false;
+    std::string droppedFields_;
     std::optional<Temporary> wrapped_;
 };
 
@@ -75,12 +83,19 @@ private:
 // be read.
 std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools);
 
-// Writes the form of `design` with its fields where `placement` puts them
-// to `formName`, replacing what has that name (but never the design
+// Writes the form of `design` with its fields where `placement` puts them,
+// and its pictures drawn in their boxes, to `formName`, replacing what has that name (but never the design
 // itself). Whatever goes wrong leaves `formName` as it was; the French
 // reason, or no value once the form is in place.
 std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
                                     const DesignTools& tools);
+
+// Writes the Tamsel form `design` (isForm()) with its own fields as they are
+// and `pictures` drawn on its page to `formName`, replacing what has that
+// name (but never the form itself). Whatever goes wrong leaves `formName` as
+// it was; the French reason, or no value once the form is in place.
+std::optional<std::string> SignForm(const Design& design, const std::vector<PictureBox>& pictures,
+                                    const std::string& formName, const DesignTools& tools);
 
 // A long name in all three of the name field's fonts, to see at a glance
 // that the name's box holds one.

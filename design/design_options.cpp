@@ -12,7 +12,7 @@ namespace tamsel::design {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { Output, NameBox, DateBox, Size, AlignmentChoice, Extra, Sample, Help, Version };
+enum Option { Output, NameBox, DateBox, Size, AlignmentChoice, Extra, Picture, Sample, Help, Version };
 
 constexpr OptionName kOptions[] = {
     {'o', "formulaire", Option::Output, true},
@@ -21,6 +21,7 @@ constexpr OptionName kOptions[] = {
     {0, "taille", Option::Size, true},
     {0, "alignement", Option::AlignmentChoice, true},
     {0, "champ", Option::Extra, true},
+    {0, "image", Option::Picture, true},
     {0, "exemple", Option::Sample, true},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
@@ -145,6 +146,19 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
             options.extras.push_back(std::move(std::get<ExtraBox>(extra)));
             break;
         }
+        case Option::Picture: {
+            // The file's name may hold signs of its own: the box follows the last "=".
+            const std::size_t equals = value.rfind('=');
+            const std::optional<Box> box =
+                equals == std::string::npos ? std::nullopt : BoxOf(std::string_view(value).substr(equals + 1));
+            if (!box || equals == 0) {
+                return Quoted(value) + " n’est pas une image placée valable (" + given.spelling +
+                       " attend FICHIER=X,Y,L,H, la case en millimètres depuis le coin en haut à gauche de la "
+                       "page : par exemple signature.png=200,170,60,25).";
+            }
+            options.pictures.push_back({value.substr(0, equals), {*box, kAutomaticSize, Alignment::Centre}});
+            break;
+        }
         case Option::Sample:
             if (value.empty()) return "le diplôme d’essai (" + given.spelling + ") ne peut pas être vide.";
             options.sampleName = value;
@@ -167,6 +181,20 @@ std::string BoxText(const Box& box) {
            OptionNumber(box.height);
 }
 
+// `text` in double quotes when it holds a blank or a sign a shell reads.
+std::string ShellWord(const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        return (c & 0x80) != 0 || std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view(",.=_-+").find(c) != std::string_view::npos;
+    });
+    if (plain) return text;
+    // Appended piece by piece: MinGW's GCC 12 takes '"' + text for an overlapping copy.
+    std::string quoted(1, '"');
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 std::string ExtraArgument(const ExtraBox& extra) {
     std::string text = extra.field + "=" + BoxText(extra.placement.box);
     const Alignment alignment = extra.placement.alignment;
@@ -179,12 +207,9 @@ std::string ExtraArgument(const ExtraBox& extra) {
     for (const auto& [word, choice] : kAlignments) {
         if (choice == alignment && alignment != Alignment::Centre) (text += ',') += word;
     }
-    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-        return (c & 0x80) != 0 || std::isalnum(static_cast<unsigned char>(c)) ||
-               std::string_view(",.=_-+").find(c) != std::string_view::npos;
-    });
-    if (!plain) text = '"' + text + '"';
-    return " --champ " + text;
+    std::string argument = " --champ ";
+    argument += ShellWord(text);
+    return argument;
 }
 
 }  // namespace
@@ -219,6 +244,11 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
     return parsed;
 }
 
+bool MovesFields(const DesignOptions& options) {
+    return options.nameBox || options.dateBox || options.nameSize != kAutomaticSize || options.nameAlignment ||
+           !options.extras.empty();
+}
+
 Placement PlacementOf(const DesignOptions& options, PageSize page) {
     Placement placement = DefaultPlacement(page);
     if (options.nameBox) placement.name.box = *options.nameBox;
@@ -226,6 +256,7 @@ Placement PlacementOf(const DesignOptions& options, PageSize page) {
     placement.name.fontSize = options.nameSize;
     if (options.nameAlignment) placement.name.alignment = *options.nameAlignment;
     placement.extras = options.extras;
+    placement.pictures = options.pictures;
     return placement;
 }
 
@@ -237,7 +268,18 @@ std::string PlacementArguments(const Placement& placement) {
             text += " --alignement " + std::string(word);
     }
     for (const ExtraBox& extra : placement.extras) text += ExtraArgument(extra);
+    if (!placement.pictures.empty()) (text += ' ') += PictureArguments(placement.pictures);
     return text.substr(1);
+}
+
+std::string PictureArguments(const std::vector<PictureBox>& pictures) {
+    std::string text;
+    for (const PictureBox& picture : pictures) {
+        if (!text.empty()) text += ' ';
+        text += "--image ";
+        text += ShellWord(picture.file + "=" + BoxText(picture.placement.box));
+    }
+    return text;
 }
 
 std::string DesignUsage() {
@@ -247,6 +289,9 @@ std::string DesignUsage() {
            "une image JPEG ou PNG, un diplôme scanné par exemple), le FORMULAIRE que\n"
            "Tamsel remplit : le dessin en fond, le nom, la date et les cases en plus\n"
            "(classe, mention…) aux places choisies.\n"
+           "DESSIN peut aussi être un formulaire de Tamsel (diplome.pdf, ou un formulaire\n"
+           "fait par tamsel-modele) : sans --nom, --date, --taille, --alignement ni\n"
+           "--champ, il garde ses champs où ils sont, et reçoit les images (--image).\n"
            "Pour que Tamsel s’en serve, nommez-le diplome.pdf dans son dossier de\n"
            "travail, ou donnez-le à tamsel-liste (-f). Un FORMULAIRE qui existe déjà est\n"
            "remplacé.\n"
@@ -272,6 +317,13 @@ std::string DesignUsage() {
            "                             défaut, automatique ; décimales après un point),\n"
            "                             A gauche, centre (par défaut) ou droite ; autant\n"
            "                             de fois qu’il y a de cases, 20 au plus\n"
+           "      --image FICHIER=X,Y,L,H\n"
+           "                             une image dessinée sur chaque diplôme, la signature\n"
+           "                             du chef d’établissement ou le tampon de l’école\n"
+           "                             (JPEG ou PNG), dans sa case, ses proportions\n"
+           "                             gardées ; un PNG transparent le reste, un scan sur\n"
+           "                             papier blanc laisse voir le diplôme sous lui ;\n"
+           "                             autant de fois qu’il y a d’images\n"
            "      --exemple FICHIER      fait aussi un diplôme d’essai, rempli d’un long\n"
            "                             nom, pour voir les cases\n"
            "  -h, --help                 affiche cette aide\n"
@@ -280,6 +332,7 @@ std::string DesignUsage() {
            "Par exemple :\n"
            "  tamsel-modele \"diplôme de l’école.pdf\" -o diplome.pdf --nom 30,80,237,20\n"
            "  tamsel-modele dessin.png -o diplome.pdf --champ Classe=30,120,100,10,14,gauche\n"
+           "  tamsel-modele diplome.pdf -o signé.pdf --image signature.png=200,160,70,25\n"
            "\n"
            "Le programme pdftk.exe doit se trouver à côté de tamsel-modele, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"

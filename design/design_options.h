@@ -19,6 +19,7 @@ struct DesignOptions {
     double nameSize = kAutomaticSize;
     std::optional<Alignment> nameAlignment;
     std::vector<ExtraBox> extras;           // --champ, in the order given
+    std::vector<PictureBox> pictures;       // --image, in the order given
     std::optional<std::string> sampleName;  // a sample certificate to make too
 };
 
@@ -32,6 +33,10 @@ struct ParsedDesignCommandLine {
 // `arguments` without the program's name, in UTF-8.
 ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& arguments);
 
+// Whether the options place a field: without, a Tamsel form given as the
+// design keeps its own.
+bool MovesFields(const DesignOptions& options);
+
 // The placement the options ask for on `page`.
 Placement PlacementOf(const DesignOptions& options, PageSize page);
 
@@ -39,6 +44,9 @@ Placement PlacementOf(const DesignOptions& options, PageSize page);
 // --champ Classe=30,120,100,10", an option in double quotes when its box's
 // name holds a blank or a sign a shell reads.
 std::string PlacementArguments(const Placement& placement);
+
+// The pictures as the options write them: "--image signature.png=200,170,60,25 …".
+std::string PictureArguments(const std::vector<PictureBox>& pictures);
 
 // The French usage text, ending with a line end.
 std::string DesignUsage();

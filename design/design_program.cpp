@@ -77,16 +77,29 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
     auto opened = OpenDesign(options.designName, tools);
     if (const auto* problem = std::get_if<std::string>(&opened)) return refuse(*problem);
     const Design& design = std::get<Design>(opened);
+    const bool keepsFields = design.isForm() && !MovesFields(options);
     const Placement placement = PlacementOf(options, design.page());
-    if (const std::optional<std::string> problem = MakeForm(design, placement, options.formName, tools)) {
+    if (const std::optional<std::string> problem = keepsFields
+                                                       ? SignForm(design, options.pictures, options.formName, tools)
+                                                       : MakeForm(design, placement, options.formName, tools)) {
         return refuse(*problem);
     }
-    int status = design.notes().empty() ? kFormMade : kFormMadeWithWarnings;
-    for (const std::string& note : design.notes()) services.errors("tamsel-modele : attention : " + note + "\n");
-    services.output("Formulaire " + Quoted(options.formName) + " fait d’après " + Quoted(options.designName) +
-                    ", page de " + MillimetresText(design.page().width) + " × " +
-                    MillimetresText(design.page().height) + " mm.\nSes cases : " + PlacementArguments(placement) +
-                    "\n");
+    std::vector<std::string> notes = design.notes();
+    if (keepsFields) std::erase(notes, design.droppedFieldsNote());
+    int status = notes.empty() ? kFormMade : kFormMadeWithWarnings;
+    for (const std::string& note : notes) services.errors("tamsel-modele : attention : " + note + "\n");
+    const std::string page =
+        ", page de " + MillimetresText(design.page().width) + " × " + MillimetresText(design.page().height) + " mm.\n";
+    if (keepsFields) {
+        services.output("Formulaire " + Quoted(options.formName) + " fait d’après le formulaire " +
+                        Quoted(options.designName) + ", ses champs gardés" + page +
+                        (options.pictures.empty() ? std::string("Aucune image ajoutée.")
+                                                  : "Ses images : " + PictureArguments(options.pictures)) +
+                        "\n");
+    } else {
+        services.output("Formulaire " + Quoted(options.formName) + " fait d’après " + Quoted(options.designName) +
+                        page + "Ses cases : " + PlacementArguments(placement) + "\n");
+    }
     if (options.sampleName) {
         if (const std::optional<std::string> problem =
                 FillSample(options.formName, *options.sampleName, tools, placement.extras)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "generation/form_data.h"
 #include "list/form_filler_runner.h"
 
 namespace tamsel::design {
@@ -80,7 +81,14 @@ std::optional<PdfFacts> ReadPdfFacts(std::string_view pageReport, std::string_vi
         facts.shownWidth = quarterTurn ? size[1] : size[0];
         facts.shownHeight = quarterTurn ? size[0] : size[1];
     }
-    ForEachEntry(fieldsReport, [&](std::string_view key, std::string_view) { facts.fields += key == "FieldName"; });
+    bool name = false, date = false;
+    ForEachEntry(fieldsReport, [&](std::string_view key, std::string_view value) {
+        if (key != "FieldName") return;
+        ++facts.fields;
+        name = name || value == kNameField;
+        date = date || value == kDateField;
+    });
+    facts.certificateFields = name && date;
     return facts;
 }
 

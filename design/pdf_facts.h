@@ -15,6 +15,8 @@ struct PdfFacts {
     double shownWidth = 0;
     double shownHeight = 0;
     std::size_t fields = 0;
+    // It has the certificate's name and date fields: a Tamsel form.
+    bool certificateFields = false;
     // The first page's rotation, and the lower left corner of the box it is
     // shown from, unturned.
     double rotation = 0;

@@ -2,6 +2,9 @@
 
 #include <zlib.h>
 
+#include "list/list_checks.h"
+#include "platform/image_codec.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -112,6 +115,17 @@ bool InflatesTo(std::string_view compressed, std::uint64_t size) {
     }
     inflateEnd(&stream);
     return inflated >= size;
+}
+
+// 20 000, as French groups the thousands.
+std::string GroupedText(std::uint64_t number) {
+    const std::string digits = std::to_string(number);
+    std::string text;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) text += ' ';
+        text += digits[i];
+    }
+    return text;
 }
 
 // A page of paper measures between these, in millimetres.
@@ -244,17 +258,50 @@ PageSize ShownSize(const Picture& picture) {
     return {across * scale, down * scale};
 }
 
-std::string PicturePdf(const Picture& picture, PageSize page) {
-    const double w = page.width * kPointsPerMillimetre, h = page.height * kPointsPerMillimetre;
-    // The image's unit square onto the page, for each Exif orientation: the
-    // matrix's entries in widths (a, c, e) and heights (b, d, f).
+std::optional<std::string> TooManyPixels(const std::string& file, unsigned width, unsigned height) {
+    if (std::uint64_t{width} * height <= platform::kMostRedrawnPixels) return std::nullopt;
+    return "l’image " + Quoted(file) + " est trop grande (" + GroupedText(width) + " × " + GroupedText(height) +
+           " pixels) : le système en lit au plus " + GroupedText(platform::kMostRedrawnPixels) +
+           ", ceux d’une page A3 scannée à 600 points par pouce (" + GroupedText(platform::kMostRedrawnWidth) + " × " +
+           GroupedText(platform::kMostRedrawnHeight) + ") ; réduisez-la, ou enregistrez-la en JPEG, puis recommencez.";
+}
+
+std::variant<Picture, std::string> PictureForPdf(const std::string& file, std::string_view content, bool isJpeg) {
+    std::optional<Picture> picture = isJpeg ? ReadJpeg(content) : ReadPng(content);
+    if (!picture || !picture->complete) {
+        return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
+    }
+    if (!picture->imageEntries.empty()) return std::move(*picture);
+    if (auto problem = TooManyPixels(file, picture->width, picture->height)) return std::move(*problem);
+    const std::optional<std::string> redrawn = platform::RedrawOnWhite(content);
+    std::optional<Picture> plain = redrawn ? ReadPng(*redrawn) : std::nullopt;
+    if (!plain || plain->imageEntries.empty()) {
+        return "l’image " + Quoted(file) + " est d’un genre que le système ne sait pas lire.";
+    }
+    plain->dotsPerInch = picture->dotsPerInch;
+    plain->orientation = picture->orientation;
+    return std::move(*plain);
+}
+
+std::string UprightMatrix(int orientation, double left, double bottom, double width, double height) {
+    // The image's unit square onto the rectangle, for each Exif orientation:
+    // the matrix's entries in widths (a, c, e) and heights (b, d, f).
     static constexpr int kTurns[8][6] = {
         {1, 0, 0, 1, 0, 0},   {-1, 0, 0, 1, 1, 0}, {-1, 0, 0, -1, 1, 1}, {1, 0, 0, -1, 0, 1},
         {0, -1, -1, 0, 1, 1}, {0, -1, 1, 0, 0, 1}, {0, 1, 1, 0, 0, 0},   {0, 1, -1, 0, 1, 0},
     };
-    std::string content = "q";
-    for (int i = 0; i < 6; ++i) content += " " + DecimalText(kTurns[picture.orientation - 1][i] * (i % 2 ? h : w), 2);
-    content += " cm /Dessin Do Q";
+    const int* turn = kTurns[std::clamp(orientation, 1, 8) - 1];
+    std::string matrix;
+    for (int i = 0; i < 6; ++i) {
+        const double value = turn[i] * (i % 2 ? height : width) + (i == 4 ? left : i == 5 ? bottom : 0);
+        matrix += DecimalText(value, 2) + " ";
+    }
+    return matrix + "cm";
+}
+
+std::string PicturePdf(const Picture& picture, PageSize page) {
+    const double w = page.width * kPointsPerMillimetre, h = page.height * kPointsPerMillimetre;
+    const std::string content = "q " + UprightMatrix(picture.orientation, 0, 0, w, h) + " /Dessin Do Q";
     const std::string size = DecimalText(w, 2) + " " + DecimalText(h, 2);
     const std::vector<std::string> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",

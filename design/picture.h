@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "design/placement.h"
 
@@ -38,6 +39,21 @@ std::optional<Picture> ReadPng(std::string_view bytes);
 // or, when it gives none that makes a page of paper, with its long side as
 // long as A4's.
 PageSize ShownSize(const Picture& picture);
+
+// The picture in `content`, the bytes of the JPEG (`isJpeg`) or PNG file
+// `file`, as a PDF image can hold it: as it is, or redrawn on white by the
+// system. The French reason when it cannot be: damaged or cut, too many
+// pixels for the system to redraw, of a kind the system does not read.
+std::variant<Picture, std::string> PictureForPdf(const std::string& file, std::string_view content, bool isJpeg);
+
+// Why a picture of `width` × `height` pixels is too large to be read, in
+// French; no value when it is not.
+std::optional<std::string> TooManyPixels(const std::string& file, unsigned width, unsigned height);
+
+// The matrix ("a b c d e f cm") drawing an image upright, as the Exif
+// `orientation` says, into the rectangle at `left`, `bottom` of `width` ×
+// `height` points, as shown.
+std::string UprightMatrix(int orientation, double left, double bottom, double width, double height);
 
 // A PDF of one page of `page`'s size wholly covered by the picture, upright.
 // The picture must have imageEntries.

@@ -158,6 +158,14 @@ std::optional<std::string> CheckPlacement(const Placement& placement, PageSize p
         const std::string label = "la case " + Quoted(extra.field);
         if (auto problem = CheckField(extra.placement, label, "de " + label, page)) return problem;
     }
+    return CheckPictureBoxes(placement.pictures, page);
+}
+
+std::optional<std::string> CheckPictureBoxes(const std::vector<PictureBox>& pictures, PageSize page) {
+    for (const PictureBox& picture : pictures) {
+        const std::string label = "la case de l’image " + Quoted(picture.file);
+        if (auto problem = CheckField(picture.placement, label, "de " + label, page)) return problem;
+    }
     return std::nullopt;
 }
 

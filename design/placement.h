@@ -55,10 +55,20 @@ inline constexpr std::size_t kMostExtraBoxes = 20;
 // As long as a list's longest column titles.
 inline constexpr std::size_t kLongestFieldName = 60;
 
+// A picture drawn into the form once, on every certificate: the head's
+// signature, the school's stamp. It is fitted into its box, its proportions
+// kept, and centred.
+struct PictureBox {
+    std::string file;  // a JPEG or PNG file, as the user named it
+    // Its box; edited as a field's is, its font size and alignment unused.
+    FieldPlacement placement{{}, kAutomaticSize, Alignment::Centre};
+};
+
 struct Placement {
     FieldPlacement name;
     FieldPlacement date;
-    std::vector<ExtraBox> extras{};  // in the order the form lists them
+    std::vector<ExtraBox> extras{};      // in the order the form lists them
+    std::vector<PictureBox> pictures{};  // drawn in this order, each over the ones before
 };
 
 // What a first try gives on any page: the name centred a little above the
@@ -78,9 +88,12 @@ FieldPlacement DefaultExtraPlacement(PageSize page, std::size_t index);
 std::optional<std::string> CheckExtraFieldNames(const std::vector<ExtraBox>& extras);
 
 // Why the placement cannot be used on `page` (a box of no size, or not
-// wholly on the page, a font size out of bounds, an extra box's name as
+// wholly on the page, a picture's box included, a font size out of bounds, an extra box's name as
 // CheckExtraFieldNames says), in French; no value when it can.
 std::optional<std::string> CheckPlacement(const Placement& placement, PageSize page);
+
+// Why the pictures' boxes cannot be used on `page`, as CheckPlacement says.
+std::optional<std::string> CheckPictureBoxes(const std::vector<PictureBox>& pictures, PageSize page);
 
 // A length in millimetres as the messages write it: "297", "12,5".
 std::string MillimetresText(double millimetres);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+
+#include "list/paths.h"
 
 namespace tamsel::design {
 namespace {
@@ -75,18 +78,24 @@ bool IsAutomatic(const std::string& text) {
 
 }  // namespace
 
-std::size_t BoxCount(const Placement& placement) { return 2 + placement.extras.size(); }
+std::size_t BoxCount(const Placement& placement) { return 2 + placement.extras.size() + placement.pictures.size(); }
 
 FieldPlacement& FieldAt(Placement& placement, std::size_t box) {
-    return box == 0 ? placement.name : box == 1 ? placement.date : placement.extras.at(box - 2).placement;
+    return const_cast<FieldPlacement&>(FieldAt(std::as_const(placement), box));
 }
 
 const FieldPlacement& FieldAt(const Placement& placement, std::size_t box) {
-    return box == 0 ? placement.name : box == 1 ? placement.date : placement.extras.at(box - 2).placement;
+    if (box == 0) return placement.name;
+    if (box == 1) return placement.date;
+    if (box - 2 < placement.extras.size()) return placement.extras[box - 2].placement;
+    return placement.pictures.at(box - 2 - placement.extras.size()).placement;
 }
 
 std::string BoxLabel(const Placement& placement, std::size_t box) {
-    return box == 0 ? "Nom" : box == 1 ? "Date" : placement.extras.at(box - 2).field;
+    if (box == 0) return "Nom";
+    if (box == 1) return "Date";
+    if (box - 2 < placement.extras.size()) return placement.extras[box - 2].field;
+    return "Image " + FileNameOf(placement.pictures.at(box - 2 - placement.extras.size()).file);
 }
 
 std::string PresetLabel(Preset preset) {
@@ -112,13 +121,29 @@ std::optional<std::string> PlacementEditor::AddExtra(const std::string& field) {
     extras.push_back({field, DefaultExtraPlacement(page_, extras.size())});
     if (auto problem = CheckExtraFieldNames(extras)) return problem;
     placement_.extras = std::move(extras);
-    selected_ = BoxCount(placement_) - 1;
+    selected_ = 1 + placement_.extras.size();
     return std::nullopt;
+}
+
+void PlacementEditor::AddPicture(const std::string& file, double aspect) {
+    if (!(aspect > 0) || !std::isfinite(aspect)) aspect = 1;
+    // A quarter of the page's width, or less for a picture standing tall.
+    double width = page_.width / 4, height = width / aspect;
+    if (height > page_.height / 4) height = page_.height / 4, width = height * aspect;
+    const Box box{page_.width * 0.9 - width, page_.height * 0.9 - height, width, height};
+    placement_.pictures.push_back({file, {OnPage(box, page_), kAutomaticSize, Alignment::Centre}});
+    selected_ = BoxCount(placement_) - 1;
 }
 
 void PlacementEditor::RemoveSelectedExtra() {
     if (selected_ < 2 || drag_) return;
-    placement_.extras.erase(placement_.extras.begin() + static_cast<std::ptrdiff_t>(selected_ - 2));
+    const std::size_t extra = selected_ - 2;
+    if (extra < placement_.extras.size()) {
+        placement_.extras.erase(placement_.extras.begin() + static_cast<std::ptrdiff_t>(extra));
+    } else {
+        placement_.pictures.erase(placement_.pictures.begin() +
+                                  static_cast<std::ptrdiff_t>(extra - placement_.extras.size()));
+    }
     selected_ = std::min(selected_, BoxCount(placement_) - 1);
 }
 
@@ -210,6 +235,9 @@ void PlacementEditor::Apply(Preset preset) {
 
 std::optional<std::string> PlacementEditor::Edit(BoxNumber number, const std::string& text) {
     FieldPlacement& field = FieldAt(placement_, selected_);
+    if (number == BoxNumber::FontSize && PictureSelected()) {
+        return std::string("une image n’a pas de taille de lettres : elle remplit sa case, ses proportions gardées.");
+    }
     if (number == BoxNumber::FontSize && IsAutomatic(text)) {
         field.fontSize = kAutomaticSize;
         return std::nullopt;

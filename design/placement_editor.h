@@ -23,11 +23,12 @@ inline constexpr double kSmallStep = 1;
 inline constexpr double kLargeStep = 10;
 
 // The boxes of a placement in the order they are listed and drawn: the
-// name, the date, then the extra boxes.
+// name, the date, the extra boxes, then the pictures.
 std::size_t BoxCount(const Placement& placement);
 FieldPlacement& FieldAt(Placement& placement, std::size_t box);
 const FieldPlacement& FieldAt(const Placement& placement, std::size_t box);
-// "Nom", "Date", an extra box's field: as the window labels the box.
+// "Nom", "Date", an extra box's field, « Image signature.png »: as the
+// window labels the box.
 std::string BoxLabel(const Placement& placement, std::size_t box);
 
 // A point of the view, in pixels from the page's top-left corner.
@@ -82,7 +83,13 @@ public:
     // the others and selected; the French reason, and nothing added, when
     // the name cannot be a field's (CheckExtraFieldNames).
     std::optional<std::string> AddExtra(const std::string& field);
-    // The selected box goes when it is an extra box; the name and the date stay.
+    // A picture of the file `file`, `aspect` times as wide as high, in a box
+    // of its proportions at the bottom right of the page, over the others
+    // and selected.
+    void AddPicture(const std::string& file, double aspect);
+    bool PictureSelected() const { return selected_ >= 2 + placement_.extras.size(); }
+    // The selected box goes when it is an extra box or a picture; the name
+    // and the date stay.
     void RemoveSelectedExtra();
 
     // The box under `point` and the sides its handles or edges move: the
@@ -109,7 +116,7 @@ public:
     // takes it even when it leaves the placement unusable (Problem says
     // why), so that the next number can put it right. An empty size or
     // « auto » is the automatic size. The French reason, and nothing
-    // changed, for a text that is no number.
+    // changed, for a text that is no number, or a size for a picture.
     std::optional<std::string> Edit(BoxNumber number, const std::string& text);
     void SetAlignment(Alignment alignment) { FieldAt(placement_, selected_).alignment = alignment; }
     // The number as it is typed: "12,5", « auto » for the automatic size.

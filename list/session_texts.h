@@ -77,7 +77,7 @@ inline constexpr const char* kCloseQuestion = "Une génération est en cours. L�
 // The files chosen: a list of names, or the form. A chooser of either has a
 // title, and offers the kind of file by its patterns ("*.csv;*.txt") besides
 // every file.
-enum class FileKind { List, Form, Design };
+enum class FileKind { List, Form, Design, Picture };
 struct FileChoice {
     const char* title;
     const char* kindName;
@@ -88,6 +88,7 @@ inline constexpr FileChoice FileChoiceOf(FileKind kind) {
         case FileKind::List: return {"Ouvrir une liste", "Listes", "*.csv;*.txt;*.tsv;*.xlsx;*.ods"};
         case FileKind::Form: return {"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
         case FileKind::Design: return {"Choisir le dessin du diplôme", "Dessins", "*.pdf;*.jpg;*.jpeg;*.png"};
+        case FileKind::Picture: return {"Ajouter une image", "Images JPEG ou PNG", "*.png;*.jpg;*.jpeg"};
     }
     return {"", "", ""};
 }

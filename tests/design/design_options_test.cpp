@@ -109,6 +109,12 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
          "une case en plus ne peut pas s’appeler « TextBox1 » : "},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10", "--champ", "CLASSE=30,135,100,10"},
          "les cases « Classe » et « CLASSE » ont le même nom, les majuscules mises à part"},
+        {{"d.pdf", "-o", "f.pdf", "--image", "signature.png"},
+         "« signature.png » n’est pas une image placée valable (--image attend FICHIER=X,Y,L,H, la case en "
+         "millimètres depuis le coin en haut à gauche de la page : par exemple signature.png=200,170,60,25)."},
+        {{"d.pdf", "-o", "f.pdf", "--image=signature.png=200,170,60"},
+         "« signature.png=200,170,60 » n’est pas une image placée valable"},
+        {{"d.pdf", "-o", "f.pdf", "--image", "=200,170,60,25"}, "« =200,170,60,25 » n’est pas une image placée"},
     };
     for (const RefusalCase& c : cases) {
         const ParsedDesignCommandLine parsed = ParseDesignCommandLine(c.arguments);
@@ -185,6 +191,34 @@ TEST(DesignCommandLine, ExtraBoxesComeInOrderAndAreWrittenBackAsTyped) {
     EXPECT_EQ(again.options.extras[1].field, "Mention");
     EXPECT_EQ(again.options.extras[1].placement.fontSize, 14.5);
     EXPECT_EQ(again.options.extras[1].placement.alignment, Alignment::Left);
+}
+
+TEST(DesignCommandLine, PicturesComeInOrderAndAreWrittenBackAsTyped) {
+    const ParsedDesignCommandLine parsed =
+        ParseDesignCommandLine({"diplome.pdf", "-o", "f.pdf", "--image", "tampons/école=2024.jpg=40,140.5,40,40",
+                                "--image=ma signature.png=200,170,60,25"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_FALSE(MovesFields(parsed.options)) << "a form given keeps its fields";
+    const std::vector<PictureBox>& pictures = parsed.options.pictures;
+    ASSERT_EQ(pictures.size(), 2u);
+    EXPECT_EQ(pictures[0].file, "tampons/école=2024.jpg") << "the box follows the last sign =";
+    ExpectBox(pictures[0].placement.box, {40, 140.5, 40, 40});
+    EXPECT_EQ(pictures[1].file, "ma signature.png");
+    const Placement placement = PlacementOf(parsed.options, {297, 210});
+    EXPECT_EQ(PictureArguments(placement.pictures),
+              "--image \"tampons/école=2024.jpg=40,140.5,40,40\" --image \"ma signature.png=200,170,60,25\"");
+    EXPECT_TRUE(
+        PlacementArguments(placement).ends_with(" --date 29.7,174.7,80,8 " + PictureArguments(placement.pictures)));
+    for (const std::vector<std::string>& moving :
+         std::vector<std::vector<std::string>>{{"--nom", "1,2,3,4"},
+                                               {"--date", "1,2,3,4"},
+                                               {"--taille", "12"},
+                                               {"--alignement", "gauche"},
+                                               {"--champ", "Classe=1,2,3,4"}}) {
+        std::vector<std::string> arguments = {"diplome.pdf", "-o", "f.pdf"};
+        arguments.insert(arguments.end(), moving.begin(), moving.end());
+        EXPECT_TRUE(MovesFields(ParseDesignCommandLine(arguments).options)) << moving[0];
+    }
 }
 
 }  // namespace

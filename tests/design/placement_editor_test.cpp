@@ -336,5 +336,44 @@ TEST(PlacementEditor, ExtraBoxesAreAddedUnderTheOthersEditedAndRemoved) {
     ExpectBox(editor.placement().date.box, kPlacement.date.box);
 }
 
+TEST(PlacementEditor, PicturesAreAddedOverTheOthersMovedSizedAndRemoved) {
+    PlacementEditor editor(kA4Landscape, kPlacement);
+    editor.AddPicture("scans/signature.png", 3);
+    ASSERT_FALSE(editor.AddExtra("Classe")) << "an extra box comes before the pictures";
+    EXPECT_EQ(editor.selected(), 2u);
+    editor.AddPicture("tampon.jpg", 0.5);
+    ASSERT_EQ(BoxCount(editor.placement()), 5u);
+    EXPECT_EQ(editor.selected(), 4u);
+    EXPECT_TRUE(editor.PictureSelected());
+    EXPECT_EQ(BoxLabel(editor.placement(), 2), "Classe");
+    EXPECT_EQ(BoxLabel(editor.placement(), 3), "Image signature.png");
+    EXPECT_EQ(BoxLabel(editor.placement(), 4), "Image tampon.jpg");
+    // Each box has its picture's proportions, on the page, and the placement can be used.
+    const Box signature = FieldAt(editor.placement(), 3).box, stamp = FieldAt(editor.placement(), 4).box;
+    EXPECT_NEAR(signature.width / signature.height, 3, 0.05);
+    EXPECT_NEAR(stamp.width / stamp.height, 0.5, 0.05);
+    EXPECT_EQ(editor.Problem(), std::nullopt);
+
+    // It takes the pointer, moves and takes numbers as the others do, but a font size.
+    editor.Select(0);
+    const auto hit =
+        editor.HitTest(AtMillimetres(signature.x + signature.width / 2, signature.y + signature.height / 2), kScale);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->box, 3u);
+    editor.BeginDrag(*hit, AtMillimetres(signature.x, signature.y), kScale);
+    editor.DragTo(AtMillimetres(signature.x - 100, signature.y - 50));
+    editor.EndDrag();
+    EXPECT_NEAR(editor.placement().pictures[0].placement.box.x, signature.x - 100, 0.5);
+    ASSERT_FALSE(editor.Edit(BoxNumber::Width, "80"));
+    EXPECT_EQ(editor.placement().pictures[0].placement.box.width, 80);
+    EXPECT_EQ(editor.Edit(BoxNumber::FontSize, "12"),
+              "une image n’a pas de taille de lettres : elle remplit sa case, ses proportions gardées.");
+
+    editor.RemoveSelectedExtra();
+    ASSERT_EQ(editor.placement().pictures.size(), 1u);
+    EXPECT_EQ(editor.placement().pictures[0].file, "tampon.jpg");
+    EXPECT_EQ(editor.placement().extras.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tamsel::design

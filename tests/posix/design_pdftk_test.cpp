@@ -24,6 +24,7 @@
 #include "tests/design/design_files.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/posix/drawn_glyphs.h"
+#include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"
 #include "tests/posix/picture_support.h"
 #include "tests/posix/script_support.h"
@@ -498,5 +499,178 @@ TEST_F(RealDesign, ExtraBoxesPrintEveryScriptInsideTheirBoxes) {
     RunCommand("convert filled.ppm -resize 50% " + ShellQuoted(screenshot.string()), "convert.log");
 }
 
+// A head's signature and a school's stamp put into a form by tamsel-modele,
+// on the built-in form and on a form made of a design: what the form drew
+// under the picture's box stays drawn, the picture's ink lies inside its
+// box, the fields stay and the certificates print the names whole.
+struct SignatureCase {
+    const char* label;
+    bool builtIn;         // the built-in form, or one made of a PDF design
+    const char* picture;  // the file
+    std::string command;  // makes it
+};
+
+const char* const kSignatureStroke =
+    "-fill none -stroke '#101840' -strokewidth 9 -draw 'bezier 20,150 150,10 300,190 580,60' "
+    "-draw 'line 60,170 540,120' ";
+const SignatureCase kSignatures[] = {
+    {"TransparentPngOnTheBuiltInForm", true, "signature.png",
+     std::string("convert -size 600x200 xc:none ") + kSignatureStroke + "PNG32:signature.png"},
+    {"StampScanOnTheBuiltInForm", true, "tampon.jpg",
+     "convert -size 400x400 xc:'#fbfaf5' -fill none -stroke '#a01010' -strokewidth 16 -draw 'circle 200,200 200,30' "
+     "-draw 'circle 200,200 200,95' -quality 90 tampon.jpg"},
+    {"OpaquePngOnTheBuiltInForm", true, "signature.png",
+     std::string("convert -size 600x200 xc:white ") + kSignatureStroke + "PNG24:signature.png"},
+    {"TransparentPngOnADesign", false, "signature.png",
+     std::string("convert -size 600x200 xc:none ") + kSignatureStroke + "PNG32:signature.png"},
+    {"StampScanOnADesign", false, "tampon.jpg",
+     "convert -size 400x400 xc:white -fill none -stroke '#a01010' -strokewidth 16 -draw 'circle 200,200 200,30' "
+     "-quality 90 tampon.jpg"},
+};
+
+class SignedForm : public testing::TestWithParam<SignatureCase> {
+protected:
+    test::ScratchDirectory scratch;
+};
+
+// Pixels that `before` draws dark in `box`, and of them those that `after` draws lighter.
+std::pair<std::size_t, std::size_t> DarkPixelsLightened(const test::Picture& before, const test::Picture& after,
+                                                        const PixelBox& box) {
+    std::size_t dark = 0, lightened = 0;
+    for (int y = box.top; y <= box.bottom && y < before.height; ++y) {
+        for (int x = box.left; x <= box.right && x < before.width; ++x) {
+            if (before.Luminance(x, y) > 160) continue;
+            ++dark;
+            lightened += after.Luminance(x, y) > before.Luminance(x, y) + 24;
+        }
+    }
+    return {dark, lightened};
+}
+
+TEST_P(SignedForm, ShowsThePictureInItsBoxOverTheFormOnEveryCertificate) {
+    const SignatureCase& c = GetParam();
+    ASSERT_TRUE(RunCommand(c.command, "picture.log")) << ReadFile("picture.log");
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    const std::string program = TAMSEL_DESIGN_PROGRAM;
+    // Over a line the form draws: the head's signature line, the design's frame.
+    const Box box = c.builtIn ? Box{190, 150, 70, 25} : Box{100, 195, 60, 12};
+    const std::string image =
+        ShellQuoted(std::string(c.picture) + "=" + DecimalText(box.x, 0) + "," + DecimalText(box.y, 0) + "," +
+                    DecimalText(box.width, 0) + "," + DecimalText(box.height, 0));
+    if (c.builtIn) {
+        fs::copy_file(TAMSEL_TEMPLATE, "formulaire.pdf");
+    } else {
+        ASSERT_TRUE(RunCommand(MakeDesignPdf("dessin.pdf 841.89 595.28"), "make.log")) << ReadFile("make.log");
+        ASSERT_TRUE(RunCommand(program + " dessin.pdf -o formulaire.pdf", "modele.log")) << ReadFile("modele.log");
+        // The design made into a form and signed at once draws the same.
+        ASSERT_TRUE(RunCommand(program + " dessin.pdf -o direct.pdf --image " + image, "direct.log"))
+            << ReadFile("direct.log");
+    }
+    const std::string form = ReadFile("formulaire.pdf");
+    ASSERT_TRUE(RunCommand(program + " formulaire.pdf -o signé.pdf --image " + image, "signe.log"))
+        << ReadFile("signe.log");
+    EXPECT_NE(ReadFile("signe.log").find(", ses champs gardés"), std::string::npos) << ReadFile("signe.log");
+    EXPECT_EQ(ReadFile("formulaire.pdf"), form) << "the form given is left as it was";
+    ASSERT_TRUE(RunCommand("qpdf --check signé.pdf", "qpdf.log")) << ReadFile("qpdf.log");
+    EXPECT_EQ(Capture("pdftk signé.pdf dump_data_fields_utf8"), Capture("pdftk formulaire.pdf dump_data_fields_utf8"));
+
+    ASSERT_TRUE(test::RenderPage("formulaire.pdf", "form.ppm", kPixelsPerPoint, "render.log"));
+    ASSERT_TRUE(test::RenderPage("signé.pdf", "signed.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture unsigned_ = test::ReadPicture("form.ppm"), signed_ = test::ReadPicture("signed.ppm");
+    const PixelBox pixels = InPixels(box);
+    const Ink ink = InkAdded(unsigned_, signed_, {pixels});
+    std::cout << c.label << ": " << ink.pixels << " pixels of the picture, " << ink.outside << " outside its box\n";
+    EXPECT_GT(ink.pixels, 400u) << "the picture is drawn";
+    EXPECT_EQ(ink.outside, 0u) << "nothing drawn outside the picture's box";
+    // Centred across the box (each picture's ink is as wide on either side).
+    const int boxWidth = pixels.right - pixels.left;
+    EXPECT_NEAR(ink.bounds.left + ink.bounds.right, pixels.left + pixels.right, boxWidth / 10);
+    const auto [dark, lightened] = DarkPixelsLightened(unsigned_, signed_, pixels);
+    EXPECT_GT(dark, 100u) << "the form draws a line under the box";
+    EXPECT_EQ(lightened, 0u) << "the picture hides what the form draws under it";
+    if (!c.builtIn) {
+        ASSERT_TRUE(test::RenderPage("direct.pdf", "direct.ppm", kPixelsPerPoint, "render.log"));
+        EXPECT_EQ(InkAdded(signed_, test::ReadPicture("direct.ppm"), {}).pixels, 0u);
+    }
+
+    // A certificate of each form, of the same name: they differ by the picture only.
+    const Person& person = kPeople[std::size(kPeople) - 1];
+    const Box nameBox = c.builtIn ? Box{test::kNameFieldArea.left / kPointsPerMillimetre,
+                                        test::kNameFieldArea.top / kPointsPerMillimetre,
+                                        (test::kNameFieldArea.right - test::kNameFieldArea.left) / kPointsPerMillimetre,
+                                        (test::kNameFieldArea.bottom - test::kNameFieldArea.top) / kPointsPerMillimetre}
+                                  : DefaultPlacement({297, 210}).name.box;
+    const std::string date = "20/12/2026 - 9:05:00";
+    ASSERT_NO_FATAL_FAILURE(Fill("formulaire.pdf", "plain", person.familyName, person.firstName, date, "plain.pdf"));
+    ASSERT_NO_FATAL_FAILURE(Fill("signé.pdf", "signed", person.familyName, person.firstName, date, "signed.pdf"));
+    ExpectDrawnWhole("signed.pdf", nameBox, person.Full());
+    ASSERT_TRUE(test::RenderPage("plain.pdf", "plain.ppm", kPixelsPerPoint, "render.log"));
+    ASSERT_TRUE(test::RenderPage("signed.pdf", "certificate.ppm", kPixelsPerPoint, "render.log"));
+    const Ink onCertificate = InkAdded(test::ReadPicture("plain.ppm"), test::ReadPicture("certificate.ppm"), {pixels});
+    EXPECT_EQ(onCertificate.pixels, ink.pixels) << "the certificate shows the picture as the form does";
+    EXPECT_EQ(onCertificate.outside, 0u);
+    const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) / ("signed-" + std::string(c.label) + ".png");
+    RunCommand("convert certificate.ppm -resize 50% " + ShellQuoted(screenshot.string()), "convert.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, SignedForm, testing::ValuesIn(kSignatures),
+                         [](const testing::TestParamInfo<SignatureCase>& testInfo) { return testInfo.param.label; });
+
+// A list run of a signed form: each page of the print file shows the
+// pictures and the name, and the file holds each picture once.
+TEST_F(RealDesign, APrintFileOfASignedFormHoldsEachPictureOnce) {
+    ASSERT_TRUE(RunCommand(std::string(kSignatures[0].command) + " && " + kSignatures[1].command, "picture.log"))
+        << ReadFile("picture.log");
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf");
+    ASSERT_TRUE(RunCommand(std::string(TAMSEL_DESIGN_PROGRAM) +
+                               " diplome.pdf -o signé.pdf --image signature.png=190,150,70,25 --image "
+                               "tampon.jpg=40,140,40,40",
+                           "modele.log"))
+        << ReadFile("modele.log");
+    std::string list = "Nom;Prénom\r\n";
+    for (const Person& person : kPeople) list += person.familyName + ";" + person.firstName + "\r\n";
+    test::WriteFile("liste.csv", list);
+    std::string output;
+    ASSERT_EQ(test::RunListProgram({"-f", "signé.pdf", "-o", "Diplômes", "-m", "à imprimer.pdf", "liste.csv"}, output),
+              0)
+        << output;
+    const auto images = [](const std::string& pdf) {
+        const std::string plain = Capture("qpdf --qdf --object-streams=disable " + ShellQuoted(pdf) + " -");
+        std::size_t count = 0;
+        for (std::size_t at = plain.find("/Subtype /Image"); at != std::string::npos;
+             at = plain.find("/Subtype /Image", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(images("signé.pdf"), 3u) << "the signature, its mask and the stamp";
+    EXPECT_EQ(images("à imprimer.pdf"), 3u) << "shared by every page";
+    const auto size = [](const char* file) { return static_cast<double>(fs::file_size(file)); };
+    std::cout << "form " << size("diplome.pdf") << " bytes, signed " << size("signé.pdf") << ", print file of "
+              << std::size(kPeople) << " pages " << size("à imprimer.pdf") << "\n";
+    EXPECT_LT(size("à imprimer.pdf"), size("signé.pdf") + 40000.0 * std::size(kPeople));
+
+    const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs("à imprimer.pdf");
+    for (std::size_t page = 0; page < std::size(kPeople); ++page) {
+        EXPECT_EQ(test::DrawnText(glyphs, test::kNameFieldArea, static_cast<int>(page) + 1),
+                  test::WithoutSpaces(kPeople[page].Full()));
+    }
+    for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << fault;
+    // A page of the print file is the certificate made for its row, pictures included.
+    ASSERT_TRUE(
+        RunCommand("pdftoppm -r 72 -f 2 -l 2 'à imprimer.pdf' page && pdftoppm -r 72 "
+                   "'Diplômes/Żółkiewska-Wałęsa Małgorzata.pdf' alone && pdftoppm -r 72 diplome.pdf plain",
+                   "render.log"))
+        << ReadFile("render.log");
+    const test::Picture page = test::ReadPicture("page-2.ppm");
+    EXPECT_EQ(InkAdded(test::ReadPicture("alone-1.ppm"), page, {}).pixels, 0u);
+    const Box stamp{40, 140, 40, 40};
+    const PixelBox stampPixels{static_cast<int>(stamp.x * kPointsPerMillimetre),
+                               static_cast<int>(stamp.y * kPointsPerMillimetre),
+                               static_cast<int>((stamp.x + stamp.width) * kPointsPerMillimetre) + 1,
+                               static_cast<int>((stamp.y + stamp.height) * kPointsPerMillimetre) + 1};
+    EXPECT_GT(InkAdded(test::ReadPicture("plain-1.ppm"), page, {stampPixels}).inside[0], 200u)
+        << "the stamp is printed";
+}
 }  // namespace
 }  // namespace tamsel::design

@@ -10,7 +10,9 @@
 // flattened and editable ones, and editable ones of a form that
 // tamsel-modele made of a school's design (a landscape page stored
 // portrait) with a box of its own, for names that need one, two or three
-// of the name field's fonts, and a worded date. MuPDF lists the glyphs of
+// of the name field's fonts, and a worded date; and flattened ones of the
+// built-in form signed by tamsel-modele with a transparent signature and an
+// opaque stamp, each picture compared as the fields are. MuPDF lists the glyphs of
 // each certificate first: every letter drawn with a glyph of its own, inside
 // its field.
 
@@ -67,11 +69,12 @@ const Person kPeople[] = {
 // The lists' date: capitals, accents and a month that the date stamp has no letter of.
 constexpr const char* kDateText = "Saint-Étienne, le 4 janvier 2027";
 
-enum class Made { Dialog, Flattened, Editable, OnADesign };
+enum class Made { Dialog, Flattened, Editable, OnADesign, Signed };
 const std::map<Made, const char*> kMadeNames = {{Made::Dialog, "dialog"},
                                                 {Made::Flattened, "flattened"},
                                                 {Made::Editable, "editable"},
-                                                {Made::OnADesign, "design"}};
+                                                {Made::OnADesign, "design"},
+                                                {Made::Signed, "signed"}};
 
 // The browsers' engines, by the script that draws with each, and poppler.
 struct Engine {
@@ -89,6 +92,9 @@ const Engine kPdfJs = {"pdfjs", "draw_with_pdfjs.mjs"};
 struct Field {
     const char* label;
     int x, y, width, height;
+    // From this luminance up poppler's pixel is the paper: white, or a
+    // little less over a picture, whose white poppler resamples to 254.
+    double paper = 255;
 };
 const Field kFields[] = {{"name", 96, 219, 650, 58}, {"date", 96, 441, 224, 32}};
 // Where tamsel-modele is told to put them on the design, with a box of the
@@ -97,8 +103,21 @@ const Field kDesignFields[] = {{"name", 110, 230, 620, 60}, {"date", 90, 480, 23
 constexpr const char* kClassField = "Classe";
 constexpr const char* kClassValue = "Terminale B – Γ Λυκείου – 11-й класс";
 
+// The built-in form's fields and the pictures tamsel-modele is told to put
+// on it, a transparent one and an opaque one on white (a JPEG's noise would
+// leave no paper to compare): the signature over the head’s line, the stamp over « Délivré le ».
+const Field kSignedFields[] = {
+    kFields[0], kFields[1], {"signature", 539, 425, 198, 71, 250}, {"stamp", 120, 362, 75, 75, 250}};
+constexpr const char* kSignature =
+    "convert -size 600x200 xc:none -fill none -stroke '#101840' -strokewidth 9 -draw 'bezier 20,150 150,10 300,190 "
+    "580,60' PNG32:signature.png";
+constexpr const char* kStamp =
+    "convert -size 400x400 xc:white -fill none -stroke '#a01010' -strokewidth 16 -draw 'circle 200,200 200,30' "
+    "PNG24:tampon.png";
+
 std::span<const Field> FieldsOf(Made made) {
     if (made == Made::OnADesign) return kDesignFields;
+    if (made == Made::Signed) return kSignedFields;
     return kFields;
 }
 
@@ -133,7 +152,7 @@ Look Compare(const Picture& shown, const Picture& printed, const Field& field) {
     };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            if (printed.Luminance(left + x, top + y) == 255) continue;
+            if (printed.Luminance(left + x, top + y) >= field.paper) continue;
             for (int ny = std::max(0, y - kNear); ny <= std::min(height - 1, y + kNear); ++ny) {
                 for (int nx = std::max(0, x - kNear); nx <= std::min(width - 1, x + kNear); ++nx)
                     nearText[at(nx, ny)] = true;
@@ -219,6 +238,11 @@ private:
                                     InMillimetres(kDesignFields[1]) + " --champ " + kClassField + "=" +
                                     InMillimetres(kDesignFields[2]);
         ASSERT_TRUE(RunCommand(command, "design.log")) << test::ReadFile("design.log");
+        fs::copy_file(TAMSEL_TEMPLATE, "original.pdf");
+        const std::string sign = std::string(kSignature) + " && " + kStamp + " && " + TAMSEL_DESIGN_PROGRAM +
+                                 " original.pdf -o signe.pdf --image signature.png=" + InMillimetres(kSignedFields[2]) +
+                                 " --image tampon.png=" + InMillimetres(kSignedFields[3]);
+        ASSERT_TRUE(RunCommand(sign, "sign.log")) << test::ReadFile("sign.log");
     }
 
     // The dialog's output.pdf, a flattened and an editable certificate
@@ -236,11 +260,12 @@ private:
 
         const std::string list = "liste-" + std::to_string(i) + ".csv";
         test::WriteFile(list, "Nom;Prénom\r\n" + person.familyName + ";" + person.firstName + "\r\n");
-        for (const Made made : {Made::Flattened, Made::Editable, Made::OnADesign}) {
+        for (const Made made : {Made::Flattened, Made::Editable, Made::OnADesign, Made::Signed}) {
             const std::string folder = CertificateName(made, i);
-            const std::string command = std::string(TAMSEL_LIST_PROGRAM) +
-                                        (made == Made::Flattened ? "" : " --editable") +
-                                        (made == Made::OnADesign ? " -f modele.pdf" : "") + " -d " +
+            const bool flattened = made == Made::Flattened || made == Made::Signed;
+            const std::string command = std::string(TAMSEL_LIST_PROGRAM) + (flattened ? "" : " --editable") +
+                                        (made == Made::OnADesign ? " -f modele.pdf" : "") +
+                                        (made == Made::Signed ? " -f signe.pdf" : "") + " -d " +
                                         ShellQuoted(kDateText) + " -o " + folder + " " + list;
             ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
             pdfs[folder] = OnlyFileIn(folder);
@@ -255,7 +280,7 @@ private:
                                "fill.log"))
             << test::ReadFile("fill.log");
         pdfs[onADesign] = withClass;
-        for (const Made made : {Made::Dialog, Made::Flattened, Made::Editable, Made::OnADesign}) {
+        for (const Made made : {Made::Dialog, Made::Flattened, Made::Editable, Made::OnADesign, Made::Signed}) {
             ExpectDrawnWhole(pdfs[CertificateName(made, i)].string(), made, person);
         }
     }
@@ -295,8 +320,8 @@ private:
     // The dialog's certificates, and those on the design, as the engine
     // draws them, one above the other, for anyone to look at.
     static void SaveScreenshots(const Engine& engine) {
-        for (const auto& [made, name] :
-             {std::pair(Made::Dialog, "certificate"), std::pair(Made::OnADesign, "design")}) {
+        for (const auto& [made, name] : {std::pair(Made::Dialog, "certificate"), std::pair(Made::OnADesign, "design"),
+                                         std::pair(Made::Signed, "signed")}) {
             std::string pictures;
             for (std::size_t i = 0; i < std::size(kPeople); ++i) {
                 pictures += " " + ShellQuoted(PictureOf(CertificateName(made, i), engine).string());
@@ -340,7 +365,7 @@ TEST_P(Viewers, ShowEachFieldOnceAtFullContrast) {
 INSTANTIATE_TEST_SUITE_P(Certificates, Viewers,
                          testing::Combine(testing::Values(&kPdfium, &kPdfJs),
                                           testing::Values(Made::Dialog, Made::Flattened, Made::Editable,
-                                                          Made::OnADesign)),
+                                                          Made::OnADesign, Made::Signed)),
                          [](const testing::TestParamInfo<std::tuple<const Engine*, Made>>& testInfo) {
                              return std::string(std::get<0>(testInfo.param)->label) + "_" +
                                     kMadeNames.at(std::get<1>(testInfo.param));

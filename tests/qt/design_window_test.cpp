@@ -4,6 +4,7 @@
 // the list window; a file that is no design said so, nothing written.
 
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -159,6 +160,25 @@ private slots:
         QCOMPARE(editor.placement().extras.size(), std::size_t{1});
         QTest::keyClick(view, Qt::Key_Down, Qt::ShiftModifier);
         QVERIFY(editor.placement().extras[0].placement.box.y > design::DefaultExtraPlacement(editor.page(), 0).box.y);
+
+        // A signature, in a box of its proportions, then a file that is no picture, refused with its reason.
+        QImage signature(300, 100, QImage::Format_ARGB32);
+        signature.fill(Qt::transparent);
+        QVERIFY(signature.save(QStringLiteral("signature.png")));
+        answerer.file = fs::absolute("signature.png").string().c_str();
+        Child<QPushButton>(*window, "addPicture")->click();
+        QCOMPARE(Child<QComboBox>(*window, "box")->count(), 4);
+        QCOMPARE(Child<QComboBox>(*window, "box")->currentText(), QStringLiteral("Image signature.png"));
+        const design::Box picture = editor.placement().pictures.at(0).placement.box;
+        QCOMPARE(std::round(picture.width / picture.height), 3.0);
+        WriteFile("faux.png", "<svg/>");
+        answerer.file = fs::absolute("faux.png").string().c_str();
+        Child<QPushButton>(*window, "addPicture")->click();
+        QCOMPARE(answerer.reports.size(), 2);
+        QVERIFY2(answerer.reports[1].contains(QStringLiteral("n’est pas une image JPEG ou PNG")),
+                 qPrintable(answerer.reports[1]));
+        QCOMPARE(editor.placement().pictures.size(), std::size_t{1});
+        Child<QComboBox>(*window, "box")->setCurrentIndex(2);
 
         // A preset, and the alignment chosen.
         Child<QPushButton>(*window, "preset5")->click();  // Date en bas à droite

@@ -258,6 +258,19 @@ TEST_F(DesignWindow, DrawsAPictureDesignAndMovesItsBoxesByTheMouseTheKeysAndTheN
                      EXPECT_TRUE(window.editor().placement().extras.empty());
                      EXPECT_EQ(SendDlgItemMessageW(w, IDC_BOX_CHOICE, CB_GETCOUNT, 0, 0), 2);
                      EXPECT_FALSE(Enabled(w, IDC_REMOVE_BOX));
+                     // A signature, in a box of its proportions, removed as an extra box is.
+                     tamsel::test::WriteFile("signature.png",
+                                             tamsel::test::MakePng(30, 10, 8, 6, std::string(10 * 121, '\0')));
+                     session.chosenFile = L"signature.png";
+                     SendMessageW(w, WM_COMMAND, IDC_ADD_PICTURE, 0);
+                     ASSERT_EQ(window.editor().placement().pictures.size(), 1u);
+                     EXPECT_EQ(Text(w, IDC_BOX_CHOICE), L"Image signature.png");
+                     const design::Box picture = window.editor().placement().pictures[0].placement.box;
+                     EXPECT_NEAR(picture.width / picture.height, 3, 0.05);
+                     EXPECT_TRUE(Enabled(w, IDC_REMOVE_BOX));
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-picture"));
+                     SendMessageW(w, WM_COMMAND, IDC_REMOVE_BOX, 0);
+                     EXPECT_TRUE(window.editor().placement().pictures.empty());
                  }),
                  Close()});
     ASSERT_EQ(session.boxes.size(), 1u);

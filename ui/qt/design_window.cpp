@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "design/form_pictures.h"
 #include "design/window_texts.h"
 #include "list/list_checks.h"
 #include "list/paths.h"
@@ -157,10 +158,17 @@ QWidget* DesignWindow::BuildSidePanel() {
 
     auto* addBox = Button(panel, "addBox", QStringLiteral("A&jouter une case…"));
     addBox->setToolTip(QStringLiteral("Une case de plus, remplie par une colonne de la liste (Classe, Mention…)"));
+    auto* addPicture = Button(panel, "addPicture", QStringLiteral("Ajouter une &image…"));
+    addPicture->setToolTip(
+        QStringLiteral("La signature du chef d’établissement ou le tampon de l’école, sur chaque "
+                       "diplôme (JPEG ou PNG)"));
     m_removeBox = Button(panel, "removeBox", QStringLiteral("&Retirer la case"));
     auto* boxButtons = new QHBoxLayout;
     boxButtons->addWidget(addBox);
     boxButtons->addWidget(m_removeBox);
+    auto* pictureButtons = new QHBoxLayout;
+    pictureButtons->addWidget(addPicture);
+    pictureButtons->addStretch(1);
 
     m_problem = new QLabel(panel);
     m_problem->setObjectName(QStringLiteral("problem"));
@@ -185,6 +193,7 @@ QWidget* DesignWindow::BuildSidePanel() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(numbers);
     layout->addLayout(boxButtons);
+    layout->addLayout(pictureButtons);
     auto* presetsLabel = new QLabel(QStringLiteral("Placer d’un coup :"), panel);
     layout->addWidget(presetsLabel);
     layout->addLayout(presets);
@@ -204,6 +213,7 @@ QWidget* DesignWindow::BuildSidePanel() {
         ShowNumbers();
     });
     connect(addBox, &QPushButton::clicked, this, [this] { AddBox(); });
+    connect(addPicture, &QPushButton::clicked, this, [this] { AddPicture(); });
     connect(m_removeBox, &QPushButton::clicked, this, [this] {
         m_editor.RemoveSelectedExtra();
         ShowBoxes();
@@ -305,6 +315,25 @@ void DesignWindow::AddBox() {
         ShowReport(this, tamsel::AsSentence(*problem));
         return;
     }
+    ShowBoxes();
+}
+
+void DesignWindow::AddPicture() {
+    if (!m_design) return;
+    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Ajouter une image"), QString(),
+                                                        QStringLiteral("Images JPEG ou PNG (*.png *.jpg *.jpeg)"));
+    if (chosen.isEmpty()) return;
+    const std::string file = chosen.toStdString();
+    // Read whole now, as « Enregistrer » will: a bad picture is told before its box is placed.
+    const auto image = design::ReadFormImage(file);
+    if (const auto* problem = std::get_if<std::string>(&image)) {
+        ShowReport(this, tamsel::AsSentence(*problem));
+        return;
+    }
+    const design::FormImage& read = std::get<design::FormImage>(image);
+    const bool turned = read.orientation >= 5;
+    const double across = turned ? read.height : read.width, down = turned ? read.width : read.height;
+    m_editor.AddPicture(file, across / down);
     ShowBoxes();
 }
 

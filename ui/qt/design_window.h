@@ -60,6 +60,7 @@ private:
     void DesignOpened();
     void ShowBoxes();
     void AddBox();
+    void AddPicture();
     void ShowNumbers();
     void NumberTyped(tamsel::design::BoxNumber number, QLineEdit* field);
     void ShowProblem(const std::optional<std::string>& problem);

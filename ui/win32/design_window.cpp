@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "design/form_pictures.h"
 #include "design/window_texts.h"
 #include "list/list_checks.h"
 #include "list/paths.h"
@@ -129,7 +130,7 @@ BOOL CDesignWindow::OnInitDialog() {
     m_layout.Capture(
         m_hWnd, IDC_DESIGN_PAGE, {IDC_DESIGN_FILE, IDC_DESIGN_PAGE_HINT, IDC_DESIGN_NOTES, IDC_DESIGN_STATUS},
         {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE, IDC_BOX_ALIGNMENT,
-         IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDCANCEL});
+         IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_ADD_PICTURE, IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDCANCEL});
 
     ShowStatus(design::kReadingDesign);
     const std::string file = m_designFile;
@@ -180,6 +181,7 @@ void CDesignWindow::OnCommand(int id, int code) {
             }
             break;
         case IDC_ADD_BOX: AddBox(); break;
+        case IDC_ADD_PICTURE: AddPicture(); break;
         case IDC_REMOVE_BOX:
             m_editor.RemoveSelectedExtra();
             ShowBoxes();
@@ -316,6 +318,25 @@ void CDesignWindow::AddBox() {
         return;
     }
     SetDlgItemTextW(m_hWnd, IDC_EXTRA_FIELD, L"");
+    m_typedNumberRefused = false;
+    ShowBoxes();
+}
+
+// A picture drawn on every certificate, read whole now as « Enregistrer »
+// will read it: a bad one is told before its box is placed.
+void CDesignWindow::AddPicture() {
+    if (!m_design) return;
+    const std::optional<std::string> file = ChooseFile(m_hWnd, tamsel::FileKind::Picture, "");
+    if (!file) return;
+    const auto image = design::ReadFormImage(*file);
+    if (const auto* problem = std::get_if<std::string>(&image)) {
+        Report(*problem);
+        return;
+    }
+    const design::FormImage& read = std::get<design::FormImage>(image);
+    const bool turned = read.orientation >= 5;
+    const double across = turned ? read.height : read.width, down = turned ? read.width : read.height;
+    m_editor.AddPicture(*file, across / down);
     m_typedNumberRefused = false;
     ShowBoxes();
 }

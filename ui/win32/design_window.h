@@ -80,6 +80,7 @@ private:
     void OnSaved();
     void ShowBoxes();
     void AddBox();
+    void AddPicture();
     void ShowNumbers();
     void NumberTyped(int id);
     void ShowProblem(const std::optional<std::string>& problem);
