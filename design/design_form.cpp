@@ -228,7 +228,7 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
 }
 
 std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
-                                    const DesignTools& tools) {
+                                    const DesignTools& tools, Backdrop backdrop) {
     if (auto problem = CheckPlacement(placement, design.page())) return problem;
     if (platform::SameExistingFile(design.file(), formName)) {
         return "le formulaire ne peut pas remplacer le dessin " + Quoted(design.file()) + " : donnez-lui un autre nom.";
@@ -241,6 +241,10 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
     if (auto problem = Write(fields.name(), FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement),
                              "le formulaire " + Quoted(formName))) {
         return problem;
+    }
+    if (backdrop == Backdrop::PrintedPaper) {
+        if (Status moved = fields.MoveTo(formName); !moved.ok()) return moved.reason();
+        return std::nullopt;
     }
     Temporary form(TemporaryNames().Next(folder, ".pdf"));
     if (auto problem = Run({tools.formFiller, fields.name(), "background", design.pdf(), "output", form.name()},

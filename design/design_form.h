@@ -77,10 +77,12 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
 
 // Writes the form of `design` with its fields where `placement` puts them
 // to `formName`, replacing what has that name (but never the design
-// itself). Whatever goes wrong leaves `formName` as it was; the French
-// reason, or no value once the form is in place.
+// itself). For printed paper the form has the design's page as shown and
+// only the fields, without the design. Whatever goes wrong leaves
+// `formName` as it was; the French reason, or no value once the form is in
+// place.
 std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
-                                    const DesignTools& tools);
+                                    const DesignTools& tools, Backdrop backdrop = Backdrop::Design);
 
 // A long name in all three of the name field's fonts, to see at a glance
 // that the name's box holds one.

@@ -20,6 +20,11 @@ struct DesignOptions {
     std::optional<Alignment> nameAlignment;
     std::vector<ExtraBox> extras;           // --champ, in the order given
     std::optional<std::string> sampleName;  // a sample certificate to make too
+    // --sans-fond: for printed paper. --decalage: added to every box. --mire:
+    // the printer's test page to make too.
+    Backdrop backdrop = Backdrop::Design;
+    Offset offset;
+    std::optional<std::string> testPageName;
 };
 
 struct ParsedDesignCommandLine {
@@ -39,6 +44,10 @@ Placement PlacementOf(const DesignOptions& options, PageSize page);
 // --champ Classe=30,120,100,10", an option in double quotes when its box's
 // name holds a blank or a sign a shell reads.
 std::string PlacementArguments(const Placement& placement);
+
+// An offset as the option writes it, after a blank: " --decalage 1.5,-2";
+// empty for none.
+std::string OffsetArgument(Offset offset);
 
 // The French usage text, ending with a line end.
 std::string DesignUsage();

@@ -266,6 +266,10 @@ std::string PicturePdf(const Picture& picture, PageSize page) {
             std::to_string(picture.height) + " " + picture.imageEntries + " /Length " +
             std::to_string(picture.data.size()) + " >>\nstream\n" + picture.data + "\nendstream",
     };
+    return PdfOfObjects(objects);
+}
+
+std::string PdfOfObjects(const std::vector<std::string>& objects) {
     std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     std::vector<std::size_t> offsets;
     for (std::size_t i = 0; i < objects.size(); ++i) {
