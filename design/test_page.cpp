@@ -69,7 +69,7 @@ std::string Ruler() {
         drawing += TextAt((kRulerLeft + 10 * cm) * kPointsPerMillimetre - halfWidth,
                           (kRulerBottom + 6) * kPointsPerMillimetre, kNumberSize, number);
     }
-    drawing += TextAt((kRulerLeft + kRulerLength + 2) * kPointsPerMillimetre, kRulerBottom * kPointsPerMillimetre,
+    drawing += TextAt((kRulerLeft + kRulerLength + 3) * kPointsPerMillimetre, (kRulerBottom + 6) * kPointsPerMillimetre,
                       kNumberSize, "cm");
     return drawing;
 }
