@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "design/placement.h"
 
@@ -43,8 +42,5 @@ PageSize ShownSize(const Picture& picture);
 // A PDF of one page of `page`'s size wholly covered by the picture, upright.
 // The picture must have imageEntries.
 std::string PicturePdf(const Picture& picture, PageSize page);
-
-// A PDF of `objects`, numbered from 1 in their order, the first its catalog.
-std::string PdfOfObjects(const std::vector<std::string>& objects);
 
 }  // namespace tamsel::design

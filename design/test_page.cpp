@@ -1,6 +1,6 @@
 #include "design/test_page.h"
 
-#include "design/picture.h"
+#include "design/pdf_writing.h"
 #include "generation/utf8.h"
 #include "list/list_checks.h"
 #include "list/paths.h"
