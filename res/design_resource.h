@@ -24,3 +24,4 @@
 #define IDC_EXTRA_FIELD 1216        // the column a box to add is for
 #define IDC_ADD_BOX 1217            // "Ajouter"
 #define IDC_REMOVE_BOX 1218         // "Retirer la case", an extra one
+#define IDC_PRINTED_PAPER 1219      // the form without the design, for printed paper
