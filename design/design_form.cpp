@@ -238,7 +238,8 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
     // meanwhile takes them for a live run's and leaves them.
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary fields(TemporaryNames().Next(folder, ".pdf"));
-    if (auto problem = Write(fields.name(), FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement),
+    const std::string filled = FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement);
+    if (auto problem = Write(fields.name(), backdrop == Backdrop::PrintedPaper ? PrintedAtTrueSize(filled) : filled,
                              "le formulaire " + Quoted(formName))) {
         return problem;
     }

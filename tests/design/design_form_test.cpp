@@ -182,7 +182,8 @@ TEST_F(DesignForm, AFormForPrintedPaperHasTheDesignsPageAndOnlyTheFields) {
         WriteFile("diplome.pdf", "the form of before");
         ASSERT_EQ(MakeForm(design, placement, "diplome.pdf", tools, Backdrop::PrintedPaper), std::nullopt) << d.label;
         EXPECT_TRUE(pdftk.calls.empty()) << d.label << ": nothing put under the fields";
-        EXPECT_EQ(ReadFile("diplome.pdf"), FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement))
+        EXPECT_EQ(ReadFile("diplome.pdf"),
+                  PrintedAtTrueSize(FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement)))
             << d.label;
         // No temporary stays but the turned design's copy, which goes with the design.
         if (design.pdf() == "dessin.pdf") {
@@ -511,7 +512,7 @@ TEST_F(DesignProgram, MakesAFormForPrintedPaperWithItsOffsetAndTestPage) {
     moved.date.box.x += 1.5;
     moved.date.box.y -= 2;
     moved.extras = {{"Classe", {{31.5, 118, 100, 10}, kAutomaticSize, Alignment::Centre}}};
-    EXPECT_EQ(ReadFile("f.pdf"), FillFormTemplate(EmbeddedFormTemplate(), page, moved));
+    EXPECT_EQ(ReadFile("f.pdf"), PrintedAtTrueSize(FillFormTemplate(EmbeddedFormTemplate(), page, moved)));
     EXPECT_EQ(ReadFile("mire.pdf"), TestPagePdf(page, moved));
     for (const auto& words : pdftk.calls) EXPECT_NE(words.at(2), "background");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf", "essai.pdf", "f.pdf", "mire.pdf"}));

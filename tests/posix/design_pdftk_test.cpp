@@ -585,6 +585,9 @@ TEST_P(PrintedPaperForm, DrawsNothingOfTheDesignAndTheTextInsideItsBoxes) {
                     .ok());
     ASSERT_TRUE(RunCommand("pdftk formulaire.pdf fill_form nom.fdf output diplome.pdf flatten", "fill.log"))
         << ReadFile("fill.log");
+    EXPECT_NE(Capture("qpdf --qdf --object-streams=disable diplome.pdf -").find("/PrintScaling /None"),
+              std::string::npos)
+        << "the certificate does not ask to be printed at its true size";
     ExpectDrawnWhole("diplome.pdf", placement.name.box, person.Full());
     ExpectDrawnWhole("diplome.pdf", placement.date.box, date);
     ExpectDrawnWhole("diplome.pdf", placement.extras[0].placement.box, "Terminale B");

@@ -244,9 +244,9 @@ private slots:
         Child<QPushButton>(*window, "save")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window->busy(), kPdftkWait);
         QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
-        QVERIFY(ReadFile("papier.pdf") == design::FillFormTemplate(design::EmbeddedFormTemplate(),
-                                                                   window->editor().page(),
-                                                                   window->editor().placement()));
+        const std::string filled = design::FillFormTemplate(design::EmbeddedFormTemplate(), window->editor().page(),
+                                                            window->editor().placement());
+        QVERIFY(ReadFile("papier.pdf") == design::PrintedAtTrueSize(filled));
     }
 
     void saysWhyAFileIsNoDesignAndWritesNothing() {

@@ -337,9 +337,9 @@ TEST_F(DesignWindow, SavesTheFormWithoutTheDesignForPrintedPaper) {
                  }),
                  WaitUntil([&](HWND) { return !saved.empty(); }), Close()});
     EXPECT_EQ(saved, std::vector<std::string>{form});
-    EXPECT_TRUE(tamsel::test::ReadFile("papier.pdf") == design::FillFormTemplate(design::EmbeddedFormTemplate(),
-                                                                                 window.editor().page(),
-                                                                                 window.editor().placement()))
+    const std::string filled =
+        design::FillFormTemplate(design::EmbeddedFormTemplate(), window.editor().page(), window.editor().placement());
+    EXPECT_TRUE(tamsel::test::ReadFile("papier.pdf") == design::PrintedAtTrueSize(filled))
         << "the design is under the fields";
 }
 
