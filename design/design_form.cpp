@@ -240,7 +240,7 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
 }
 
 std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
-                                    const DesignTools& tools) {
+                                    const DesignTools& tools, Backdrop backdrop) {
     if (auto problem = CheckPlacement(placement, design.page())) return problem;
     if (platform::SameExistingFile(design.file(), formName)) {
         return "le formulaire ne peut pas remplacer le dessin " + Quoted(design.file()) + " : donnez-lui un autre nom.";
@@ -250,24 +250,31 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
     // meanwhile takes them for a live run's and leaves them.
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary fields(TemporaryNames().Next(folder, ".pdf"));
-    if (auto problem = Write(fields.name(), FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement),
+    const std::string filled = FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement);
+    if (auto problem = Write(fields.name(), backdrop == Backdrop::PrintedPaper ? PrintedAtTrueSize(filled) : filled,
                              "le formulaire " + Quoted(formName))) {
         return problem;
     }
     auto images = PlacedImages(placement.pictures);
     if (auto* problem = std::get_if<std::string>(&images)) return std::move(*problem);
-    Temporary form(TemporaryNames().Next(folder, ".pdf"));
-    if (auto problem = Run({tools.formFiller, fields.name(), "background", design.pdf(), "output", form.name()},
-                           form.name(), tools)) {
-        return "le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : " + *problem;
-    }
     const auto& placed = std::get<std::vector<PlacedImage>>(images);
+    // On printed paper the design is the paper itself: the form is the
+    // fields (and the pictures) alone.
+    Temporary form(TemporaryNames().Next(folder, ".pdf"));
+    Temporary* unsignedForm = &fields;
+    if (backdrop == Backdrop::Design) {
+        if (auto problem = Run({tools.formFiller, fields.name(), "background", design.pdf(), "output", form.name()},
+                               form.name(), tools)) {
+            return "le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : " + *problem;
+        }
+        unsignedForm = &form;
+    }
     if (placed.empty()) {
-        if (Status moved = form.MoveTo(formName); !moved.ok()) return moved.reason();
+        if (Status moved = unsignedForm->MoveTo(formName); !moved.ok()) return moved.reason();
         return std::nullopt;
     }
     Temporary signedForm(TemporaryNames().Next(folder, ".pdf"));
-    if (auto problem = DrawImages(form.name(), placed, signedForm.name(), tools)) return problem;
+    if (auto problem = DrawImages(unsignedForm->name(), placed, signedForm.name(), tools)) return problem;
     if (Status moved = signedForm.MoveTo(formName); !moved.ok()) return moved.reason();
     return std::nullopt;
 }

@@ -84,11 +84,13 @@ private:
 std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools);
 
 // Writes the form of `design` with its fields where `placement` puts them,
-// and its pictures drawn in their boxes, to `formName`, replacing what has that name (but never the design
-// itself). Whatever goes wrong leaves `formName` as it was; the French
+// and its pictures drawn in their boxes, to `formName`, replacing what has
+// that name (but never the design itself). For printed paper the form has
+// the design's page as shown and only the fields and pictures, without the
+// design. Whatever goes wrong leaves `formName` as it was; the French
 // reason, or no value once the form is in place.
 std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
-                                    const DesignTools& tools);
+                                    const DesignTools& tools, Backdrop backdrop = Backdrop::Design);
 
 // Writes the Tamsel form `design` (isForm()) with its own fields as they are
 // and `pictures` drawn on its page to `formName`, replacing what has that

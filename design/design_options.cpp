@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <variant>
 
 #include "list/command_line.h"
@@ -12,7 +13,21 @@ namespace tamsel::design {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { Output, NameBox, DateBox, Size, AlignmentChoice, Extra, Picture, Sample, Help, Version };
+enum Option {
+    Output,
+    NameBox,
+    DateBox,
+    Size,
+    AlignmentChoice,
+    Extra,
+    Picture,
+    Sample,
+    NoBackdrop,
+    Shift,
+    TestPage,
+    Help,
+    Version
+};
 
 constexpr OptionName kOptions[] = {
     {'o', "formulaire", Option::Output, true},
@@ -23,6 +38,9 @@ constexpr OptionName kOptions[] = {
     {0, "champ", Option::Extra, true},
     {0, "image", Option::Picture, true},
     {0, "exemple", Option::Sample, true},
+    {0, "sans-fond", Option::NoBackdrop, false},
+    {0, "decalage", Option::Shift, true},
+    {0, "mire", Option::TestPage, true},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -163,6 +181,24 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
             if (value.empty()) return "le diplôme d’essai (" + given.spelling + ") ne peut pas être vide.";
             options.sampleName = value;
             break;
+        case Option::NoBackdrop: options.backdrop = Backdrop::PrintedPaper; break;
+        case Option::Shift: {
+            const std::size_t comma = value.find(',');
+            const std::optional<double> x = Number(std::string_view(value).substr(0, comma));
+            const std::optional<double> y =
+                comma == std::string::npos ? std::nullopt : Number(std::string_view(value).substr(comma + 1));
+            if (!x || !y || !std::isfinite(*x) || !std::isfinite(*y)) {
+                return Quoted(value) + " n’est pas un décalage valable (" + given.spelling +
+                       " attend X,Y en millimètres, vers la droite et vers le bas, négatifs vers la gauche et vers "
+                       "le haut : par exemple 1.5,-2).";
+            }
+            options.offset = {*x, *y};
+            break;
+        }
+        case Option::TestPage:
+            if (value.empty()) return "la page d’essai (" + given.spelling + ") ne peut pas être vide.";
+            options.testPageName = value;
+            break;
         case Option::Help:
         case Option::Version: break;
     }
@@ -282,6 +318,11 @@ std::string PictureArguments(const std::vector<PictureBox>& pictures) {
     return text;
 }
 
+std::string OffsetArgument(Offset offset) {
+    if (offset.x == 0 && offset.y == 0) return {};
+    return " --decalage " + OptionNumber(offset.x) + "," + OptionNumber(offset.y);
+}
+
 std::string DesignUsage() {
     return "Utilisation : tamsel-modele DESSIN -o FORMULAIRE [options]\n"
            "\n"
@@ -326,6 +367,17 @@ std::string DesignUsage() {
            "                             autant de fois qu’il y a d’images\n"
            "      --exemple FICHIER      fait aussi un diplôme d’essai, rempli d’un long\n"
            "                             nom, pour voir les cases\n"
+           "      --sans-fond            pour un papier déjà imprimé (diplômes vierges) :\n"
+           "                             le formulaire a la page du dessin, mais n’imprime\n"
+           "                             que le texte des cases, pas le dessin (les images\n"
+           "                             données par --image, elles, s’impriment)\n"
+           "      --decalage X,Y         déplace toutes les cases de X mm vers la droite et\n"
+           "                             de Y mm vers le bas (négatifs : vers la gauche,\n"
+           "                             vers le haut), pour corriger l’écart mesuré de\n"
+           "                             l’imprimante ; décimales après un point\n"
+           "      --mire FICHIER         fait aussi une page d’essai de l’imprimante : les\n"
+           "                             cadres des cases et une règle de 10 cm, à imprimer\n"
+           "                             à 100 % sur papier blanc et à poser sur un diplôme\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"
@@ -333,6 +385,7 @@ std::string DesignUsage() {
            "  tamsel-modele \"diplôme de l’école.pdf\" -o diplome.pdf --nom 30,80,237,20\n"
            "  tamsel-modele dessin.png -o diplome.pdf --champ Classe=30,120,100,10,14,gauche\n"
            "  tamsel-modele diplome.pdf -o signé.pdf --image signature.png=200,160,70,25\n"
+           "  tamsel-modele scan.jpg -o diplome.pdf --sans-fond --mire mire.pdf\n"
            "\n"
            "Le programme pdftk.exe doit se trouver à côté de tamsel-modele, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"

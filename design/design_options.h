@@ -21,6 +21,11 @@ struct DesignOptions {
     std::vector<ExtraBox> extras;           // --champ, in the order given
     std::vector<PictureBox> pictures;       // --image, in the order given
     std::optional<std::string> sampleName;  // a sample certificate to make too
+    // --sans-fond: for printed paper. --decalage: added to every box. --mire:
+    // the printer's test page to make too.
+    Backdrop backdrop = Backdrop::Design;
+    Offset offset;
+    std::optional<std::string> testPageName;
 };
 
 struct ParsedDesignCommandLine {
@@ -47,6 +52,9 @@ std::string PlacementArguments(const Placement& placement);
 
 // The pictures as the options write them: "--image signature.png=200,170,60,25 …".
 std::string PictureArguments(const std::vector<PictureBox>& pictures);
+// An offset as the option writes it, after a blank: " --decalage 1.5,-2";
+// empty for none.
+std::string OffsetArgument(Offset offset);
 
 // The French usage text, ending with a line end.
 std::string DesignUsage();

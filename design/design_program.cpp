@@ -2,6 +2,7 @@
 
 #include "design/design_form.h"
 #include "design/design_options.h"
+#include "design/test_page.h"
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
@@ -14,10 +15,12 @@ namespace tamsel::design {
 namespace {
 
 // Why the file `name`, which the program is to write as `what` ("le
-// formulaire"), cannot be: a folder's name (`example` the file it could
-// hold), or a folder that takes no new file, with the system's reason. Found
-// before the design is read, whose reports are written beside the form.
-std::optional<std::string> UnwritableFile(const std::string& name, const std::string& what, const char* example) {
+// formulaire", `written` agreeing with it), cannot be: a folder's name
+// (`example` the file it could hold), or a folder that takes no new file,
+// with the system's reason. Found before the design is read, whose reports
+// are written beside the form.
+std::optional<std::string> UnwritableFile(const std::string& name, const std::string& what, const char* example,
+                                          const char* written = "écrit") {
     if (FileNameOf(name).empty() || platform::KindOf(name) == platform::FileKind::Folder) {
         return what + " " + Quoted(name) + " est un dossier : donnez le nom d’un fichier, par exemple " +
                Quoted(JoinPath(name, example)) + ".";
@@ -28,7 +31,7 @@ std::optional<std::string> UnwritableFile(const std::string& name, const std::st
         platform::NewFile file(probe.name());
         file.Close();
     } catch (const platform::FileError& error) {
-        return what + " " + Quoted(name) + " ne peut pas être écrit dans le dossier " +
+        return what + " " + Quoted(name) + " ne peut pas être " + written + " dans le dossier " +
                Quoted(folder.empty() ? "." : folder) + " : " + error.reason() + ".";
     }
     return std::nullopt;
@@ -52,21 +55,34 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
         case ParsedDesignCommandLine::Action::Run: break;
     }
     const DesignOptions& options = command.options;
-    if (const std::optional<std::string>& sample = options.sampleName) {
-        if (SameFile(*sample, options.designName)) {
-            return refuse("le diplôme d’essai " + Quoted(*sample) +
+    // The other files asked for, with what they are called and a name they could take.
+    const struct {
+        const std::optional<std::string>& name;
+        std::string what;
+        const char* example;
+        const char* written;
+    } others[] = {{options.sampleName, "le diplôme d’essai", "essai.pdf", "écrit"},
+                  {options.testPageName, "la page d’essai", "mire.pdf", "écrite"}};
+    for (const auto& other : others) {
+        if (!other.name) continue;
+        if (SameFile(*other.name, options.designName)) {
+            return refuse(other.what + " " + Quoted(*other.name) +
                           " remplacerait le dessin : donnez-lui un autre nom.");
         }
-        if (SameFile(*sample, options.formName)) {
-            return refuse("le diplôme d’essai " + Quoted(*sample) + " remplacerait le formulaire " +
+        if (SameFile(*other.name, options.formName)) {
+            return refuse(other.what + " " + Quoted(*other.name) + " remplacerait le formulaire " +
                           Quoted(options.formName) + " : donnez-lui un autre nom.");
         }
     }
+    if (options.sampleName && options.testPageName && SameFile(*options.sampleName, *options.testPageName)) {
+        return refuse("la page d’essai " + Quoted(*options.testPageName) +
+                      " remplacerait le diplôme d’essai : donnez-lui un autre nom.");
+    }
     if (const auto problem = UnwritableFile(options.formName, "le formulaire", kTemplateName)) return refuse(*problem);
-    if (options.sampleName) {
-        if (const auto problem = UnwritableFile(*options.sampleName, "le diplôme d’essai", "essai.pdf")) {
+    for (const auto& other : others) {
+        if (!other.name) continue;
+        if (const auto problem = UnwritableFile(*other.name, other.what, other.example, other.written))
             return refuse(*problem);
-        }
     }
 
     const std::optional<std::string> formFiller = services.findProgram(kFormFiller);
@@ -77,11 +93,14 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
     auto opened = OpenDesign(options.designName, tools);
     if (const auto* problem = std::get_if<std::string>(&opened)) return refuse(*problem);
     const Design& design = std::get<Design>(opened);
-    const bool keepsFields = design.isForm() && !MovesFields(options);
+    // A Tamsel form keeps its fields unless they are moved, or the page they lie on is left out.
+    const bool keepsFields = design.isForm() && !MovesFields(options) && options.backdrop == Backdrop::Design &&
+                             options.offset.x == 0 && options.offset.y == 0;
     const Placement placement = PlacementOf(options, design.page());
-    if (const std::optional<std::string> problem = keepsFields
-                                                       ? SignForm(design, options.pictures, options.formName, tools)
-                                                       : MakeForm(design, placement, options.formName, tools)) {
+    if (const std::optional<std::string> problem =
+            keepsFields
+                ? SignForm(design, options.pictures, options.formName, tools)
+                : MakeForm(design, Moved(placement, options.offset), options.formName, tools, options.backdrop)) {
         return refuse(*problem);
     }
     std::vector<std::string> notes = design.notes();
@@ -89,24 +108,36 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
     int status = notes.empty() ? kFormMade : kFormMadeWithWarnings;
     for (const std::string& note : notes) services.errors("tamsel-modele : attention : " + note + "\n");
     const std::string page =
-        ", page de " + MillimetresText(design.page().width) + " × " + MillimetresText(design.page().height) + " mm.\n";
+        ", page de " + MillimetresText(design.page().width) + " × " + MillimetresText(design.page().height) + " mm";
     if (keepsFields) {
         services.output("Formulaire " + Quoted(options.formName) + " fait d’après le formulaire " +
-                        Quoted(options.designName) + ", ses champs gardés" + page +
+                        Quoted(options.designName) + ", ses champs gardés" + page + ".\n" +
                         (options.pictures.empty() ? std::string("Aucune image ajoutée.")
                                                   : "Ses images : " + PictureArguments(options.pictures)) +
                         "\n");
     } else {
         services.output("Formulaire " + Quoted(options.formName) + " fait d’après " + Quoted(options.designName) +
-                        page + "Ses cases : " + PlacementArguments(placement) + "\n");
+                        page +
+                        (options.backdrop == Backdrop::PrintedPaper
+                             ? ", sans le dessin : pour du papier déjà imprimé, à imprimer à 100 %"
+                             : "") +
+                        ".\nSes cases : " + PlacementArguments(placement) + OffsetArgument(options.offset) + "\n");
     }
     if (options.sampleName) {
         if (const std::optional<std::string> problem =
-                FillSample(options.formName, *options.sampleName, tools, placement.extras)) {
+                FillSample(options.formName, *options.sampleName, tools, printed.extras)) {
             services.errors("tamsel-modele : attention : " + *problem + "\n");
             status = kFormMadeWithWarnings;
         } else {
             services.output("Diplôme d’essai : " + Quoted(*options.sampleName) + ".\n");
+        }
+    }
+    if (options.testPageName) {
+        if (const std::optional<std::string> problem = MakeTestPage(design.page(), printed, *options.testPageName)) {
+            services.errors("tamsel-modele : attention : " + *problem + "\n");
+            status = kFormMadeWithWarnings;
+        } else {
+            services.output("Page d’essai de l’imprimante : " + Quoted(*options.testPageName) + ".\n");
         }
     }
     return status;

@@ -43,12 +43,12 @@ std::optional<std::string> ReplaceQuestion(const std::string& form) {
            (old ? " L’ancien sera gardé sous le nom " + Quoted(FileNameOf(*old)) + "." : std::string());
 }
 
-SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form,
-                   const DesignTools& tools) {
+SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form, const DesignTools& tools,
+                   Backdrop backdrop) {
     // What MakeForm refuses at once is refused before anything is renamed.
     if (platform::FileIsMissing(form) || CheckPlacement(placement, design.page()) ||
         platform::SameExistingFile(design.file(), form)) {
-        return {MakeForm(design, placement, form, tools), {}};
+        return {MakeForm(design, placement, form, tools, backdrop), {}};
     }
     const std::optional<std::string> old = OldFormName(form);
     if (!old) {
@@ -61,7 +61,7 @@ SavedForm SaveForm(const Design& design, const Placement& placement, const std::
     } catch (const platform::FileError& error) {
         return {"le formulaire " + Quoted(form) + " ne peut pas être mis de côté : " + error.reason() + ".", {}};
     }
-    if (auto problem = MakeForm(design, placement, form, tools)) {
+    if (auto problem = MakeForm(design, placement, form, tools, backdrop)) {
         try {
             platform::RenameReplacing(*old, form);
         } catch (const platform::FileError& error) {

@@ -30,9 +30,11 @@ struct SavedForm {
     std::string keptAs;                  // where the file it replaced went; empty when none did
 };
 
-// Writes the form of `design` with `placement` to `form`. A file of that
-// name is first renamed to OldFormName(form), and renamed back when the
-// form cannot be made: whatever goes wrong, `form` is as it was.
-SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form, const DesignTools& tools);
+// Writes the form of `design` with `placement` to `form`, over the design
+// or for printed paper as `backdrop` says. A file of that name is first
+// renamed to OldFormName(form), and renamed back when the form cannot be
+// made: whatever goes wrong, `form` is as it was.
+SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form, const DesignTools& tools,
+                   Backdrop backdrop = Backdrop::Design);
 
 }  // namespace tamsel::design

@@ -213,4 +213,20 @@ std::string FillFormTemplate(std::string_view form, PageSize page, const Placeme
     return WithExtraFields(slots.bytes(), page, placement.extras);
 }
 
+std::string PrintedAtTrueSize(const std::string& form) {
+    try {
+        const pdf::ClassicFile file(form);
+        pdf::Update update(file);
+        const unsigned rootNumber = ReferenceOf(file.trailer().Find("/Root"), "the catalog");
+        Object root = file.Read(rootNumber);
+        Object preferences{Object::Kind::Dictionary, {}, 0, 0, {}};
+        preferences.Set("/PrintScaling", pdf::Token("/None"));
+        root.Set("/ViewerPreferences", std::move(preferences));
+        update.Put(rootNumber, std::move(root));
+        return form + update.Appendix();
+    } catch (const pdf::ShapeError& error) {
+        Broken(error.what());
+    }
+}
+
 }  // namespace tamsel::design

@@ -24,4 +24,10 @@ std::string_view EmbeddedFormTemplate();
 // field is a fault of the build: std::logic_error.
 std::string FillFormTemplate(std::string_view form, PageSize page, const Placement& placement);
 
+// The filled form `form` asking viewers to print its page at its true size
+// (/ViewerPreferences /PrintScaling /None, which the certificates filled
+// from it keep), as an incremental update: for printed paper, where a page
+// scaled to fit puts every name beside its place.
+std::string PrintedAtTrueSize(const std::string& form);
+
 }  // namespace tamsel::design

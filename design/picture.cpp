@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "design/pdf_writing.h"
+
 namespace tamsel::design {
 namespace {
 
@@ -313,21 +315,7 @@ std::string PicturePdf(const Picture& picture, PageSize page) {
             std::to_string(picture.height) + " " + picture.imageEntries + " /Length " +
             std::to_string(picture.data.size()) + " >>\nstream\n" + picture.data + "\nendstream",
     };
-    std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<std::size_t> offsets;
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const std::size_t offset : offsets) {
-        const std::string number = std::to_string(offset);
-        pdf += std::string(10 - number.size(), '0') + number + " 00000 n \n";
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return pdf;
+    return PdfOfObjects(objects);
 }
 
 }  // namespace tamsel::design

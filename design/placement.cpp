@@ -150,6 +150,17 @@ Placement DefaultPlacement(PageSize page) {
     return placement;
 }
 
+Placement Moved(Placement placement, Offset offset) {
+    const auto move = [&](FieldPlacement& field) {
+        field.box.x += offset.x;
+        field.box.y += offset.y;
+    };
+    move(placement.name);
+    move(placement.date);
+    for (ExtraBox& extra : placement.extras) move(extra.placement);
+    return placement;
+}
+
 std::optional<std::string> CheckPlacement(const Placement& placement, PageSize page) {
     if (auto problem = CheckField(placement.name, "la case du nom", "du nom", page)) return problem;
     if (auto problem = CheckField(placement.date, "la case de la date", "de la date", page)) return problem;

@@ -71,6 +71,20 @@ struct Placement {
     std::vector<PictureBox> pictures{};  // drawn in this order, each over the ones before
 };
 
+// Where the form prints: over the design, or on paper that already has it
+// printed, where only the fields' text is wanted.
+enum class Backdrop { Design, PrintedPaper };
+
+// How far every box is moved, in millimetres, to the right and down: the
+// correction of a printer that does not put its ink where the page says.
+struct Offset {
+    double x = 0;
+    double y = 0;
+};
+
+// `placement` with every box moved by `offset`.
+Placement Moved(Placement placement, Offset offset);
+
 // What a first try gives on any page: the name centred a little above the
 // middle, across most of the page's width, the date at the bottom left,
 // both in automatic sizes.

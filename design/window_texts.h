@@ -13,6 +13,11 @@ inline constexpr const char* kAlignmentNames[] = {"À gauche", "Au centre", "À 
 inline constexpr const char* kHandlingHint =
     "Glissez une case pour la déplacer, ses bords pour la redimensionner ; flèches : 1 mm, Maj+flèches : 10 mm, "
     "Ctrl+flèches : la taille.";
+// The choice of a form for certificates bought already printed.
+inline constexpr const char* kPrintedPaperChoice = "Papier pré-imprimé : ne pas imprimer le dessin";
+inline constexpr const char* kPrintedPaperHint =
+    "Pour des diplômes déjà imprimés : le formulaire enregistré n’a que le texte des cases, à la taille de la page "
+    "du dessin. L’aperçu montre les noms sur le dessin, là où ils tomberont sur le papier.";
 inline constexpr const char* kReadingDesign = "Lecture du dessin…";
 inline constexpr const char* kMakingPreview = "Aperçu en cours…";
 inline constexpr const char* kSavingForm = "Enregistrement…";

@@ -12,6 +12,7 @@
 #include "design/design_options.h"
 #include "design/design_program.h"
 #include "design/form_template.h"
+#include "design/test_page.h"
 #include "generation/form_data.h"
 #include "tests/design/design_files.h"
 #include "tests/list/fake_form_filler.h"
@@ -153,6 +154,51 @@ TEST_F(DesignForm, APageTurnedAndCroppedAwayFromTheOriginIsMovedToItFirst) {
     EXPECT_NE(update.find("stream\nq 1 0 0 1 -100.0000 -100.0000 cm\nendstream"), std::string::npos) << update;
     ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools), std::nullopt);
     EXPECT_EQ(pdftk.calls.back().at(3), design.pdf());
+}
+
+// For printed paper the form is the filled template alone, its page the
+// design's as shown: the design is neither put under it nor moved.
+TEST_F(DesignForm, AFormForPrintedPaperHasTheDesignsPageAndOnlyTheFields) {
+    const struct {
+        const char* label;
+        std::string report;
+        PageSize shown;
+    } designs[] = {
+        {"upright", kA4Landscape, {297, 210}},
+        {"turned and cropped", kTurnedAndCropped, {842 / kPointsPerMillimetre, 595 / kPointsPerMillimetre}},
+    };
+    WriteFile("dessin.pdf", test::ClassicPdf({
+                                "<< /Type /Catalog /Pages 2 0 R >>",
+                                "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 1000 1000] >>",
+                                "<< /Type /Page /Parent 2 0 R /CropBox [100 100 695 942] /Rotate 90 >>",
+                            }));
+    for (const auto& d : designs) {
+        pdftk.pageReport = d.report;
+        const Design design = Open("dessin.pdf");
+        EXPECT_NEAR(design.page().width, d.shown.width, 0.01) << d.label;
+        EXPECT_NEAR(design.page().height, d.shown.height, 0.01) << d.label;
+        pdftk.calls.clear();
+        Placement placement = DefaultPlacement(design.page());
+        placement.extras = {{"Classe", {{30, 120, 100, 10}, kAutomaticSize, Alignment::Centre}}};
+        WriteFile("diplome.pdf", "the form of before");
+        ASSERT_EQ(MakeForm(design, placement, "diplome.pdf", tools, Backdrop::PrintedPaper), std::nullopt) << d.label;
+        EXPECT_TRUE(pdftk.calls.empty()) << d.label << ": nothing put under the fields";
+        EXPECT_EQ(ReadFile("diplome.pdf"),
+                  PrintedAtTrueSize(FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement)))
+            << d.label;
+        // No temporary stays but the turned design's copy, which goes with the design.
+        if (design.pdf() == "dessin.pdf") {
+            EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf", "diplome.pdf"})) << d.label;
+        }
+    }
+    // A box off the page is refused there as over a design, and leaves the form of before.
+    pdftk.pageReport = kA4Landscape;
+    const Design design = Open("dessin.pdf");
+    WriteFile("diplome.pdf", "the form of before");
+    EXPECT_EQ(
+        MakeForm(design, Moved(DefaultPlacement(design.page()), {0, 40}), "diplome.pdf", tools, Backdrop::PrintedPaper),
+        "la case de la date (X 29,7, Y 214,7, L 80, H 8 mm) sort de la page, qui mesure 297 × 210 mm.");
+    EXPECT_EQ(ReadFile("diplome.pdf"), "the form of before");
 }
 
 TEST_F(DesignForm, APageTurnedAndCroppedThatCannotBeMovedIsRefused) {
@@ -457,6 +503,55 @@ TEST_F(DesignProgram, WarningsAreStatusOneAndFailuresStatusTwo) {
     EXPECT_FALSE(fs::exists("g.pdf"));
 }
 
+// Printed paper: the form without the design, every box moved by the
+// printer's offset, the test page's frames where the ink will fall; the
+// cases are said as typed, with the offset, to be typed again.
+TEST_F(DesignProgram, MakesAFormForPrintedPaperWithItsOffsetAndTestPage) {
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "f.pdf", "--sans-fond", "--nom", "30,60,237,25", "--champ",
+                   "Classe=30,120,100,10", "--decalage", "1.5,-2", "--mire", "mire.pdf", "--exemple", "essai.pdf"}),
+              kFormMade)
+        << errors;
+    EXPECT_EQ(output,
+              "Formulaire « f.pdf » fait d’après « dessin.pdf », page de 297 × 210 mm, sans le dessin : pour du "
+              "papier déjà imprimé, à imprimer à 100 %.\n"
+              "Ses cases : --nom 30,60,237,25 --date 29.7,174.7,80,8 --champ Classe=30,120,100,10 --decalage "
+              "1.5,-2\n"
+              "Diplôme d’essai : « essai.pdf ».\n"
+              "Page d’essai de l’imprimante : « mire.pdf ».\n");
+    EXPECT_EQ(errors, "");
+    const PageSize page = {841.89 / kPointsPerMillimetre, 595.28 / kPointsPerMillimetre};
+    Placement moved = DefaultPlacement(page);
+    moved.name.box = {31.5, 58, 237, 25};
+    moved.date.box.x += 1.5;
+    moved.date.box.y -= 2;
+    moved.extras = {{"Classe", {{31.5, 118, 100, 10}, kAutomaticSize, Alignment::Centre}}};
+    EXPECT_EQ(ReadFile("f.pdf"), PrintedAtTrueSize(FillFormTemplate(EmbeddedFormTemplate(), page, moved)));
+    EXPECT_EQ(ReadFile("mire.pdf"), TestPagePdf(page, moved));
+    for (const auto& words : pdftk.calls) EXPECT_NE(words.at(2), "background");
+    EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"dessin.pdf", "essai.pdf", "f.pdf", "mire.pdf"}));
+
+    // An offset that takes a box off the page makes nothing.
+    errors.clear();
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "g.pdf", "--sans-fond", "--decalage", "0,40"}), kNothingMade);
+    EXPECT_EQ(errors,
+              "tamsel-modele : la case de la date (X 29,7, Y 214,7, L 80, H 8 mm) sort de la page, qui mesure 297 × "
+              "210 mm.\n");
+    EXPECT_FALSE(fs::exists("g.pdf"));
+
+    // A page too small for the ruler still has its form, with a warning.
+    errors.clear();
+    output.clear();
+    pdftk.pageReport =
+        "NumberOfPages: 1\nPageMediaBegin\nPageMediaNumber: 1\nPageMediaRotation: 0\nPageMediaRect: 0 0 "
+        "283.46 141.73\nPageMediaDimensions: 283.46 141.73\n";
+    EXPECT_EQ(Run({"dessin.pdf", "-o", "carte.pdf", "--sans-fond", "--mire", "mire-carte.pdf"}), kFormMadeWithWarnings);
+    EXPECT_EQ(errors,
+              "tamsel-modele : attention : la page d’essai « mire-carte.pdf » n’a pas été faite : la page du dessin "
+              "mesure 100 × 50 mm, et la règle de 10 cm et sa légende demandent au moins 120 × 60 mm.\n");
+    EXPECT_TRUE(fs::exists("carte.pdf"));
+    EXPECT_FALSE(fs::exists("mire-carte.pdf"));
+}
+
 struct Unwritten {
     const char* label;
     std::vector<std::string> arguments;
@@ -528,6 +623,23 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr,
                   "le formulaire « sortie » est un dossier : donnez le nom d’un fichier, par exemple « "
                   "sortie/diplome.pdf »."},
+        Unwritten{"ATestPageOverTheDesign",
+                  {"dessin.pdf", "-o", "f.pdf", "--mire", "dessin.pdf"},
+                  nullptr,
+                  "la page d’essai « dessin.pdf » remplacerait le dessin : donnez-lui un autre nom."},
+        Unwritten{"ATestPageOverTheForm",
+                  {"dessin.pdf", "-o", "f.pdf", "--sans-fond", "--mire", "./f.pdf"},
+                  nullptr,
+                  "la page d’essai « ./f.pdf » remplacerait le formulaire « f.pdf » : donnez-lui un autre nom."},
+        Unwritten{"ATestPageOverTheSample",
+                  {"dessin.pdf", "-o", "f.pdf", "--exemple", "essai.pdf", "--mire", "essai.pdf"},
+                  nullptr,
+                  "la page d’essai « essai.pdf » remplacerait le diplôme d’essai : donnez-lui un autre nom."},
+        Unwritten{"ATestPageInAMissingFolder",
+                  {"dessin.pdf", "-o", "f.pdf", "--mire", "nodir/mire.pdf"},
+                  nullptr,
+                  "la page d’essai « nodir/mire.pdf » ne peut pas être écrite dans le dossier « nodir » : le "
+                  "dossier n’existe pas."},
         Unwritten{"ASampleThatIsAFolder",
                   {"dessin.pdf", "-o", "f.pdf", "--exemple", "sortie"},
                   nullptr,

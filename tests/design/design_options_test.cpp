@@ -91,6 +91,15 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
          "« milieu » n’est pas un alignement valable (--alignement attend gauche, centre ou droite)."},
         {{"d.pdf", "-o", "f.pdf", "--exemple", ""}, "le diplôme d’essai (--exemple) ne peut pas être vide."},
         {{"d.pdf", "-o", "f.pdf", "--help=oui"}, "l’option --help ne prend pas de valeur."},
+        {{"d.pdf", "-o", "f.pdf", "--sans-fond=oui"}, "l’option --sans-fond ne prend pas de valeur."},
+        {{"d.pdf", "-o", "f.pdf", "--mire", ""}, "la page d’essai (--mire) ne peut pas être vide."},
+        {{"d.pdf", "-o", "f.pdf", "--decalage", "1;5"}, "« 1;5 » n’est pas un décalage valable"},
+        {{"d.pdf", "-o", "f.pdf", "--decalage", "1.5"},
+         "« 1.5 » n’est pas un décalage valable (--decalage attend X,Y en millimètres, vers la droite et vers le "
+         "bas, négatifs vers la gauche et vers le haut : par exemple 1.5,-2)."},
+        {{"d.pdf", "-o", "f.pdf", "--decalage=1.5,-2,3"}, "« 1.5,-2,3 » n’est pas un décalage valable"},
+        {{"d.pdf", "-o", "f.pdf", "--decalage", "inf,0"}, "« inf,0 » n’est pas un décalage valable"},
+        {{"d.pdf", "-o", "f.pdf", "--decalage", ",2"}, "« ,2 » n’est pas un décalage valable"},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe"},
          "« Classe »"
          " n’est pas une case valable (--champ attend NOM=X,Y,L,H, puis si besoin la taille des lettres et "
@@ -121,6 +130,36 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
         EXPECT_EQ(parsed.action, Action::Refuse) << c.saying;
         EXPECT_TRUE(parsed.error.starts_with(c.saying)) << parsed.error;
     }
+}
+
+TEST(DesignCommandLine, PrintedPaperItsOffsetAndItsTestPage) {
+    const ParsedDesignCommandLine plain = ParseDesignCommandLine({"d.pdf", "-o", "f.pdf"});
+    ASSERT_EQ(plain.action, Action::Run) << plain.error;
+    EXPECT_EQ(plain.options.backdrop, Backdrop::Design);
+    EXPECT_EQ(OffsetArgument(plain.options.offset), "");
+    EXPECT_FALSE(plain.options.testPageName);
+
+    const ParsedDesignCommandLine parsed =
+        ParseDesignCommandLine({"d.pdf", "-o", "f.pdf", "--sans-fond", "--decalage", "-1.5,2", "--mire=mire.pdf"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_EQ(parsed.options.backdrop, Backdrop::PrintedPaper);
+    EXPECT_DOUBLE_EQ(parsed.options.offset.x, -1.5);
+    EXPECT_DOUBLE_EQ(parsed.options.offset.y, 2);
+    EXPECT_EQ(parsed.options.testPageName, "mire.pdf");
+    EXPECT_EQ(OffsetArgument(parsed.options.offset), " --decalage -1.5,2");
+    EXPECT_EQ(OffsetArgument({0, -0.5}), " --decalage 0,-0.5");
+
+    // Every box moves, the extra ones too; sizes and alignments stay.
+    Placement placement = DefaultPlacement({297, 210});
+    placement.extras = {{"Classe", {{30, 120, 100, 10}, 12, Alignment::Left}}};
+    const Placement moved = Moved(placement, parsed.options.offset);
+    ExpectBox(moved.name.box, {placement.name.box.x - 1.5, placement.name.box.y + 2, placement.name.box.width,
+                               placement.name.box.height});
+    ExpectBox(moved.date.box, {placement.date.box.x - 1.5, placement.date.box.y + 2, 80, 8});
+    ASSERT_EQ(moved.extras.size(), 1u);
+    ExpectBox(moved.extras[0].placement.box, {28.5, 122, 100, 10});
+    EXPECT_EQ(moved.extras[0].placement.fontSize, 12);
+    EXPECT_EQ(moved.extras[0].placement.alignment, Alignment::Left);
 }
 
 TEST(DesignCommandLine, TheDefaultsTakeWhatIsNotGivenAndTheCasesAreWrittenBackAsTyped) {

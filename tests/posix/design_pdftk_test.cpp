@@ -11,13 +11,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <sstream>
 
 #include "design/design_form.h"
 #include "design/form_template.h"
+#include "design/test_page.h"
 #include "generation/form_data.h"
 #include "generation/name_text.h"
 #include "list/form_filler_runner.h"
@@ -533,6 +536,49 @@ protected:
     test::ScratchDirectory scratch;
 };
 
+// Printed paper: the school's certificates already carry the design, so the
+// form must draw nothing of it, only the text, in the boxes placed on the
+// design's page as it is shown.
+struct PrintedPaperCase {
+    const char* label;
+    const char* file;
+    std::string command;   // makes `file`
+    double width, height;  // the page as shown, in mm; 0: as the scan's size says
+};
+
+const PrintedPaperCase kPrintedPapers[] = {
+    {"FramedPdf", "dessin.pdf", MakeDesignPdf("dessin.pdf 841.89 595.28"), 297, 210},
+    {"StoredTurned", "dessin.pdf", MakeDesignPdf("dessin.pdf 595.28 841.89 --rotate 270"), 297, 210},
+    {"TurnedAndCropped", "dessin.pdf", MakeDesignPdf("dessin.pdf 1000 1000 --rotate 90 --crop 100,100,695,942"),
+     842 / kPointsPerMillimetre, 595 / kPointsPerMillimetre},
+    {"TiltedScanJpeg", "scan.jpg", std::string(kScan) + "scan.jpg", 0, 0},
+};
+
+// Each page's size in points, as pdfinfo reads it.
+std::vector<std::pair<double, double>> PageSizes(const std::string& pdf) {
+    std::istringstream lines(Capture("pdfinfo -f 1 -l 1000 " + ShellQuoted(pdf)));
+    std::vector<std::pair<double, double>> sizes;
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find(" size:");
+        double width = 0, height = 0;
+        if (line.starts_with("Page ") && at != std::string::npos &&
+            std::sscanf(line.c_str() + at, " size: %lf x %lf", &width, &height) == 2) {
+            sizes.emplace_back(width, height);
+        }
+    }
+    return sizes;
+}
+
+// A white page of the size of `picture`.
+test::Picture BlankLike(const test::Picture& picture) {
+    return {picture.width, picture.height, std::vector<unsigned char>(picture.rgb.size(), 255)};
+}
+
+class PrintedPaperForm : public testing::TestWithParam<PrintedPaperCase> {
+protected:
+    test::ScratchDirectory scratch;
+};
+
 // Pixels that `before` draws dark in `box`, and of them those that `after` draws lighter.
 std::pair<std::size_t, std::size_t> DarkPixelsLightened(const test::Picture& before, const test::Picture& after,
                                                         const PixelBox& box) {
@@ -672,5 +718,199 @@ TEST_F(RealDesign, APrintFileOfASignedFormHoldsEachPictureOnce) {
     EXPECT_GT(InkAdded(test::ReadPicture("plain-1.ppm"), page, {stampPixels}).inside[0], 200u)
         << "the stamp is printed";
 }
+
+TEST_P(PrintedPaperForm, DrawsNothingOfTheDesignAndTheTextInsideItsBoxes) {
+    PrintedPaperCase c = GetParam();
+    ASSERT_TRUE(RunCommand(c.command, "make.log")) << ReadFile("make.log");
+    if (c.width == 0) {
+        // The scan at its density, 150 pixels an inch, once turned.
+        std::istringstream size(Capture("identify -format '%w %h' " + std::string(c.file)));
+        size >> c.width >> c.height;
+        c.width *= 25.4 / 150;
+        c.height *= 25.4 / 150;
+    }
+    const Design design = Opened(c.file);
+    EXPECT_NEAR(design.page().width, c.width, 0.05);
+    EXPECT_NEAR(design.page().height, c.height, 0.05);
+    Placement placement = DefaultPlacement(design.page());
+    placement.extras = {{"Classe", DefaultExtraPlacement(design.page(), 0)}};
+    ASSERT_EQ(MakeForm(design, placement, "formulaire.pdf", RealTools(), Backdrop::PrintedPaper), std::nullopt);
+    ASSERT_TRUE(RunCommand("qpdf --check formulaire.pdf", "qpdf.log")) << ReadFile("qpdf.log");
+
+    // The page as the design's is shown, in a viewer's points.
+    const std::vector<std::pair<double, double>> sizes = PageSizes("formulaire.pdf");
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].first, c.width * kPointsPerMillimetre, 0.05);
+    EXPECT_NEAR(sizes[0].second, c.height * kPointsPerMillimetre, 0.05);
+    EXPECT_NE(Capture("pdfinfo formulaire.pdf").find("Page rot:        0\n"), std::string::npos);
+    ASSERT_TRUE(test::RenderPage("formulaire.pdf", "form.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture form = test::ReadPicture("form.ppm");
+    EXPECT_NEAR(form.width, c.width * kPointsPerMillimetre * kPixelsPerPoint, 2);
+    EXPECT_NEAR(form.height, c.height * kPointsPerMillimetre * kPixelsPerPoint, 2);
+    const test::Picture blank = BlankLike(form);
+    EXPECT_EQ(InkAdded(blank, form, {}).pixels, 0u) << "the empty form draws something";
+
+    // Filled and flattened, as a list makes its certificates.
+    const Person& person = kPeople[std::size(kPeople) - 1];
+    const std::string date = "20/12/2026 - 9:05:00";
+    ASSERT_TRUE(WriteFormDataFile("nom.fdf", BuildFormDataFile("formulaire.pdf", {{"TextBox", CleanName(person.Full())},
+                                                                                  {"TextBox1", date},
+                                                                                  {"Classe", "Terminale B"}}))
+                    .ok());
+    ASSERT_TRUE(RunCommand("pdftk formulaire.pdf fill_form nom.fdf output diplome.pdf flatten", "fill.log"))
+        << ReadFile("fill.log");
+    EXPECT_NE(Capture("qpdf --qdf --object-streams=disable diplome.pdf -").find("/PrintScaling /None"),
+              std::string::npos)
+        << "the certificate does not ask to be printed at its true size";
+    ExpectDrawnWhole("diplome.pdf", placement.name.box, person.Full());
+    ExpectDrawnWhole("diplome.pdf", placement.date.box, date);
+    ExpectDrawnWhole("diplome.pdf", placement.extras[0].placement.box, "Terminale B");
+    ASSERT_TRUE(test::RenderPage("diplome.pdf", "diplome.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture certificate = test::ReadPicture("diplome.ppm");
+    ASSERT_EQ(certificate.width, form.width);
+    ASSERT_EQ(certificate.height, form.height);
+    const Ink ink = InkAdded(
+        blank, certificate,
+        {InPixels(placement.name.box), InPixels(placement.date.box), InPixels(placement.extras[0].placement.box)});
+    std::cout << c.label << ": " << ink.inside[0] << ", " << ink.inside[1] << " and " << ink.inside[2]
+              << " pixels of ink in the name's, the date's and the class's boxes, " << ink.outside << " outside\n";
+    EXPECT_GT(ink.inside[0], 500u);
+    EXPECT_GT(ink.inside[1], 100u);
+    EXPECT_GT(ink.inside[2], 100u);
+    EXPECT_EQ(ink.outside, 0u) << "ink of the design, or text outside its box";
+    const fs::path screenshot = fs::path(TAMSEL_SCREENSHOT_DIR) / ("printed-paper-" + std::string(c.label) + ".png");
+    RunCommand("convert diplome.ppm -resize 50% " + ShellQuoted(screenshot.string()), "convert.log");
+}
+
+INSTANTIATE_TEST_SUITE_P(Designs, PrintedPaperForm, testing::ValuesIn(kPrintedPapers),
+                         [](const testing::TestParamInfo<PrintedPaperCase>& testInfo) { return testInfo.param.label; });
+
+bool DarkNear(const test::Picture& picture, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (picture.Luminance(x + dx, y + dy) < 160) return true;
+        }
+    }
+    return false;
+}
+
+// The runs of dark pixels along row `y`, as [first, last] columns.
+std::vector<std::pair<int, int>> DarkRuns(const test::Picture& picture, int y) {
+    std::vector<std::pair<int, int>> runs;
+    for (int x = 0; x < picture.width; ++x) {
+        if (picture.Luminance(x, y) >= 160) continue;
+        if (!runs.empty() && runs.back().second == x - 1) {
+            runs.back().second = x;
+        } else {
+            runs.push_back({x, x});
+        }
+    }
+    return runs;
+}
+
+// The test page printed at its true size: its ruler 10 cm long with a tick
+// each millimetre, the boxes' frames where the text falls; an offset moves
+// the frames and the text by as much.
+TEST_F(RealDesign, TheTestPageMeasuresTenCentimetresAndTheOffsetMovesTheInk) {
+    ASSERT_TRUE(RunCommand(MakeDesignPdf("dessin.pdf 841.89 595.28"), "make.log")) << ReadFile("make.log");
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    const std::string program = std::string(TAMSEL_DESIGN_PROGRAM) + " dessin.pdf --sans-fond --nom 30,60,237,25 ";
+    ASSERT_TRUE(RunCommand(program + "-o droit.pdf --mire mire.pdf --exemple essai.pdf", "modele.log"))
+        << ReadFile("modele.log");
+    ASSERT_TRUE(RunCommand(program + "-o decale.pdf --decalage 5,-3 --mire mire-decalee.pdf --exemple essai-decale.pdf",
+                           "modele.log"))
+        << ReadFile("modele.log");
+    EXPECT_NE(ReadFile("modele.log").find("Ses cases : --nom 30,60,237,25 --date 29.7,174.7,80,8 --decalage 5,-3\n"),
+              std::string::npos)
+        << ReadFile("modele.log");
+
+    const double pixelsPerMillimetre = kPointsPerMillimetre * kPixelsPerPoint;
+    const auto pixels = [&](double millimetres) {
+        return static_cast<int>(std::lround(millimetres * pixelsPerMillimetre));
+    };
+    ASSERT_TRUE(test::RenderPage("mire.pdf", "mire.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture page = test::ReadPicture("mire.ppm");
+    EXPECT_NEAR(page.width, 297 * pixelsPerMillimetre, 2);
+    EXPECT_NEAR(page.height, 210 * pixelsPerMillimetre, 2);
+    // The ruler's line, and its ticks a millimetre above it.
+    const int line = page.height - pixels(kRulerBottom);
+    std::vector<std::pair<int, int>> runs;
+    for (int y = line - 2; y <= line + 2 && runs.empty(); ++y) {
+        for (const auto& run : DarkRuns(page, y)) {
+            if (run.second - run.first > 100) runs.push_back(run);
+        }
+    }
+    ASSERT_EQ(runs.size(), 1u) << "one ruler";
+    const double length = (runs[0].second - runs[0].first) / pixelsPerMillimetre;
+    std::cout << "The ruler is " << length << " mm long\n";
+    EXPECT_NEAR(length, kRulerLength, 0.4);
+    EXPECT_NEAR(runs[0].first, kRulerLeft * pixelsPerMillimetre, 2);
+    const std::vector<std::pair<int, int>> ticks = DarkRuns(page, line - pixels(1));
+    ASSERT_EQ(ticks.size(), 101u) << "a tick each millimetre";
+    EXPECT_NEAR((ticks.back().first - ticks.front().first) / pixelsPerMillimetre, kRulerLength, 0.4);
+
+    // The frames: the name's box and the date's, moved in the second page.
+    const Placement placement = DefaultPlacement({297, 210});
+    ASSERT_TRUE(test::RenderPage("mire-decalee.pdf", "mire-decalee.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture moved = test::ReadPicture("mire-decalee.ppm");
+    for (const Box& box : {Box{30, 60, 237, 25}, placement.date.box}) {
+        const int middle = pixels(box.y + box.height / 2);
+        EXPECT_TRUE(DarkNear(page, pixels(box.x), middle)) << box.x;
+        EXPECT_TRUE(DarkNear(page, pixels(box.x + box.width), middle)) << box.x;
+        EXPECT_TRUE(DarkNear(page, pixels(box.x + box.width / 2), pixels(box.y))) << box.y;
+        EXPECT_TRUE(DarkNear(moved, pixels(box.x + 5), pixels(box.y - 3 + box.height / 2))) << box.x;
+        EXPECT_FALSE(DarkNear(moved, pixels(box.x), middle)) << box.x;
+    }
+    // The caption, every letter with a glyph of its own.
+    const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs("mire.pdf");
+    for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << "mire.pdf: " << fault;
+    const std::string caption = test::DrawnText(glyphs, {0, 0, 297 * kPointsPerMillimetre, 40 * kPointsPerMillimetre});
+    EXPECT_NE(caption.find(test::WithoutSpaces("imprimez-la à 100 % (taille réelle)")), std::string::npos) << caption;
+    EXPECT_NE(caption.find(test::WithoutSpaces("sans « ajuster à la page »")), std::string::npos) << caption;
+
+    // The sample's ink, moved by the offset.
+    ASSERT_TRUE(test::RenderPage("essai.pdf", "essai.ppm", kPixelsPerPoint, "render.log"));
+    ASSERT_TRUE(test::RenderPage("essai-decale.pdf", "essai-decale.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture sample = test::ReadPicture("essai.ppm");
+    const Ink straight = InkAdded(BlankLike(sample), sample, {});
+    const Ink shifted = InkAdded(BlankLike(sample), test::ReadPicture("essai-decale.ppm"), {});
+    ASSERT_GT(straight.pixels, 500u);
+    EXPECT_NEAR(static_cast<double>(shifted.pixels), static_cast<double>(straight.pixels),
+                static_cast<double>(straight.pixels) / 50);
+    EXPECT_NEAR((shifted.bounds.left - straight.bounds.left) / pixelsPerMillimetre, 5, 0.2);
+    EXPECT_NEAR((shifted.bounds.right - straight.bounds.right) / pixelsPerMillimetre, 5, 0.2);
+    EXPECT_NEAR((shifted.bounds.top - straight.bounds.top) / pixelsPerMillimetre, -3, 0.2);
+    EXPECT_NEAR((shifted.bounds.bottom - straight.bounds.bottom) / pixelsPerMillimetre, -3, 0.2);
+}
+
+// A list printed onto the paper: the print file has the design's page, and
+// its certificates only the text.
+TEST_F(RealDesign, TheListsPrintFileKeepsThePageAndOnlyTheText) {
+    ASSERT_TRUE(RunCommand(MakeDesignPdf("dessin.pdf 595.28 841.89 --rotate 270"), "make.log")) << ReadFile("make.log");
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    ASSERT_TRUE(RunCommand(std::string(TAMSEL_DESIGN_PROGRAM) + " dessin.pdf -o diplome.pdf --sans-fond", "modele.log"))
+        << ReadFile("modele.log");
+    test::WriteFile("liste.csv", "Nom;Prénom\nDupont;Jean\nWałęsa;Łukasz\n");
+    std::string output;
+    ASSERT_EQ(test::RunListProgram(
+                  {"-f", "diplome.pdf", "-m", "imprimer.pdf", "-d", "Lyon, le 3 juillet 2026", "liste.csv"}, output),
+              0)
+        << output;
+    const std::vector<std::pair<double, double>> sizes = PageSizes("imprimer.pdf");
+    ASSERT_EQ(sizes.size(), 2u);
+    for (const auto& [width, height] : sizes) {
+        EXPECT_NEAR(width, 841.89, 0.01);
+        EXPECT_NEAR(height, 595.28, 0.01);
+    }
+    const Placement placement = DefaultPlacement({297, 210});
+    ASSERT_TRUE(test::RenderPage("imprimer.pdf", "imprimer.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture printed = test::ReadPicture("imprimer.ppm");
+    const Ink ink = InkAdded(BlankLike(printed), printed, {InPixels(placement.name.box), InPixels(placement.date.box)});
+    EXPECT_GT(ink.inside[0], 500u);
+    EXPECT_GT(ink.inside[1], 100u);
+    EXPECT_EQ(ink.outside, 0u);
+    ExpectDrawnWhole("imprimer.pdf", placement.date.box, "Lyon, le 3 juillet 2026");
+}
+
 }  // namespace
 }  // namespace tamsel::design

@@ -118,7 +118,9 @@ std::vector<DrawnGlyph> DrawnGlyphs(const std::string& pdf) {
             DrawnGlyph glyph;
             glyph.character = Unescaped(Attribute(line, "unicode"));
             if (glyph.character == " ") continue;
-            glyph.glyph = std::atoi(Attribute(line, "glyph").c_str());
+            const std::string id = Attribute(line, "glyph");
+            const bool named = !id.empty() && (id[0] < '0' || id[0] > '9');
+            glyph.glyph = named ? (id == ".notdef" ? 0 : -1) : std::atoi(id.c_str());
             glyph.font = font;
             glyph.page = page;
             glyph.size = size;

@@ -22,7 +22,10 @@ inline constexpr PageArea kDateFieldArea = {96, 441.05, 320, 472.94};
 // A character drawn, spaces left out.
 struct DrawnGlyph {
     std::string character;  // UTF-8, as the font's /ToUnicode reads it
-    int glyph = 0;          // its glyph in the font: 0 is the missing-glyph box
+    // Its glyph in the font: 0 is the missing-glyph box. A simple font's
+    // glyphs found by name (Helvetica's "zero") have no number: -1, and
+    // .notdef, the box, is 0.
+    int glyph = 0;
     std::string font;
     int page = 0;                  // from 1
     double size = 0;               // the font size, in points

@@ -3,6 +3,7 @@
 // sample certificate drawn, the form saved beside the old one and taken by
 // the list window; a file that is no design said so, nothing written.
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "design/form_template.h"
 #include "design/placement_editor.h"
 #include "list/form_filler_runner.h"
 #include "tests/list/fake_form_filler.h"
@@ -238,6 +240,33 @@ private slots:
         QVERIFY(Child<QLabel>(window, "status")->text().contains(QStringLiteral("« diplome (ancien 2).pdf »")));
         window.close();
         QTRY_VERIFY(DesignWindowOf(list) == nullptr);
+    }
+
+    // « Papier pré-imprimé »: the preview still shows the names over the
+    // design, where they fall on the paper; the form saved has only the
+    // fields.
+    void savesAFormWithoutTheDesignForPrintedPaper() {
+        const auto window = Open(MakeDesign("dessin.pdf"));
+        BoxAnswerer answerer(QMessageBox::Yes);
+        auto* printedPaper = Child<QCheckBox>(*window, "printedPaper");
+        QCOMPARE(printedPaper->text(), QStringLiteral("Papier pré-imprimé : ne pas imprimer le dessin"));
+        QVERIFY(!printedPaper->isChecked());
+        printedPaper->click();
+
+        Child<QPushButton>(*window, "preview")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        const QImage certificate = Child<QLabel>(*window, "certificate")->pixmap().toImage();
+        // The design's navy band across the top, 18 to 70 points down a page of 595.
+        QVERIFY(qGray(certificate.pixel(certificate.width() / 2, certificate.height() * 44 / 595)) < 100);
+
+        answerer.file = QString::fromStdString(fs::absolute("papier.pdf").string());
+        Child<QPushButton>(*window, "save")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window->busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        const std::string filled = design::FillFormTemplate(design::EmbeddedFormTemplate(), window->editor().page(),
+                                                            window->editor().placement());
+        QVERIFY(ReadFile("papier.pdf") == design::PrintedAtTrueSize(filled));
     }
 
     void saysWhyAFileIsNoDesignAndWritesNothing() {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "design/form_saving.h"
+#include "design/form_template.h"
 #include "design/placement.h"
 #include "list/form_filler_runner.h"
 #include "list/paths.h"
@@ -332,6 +333,27 @@ TEST_F(DesignWindow, PreviewsAndSavesTheFormAsTheWorkingFoldersDiplomeKeepingThe
     const std::string form = tamsel::test::ReadFile("diplome.pdf");
     EXPECT_EQ(form.rfind("%PDF-", 0), 0u);
     EXPECT_NE(form.find("TextBox1"), std::string::npos) << "the form has no date field";
+}
+
+// « Papier pré-imprimé »: the form saved has only the fields, on the
+// design's page.
+TEST_F(DesignWindow, SavesTheFormWithoutTheDesignForPrintedPaper) {
+    const std::string form = tamsel::JoinPath(tamsel::platform::WorkingFolder(), "papier.pdf");
+    session.chosenFile = Widen(form);
+    CDesignWindow window("dessin.png", Services());
+    Run(window, {WaitForTheDesign(), Do([](HWND w) {
+                     EXPECT_EQ(Text(w, IDC_PRINTED_PAPER), L"Papier pré-imprimé : ne pas imprimer le dessin");
+                     EXPECT_EQ(IsDlgButtonChecked(w, IDC_PRINTED_PAPER), static_cast<UINT>(BST_UNCHECKED));
+                     SendDlgItemMessageW(w, IDC_PRINTED_PAPER, BM_CLICK, 0, 0);
+                     EXPECT_EQ(IsDlgButtonChecked(w, IDC_PRINTED_PAPER), static_cast<UINT>(BST_CHECKED));
+                     PostMessageW(w, WM_COMMAND, IDC_DESIGN_SAVE, 0);
+                 }),
+                 WaitUntil([&](HWND) { return !saved.empty(); }), Close()});
+    EXPECT_EQ(saved, std::vector<std::string>{form});
+    const std::string filled =
+        design::FillFormTemplate(design::EmbeddedFormTemplate(), window.editor().page(), window.editor().placement());
+    EXPECT_TRUE(tamsel::test::ReadFile("papier.pdf") == design::PrintedAtTrueSize(filled))
+        << "the design is under the fields";
 }
 
 // A form filler that cannot be started: « Aperçu » says why, nothing is

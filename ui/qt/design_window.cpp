@@ -1,5 +1,6 @@
 #include "ui/qt/design_window.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -182,6 +183,10 @@ QWidget* DesignWindow::BuildSidePanel() {
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    m_printedPaper = new QCheckBox(Text(design::kPrintedPaperChoice), panel);
+    m_printedPaper->setObjectName(QStringLiteral("printedPaper"));
+    m_printedPaper->setToolTip(Text(design::kPrintedPaperHint));
+
     m_previewButton = Button(panel, "preview", QStringLiteral("A&perçu"));
     m_previewButton->setToolTip(QStringLiteral("Un diplôme d’essai, au nom long en trois écritures"));
     m_saveButton = Button(panel, "save", QStringLiteral("&Enregistrer…"));
@@ -200,6 +205,7 @@ QWidget* DesignWindow::BuildSidePanel() {
     layout->addWidget(m_problem);
     layout->addWidget(m_notes);
     layout->addStretch(1);
+    layout->addWidget(m_printedPaper);
     layout->addWidget(m_status);
     layout->addLayout(buttons);
 
@@ -419,9 +425,12 @@ void DesignWindow::Save() {
     }
     m_savingTo = form;
     const design::Placement placement = m_editor.placement();
+    // The preview always shows the design, to see where the names fall on the paper.
+    const design::Backdrop backdrop =
+        m_printedPaper->isChecked() ? design::Backdrop::PrintedPaper : design::Backdrop::Design;
     m_saving = std::make_unique<tamsel::BackgroundTask<design::SavedForm>>(
-        [this, placement, form](const std::atomic<bool>& cancel) -> tamsel::Result<design::SavedForm> {
-            return design::SaveForm(*m_design, placement, form, Tools(cancel));
+        [this, placement, form, backdrop](const std::atomic<bool>& cancel) -> tamsel::Result<design::SavedForm> {
+            return design::SaveForm(*m_design, placement, form, Tools(cancel), backdrop);
         },
         Waker());
     ShowState(Text(design::kSavingForm));

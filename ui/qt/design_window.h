@@ -13,6 +13,7 @@
 #include "design/form_saving.h"
 #include "design/placement_editor.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -90,6 +91,7 @@ private:
     QLabel* m_status;
     QPushButton* m_previewButton;
     QPushButton* m_saveButton;
+    QCheckBox* m_printedPaper;
 
     // Last: their threads wake the window, and end first.
     std::unique_ptr<tamsel::BackgroundTask<Opened>> m_opening;

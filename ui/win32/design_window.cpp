@@ -121,16 +121,18 @@ BOOL CDesignWindow::OnInitDialog() {
     SetWindowTextW(m_hWnd, Widen(design::DesignWindowTitle(m_designFile)).c_str());
     ShowText(m_hWnd, IDC_DESIGN_FILE, "Dessin : " + m_designFile);
     ShowText(m_hWnd, IDC_DESIGN_PAGE_HINT, design::kHandlingHint);
+    ShowText(m_hWnd, IDC_PRINTED_PAPER, design::kPrintedPaperChoice);
     SendDlgItemMessageW(m_hWnd, kSizeEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"auto"));
     SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
     for (const char* alignment : design::kAlignmentNames) AddItem(m_hWnd, IDC_BOX_ALIGNMENT, alignment);
     for (const design::Preset preset : design::kPresets) AddItem(m_hWnd, IDC_PRESETS, design::PresetLabel(preset));
     m_page = std::make_unique<DesignPage>(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE), m_editor, [this] { ShowNumbers(); });
     // The labels, all at the right of the page, have no number of their own.
-    m_layout.Capture(
-        m_hWnd, IDC_DESIGN_PAGE, {IDC_DESIGN_FILE, IDC_DESIGN_PAGE_HINT, IDC_DESIGN_NOTES, IDC_DESIGN_STATUS},
-        {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE, IDC_BOX_ALIGNMENT,
-         IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_ADD_PICTURE, IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDCANCEL});
+    m_layout.Capture(m_hWnd, IDC_DESIGN_PAGE,
+                     {IDC_DESIGN_FILE, IDC_DESIGN_PAGE_HINT, IDC_DESIGN_NOTES, IDC_DESIGN_STATUS},
+                     {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE,
+                      IDC_BOX_ALIGNMENT, IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_ADD_PICTURE, IDC_PRESETS,
+                      IDC_PLACEMENT_PROBLEM, IDC_PRINTED_PAPER, IDCANCEL});
 
     ShowStatus(design::kReadingDesign);
     const std::string file = m_designFile;
@@ -276,9 +278,14 @@ void CDesignWindow::Save() {
     }
     m_savingTo = *form;
     const design::Placement placement = m_editor.placement();
+    // The preview always shows the design, to see where the names fall on the paper.
+    const design::Backdrop backdrop = IsDlgButtonChecked(m_hWnd, IDC_PRINTED_PAPER) == BST_CHECKED
+                                          ? design::Backdrop::PrintedPaper
+                                          : design::Backdrop::Design;
     m_saving = std::make_unique<tamsel::BackgroundTask<design::SavedForm>>(
-        [this, placement, form = *form](const std::atomic<bool>& cancel) -> tamsel::Result<design::SavedForm> {
-            return design::SaveForm(*m_design, placement, form, Tools(cancel));
+        [this, placement, form = *form,
+         backdrop](const std::atomic<bool>& cancel) -> tamsel::Result<design::SavedForm> {
+            return design::SaveForm(*m_design, placement, form, Tools(cancel), backdrop);
         },
         Waker());
     ShowStatus(design::kSavingForm);
