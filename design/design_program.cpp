@@ -97,10 +97,10 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
     const bool keepsFields = design.isForm() && !MovesFields(options) && options.backdrop == Backdrop::Design &&
                              options.offset.x == 0 && options.offset.y == 0;
     const Placement placement = PlacementOf(options, design.page());
+    const Placement printed = Moved(placement, options.offset);
     if (const std::optional<std::string> problem =
-            keepsFields
-                ? SignForm(design, options.pictures, options.formName, tools)
-                : MakeForm(design, Moved(placement, options.offset), options.formName, tools, options.backdrop)) {
+            keepsFields ? SignForm(design, options.pictures, options.formName, tools)
+                        : MakeForm(design, printed, options.formName, tools, options.backdrop)) {
         return refuse(*problem);
     }
     std::vector<std::string> notes = design.notes();
