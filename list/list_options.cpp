@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "list/certificate_number.h"
 #include "list/command_line.h"
 #include "list/list_checks.h"
 #include "platform/console.h"
@@ -11,7 +12,7 @@ namespace tamsel {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { OutputFolder, Merged, FileNames, Form, Date, Jobs, Editable, OneByOne, Help, Version };
+enum Option { OutputFolder, Merged, FileNames, Form, Date, Jobs, Editable, OneByOne, Number, Code, Help, Version };
 
 constexpr OptionName kOptions[] = {
     {'o', "output-dir", Option::OutputFolder, true},
@@ -22,6 +23,9 @@ constexpr OptionName kOptions[] = {
     {'j', "jobs", Option::Jobs, true},
     {0, "editable", Option::Editable, false},
     {0, "une-par-une", Option::OneByOne, false},
+    {0, "numero", Option::Number, true},
+    {0, "numéro", Option::Number, true},
+    {0, "code", Option::Code, false},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -67,6 +71,13 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             break;
         case Option::Editable: options.editable = true; break;
         case Option::OneByOne: options.oneByOne = true; break;
+        case Option::Number:
+            if (Result<NumberPattern> pattern = NumberPattern::Read(value); !pattern.ok()) {
+                return Problem{pattern.reason() + " (" + spelling + ")."};
+            }
+            options.numberPattern = value;
+            break;
+        case Option::Code: options.codes = true; break;
         case Option::Help:
         case Option::Version: break;
     }
@@ -151,6 +162,15 @@ std::string ListUsage() {
            "                             (plus lent ; par défaut, les diplômes aplatis\n"
            "                             sont remplis par lots de quelques dizaines, et\n"
            "                             ceux d’un lot portent la même heure)\n"
+           "      --numero MODELE        numérote les diplômes, dans le champ « Numéro » :\n"
+           "                             {n} est le numéro, {n:4} sur quatre chiffres,\n"
+           "                             et les mots de la date sont permis ; la suite\n"
+           "                             reprend après le plus grand numéro du même\n"
+           "                             modèle du registre : --numero \"{année}-{n:4}\"\n"
+           "                             donne 2027-0001, 2027-0002… ; {numéro} le met\n"
+           "                             dans les noms des fichiers\n"
+           "      --code                 un code de vérification tiré au hasard par\n"
+           "                             diplôme, dans le champ « Code »\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"
@@ -163,6 +183,9 @@ std::string ListUsage() {
            "Une colonne dont le titre nomme un autre champ du modèle (Classe, Mention…)\n"
            "le remplit sur chaque diplôme ; une colonne sans champ, et un champ sans\n"
            "colonne, sont signalés avant les diplômes.\n"
+           "Avec --numero ou --code, le registre « registre.csv » du dossier des\n"
+           "diplômes dit, ligne par ligne, ce qui a été fait : numéro, code, nom,\n"
+           "prénom, autres colonnes, date, fichier, empreinte SHA-256, heure et état.\n"
            "Le programme pdftk.exe doit se trouver à côté de tamsel-liste, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"
            "\n"
