@@ -19,6 +19,9 @@
 #include <sstream>
 #include <thread>
 
+#include "list/certificate_register.h"
+#include "list/sha256.h"
+#include "list/verification_code.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/list_runs.h"
@@ -104,10 +107,42 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     EXPECT_EQ(FilesIn("Classe de CM2").size(), kClass.size()) << "a form-data or temporary file was left";
     for (const Person& person : kClass) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
-        ASSERT_EQ(fields.size(), 2u) << person.file;
+        ASSERT_EQ(fields.size(), 4u) << person.file;
         EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
         EXPECT_EQ(fields.at("TextBox1"), date) << person.file;
+        EXPECT_EQ(fields.at("Numéro"), "") << "not numbered";
+        EXPECT_EQ(fields.at("Code"), "");
         ExpectDrawnWhole("Classe de CM2/" + person.file, FullName(person), date);
+    }
+}
+
+TEST_F(ListWithPdftk, NumberedAndCodedCertificatesPrintTheirNumberAndCodeAndTheRegisterTheirDigests) {
+    std::string output;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(RunListProgram(
+                      {"--numero", "N° {année}-{n:4}", "--code", "--fichiers", "{numéro} {Nom}", "classe.csv"}, output),
+                  0)
+            << output;
+    }
+    const Result<std::vector<RegisterLine>> lines = ReadRegister("Diplômes");
+    ASSERT_TRUE(lines.ok()) << lines.reason();
+    ASSERT_EQ(lines->size(), 2 * kClass.size());
+    const std::string year = lines->front().madeAt.substr(0, 4);
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const RegisterLine& line = lines.value()[i];
+        const std::string sequence = std::to_string(i + 1);
+        EXPECT_EQ(line.number, "N° " + year + "-" + std::string(4 - sequence.size(), '0') + sequence)
+            << "in list order, the second run going on";
+        EXPECT_EQ(line.familyName, kClass[i % kClass.size()].familyName);
+        EXPECT_EQ(line.state, kMadeState);
+        const std::string file = "Diplômes/" + line.file;
+        ASSERT_TRUE(line.file.starts_with(line.number)) << line.file;
+        EXPECT_EQ(line.sha256, Sha256Hex(ReadFile(file))) << file;
+        EXPECT_TRUE(IsWholeCode(line.code)) << line.code;
+        const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(file);
+        EXPECT_EQ(test::DrawnText(glyphs, test::kNumberFieldArea), test::WithoutSpaces(line.number)) << file;
+        EXPECT_EQ(test::DrawnText(glyphs, test::kCodeFieldArea), line.code) << file;
+        for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << file << ": " << fault;
     }
 }
 
@@ -122,6 +157,9 @@ TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThe
         const std::string file = "Diplômes/" + person.file;
         EXPECT_TRUE(FieldValues(file).empty()) << file << " still has fields";
         ExpectDrawnWhole(file, FullName(person), "Lyon, le ");
+        const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(file);
+        EXPECT_EQ(test::DrawnText(glyphs, test::kNumberFieldArea), "") << "the number's corner stays blank";
+        EXPECT_EQ(test::DrawnText(glyphs, test::kCodeFieldArea), "") << "the code's corner stays blank";
         EXPECT_NE(Capture("pdftotext " + ShellQuoted(file) + " -").find(FullName(person)), std::string::npos) << file;
     }
     const std::string merged = "à imprimer/toute la classe.pdf";
