@@ -41,7 +41,9 @@ Result<NumberPattern> NumberPattern::Read(std::string_view pattern) {
         length = close - open + 1;
         read.width_ = *width;
     }
-    if (!at) return Problem{"le modèle des numéros " + quoted + " ne contient pas {n} (ou {n:4}, sur quatre chiffres)"};
+    if (!at)
+        return Problem{"le modèle des numéros " + quoted +
+                       " ne contient pas {n} : il faut {n}, ou {n:4} pour quatre chiffres"};
     read.before_ = std::string(pattern.substr(0, *at));
     read.after_ = std::string(pattern.substr(*at + length));
     for (const std::string& part : {read.before_, read.after_}) {

@@ -62,7 +62,10 @@ std::vector<std::vector<std::string>> Records(std::string_view text) {
     return records;
 }
 
-std::string TwoDigits(int value) { return (value < 10 ? "0" : "") + std::to_string(value); }
+std::string TwoDigits(int value) {
+    std::string digits = value >= 0 && value < 10 ? "0" : "";
+    return digits.append(std::to_string(value));
+}
 
 }  // namespace
 
