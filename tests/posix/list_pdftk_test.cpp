@@ -402,6 +402,58 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
     EXPECT_EQ(NamesStartingWith("Diplômes", alivePrefix), std::vector<std::string>{});
 }
 
+// Numbered runs, one killed in its fills while another runs beside it:
+// the register keeps every line whole, the killed run's numbers are not
+// given again, nor the ones of the run at work.
+TEST_F(ListWithAFakeTool, AKilledNumberedRunAndOneBesideItLeaveAWholeRegister) {
+    // The first fill waits, the others fill at once.
+    UseTool(R"sh(if [ -e slow ]; then
+    rm -f slow
+    echo $$ >> "pids-$(basename "$3" | cut -d- -f2)"
+    exec sleep 30
+fi
+printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
+    test::WriteFile("slow", "");
+    WriteClassList("classe.csv", 3);
+    WriteClassList("autre.csv", 2);
+    const auto started = [](pid_t run) {
+        for (int i = 0; i < 250 && !fs::exists("pids-" + std::to_string(run)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return fs::exists("pids-" + std::to_string(run));
+    };
+    const std::vector<std::string> numbered = {"--une-par-une", "-j", "1", "--numero", "A-{n:3}", "--code"};
+    const auto with = [&numbered](const std::string& list) {
+        std::vector<std::string> arguments = numbered;
+        arguments.push_back(list);
+        return arguments;
+    };
+
+    StartedRun killedRun{StartListProgram(with("classe.csv"), "killed.log")};
+    ASSERT_TRUE(started(killedRun.pid)) << "the killed run's fills did not start";
+    std::string output;
+    ASSERT_EQ(RunListProgram(with("autre.csv"), output), 0) << "beside: " << output;
+    kill(killedRun.pid, SIGKILL);
+    killedRun.Wait();
+    ASSERT_EQ(RunListProgram(with("autre.csv"), output), 0) << "after: " << output;
+
+    const std::string text = ReadFile("Diplômes/registre.csv");
+    EXPECT_TRUE(text.ends_with("\r\n")) << "a line cut short";
+    const Result<std::vector<RegisterLine>> lines = ReadRegister("Diplômes");
+    ASSERT_TRUE(lines.ok()) << lines.reason();
+    std::vector<std::string> numbers;
+    std::vector<std::string> states;
+    for (const RegisterLine& line : lines.value()) {
+        numbers.push_back(line.number);
+        states.push_back(line.state);
+        EXPECT_TRUE(IsWholeCode(line.code)) << line.code;
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"A-001", "A-002", "A-003", "A-004", "A-005", "A-006", "A-007"}));
+    EXPECT_EQ(states, (std::vector<std::string>{kPlannedState, kPlannedState, kPlannedState, kReplacedState,
+                                                kReplacedState, kMadeState, kMadeState}))
+        << "the killed run's lines stay as it left them";
+}
+
 std::string Repeated(std::string_view piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
