@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "generation/form_filler.h"
@@ -292,13 +293,22 @@ private:
             Result<std::vector<RegisterLine>> read = ReadRegister(job_.outputFolder);
             if (!read.ok()) return;  // no longer a register: the user's file, kept
             std::vector<RegisterLine> lines = std::move(read.value());
+            // Where each of this run's lines is, found by its number, code and
+            // file: a register holds many runs.
+            const auto key = [](const RegisterLine& line) { return line.number + '\n' + line.code + '\n' + line.file; };
+            std::unordered_map<std::string, std::size_t> plannedByKey;
             std::unordered_set<std::string> madeKeys;
             for (std::size_t i = 0; i < planned_.size(); ++i) {
+                plannedByKey.emplace(key(planned_[i]), i);
                 if (result.rows[i].state == RowOutcome::State::Made) madeKeys.insert(FileNameKey(planned_[i].file));
             }
-            for (RegisterLine& line : lines) {
-                const bool ours = std::find(planned_.begin(), planned_.end(), line) != planned_.end();
-                if (!ours && line.state == kMadeState && madeKeys.contains(FileNameKey(line.file))) {
+            std::vector<std::optional<std::size_t>> at(planned_.size());
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                RegisterLine& line = lines[l];
+                const auto planned = plannedByKey.find(key(line));
+                if (planned != plannedByKey.end() && planned_[planned->second] == line) {
+                    at[planned->second] = l;
+                } else if (line.state == kMadeState && madeKeys.contains(FileNameKey(line.file))) {
                     line.state = kReplacedState;
                 }
             }
@@ -310,9 +320,8 @@ private:
                     final.state = kMadeState;
                     final.sha256 = DigestOf(InFolder(job_.outputFolder, final.file));
                 }
-                const auto at = std::find(lines.begin(), lines.end(), planned_[i]);
-                if (at != lines.end()) {
-                    *at = std::move(final);
+                if (at[i]) {
+                    lines[*at[i]] = std::move(final);
                 } else {
                     lines.push_back(std::move(final));
                 }
