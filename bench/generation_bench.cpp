@@ -7,7 +7,8 @@
 //   5. the Linux program's start-up until its dialog is shown
 //   6. the Linux report box, from a report's bytes to the box drawn
 //   7. tamsel-liste a fill per row with the real pdftk / the same fills run bare by xargs, and
-//      its own time and memory on long lists with a tool that takes no time
+//      its own time and memory on long lists with a tool that takes no time, numbered too
+//      into a long register (alone with "list")
 //   8. the list window: its start-up, a long list shown, its pauses in a run
 //   9. a school's design made into a form / the bare pdftk step under it, and
 //      the size of a certificate of a scan
@@ -220,6 +221,12 @@ int main(int argc, char** argv) {
     }
     if (argc > 2 && std::string(argv[2]) == "workbook") {
         MeasureWorkbookReading(rounds);
+        fs::current_path(fs::temp_directory_path());
+        fs::remove_all(scratch);
+        return 0;
+    }
+    if (argc > 2 && std::string(argv[2]) == "list") {
+        MeasureListProgram(rounds);
         fs::current_path(fs::temp_directory_path());
         fs::remove_all(scratch);
         return 0;

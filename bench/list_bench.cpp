@@ -17,6 +17,7 @@
 #include "bench/spawn.h"
 #include "generation/form_data.h"
 #include "list/certificate_names.h"
+#include "list/certificate_register.h"
 
 namespace {
 
@@ -159,5 +160,34 @@ void MeasureListProgram(int rounds) {
     }
     fs::remove_all("out");
     std::printf("%-46s %9.3f ms median\n", "Ctrl+C on 20,000 rows of one name, to the end", Median(stops) * 1e3);
+
+    // 5. 500 rows numbered and coded, into a folder whose register holds 20,000 lines already: what the
+    // register costs over a plain run (line 2's list of 500).
+    WriteList("liste.csv", 500);
+    std::vector<tamsel::RegisterLine> earlier(20000);
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        earlier[i] = {"2026-" + std::to_string(i + 1),
+                      "0123-4567-89AB-CDEE",
+                      "Dupont",
+                      "Hélène",
+                      "Classe : 3B",
+                      "le 1er juin 2026",
+                      "ancien " + std::to_string(i) + ".pdf",
+                      std::string(64, 'a'),
+                      "2026-06-01T12:00:00",
+                      tamsel::kMadeState};
+    }
+    const std::vector<std::string> numbered = {TAMSEL_LIST_PROGRAM, "--une-par-une", "-o",     "out",
+                                               "--numero",          "2027-{n:4}",    "--code", "liste.csv"};
+    std::vector<double> registered;
+    for (int i = 0; i < 3; ++i) {
+        fs::remove_all("out");
+        fs::create_directory("out");
+        static_cast<void>(tamsel::WriteRegister("out", earlier, "out/.tamsel-1-1.csv"));
+        registered.push_back(Seconds(numbered));
+    }
+    fs::remove_all("out");
+    std::printf("%-46s %9.3f ms  %6.3f ms/row  (plain: %.3f ms/row)\n", "list of 500 numbered, register of 20,000",
+                Median(registered) * 1e3, Median(registered) / 500 * 1e3, perRow500 * 1e3);
     fs::current_path(home);
 }

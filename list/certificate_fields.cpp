@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "list/certificate_names.h"
+#include "list/certificate_number.h"
 #include "list/list_header.h"
+#include "list/verification_code.h"
 
 namespace tamsel {
 namespace {
@@ -16,6 +18,10 @@ std::string QuotedList(const std::vector<std::string>& names) {
     }
     return text;
 }
+
+// The number's and the code's fields, empty but for a run that gives them:
+// not worth a word otherwise.
+bool IsMarkField(const std::string& field) { return field == kNumberField || field == kCodeField; }
 
 }  // namespace
 
@@ -47,7 +53,7 @@ ListFields ListFieldTable(const std::vector<std::string>& textFields, const std:
             if (column) *own = {field, FieldText::Column, titles[*column]};
         } else if (column) {
             fields.table.push_back({field, FieldText::Column, titles[*column]});
-        } else if (std::find(empty.begin(), empty.end(), field) == empty.end()) {
+        } else if (std::find(empty.begin(), empty.end(), field) == empty.end() && !IsMarkField(field)) {
             empty.push_back(field);
         }
     }

@@ -26,7 +26,9 @@ struct ListFields {
 // titles compared by TitleKey), the names' columns too (kFamilyColumn,
 // kFirstColumn); the full name and the date keep their fields unless a
 // column names them. A column that names no field, and a field that no
-// column fills, are each said once.
+// column fills, are each said once; the number's and the code's fields
+// (kNumberField, kCodeField) are empty but for a run that gives them, and
+// not told.
 ListFields ListFieldTable(const std::vector<std::string>& textFields, const std::vector<std::string>& columns);
 
 // What a list window says of it: "Champs remplis : TextBox ← le nom et le

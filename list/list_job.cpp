@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "generation/form_filler.h"
@@ -12,13 +13,17 @@
 #include "list/batch_run.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "list/certificate_number.h"
+#include "list/certificate_register.h"
 #include "list/date_text.h"
 #include "list/folder_claim.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
+#include "list/list_header.h"
 #include "list/output_folder.h"
 #include "list/print_check.h"
 #include "list/progress_report.h"
+#include "list/sha256.h"
 #include "list/temporary_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -63,8 +68,15 @@ std::optional<std::size_t> PagesOfBatches(const std::string& file) {
 class Engine : private RowMaker {
 public:
     Engine(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run, const std::atomic<bool>& cancel,
-           ListProgress& progress, TimeSource now)
-        : job_(job), rows_(rows), making_(&rows), run_(run), cancel_(cancel), progress_(progress), now_(now) {}
+           ListProgress& progress, TimeSource now, const RandomSource& random)
+        : job_(job),
+          rows_(rows),
+          making_(&rows),
+          run_(run),
+          cancel_(cancel),
+          progress_(progress),
+          now_(now),
+          random_(random) {}
 
     ListResult Run() {
         ListResult result;
@@ -97,6 +109,7 @@ public:
         result.interrupted = result.interrupted || cancel_.load();
         if (!prints_.empty() && !result.interrupted) MergeAll(made, batched, result);
         if (outputClaim) RecordMade(*outputClaim, result);
+        if (outputClaim && Marked()) RegisterMade(*outputClaim, result);
         for (std::size_t i = 0; i < mergedClaims.size(); ++i) RecordPrintsMade(*mergedClaims[i], printFolders_[i]);
         return result;
     }
@@ -105,10 +118,14 @@ private:
     // What is checked and made ready before the first row; done too when
     // interrupted on the way.
     Status Prepare(std::optional<FolderClaim>& outputClaim, std::vector<std::unique_ptr<FolderClaim>>& mergedClaims) {
+        runTime_ = now_();
+        if (Status marks = ReadMarks(); !marks.ok()) return marks;
         if (Status patterns = ReadPatterns(); !patterns.ok()) return patterns;
         const Result<std::vector<std::string>> form = ReadFormFields(run_, job_.formFiller, job_.formName, cancel_);
         if (!form.ok()) return form.problem();
-        ListFields fields = ListFieldTable(form.value(), job_.columns);
+        ListFields fields = ListFieldTable(form.value(), Columns());
+        // Before the names, which may hold the numbers and codes.
+        if (Status marked = Mark(); !marked.ok()) return marked;
         fields_ = std::move(fields.table);
         notices_ = std::move(fields.notices);
         if (Status printable = CheckPrintable(); !printable.ok() || cancel_.load()) return printable;
@@ -136,8 +153,12 @@ private:
         printFolders_ = std::move(printFolders);
         Status prepared;
         const Status recordable = outputClaim->WithRecordSlot([&] {
-            prepared = Name();
+            // Numbered again while the register is held: a run that started
+            // meanwhile has reserved its numbers there.
+            prepared = Mark();
+            if (prepared.ok()) prepared = Name();
             if (prepared.ok()) prepared = RecordPlanned();
+            if (prepared.ok() && Marked()) prepared = RegisterPlanned();
         });
         return recordable.ok() ? prepared : recordable;
     }
@@ -173,18 +194,21 @@ private:
         std::vector<ListRow> kept;
         std::vector<RowOutcome> keptOutcomes;
         std::vector<std::size_t> keptIndex;
+        // With their number and code, when the run gives them.
+        const std::vector<ListRow>& rows = Rows();
+        making_ = &rows;
         if (!refused_.empty()) {
             auto refused = refused_.begin();
-            for (std::size_t i = 0; i < rows_.size(); ++i) {
+            for (std::size_t i = 0; i < rows.size(); ++i) {
                 RowOutcome& outcome = result.rows[i];
                 if (refused != refused_.end() && refused->first == i) {
                     outcome.state = RowOutcome::State::Failed;
                     outcome.problem = std::move(refused->second);
                     ++refused;
-                    Tell([&] { progress_.RowFinished(rows_[i], outcome); });
+                    Tell([&] { progress_.RowFinished(rows[i], outcome); });
                     continue;
                 }
-                kept.push_back(rows_[i]);
+                kept.push_back(rows[i]);
                 keptOutcomes.push_back(outcome);
                 keptIndex.push_back(i);
             }
@@ -199,7 +223,7 @@ private:
         if (!batched) MakeRowByRow();
         if (refused_.empty()) return;
         for (std::size_t k = 0; k < keptIndex.size(); ++k) result.rows[keptIndex[k]] = std::move(keptOutcomes[k]);
-        making_ = &rows_;
+        making_ = &rows;
         outcomes_ = &result.rows;
         keptIndex_ = nullptr;
         // The batches' pages no longer follow the list's rows one for one.
@@ -209,14 +233,14 @@ private:
     // The patterns of the certificates' and the print files' names, read for
     // the list's columns, and each row's print file.
     Status ReadPatterns() {
-        Result<NamePattern> fileNames = NamePattern::Read(job_.fileNames, job_.columns);
+        Result<NamePattern> fileNames = NamePattern::Read(job_.fileNames, Columns());
         if (!fileNames.ok()) {
             return Problem{"les noms des fichiers " + Quoted(job_.fileNames) +
                            " ne peuvent pas être faits : " + fileNames.reason() + "."};
         }
         fileNames_.emplace(std::move(fileNames.value()));
         if (!job_.mergedName) return {};
-        const Result<NamePattern> printName = NamePattern::Read(*job_.mergedName, job_.columns);
+        const Result<NamePattern> printName = NamePattern::Read(*job_.mergedName, Columns());
         if (!printName.ok()) {
             return Problem{"le nom du fichier à imprimer " + Quoted(*job_.mergedName) +
                            " ne convient pas : " + printName.reason() + "."};
@@ -227,17 +251,174 @@ private:
             printOf_.assign(rows_.size(), 0);
             return {};
         }
-        FilledOnce filled = FillOnce(pattern, rows_);
+        FilledOnce filled = FillOnce(pattern, Rows());
         prints_ = std::move(filled.names);
         printOf_ = std::move(filled.of);
         return {};
+    }
+
+    bool Marked() const { return job_.numberPattern.has_value() || job_.codes; }
+
+    // The rows as named and filled: with their number and code when the run gives them.
+    const std::vector<ListRow>& Rows() const { return Marked() ? marked_ : rows_; }
+
+    // The list's columns, with those of the number and the code.
+    std::vector<std::string> Columns() const {
+        std::vector<std::string> columns = job_.columns;
+        if (job_.numberPattern) columns.push_back(kNumberField);
+        if (job_.codes) columns.push_back(kCodeField);
+        return columns;
+    }
+
+    // The number pattern, and a list column that the number or the code would hide.
+    Status ReadMarks() {
+        if (job_.numberPattern) {
+            Result<NumberPattern> pattern = NumberPattern::Read(*job_.numberPattern);
+            if (!pattern.ok()) return Problem{pattern.reason() + "."};
+            numbers_.emplace(std::move(pattern.value()));
+        }
+        for (const std::string& column : job_.columns) {
+            for (const char* mark : {kNumberField, kCodeField}) {
+                const bool given = mark == kNumberField ? job_.numberPattern.has_value() : job_.codes;
+                if (given && TitleKey(column) == TitleKey(mark)) {
+                    return Problem{"la liste a déjà une colonne " + Quoted(column) +
+                                   ", que le numéro ou le code remplacerait : renommez-la."};
+                }
+            }
+        }
+        return {};
+    }
+
+    // Gives each row its number, after the highest the register holds, and
+    // its code, drawn once and unlike any the register holds.
+    Status Mark() {
+        if (!Marked()) return {};
+        Result<std::vector<RegisterLine>> lines = ReadRegister(job_.outputFolder);
+        if (!lines.ok()) return lines.problem();
+        register_ = std::move(lines.value());
+        if (marked_.empty()) marked_ = rows_;
+        std::uint64_t next = 1;
+        std::unordered_set<std::string> codes;
+        std::vector<std::string> numbers;
+        for (const RegisterLine& line : register_) {
+            numbers.push_back(line.number);
+            codes.insert(line.code);
+        }
+        if (numbers_) next = FirstNewSequence(*numbers_, numbers, runTime_);
+        for (std::size_t i = 0; i < marked_.size(); ++i) {
+            ListRow& row = marked_[i];
+            if (numbers_) row.cells[kNumberField] = numbers_->Number(next + i, runTime_);
+            if (!job_.codes) continue;
+            std::string& code = row.cells[kCodeField];
+            try {
+                while (code.empty() || codes.contains(code)) code = NewVerificationCode(random_);
+            } catch (const platform::FileError& error) {
+                return Problem{"les codes ne peuvent pas être tirés au hasard : " + error.reason() + "."};
+            }
+            codes.insert(code);
+        }
+        return {};
+    }
+
+    // The register's line of row `i`, as reserved before the fills.
+    RegisterLine PlannedLine(std::size_t i) const {
+        const ListRow& row = marked_[i];
+        std::string others;
+        for (const std::string& column : job_.columns) {
+            if (row.Cell(column).empty()) continue;
+            others += (others.empty() ? "" : ", ") + column + " : " + row.Cell(column);
+        }
+        return {row.Cell(kNumberField),
+                row.Cell(kCodeField),
+                row.familyName(),
+                row.firstName(),
+                others,
+                DateFieldText(job_.dateText, runTime_),
+                (*outcomes_)[i].fileName,
+                {},
+                IsoLocalTime(runTime_),
+                kPlannedState};
+    }
+
+    // The register with a line reserved for each row: should the run be
+    // killed, its numbers and codes are not given again.
+    Status RegisterPlanned() {
+        planned_.clear();
+        std::vector<RegisterLine> lines = register_;
+        for (std::size_t i = 0; i < marked_.size(); ++i) {
+            planned_.push_back(PlannedLine(i));
+            lines.push_back(planned_.back());
+            (*outcomes_)[i].number = planned_.back().number;
+            (*outcomes_)[i].code = planned_.back().code;
+        }
+        const Status written = WriteRegister(job_.outputFolder, lines, temporaries_.Next(job_.outputFolder, ".csv"));
+        if (written.ok()) return written;
+        return Problem{"impossible d’écrire le registre " + Quoted(InFolder(job_.outputFolder, kRegisterName)) + " : " +
+                       written.reason() + "."};
+    }
+
+    // The register after the run: each row's line says what became of it,
+    // with the digest of its certificate, and an earlier line of a file made
+    // again is marked replaced. Another run may have written it meanwhile.
+    void RegisterMade(FolderClaim& claim, const ListResult& result) {
+        if (planned_.empty()) return;
+        static_cast<void>(claim.WithRecordSlot([&] {
+            Result<std::vector<RegisterLine>> read = ReadRegister(job_.outputFolder);
+            if (!read.ok()) return;  // no longer a register: the user's file, kept
+            std::vector<RegisterLine> lines = std::move(read.value());
+            // Where each of this run's lines is, found by its number, code and
+            // file: a register holds many runs.
+            const auto key = [](const RegisterLine& line) { return line.number + '\n' + line.code + '\n' + line.file; };
+            std::unordered_map<std::string, std::size_t> plannedByKey;
+            std::unordered_set<std::string> madeKeys;
+            for (std::size_t i = 0; i < planned_.size(); ++i) {
+                plannedByKey.emplace(key(planned_[i]), i);
+                if (result.rows[i].state == RowOutcome::State::Made) madeKeys.insert(FileNameKey(planned_[i].file));
+            }
+            std::vector<std::optional<std::size_t>> at(planned_.size());
+            for (std::size_t l = 0; l < lines.size(); ++l) {
+                RegisterLine& line = lines[l];
+                const auto planned = plannedByKey.find(key(line));
+                if (planned != plannedByKey.end() && planned_[planned->second] == line) {
+                    at[planned->second] = l;
+                } else if (line.state == kMadeState && madeKeys.contains(FileNameKey(line.file))) {
+                    line.state = kReplacedState;
+                }
+            }
+            for (std::size_t i = 0; i < planned_.size(); ++i) {
+                RegisterLine final = planned_[i];
+                final.madeAt = IsoLocalTime(now_());
+                final.state = kNotMadeState;
+                if (result.rows[i].state == RowOutcome::State::Made) {
+                    final.state = kMadeState;
+                    final.sha256 = DigestOf(InFolder(job_.outputFolder, final.file));
+                }
+                if (at[i]) {
+                    lines[*at[i]] = std::move(final);
+                } else {
+                    lines.push_back(std::move(final));
+                }
+            }
+            static_cast<void>(WriteRegister(job_.outputFolder, lines, temporaries_.Next(job_.outputFolder, ".csv")));
+        }));
+    }
+
+    // The SHA-256 of the file, empty when it cannot be read.
+    static std::string DigestOf(const std::string& file) {
+        constexpr std::size_t kLargestCertificate = std::size_t{1} << 30;
+        try {
+            const platform::FileStart start = platform::ReadRegularFileStart(file, kLargestCertificate);
+            return start.whole ? Sha256Hex(start.bytes) : std::string();
+        } catch (const platform::FileError&) {
+            return {};
+        }
     }
 
     // Gives each row its file name, as the output folder allows.
     Status Name() {
         std::vector<std::string> stems;
         stems.reserve(rows_.size());
-        for (const ListRow& row : rows_) stems.push_back(fileNames_->Stem(row));
+        for (const ListRow& row : Rows()) stems.push_back(fileNames_->Stem(row));
         subfolders_ = SpellFoldersAlike(stems);
         if (Status links = CheckSubfolders(job_.outputFolder, subfolders_); !links.ok()) return links;
         std::shared_ptr<const TakenNames> taken;
@@ -260,7 +441,7 @@ private:
         }
         recorded_ = taken->recorded();
         for (const std::string& print : prints_) {
-            if (Status unharmed = CheckMergedName(job_, print, rows_, fileNames); !unharmed.ok()) return unharmed;
+            if (Status unharmed = CheckMergedName(job_, print, Rows(), fileNames); !unharmed.ok()) return unharmed;
         }
         return NamePrints(fileNames);
     }
@@ -651,6 +832,12 @@ private:
     const std::atomic<bool>& cancel_;
     ListProgress& progress_;
     TimeSource now_;
+    const RandomSource& random_;
+    std::int64_t runTime_ = 0;  // when the run began: its numbers' and register's date
+    std::optional<NumberPattern> numbers_;
+    std::vector<ListRow> marked_;         // the rows with their number and code, of a run that gives them
+    std::vector<RegisterLine> register_;  // the output folder's register, as last read
+    std::vector<RegisterLine> planned_;   // the lines reserved for the rows
     FieldTable fields_ = CertificateFieldTable();
     std::optional<NamePattern> fileNames_;
     std::vector<std::string> subfolders_;  // of the output folder, that the certificates go to
@@ -678,8 +865,9 @@ private:
 }  // namespace
 
 ListResult MakeCertificates(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run,
-                            const std::atomic<bool>& cancel, ListProgress& progress, TimeSource now) {
-    return Engine(job, rows, run, cancel, progress, now).Run();
+                            const std::atomic<bool>& cancel, ListProgress& progress, TimeSource now,
+                            const RandomSource& random) {
+    return Engine(job, rows, run, cancel, progress, now, random).Run();
 }
 
 }  // namespace tamsel

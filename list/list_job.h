@@ -18,6 +18,7 @@
 #include "list/list_reader.h"
 #include "list/name_pattern.h"
 #include "list/paths.h"
+#include "list/verification_code.h"
 
 namespace tamsel {
 
@@ -52,6 +53,11 @@ struct JobChoices {
     bool editable = false;
     bool oneByOne = false;  // a fill per certificate, as editable ones always have, instead of batches
     unsigned jobs = 1;
+    // Each certificate numbered by this NumberPattern, or given a random
+    // code: both fill their fields, may name the files ({numéro}, {code}),
+    // and the output folder's register lists what was made.
+    std::optional<std::string> numberPattern;
+    bool codes = false;
 };
 
 // A run ready to start: the choices, with the form filler found for them.
@@ -65,6 +71,8 @@ struct RowOutcome {
     State state = State::NotStarted;
     std::string fileName;       // in the output folder
     std::string problem;        // when failed
+    std::string number = {};    // of a numbered run
+    std::string code = {};      // of a coded run
     std::string keptFile = {};  // a file of the folder, kept, that has the name the row's certificate would have had
 };
 
@@ -114,10 +122,10 @@ struct ListResult {
 // running ones are ended, and only complete certificates remain: no
 // form-data or temporary file is left behind, whatever happens, and a run
 // that was killed leaves its temporaries to the next run, which removes
-// them.
+// them. The codes of a coded run are drawn from `random`.
 ListResult MakeCertificates(const ListJob& job, const std::vector<ListRow>& rows, const ToolRunner& run,
                             const std::atomic<bool>& cancel, ListProgress& progress,
-                            TimeSource now = platform::CurrentTime);
+                            TimeSource now = platform::CurrentTime, const RandomSource& random = SystemRandom);
 
 // The longest command line a group of the merge may need; Windows allows
 // 32,767 characters, with room left for the program's path.

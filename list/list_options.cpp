@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "list/certificate_number.h"
 #include "list/command_line.h"
 #include "list/list_checks.h"
 #include "platform/console.h"
@@ -11,7 +12,21 @@ namespace tamsel {
 namespace {
 
 // Plain, to stand in OptionName's numbers.
-enum Option { OutputFolder, Merged, FileNames, Form, Date, Jobs, Editable, OneByOne, Sheet, Help, Version };
+enum Option {
+    OutputFolder,
+    Merged,
+    FileNames,
+    Form,
+    Date,
+    Jobs,
+    Editable,
+    OneByOne,
+    Sheet,
+    Number,
+    Code,
+    Help,
+    Version
+};
 
 constexpr OptionName kOptions[] = {
     {'o', "output-dir", Option::OutputFolder, true},
@@ -23,6 +38,9 @@ constexpr OptionName kOptions[] = {
     {0, "editable", Option::Editable, false},
     {0, "une-par-une", Option::OneByOne, false},
     {0, "feuille", Option::Sheet, true},
+    {0, "numero", Option::Number, true},
+    {0, "numéro", Option::Number, true},
+    {0, "code", Option::Code, false},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -72,6 +90,13 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             if (value.empty()) return Problem{"la feuille (" + spelling + ") ne peut pas être vide."};
             options.sheet = value;
             break;
+        case Option::Number:
+            if (Result<NumberPattern> pattern = NumberPattern::Read(value); !pattern.ok()) {
+                return Problem{pattern.reason() + " (" + spelling + ")."};
+            }
+            options.numberPattern = value;
+            break;
+        case Option::Code: options.codes = true; break;
         case Option::Help:
         case Option::Version: break;
     }
@@ -159,6 +184,15 @@ std::string ListUsage() {
            "                             ceux d’un lot portent la même heure)\n"
            "      --feuille NOM|N        la feuille d’un classeur à lire, par son nom ou\n"
            "                             son numéro (par défaut : la première)\n"
+           "      --numero MODELE        numérote les diplômes, dans le champ « Numéro » :\n"
+           "                             {n} est le numéro, {n:4} sur quatre chiffres,\n"
+           "                             et les mots de la date sont permis ; la suite\n"
+           "                             reprend après le plus grand numéro du même\n"
+           "                             modèle du registre : --numero \"{année}-{n:4}\"\n"
+           "                             donne 2027-0001, 2027-0002… ; {numéro} le met\n"
+           "                             dans les noms des fichiers\n"
+           "      --code                 un code de vérification tiré au hasard par\n"
+           "                             diplôme, dans le champ « Code »\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"
@@ -171,6 +205,9 @@ std::string ListUsage() {
            "Une colonne dont le titre nomme un autre champ du modèle (Classe, Mention…)\n"
            "le remplit sur chaque diplôme ; une colonne sans champ, et un champ sans\n"
            "colonne, sont signalés avant les diplômes.\n"
+           "Avec --numero ou --code, le registre « registre.csv » du dossier des\n"
+           "diplômes dit, ligne par ligne, ce qui a été fait : numéro, code, nom,\n"
+           "prénom, autres colonnes, date, fichier, empreinte SHA-256, heure et état.\n"
            "Le programme pdftk.exe doit se trouver à côté de tamsel-liste, dans le dossier\n"
            "de travail ou dans le chemin de recherche (PATH).\n"
            "\n"

@@ -216,6 +216,13 @@ std::int64_t CurrentTime();
 // cannot be converted.
 std::optional<CalendarTime> ToLocalTime(std::int64_t secondsSinceEpoch);
 
+// --- Randomness ---
+
+// Fills `bytes` from the system's generator of random numbers, fit for
+// codes that must not be guessed (getrandom; BCryptGenRandom); a FileError
+// when it cannot.
+void FillRandomBytes(std::uint8_t* bytes, std::size_t count);
+
 // --- Unicode text ---
 
 // `utf8`, well-formed UTF-8, in Unicode normalisation form C (composed), by

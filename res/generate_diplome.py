@@ -2,8 +2,10 @@
 """Builds diplome.pdf, the certificate form that Tamsel fills.
 
 One A4 landscape page: a double border, the title, the wording, a seal with
-a ribbon, a signature line and the two text fields that the form-data file
-names, "TextBox" (the full name) and "TextBox1" (the date stamp).
+a ribbon, a signature line and the text fields that the form-data file
+names, "TextBox" (the full name) and "TextBox1" (the date stamp), then
+"Numéro" and "Code", empty unless a list run numbers or codes the
+certificates.
 
 The output is reproducible byte for byte: no dates, no random identifiers,
 compressed with fixed settings, fonts subset with fixed options. The fonts are
@@ -437,6 +439,18 @@ DATE_FIELD = (96, 128, 320, 148)     # where the date is written, over its line
 # characters at their own widths (DATE_STAMP), letter for letter in place.
 DATE_STAMP = "0123456789/-: "
 DATE_BOX = (96, 122.06, 320, 153.95)
+# The certificate's number, top right, and its verification code, bottom
+# right, right-aligned inside the inner border: empty unless the run gives
+# them, and then small, clear of the title, the signature and the seal.
+# One widget each, in a font of every character of Windows-1252 (the
+# pattern of a number may hold "N°" and the date's French words), which
+# pdftk encodes as it encodes any WinAnsi font.
+NUMBER_BOX = (560, 534, 800, 552)
+CODE_BOX = (560, 38, 800, 52)
+NUMBER_FIELD_NAME = b"Num\351ro"
+CODE_FIELD_NAME = b"Code"
+WINDOWS_1252 = [ch for code in range(0x21, 0x100) if code not in (0x7F, 0xAD)
+                for ch in [bytes([code]).decode("cp1252", errors="ignore")] if ch]
 
 
 def draw_page(page, fonts):
@@ -519,6 +533,17 @@ def widget(rect, page_ref, appearance):
             % (PRINT | LOCKED | LOCKED_CONTENTS, page_ref, rect_text.encode(), pdf_string(appearance)))
 
 
+def text_field(doc, page, name, keys, rect, appearance, alignment):
+    """A read-only text field `name` (PDF string bytes), its one value shown
+    by one widget per font key, `appearance` giving each key's /DA. Returns
+    the field and its widgets."""
+    ref = doc.reserve()
+    widgets = [doc.add(b"<< %s /Parent %d 0 R >>" % (widget(rect, page, appearance(key)), ref)) for key in keys]
+    doc.set(ref, b"<< /FT /Tx /T (%s) /Ff %d /Q %d /Kids [%s] >>"
+            % (name, READ_ONLY, alignment, " ".join(f"{w} 0 R" for w in widgets).encode()))
+    return ref, widgets
+
+
 def add_fields(doc, page, name_font_keys, date_font_keys, name_rect, date_rect, name_appearance, date_appearance,
                name_alignment=1, date_alignment=0):
     """The name field "TextBox" and the date field "TextBox1", both
@@ -527,11 +552,7 @@ def add_fields(doc, page, name_font_keys, date_font_keys, name_rect, date_rect, 
     the two fields and the widgets, in page order."""
 
     def field(name, keys, rect, appearance, alignment):
-        ref = doc.reserve()
-        widgets = [doc.add(b"<< %s /Parent %d 0 R >>" % (widget(rect, page, appearance(key)), ref)) for key in keys]
-        doc.set(ref, b"<< /FT /Tx /T (%s) /Ff %d /Q %d /Kids [%s] >>"
-                % (name, READ_ONLY, alignment, " ".join(f"{w} 0 R" for w in widgets).encode()))
-        return ref, widgets
+        return text_field(doc, page, name, keys, rect, appearance, alignment)
 
     name_field, name_widgets = field(b"TextBox", name_font_keys, name_rect, name_appearance, name_alignment)
     date_field, date_widgets = field(b"TextBox1", date_font_keys, date_rect, date_appearance, date_alignment)
@@ -563,12 +584,14 @@ def build(font_dir):
     )
     name_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif-BoldItalic.ttf"), "FNom")
     date_font_set = script_fonts(os.path.join(font_dir, "DejaVuSerif.ttf"), "FDate", DATE_STAMP)
+    mark_font = font("DejaVuSerif.ttf", "".join(WINDOWS_1252))
 
     doc = Document()
     root = doc.reserve()
     pages = doc.reserve()
     page = doc.reserve()
-    font_dict = font_resources(doc, fonts + tuple(name_font_set.items()) + tuple(date_font_set.items()))
+    font_dict = font_resources(doc, fonts + tuple(name_font_set.items()) + tuple(date_font_set.items())
+                               + (("FMarque", mark_font),))
 
     drawing = Page()
     draw_page(drawing, fonts)
@@ -577,13 +600,19 @@ def build(font_dir):
     name_field, date_field, annotations = add_fields(
         doc, page, name_font_set, date_font_set, NAME_FIELD, DATE_BOX, lambda key: f"/{key} 0 Tf 0.11 0.2 0.42 rg",
         lambda key: f"/{key} 0 Tf 0.15 0.15 0.18 rg")
+    mark_fields = []
+    for name, rect, size in ((NUMBER_FIELD_NAME, NUMBER_BOX, 11), (CODE_FIELD_NAME, CODE_BOX, 9)):
+        field, widgets = text_field(doc, page, name, ["FMarque"], rect,
+                                    lambda key, size=size: f"/{key} {size} Tf 0.15 0.15 0.18 rg", 2)
+        mark_fields.append(field)
+        annotations += widgets
     doc.set(page, b"<< /Type /Page /Parent %d 0 R /MediaBox [0 0 %d %d]"
                   b" /Resources << /Font %s >> /Contents %d 0 R /Annots [%s] >>"
             % (pages, PAGE_WIDTH, PAGE_HEIGHT, font_dict, contents,
                " ".join(f"{ref} 0 R" for ref in annotations).encode()))
     doc.set(pages, b"<< /Type /Pages /Kids [%d 0 R] /Count 1 >>" % page)
     info = doc.add(b"<< /Title (Dipl\\364me) /Producer (Tamsel) >>")
-    doc.set(root, catalog(pages, (name_field, date_field), font_dict, "/FTexte 12 Tf 0 g"))
+    doc.set(root, catalog(pages, (name_field, date_field, *mark_fields), font_dict, "/FTexte 12 Tf 0 g"))
     return doc.serialise(root, info)
 
 

@@ -63,7 +63,8 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < read.fields.size(); ++i) names.push_back(NameOf(read.Field(i)));
     EXPECT_EQ(names,
-              (std::vector<std::string>{"TextBox", "TextBox1", "TextBox~2", "TextBox1~2", "TextBox~3", "TextBox1~3"}));
+              (std::vector<std::string>{"TextBox", "TextBox1", "Num\xE9ro", "Code", "TextBox~2", "TextBox1~2",
+                                        "Num\xE9ro~2", "Code~2", "TextBox~3", "TextBox1~3", "Num\xE9ro~3", "Code~3"}));
 
     std::set<unsigned> widgetsSeen;
     const Object firstPage = original.Page(0);
@@ -72,7 +73,7 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
         const unsigned pageNumber = read.pages.Find("/Kids")->items[copy].number;
         ExpectSameKeys(page, firstPage, "page " + std::to_string(copy + 1));
         const std::vector<Object>& widgets = page.Find("/Annots")->items;
-        ASSERT_EQ(widgets.size(), 8u);
+        ASSERT_EQ(widgets.size(), 10u);
         for (std::size_t w = 0; w < widgets.size(); ++w) {
             EXPECT_TRUE(widgetsSeen.insert(widgets[w].number).second) << "a widget shared between pages";
             const Object widget = read.file.Read(widgets[w].number);
@@ -81,14 +82,18 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
             EXPECT_EQ(widget.Find("/P")->number, pageNumber);
         }
         // The name field: parent of the page's first four widgets, each of its
-        // own font; the date field of the next four.
-        for (std::size_t field = 0; field < 2; ++field) {
-            const Object copied = read.Field(2 * copy + field);
+        // own font; the date field of the next four; the number's and the
+        // code's field of one each.
+        for (std::size_t field = 0; field < 4; ++field) {
+            const Object copied = read.Field(4 * copy + field);
             ExpectSameKeys(copied, original.Field(field), "field " + std::to_string(field));
-            for (std::size_t w = 0; w < 4; ++w) {
-                EXPECT_EQ(copied.Find("/Kids")->items[w].number, widgets[4 * field + w].number);
-                EXPECT_EQ(read.file.Read(widgets[4 * field + w].number).Find("/Parent")->number,
-                          read.fields[2 * copy + field].number);
+            const std::size_t first = field < 2 ? 4 * field : 6 + field;
+            const std::size_t count = field < 2 ? 4 : 1;
+            ASSERT_EQ(copied.Find("/Kids")->items.size(), count);
+            for (std::size_t w = 0; w < count; ++w) {
+                EXPECT_EQ(copied.Find("/Kids")->items[w].number, widgets[first + w].number);
+                EXPECT_EQ(read.file.Read(widgets[first + w].number).Find("/Parent")->number,
+                          read.fields[4 * copy + field].number);
             }
         }
     }

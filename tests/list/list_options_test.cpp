@@ -52,6 +52,20 @@ TEST(ListCommandLine, EveryOptionInEachSpelling) {
     }
 }
 
+TEST(ListCommandLine, NumbersAndCodesAreAskedForInEachSpelling) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--numero", "2027-{n:4}", "--code", "l.csv"},
+          std::vector<std::string>{"--numéro=2027-{n:4}", "l.csv", "--code"}}) {
+        const Result<ParsedCommandLine> read = ParseListCommandLine(arguments, 4);
+        ASSERT_TRUE(read.ok()) << read.reason();
+        EXPECT_EQ(read->options.numberPattern, "2027-{n:4}");
+        EXPECT_TRUE(read->options.codes);
+    }
+    const Result<ParsedCommandLine> plain = ParseListCommandLine({"l.csv"}, 4);
+    EXPECT_EQ(plain->options.numberPattern, std::nullopt);
+    EXPECT_FALSE(plain->options.codes);
+}
+
 TEST(ListCommandLine, StandardInputAndNamesThatLookLikeOptions) {
     EXPECT_EQ(ParseListCommandLine({"-"}, 1)->options.listName, "-");
     EXPECT_EQ(ParseListCommandLine({"--", "-liste.csv"}, 1)->options.listName, "-liste.csv");
@@ -86,6 +100,12 @@ TEST(ListCommandLine, RefusesWithAFrenchReason) {
         {{"-j", "-3", "l.csv"}, "« -3 » n’est pas un nombre"},
         {{"-o", "", "l.csv"}, "le dossier des diplômes (-o) ne peut pas être vide"},
         {{"--form=", "l.csv"}, "le modèle (--form) ne peut pas être vide"},
+        {{"--numero", "2027", "l.csv"},
+         "le modèle des numéros « 2027 » ne contient pas {n} : il faut {n}, ou {n:4} pour quatre chiffres "
+         "(--numero)."},
+        {{"--numero={n}-{classe}", "l.csv"}, "le modèle des numéros « {n}-{classe} » ne convient pas"},
+        {{"l.csv", "--numero"}, "l’option --numero attend une valeur"},
+        {{"--code=oui", "l.csv"}, "l’option --code ne prend pas de valeur"},
     };
     for (const RefusalCase& c : cases) {
         const Result<ParsedCommandLine> parsed = ParseListCommandLine(c.arguments, 4);

@@ -18,6 +18,9 @@ struct PageArea {
 // The built-in form's name and date fields on its page.
 inline constexpr PageArea kNameFieldArea = {96, 219, 746, 277};
 inline constexpr PageArea kDateFieldArea = {96, 441.05, 320, 472.94};
+// Its number's field, top right, and its code's, bottom right.
+inline constexpr PageArea kNumberFieldArea = {560, 43, 800, 61};
+inline constexpr PageArea kCodeFieldArea = {560, 543, 800, 557};
 
 // A character drawn, spaces left out.
 struct DrawnGlyph {

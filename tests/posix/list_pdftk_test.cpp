@@ -19,6 +19,9 @@
 #include <sstream>
 #include <thread>
 
+#include "list/certificate_register.h"
+#include "list/sha256.h"
+#include "list/verification_code.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/list_runs.h"
@@ -123,10 +126,42 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     EXPECT_EQ(FilesIn("Classe de CM2").size(), kClass.size()) << "a form-data or temporary file was left";
     for (const Person& person : kClass) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
-        ASSERT_EQ(fields.size(), 2u) << person.file;
+        ASSERT_EQ(fields.size(), 4u) << person.file;
         EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
         EXPECT_EQ(fields.at("TextBox1"), date) << person.file;
+        EXPECT_EQ(fields.at("Numéro"), "") << "not numbered";
+        EXPECT_EQ(fields.at("Code"), "");
         ExpectDrawnWhole("Classe de CM2/" + person.file, FullName(person), date);
+    }
+}
+
+TEST_F(ListWithPdftk, NumberedAndCodedCertificatesPrintTheirNumberAndCodeAndTheRegisterTheirDigests) {
+    std::string output;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(RunListProgram(
+                      {"--numero", "N° {année}-{n:4}", "--code", "--fichiers", "{numéro} {Nom}", "classe.csv"}, output),
+                  0)
+            << output;
+    }
+    const Result<std::vector<RegisterLine>> lines = ReadRegister("Diplômes");
+    ASSERT_TRUE(lines.ok()) << lines.reason();
+    ASSERT_EQ(lines->size(), 2 * kClass.size());
+    const std::string year = lines->front().madeAt.substr(0, 4);
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const RegisterLine& line = lines.value()[i];
+        const std::string sequence = std::to_string(i + 1);
+        EXPECT_EQ(line.number, "N° " + year + "-" + std::string(4 - sequence.size(), '0') + sequence)
+            << "in list order, the second run going on";
+        EXPECT_EQ(line.familyName, kClass[i % kClass.size()].familyName);
+        EXPECT_EQ(line.state, kMadeState);
+        const std::string file = "Diplômes/" + line.file;
+        ASSERT_TRUE(line.file.starts_with(line.number)) << line.file;
+        EXPECT_EQ(line.sha256, Sha256Hex(ReadFile(file))) << file;
+        EXPECT_TRUE(IsWholeCode(line.code)) << line.code;
+        const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(file);
+        EXPECT_EQ(test::DrawnText(glyphs, test::kNumberFieldArea), test::WithoutSpaces(line.number)) << file;
+        EXPECT_EQ(test::DrawnText(glyphs, test::kCodeFieldArea), line.code) << file;
+        for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << file << ": " << fault;
     }
 }
 
@@ -141,6 +176,9 @@ TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThe
         const std::string file = "Diplômes/" + person.file;
         EXPECT_TRUE(FieldValues(file).empty()) << file << " still has fields";
         ExpectDrawnWhole(file, FullName(person), "Lyon, le ");
+        const std::vector<test::DrawnGlyph> glyphs = test::DrawnGlyphs(file);
+        EXPECT_EQ(test::DrawnText(glyphs, test::kNumberFieldArea), "") << "the number's corner stays blank";
+        EXPECT_EQ(test::DrawnText(glyphs, test::kCodeFieldArea), "") << "the code's corner stays blank";
         EXPECT_NE(Capture("pdftotext " + ShellQuoted(file) + " -").find(FullName(person)), std::string::npos) << file;
     }
     const std::string merged = "à imprimer/toute la classe.pdf";
@@ -381,6 +419,58 @@ printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
     kill(alive, SIGINT);
     EXPECT_TRUE(WIFEXITED(aliveRun.Wait())) << "the run beside did not end by itself";
     EXPECT_EQ(NamesStartingWith("Diplômes", alivePrefix), std::vector<std::string>{});
+}
+
+// Numbered runs, one killed in its fills while another runs beside it:
+// the register keeps every line whole, the killed run's numbers are not
+// given again, nor the ones of the run at work.
+TEST_F(ListWithAFakeTool, AKilledNumberedRunAndOneBesideItLeaveAWholeRegister) {
+    // The first fill waits, the others fill at once.
+    UseTool(R"sh(if [ -e slow ]; then
+    rm -f slow
+    echo $$ >> "pids-$(basename "$3" | cut -d- -f2)"
+    exec sleep 30
+fi
+printf '%%PDF-1.4\n%%%%EOF\n' > "$5")sh");
+    test::WriteFile("slow", "");
+    WriteClassList("classe.csv", 3);
+    WriteClassList("autre.csv", 2);
+    const auto started = [](pid_t run) {
+        for (int i = 0; i < 250 && !fs::exists("pids-" + std::to_string(run)); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return fs::exists("pids-" + std::to_string(run));
+    };
+    const std::vector<std::string> numbered = {"--une-par-une", "-j", "1", "--numero", "A-{n:3}", "--code"};
+    const auto with = [&numbered](const std::string& list) {
+        std::vector<std::string> arguments = numbered;
+        arguments.push_back(list);
+        return arguments;
+    };
+
+    StartedRun killedRun{StartListProgram(with("classe.csv"), "killed.log")};
+    ASSERT_TRUE(started(killedRun.pid)) << "the killed run's fills did not start";
+    std::string output;
+    ASSERT_EQ(RunListProgram(with("autre.csv"), output), 0) << "beside: " << output;
+    kill(killedRun.pid, SIGKILL);
+    killedRun.Wait();
+    ASSERT_EQ(RunListProgram(with("autre.csv"), output), 0) << "after: " << output;
+
+    const std::string text = ReadFile("Diplômes/registre.csv");
+    EXPECT_TRUE(text.ends_with("\r\n")) << "a line cut short";
+    const Result<std::vector<RegisterLine>> lines = ReadRegister("Diplômes");
+    ASSERT_TRUE(lines.ok()) << lines.reason();
+    std::vector<std::string> numbers;
+    std::vector<std::string> states;
+    for (const RegisterLine& line : lines.value()) {
+        numbers.push_back(line.number);
+        states.push_back(line.state);
+        EXPECT_TRUE(IsWholeCode(line.code)) << line.code;
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"A-001", "A-002", "A-003", "A-004", "A-005", "A-006", "A-007"}));
+    EXPECT_EQ(states, (std::vector<std::string>{kPlannedState, kPlannedState, kPlannedState, kReplacedState,
+                                                kReplacedState, kMadeState, kMadeState}))
+        << "the killed run's lines stay as it left them";
 }
 
 std::string Repeated(std::string_view piece, int times) {
