@@ -245,16 +245,22 @@ private:
             return Problem{"le nom du fichier à imprimer " + Quoted(*job_.mergedName) +
                            " ne convient pas : " + printName.reason() + "."};
         }
-        const NamePattern& pattern = printName.value();
-        if (!pattern.NamesColumns()) {
+        if (!printName.value().NamesColumns()) {
             prints_.push_back({*job_.mergedName});
             printOf_.assign(rows_.size(), 0);
             return {};
         }
-        FilledOnce filled = FillOnce(pattern, Rows());
+        printName_.emplace(printName.value());
+        return {};
+    }
+
+    // Each row's print file, by the columns the print name holds: once the
+    // rows have their numbers and codes, which it may hold too.
+    void GroupPrints() {
+        if (!printName_) return;
+        FilledOnce filled = FillOnce(*printName_, Rows());
         prints_ = std::move(filled.names);
         printOf_ = std::move(filled.of);
-        return {};
     }
 
     bool Marked() const { return job_.numberPattern.has_value() || job_.codes; }
@@ -416,6 +422,7 @@ private:
 
     // Gives each row its file name, as the output folder allows.
     Status Name() {
+        GroupPrints();
         std::vector<std::string> stems;
         stems.reserve(rows_.size());
         for (const ListRow& row : Rows()) stems.push_back(fileNames_->Stem(row));
@@ -840,9 +847,10 @@ private:
     std::vector<RegisterLine> planned_;   // the lines reserved for the rows
     FieldTable fields_ = CertificateFieldTable();
     std::optional<NamePattern> fileNames_;
-    std::vector<std::string> subfolders_;  // of the output folder, that the certificates go to
-    std::vector<std::string> prints_;      // the print files' names, as their pattern fills them
-    std::vector<std::size_t> printOf_;     // each row's print file
+    std::optional<NamePattern> printName_;  // of print files by column
+    std::vector<std::string> subfolders_;   // of the output folder, that the certificates go to
+    std::vector<std::string> prints_;       // the print files' names, as their pattern fills them
+    std::vector<std::size_t> printOf_;      // each row's print file
     // Where each print file is written: its name (the pattern's, or the next
     // free one), the file of the user's it keeps, the record that names it.
     struct RecordedName {

@@ -77,6 +77,22 @@ TEST_P(NumberedRun, NumbersGoOnFromRunToRunInListOrder) {
     EXPECT_EQ(Make({{2, "Dupont", "Jean"}}).rows[0].fileName, "B-1 Dupont.pdf") << "each pattern its own sequence";
 }
 
+// A print file for each class: the rows are grouped once they have their
+// numbers, so that a numbered run makes its print files too.
+TEST_P(NumberedRun, APrintFileOfEachClassHoldsItsNumberedCertificates) {
+    job.columns = {"Classe"};
+    job.mergedName = "{Classe}.pdf";
+    std::vector<ListRow> rows = Rows(9);
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i].cells["Classe"] = i % 3 == 0 ? "3A" : "3B";
+    const ListResult result = Make(rows);
+    ASSERT_EQ(result.made, 9u) << result.start.reason();
+    ASSERT_EQ(result.printFiles.size(), 2u);
+    EXPECT_EQ(result.printFiles[0].name, "3A.pdf");
+    EXPECT_EQ(result.printFiles[1].name, "3B.pdf");
+    EXPECT_TRUE(result.printFiles[0].merge.ok()) << result.printFiles[0].merge.reason();
+    EXPECT_TRUE(result.printFiles[1].merge.ok()) << result.printFiles[1].merge.reason();
+}
+
 TEST_P(NumberedRun, CodesAreWholeAndUnlikeAcrossRuns) {
     std::set<std::string> codes;
     for (int run = 0; run < 2; ++run) {
