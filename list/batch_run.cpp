@@ -14,6 +14,7 @@
 #include "list/date_text.h"
 #include "list/form_filler_runner.h"
 #include "list/paths.h"
+#include "list/pdf_file.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
@@ -22,9 +23,6 @@ namespace tamsel {
 namespace {
 
 using State = RowOutcome::State;
-
-// Larger than any certificate form; a larger one is filled row by row.
-constexpr std::size_t kLargestForm = std::size_t{64} << 20;
 
 // What every batch is made from.
 struct BatchSource {
@@ -39,22 +37,11 @@ void WriteNewFile(const std::string& name, const std::string& bytes) {
     file.Close();
 }
 
-// The file's bytes; none when it cannot be read whole, and the rows are
-// then filled one by one, which say why if it matters.
-std::optional<std::string> WholeFile(const std::string& name) {
-    try {
-        platform::FileStart start = platform::ReadFileStart(name, kLargestForm);
-        return start.whole ? std::optional<std::string>(std::move(start.bytes)) : std::nullopt;
-    } catch (const platform::FileError&) {
-        return std::nullopt;
-    }
-}
-
 // The form as batches can use it: as it is, or as the form filler rewrites
 // it in the shape batch_form.h reads. None when neither will do.
 std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& temporaries) {
     const ListJob& job = batchJob.job;
-    std::optional<std::string> form = WholeFile(job.formName);
+    std::optional<std::string> form = pdf::ReadWholePdf(job.formName);
     if (!form) return std::nullopt;
     Result<FormMetadata> metadata = ReadFormMetadata(*form);
     BatchSource source{*form, {}, {}};
@@ -68,7 +55,7 @@ std::optional<BatchSource> ReadSource(const BatchJob& batchJob, TemporaryNames& 
                      .ok()) {
                 return std::nullopt;
             }
-            form = WholeFile(normal.name());
+            form = pdf::ReadWholePdf(normal.name());
         }
         if (!form || !MakeBatchForm(*form, 2).ok()) return std::nullopt;
         source.formBytes = std::move(*form);
@@ -221,7 +208,7 @@ private:
         const std::string finished = InFolder(folder.name(), "diplome.pdf");
         for (; next < batch.first + batch.size; ++next) {
             if (batchJob_.cancel.load()) return;
-            const std::optional<std::string> page = WholeFile(burst.pages[next - batch.first]);
+            const std::optional<std::string> page = pdf::ReadWholePdf(burst.pages[next - batch.first]);
             if (!page) return;
             const Result<std::string> certificate = WithFormMetadata(*page, source_.metadata);
             if (!certificate.ok()) return;

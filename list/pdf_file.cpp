@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/folders.h"
+#include "platform/platform.h"
+
 namespace tamsel::pdf {
 namespace {
 
@@ -178,6 +181,15 @@ std::string Update::Appendix() const {
     }
     out += "trailer\n" + Write(trailer) + "\nstartxref\n" + std::to_string(crossReference) + "\n%%EOF\n";
     return out;
+}
+
+std::optional<std::string> ReadWholePdf(const std::string& name) {
+    try {
+        platform::FileStart start = platform::ReadFileStart(name, kLargestPdf);
+        return start.whole ? std::optional<std::string>(std::move(start.bytes)) : std::nullopt;
+    } catch (const platform::FileError&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace tamsel::pdf

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,5 +86,10 @@ private:
     std::map<unsigned, Object> objects_;
     Object trailerChanges_{Object::Kind::Dictionary, {}, 0, 0, {}};
 };
+
+// The bytes of the PDF file `name`, read whole; none when it cannot be read
+// or is larger than any certificate form or page (kLargestPdf).
+inline constexpr std::size_t kLargestPdf = std::size_t{64} << 20;
+std::optional<std::string> ReadWholePdf(const std::string& name);
 
 }  // namespace tamsel::pdf

@@ -12,23 +12,12 @@
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/paths.h"
+#include "list/pdf_file.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
 namespace tamsel {
 namespace {
-
-// Larger than any certificate form.
-constexpr std::size_t kLargestForm = std::size_t{64} << 20;
-
-std::optional<std::string> WholeFile(const std::string& name) {
-    try {
-        platform::FileStart start = platform::ReadFileStart(name, kLargestForm);
-        return start.whole ? std::optional<std::string>(std::move(start.bytes)) : std::nullopt;
-    } catch (const platform::FileError&) {
-        return std::nullopt;
-    }
-}
 
 std::u16string Utf16(std::u32string_view text) {
     std::u16string units;
@@ -95,7 +84,7 @@ std::shared_ptr<const FormFonts> DialogFormFonts(const std::string& formName) {
     static std::mutex lock;
     static std::string readBytes;
     static std::shared_ptr<const FormFonts> readFonts;
-    std::optional<std::string> bytes = WholeFile(formName);
+    std::optional<std::string> bytes = pdf::ReadWholePdf(formName);
     if (!bytes) return nullptr;
     const std::lock_guard<std::mutex> held(lock);
     if (!readFonts || *bytes != readBytes) {
@@ -123,7 +112,7 @@ std::optional<std::string> DialogPrintCheck(const std::string& formName, const s
 
 std::optional<FormReading> ReadFormFontsOf(const std::string& formName, const ToolRunner& run,
                                            const std::string& formFiller, const std::atomic<bool>& cancel) {
-    const std::optional<std::string> bytes = WholeFile(formName);
+    const std::optional<std::string> bytes = pdf::ReadWholePdf(formName);
     if (!bytes) return std::nullopt;
     Result<FormFonts> fonts = ReadFormFonts(*bytes);
     if (fonts.ok()) return FormReading{std::move(fonts.value()), std::nullopt};
@@ -138,7 +127,7 @@ std::optional<FormReading> ReadFormFontsOf(const std::string& formName, const To
     const std::string normal = InFolder(folder, "modele.pdf");
     std::optional<FormReading> read;
     if (RunExpecting(run, NormalisedFormWords(formFiller, formName, normal), normal, cancel).ok()) {
-        if (std::optional<std::string> rewritten = WholeFile(normal)) {
+        if (std::optional<std::string> rewritten = pdf::ReadWholePdf(normal)) {
             Result<FormFonts> again = ReadFormFonts(*rewritten);
             if (again.ok()) read = FormReading{std::move(again.value()), std::move(rewritten)};
         }
