@@ -92,27 +92,12 @@ Object ImageStream(const FormImage& image, const std::string& entries, const std
 }  // namespace
 
 std::optional<FormImage> SplitPngAlpha(std::string_view png) {
-    if (!png.starts_with("\x89PNG\r\n\x1A\n")) return std::nullopt;
-    unsigned width = 0, height = 0, depth = 0, colourType = 0, interlace = 0;
-    std::string palette, transparency, compressed;
-    for (std::size_t at = 8; at + 12 <= png.size();) {
-        const unsigned length = BigEndian(png, at, 4);
-        if (length > png.size() - at - 12) return std::nullopt;
-        const std::string_view type = png.substr(at + 4, 4), chunk = png.substr(at + 8, length);
-        at += 12 + std::size_t{length};
-        if (type == "IHDR") {
-            width = BigEndian(chunk, 0, 4), height = BigEndian(chunk, 4, 4);
-            depth = BigEndian(chunk, 8, 1), colourType = BigEndian(chunk, 9, 1), interlace = BigEndian(chunk, 12, 1);
-        } else if (type == "PLTE") {
-            palette = chunk;
-        } else if (type == "tRNS") {
-            transparency = chunk;
-        } else if (type == "IDAT") {
-            compressed.append(chunk);
-        } else if (type == "IEND") {
-            break;
-        }
-    }
+    const std::optional<PngChunks> chunks = ReadPngChunks(png);
+    if (!chunks) return std::nullopt;
+    const unsigned width = chunks->width, height = chunks->height, depth = chunks->depth;
+    const unsigned colourType = chunks->colourType, interlace = chunks->interlace;
+    const std::string &palette = chunks->palette, &transparency = chunks->transparency;
+    const std::string& compressed = chunks->compressed;
     const bool alphaChannel = colourType == 4 || colourType == 6;
     const bool keyed = !transparency.empty() && (colourType == 0 || colourType == 2 || colourType == 3);
     if (width == 0 || height == 0 || interlace != 0 || !(alphaChannel || keyed)) return std::nullopt;

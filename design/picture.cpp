@@ -185,37 +185,48 @@ std::optional<Picture> ReadJpeg(std::string_view bytes) {
     return picture;
 }
 
-std::optional<Picture> ReadPng(std::string_view bytes) {
+std::optional<PngChunks> ReadPngChunks(std::string_view bytes) {
     if (!bytes.starts_with("\x89PNG\r\n\x1A\n")) return std::nullopt;
-    Picture picture;
-    unsigned depth = 0, colourType = 0, interlace = 0;
-    bool transparent = false, ended = false;
-    std::string palette;
-    for (std::size_t at = 8; at + 12 <= bytes.size() && !ended;) {
+    PngChunks png;
+    for (std::size_t at = 8; at + 12 <= bytes.size() && !png.ended;) {
         const unsigned length = Read(bytes, at, 4);
         if (length > bytes.size() - at - 12) return std::nullopt;
         const std::string_view type = bytes.substr(at + 4, 4);
         const std::string_view chunk = bytes.substr(at + 8, length);
         at += 12 + std::size_t{length};
         if (type == "IHDR") {
-            picture.width = Read(chunk, 0, 4);
-            picture.height = Read(chunk, 4, 4);
-            depth = Read(chunk, 8, 1);
-            colourType = Read(chunk, 9, 1);
-            interlace = Read(chunk, 12, 1);
+            png.width = Read(chunk, 0, 4);
+            png.height = Read(chunk, 4, 4);
+            png.depth = Read(chunk, 8, 1);
+            png.colourType = Read(chunk, 9, 1);
+            png.interlace = Read(chunk, 12, 1);
         } else if (type == "PLTE") {
-            palette = chunk;
+            png.palette = chunk;
         } else if (type == "tRNS") {
-            transparent = true;
+            png.transparency = chunk;
         } else if (type == "pHYs" && Read(chunk, 8, 1) == 1) {  // pixels per metre
-            picture.dotsPerInch = Read(chunk, 0, 4) * 0.0254;
+            png.dotsPerInch = Read(chunk, 0, 4) * 0.0254;
         } else if (type == "IDAT") {
-            picture.data.append(chunk);
+            png.compressed.append(chunk);
         } else if (type == "IEND") {
-            ended = true;
+            png.ended = true;
         }
     }
-    if (!ended || picture.width == 0 || picture.height == 0 || picture.data.empty()) return std::nullopt;
+    return png;
+}
+
+std::optional<Picture> ReadPng(std::string_view bytes) {
+    std::optional<PngChunks> png = ReadPngChunks(bytes);
+    if (!png) return std::nullopt;
+    Picture picture;
+    picture.width = png->width;
+    picture.height = png->height;
+    picture.dotsPerInch = png->dotsPerInch;
+    picture.data = std::move(png->compressed);
+    const unsigned depth = png->depth, colourType = png->colourType, interlace = png->interlace;
+    const bool transparent = !png->transparency.empty();
+    const std::string& palette = png->palette;
+    if (!png->ended || picture.width == 0 || picture.height == 0 || picture.data.empty()) return std::nullopt;
     picture.complete =
         InflatesTo(picture.data, PngRowBytes(picture.width, picture.height, depth, colourType, interlace != 0));
 

@@ -31,6 +31,19 @@ struct Picture {
     std::string data;
 };
 
+// A PNG file's chunks as the program reads them: its header's facts, its
+// palette, its transparency, its compressed rows joined.
+struct PngChunks {
+    unsigned width = 0, height = 0, depth = 0, colourType = 0, interlace = 0;
+    double dotsPerInch = 0;  // 0: the file does not say
+    std::string palette, transparency, compressed;
+    bool ended = false;  // its end chunk was reached
+};
+
+// The chunks of `bytes`; no value when they do not start as a PNG file or a
+// chunk runs past their end.
+std::optional<PngChunks> ReadPngChunks(std::string_view bytes);
+
 // What a JPEG or a PNG file holds; no value when `bytes` do not start as one.
 std::optional<Picture> ReadJpeg(std::string_view bytes);
 std::optional<Picture> ReadPng(std::string_view bytes);

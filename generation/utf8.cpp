@@ -96,20 +96,26 @@ std::string EncodeUtf8(std::u32string_view text) {
     return result;
 }
 
+std::u16string EncodeUtf16(std::u32string_view text) {
+    std::u16string units;
+    units.reserve(text.size());
+    for (const char32_t c : text) {
+        if (c >= 0x10000) {
+            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            units += static_cast<char16_t>(c);
+        }
+    }
+    return units;
+}
+
 std::string EncodeUtf16BigEndian(std::u32string_view text) {
     std::string result;
     result.reserve(2 * text.size());
-    const auto appendUnit = [&result](char32_t unit) {
+    for (const char16_t unit : EncodeUtf16(text)) {
         result += static_cast<char>((unit >> 8) & 0xFF);
         result += static_cast<char>(unit & 0xFF);
-    };
-    for (const char32_t c : text) {
-        if (c >= 0x10000) {
-            appendUnit(0xD800 + ((c - 0x10000) >> 10));
-            appendUnit(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            appendUnit(c);
-        }
     }
     return result;
 }

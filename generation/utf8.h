@@ -25,6 +25,9 @@ std::string Windows1252ToUtf8(std::string_view bytes);
 // Code points as UTF-8.
 std::string EncodeUtf8(std::u32string_view text);
 
+// Code points as UTF-16 units (surrogate pairs past U+FFFF).
+std::u16string EncodeUtf16(std::u32string_view text);
+
 // Code points as UTF-16BE (surrogate pairs past U+FFFF), without a
 // byte-order mark: as PDF text strings hold them after theirs.
 std::string EncodeUtf16BigEndian(std::u32string_view text);

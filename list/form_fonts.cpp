@@ -380,13 +380,7 @@ std::vector<std::u32string> UndrawnCharacters(const TextFieldFonts& field, std::
         const char32_t character = NextCodePoint(value, at);
         if (!seen.insert(character).second) continue;
         // The form filler encodes the value's UTF-16 units one by one.
-        std::u16string units;
-        if (character < 0x10000) {
-            units += static_cast<char16_t>(character);
-        } else {
-            units += static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF));
-        }
+        const std::u16string units = EncodeUtf16(std::u32string_view(&character, 1));
         const bool drawn = std::any_of(field.widgets.begin(), field.widgets.end(), [&](const WidgetFont& widget) {
             return std::all_of(units.begin(), units.end(), [&](char16_t unit) {
                 const std::uint8_t code = widget.Code(unit);

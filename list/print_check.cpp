@@ -19,24 +19,11 @@
 namespace tamsel {
 namespace {
 
-std::u16string Utf16(std::u32string_view text) {
-    std::u16string units;
-    for (const char32_t c : text) {
-        if (c < 0x10000) {
-            units += static_cast<char16_t>(c);
-        } else {
-            units += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            units += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        }
-    }
-    return units;
-}
-
 // The size the field's value is printed at: its smallest widget's; none
 // when the field's size is fixed.
 std::optional<double> PrintedSize(const TextFieldFonts& field, std::u32string_view value) {
     std::optional<double> smallest;
-    const std::u16string units = Utf16(value);
+    const std::u16string units = EncodeUtf16(value);
     for (const WidgetFont& widget : field.widgets) {
         if (const std::optional<double> size = AutomaticSize(widget, units)) {
             smallest = std::min(smallest.value_or(*size), *size);
