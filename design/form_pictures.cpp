@@ -256,13 +256,7 @@ std::string FormWithImages(std::string_view form, const std::vector<PlacedImage>
     page.Set("/Resources", std::move(resources));
 
     // The page's own drawing wrapped, so that no change of state it leaves moves the pictures.
-    const unsigned before = update.NewNumber(), after = update.NewNumber();
-    update.Put(before, ContentStream("q"));
-    update.Put(after, ContentStream(drawing));
-    std::vector<Object> contents = {pdf::Reference(before)};
-    for (Object& part : ContentsOf(file, page)) contents.push_back(std::move(part));
-    contents.push_back(pdf::Reference(after));
-    page.Set("/Contents", pdf::Array(std::move(contents)));
+    WrapContents(file, update, page, "q", drawing);
     update.Put(number, std::move(page));
     return std::string(form) + update.Appendix();
 }

@@ -37,13 +37,7 @@ std::string PageMovedToTheOrigin(std::string_view pdf) {
     for (const char* key : {"/BleedBox", "/TrimBox", "/ArtBox"}) {
         if (const Object* box = page.Find(key)) page.Set(key, Moved(BoxOf(file, *box), left, bottom));
     }
-    const unsigned before = update.NewNumber(), after = update.NewNumber();
-    update.Put(before, ContentStream("q 1 0 0 1 " + DecimalText(-left, 4) + " " + DecimalText(-bottom, 4) + " cm"));
-    update.Put(after, ContentStream("Q"));
-    std::vector<Object> contents = {pdf::Reference(before)};
-    for (Object& part : ContentsOf(file, page)) contents.push_back(std::move(part));
-    contents.push_back(pdf::Reference(after));
-    page.Set("/Contents", pdf::Array(std::move(contents)));
+    WrapContents(file, update, page, "q 1 0 0 1 " + DecimalText(-left, 4) + " " + DecimalText(-bottom, 4) + " cm", "Q");
     update.Put(number, std::move(page));
     return std::string(pdf) + update.Appendix();
 }

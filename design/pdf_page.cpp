@@ -79,4 +79,15 @@ std::vector<Object> ContentsOf(const pdf::ClassicFile& file, const Object& page)
     return {*contents};
 }
 
+void WrapContents(const pdf::ClassicFile& file, pdf::Update& update, pdf::Object& page, const std::string& before,
+                  const std::string& after) {
+    const unsigned first = update.NewNumber(), last = update.NewNumber();
+    update.Put(first, ContentStream(before));
+    update.Put(last, ContentStream(after));
+    std::vector<pdf::Object> contents = {pdf::Reference(first)};
+    for (pdf::Object& part : ContentsOf(file, page)) contents.push_back(std::move(part));
+    contents.push_back(pdf::Reference(last));
+    page.Set("/Contents", pdf::Array(std::move(contents)));
+}
+
 }  // namespace tamsel::design

@@ -34,4 +34,9 @@ pdf::Object ContentStream(const std::string& operators);
 // The page's content streams, in order.
 std::vector<pdf::Object> ContentsOf(const pdf::ClassicFile& file, const pdf::Object& page);
 
+// Sets the page's contents to its own between two new streams of `update`,
+// holding the operators `before` and `after`.
+void WrapContents(const pdf::ClassicFile& file, pdf::Update& update, pdf::Object& page, const std::string& before,
+                  const std::string& after);
+
 }  // namespace tamsel::design
