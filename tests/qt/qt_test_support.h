@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -45,7 +46,13 @@ public:
                 for (const QAbstractButton* button : question->buttons()) answers << button->text();
                 question->button(answer)->click();
             } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
-                chooser->selectFile(file);
+                // Typed into its name field, as a user does: selectFile leaves
+                // the field as it is once the field has the focus.
+                if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit")) {
+                    name->setText(file);
+                } else {
+                    chooser->selectFile(file);
+                }
                 static_cast<QDialog*>(chooser)->accept();  // as its Open button does
             } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
                 input->setTextValue(text);
