@@ -233,10 +233,12 @@ std::optional<Picture> ReadPng(std::string_view bytes) {
     // Rows of 8 bits or fewer, in grey, colour or a palette, opaque, in
     // order: what a PDF image with the PNG predictors holds as it is.
     const bool fewBits = depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    // Appended, not assigned: MinGW's GCC 12 takes an assignment of a
+    // literal here for an overlapping copy.
     std::string space;
     unsigned colours = 1;
-    if (colourType == 0 && fewBits) space = "/DeviceGray";
-    if (colourType == 2 && depth == 8) space = "/DeviceRGB", colours = 3;
+    if (colourType == 0 && fewBits) space.append("/DeviceGray");
+    if (colourType == 2 && depth == 8) space.append("/DeviceRGB"), colours = 3;
     if (colourType == 3 && fewBits && !palette.empty() && palette.size() % 3 == 0) {
         static constexpr char kHex[] = "0123456789ABCDEF";
         space = "[/Indexed /DeviceRGB " + std::to_string(palette.size() / 3 - 1) + " <";
