@@ -6,7 +6,7 @@
 #include <cmath>
 #include <variant>
 
-#include "list/command_line.h"
+#include "base/command_line.h"
 #include "list/list_checks.h"
 
 namespace tamsel::design {

@@ -8,9 +8,9 @@
 #include <new>
 
 #include "design/design_form.h"
-#include "design/pdf_page.h"
 #include "design/picture.h"
 #include "list/list_checks.h"
+#include "pdf/pdf_page.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 

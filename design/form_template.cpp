@@ -6,7 +6,7 @@
 
 #include "generation/form_data.h"
 #include "generation/utf8.h"
-#include "list/pdf_file.h"
+#include "pdf/pdf_file.h"
 
 namespace tamsel::design {
 namespace {

@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "design/pdf_writing.h"
+#include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
 namespace {

@@ -1,8 +1,8 @@
 #include "design/window_texts.h"
 
 #include "design/design_form.h"
+#include "folders/paths.h"
 #include "list/list_checks.h"
-#include "list/paths.h"
 
 namespace tamsel::design {
 

@@ -1,8 +1,8 @@
 #include "list/background_run.h"
 
+#include "filler/print_check.h"
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
-#include "list/print_check.h"
 #include "list/progress_report.h"
 
 namespace tamsel {

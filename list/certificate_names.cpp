@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "folders/file_name_folding.h"
 #include "generation/name_text.h"
 #include "generation/utf8.h"
-#include "list/file_name_folding.h"
 #include "platform/platform.h"
 
 namespace tamsel {

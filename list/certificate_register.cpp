@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "folders/paths.h"
 #include "list/list_checks.h"
-#include "list/paths.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 

@@ -3,11 +3,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "folders/output_folder.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "list/certificate_names.h"
 #include "list/date_text.h"
-#include "list/output_folder.h"
 #include "list/progress_report.h"
 #include "list/spreadsheet.h"
 #include "platform/folders.h"

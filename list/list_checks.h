@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/result.h"
+#include "base/result.h"
 #include "list/list_job.h"
 #include "list/list_reader.h"
 #include "platform/folders.h"

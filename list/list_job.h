@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+#include "folders/paths.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
-#include "generation/result.h"
 #include "list/list_reader.h"
 #include "list/name_pattern.h"
-#include "list/paths.h"
 #include "list/verification_code.h"
 
 namespace tamsel {

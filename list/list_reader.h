@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "generation/form_data.h"
-#include "generation/result.h"
 #include "list/spreadsheet.h"
 
 namespace tamsel {

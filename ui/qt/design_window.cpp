@@ -18,8 +18,8 @@
 
 #include "design/form_pictures.h"
 #include "design/window_texts.h"
+#include "folders/paths.h"
 #include "list/list_checks.h"
-#include "list/paths.h"
 #include "platform/folders.h"
 #include "ui/qt/certificate_preview.h"
 #include "ui/qt/page_view.h"

@@ -1,0 +1,35 @@
+#pragma once
+
+// The list engine's runner over the platform's: how a run of the real form
+// filler reads to the list.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "base/result.h"
+#include "list/list_job.h"
+#include "platform/platform.h"
+
+namespace tamsel {
+
+// The dialog's rule, FillSucceeded, tells success. What it wrote is kept readable and short
+// enough for a summary, and whole as the answer of a query.
+ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome);
+
+// The pages a report of the form filler's dump_data gives on its line
+// "NumberOfPages: N"; none when it has no such line.
+std::optional<std::size_t> ReportedPages(std::string_view report);
+
+// Runs the words with platform::RunProgram, each passed intact.
+ToolRunner FormFillerRunner();
+
+// What a run that wrote no file is said to have done.
+inline constexpr const char* kNothingWritten = "l’outil de remplissage n’a écrit aucun fichier";
+
+// Runs the tool and checks that it wrote `output`. A run ended by `cancel`
+// is a problem of the code Cancelled.
+Status RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
+                    const std::atomic<bool>& cancel);
+
+}  // namespace tamsel
