@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "list/list_checks.h"
+#include "base/french_text.h"
 
 namespace tamsel {
 

@@ -5,6 +5,7 @@
 // "--name=value", "-x value", "-xvalue", "--" to end the options, and "-"
 // alone a word like any other.
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 #include "base/result.h"
 
 namespace tamsel {
+
+// Where a command-line program writes its text: its standard output or
+// error, or a test's string.
+using TextSink = std::function<void(std::string_view)>;
 
 struct OptionName {
     char shortName;  // 0: none

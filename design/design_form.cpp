@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <new>
 
+#include "base/french_text.h"
 #include "design/form_pictures.h"
 #include "design/form_template.h"
 #include "design/picture.h"
 #include "filler/pdftk_reports.h"
 #include "filler/print_check.h"
 #include "folders/folder_claim.h"
+#include "folders/paths.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/name_text.h"
-#include "list/list_checks.h"
-#include "list/list_settings.h"
 #include "pdf/page_origin.h"
 #include "pdf/pdf_objects.h"
 #include "platform/folders.h"

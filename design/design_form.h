@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "design/placement.h"
+#include "filler/tool_runner.h"
 #include "folders/temporary_files.h"
-#include "list/list_job.h"
 
 namespace tamsel::design {
 

@@ -7,7 +7,8 @@
 #include <variant>
 
 #include "base/command_line.h"
-#include "list/list_checks.h"
+#include "base/french_text.h"
+#include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
 namespace {

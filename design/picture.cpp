@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "list/list_checks.h"
+#include "base/french_text.h"
 #include "platform/image_codec.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "design/test_page.h"
 
+#include "base/french_text.h"
 #include "folders/paths.h"
 #include "folders/temporary_files.h"
 #include "generation/utf8.h"
-#include "list/list_checks.h"
 #include "pdf/pdf_writing.h"
 #include "platform/platform.h"
 

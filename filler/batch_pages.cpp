@@ -2,7 +2,8 @@
 
 #include <cstdio>
 
-#include "list/list_job.h"
+#include "filler/tool_runner.h"
+#include "folders/paths.h"
 #include "pdf/pdf_file.h"
 
 namespace tamsel {

@@ -98,4 +98,9 @@ ToolRunner FormFillerRunner() {
     };
 }
 
+std::vector<std::string> NormalisedFormWords(const std::string& formFiller, const std::string& form,
+                                             const std::string& normal) {
+    return {formFiller, form, "output", normal};
+}
+
 }  // namespace tamsel

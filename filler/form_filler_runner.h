@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "base/result.h"
-#include "list/list_job.h"
+#include "filler/tool_runner.h"
 #include "platform/platform.h"
 
 namespace tamsel {
@@ -31,5 +31,11 @@ inline constexpr const char* kNothingWritten = "l’outil de remplissage n’a �
 // is a problem of the code Cancelled.
 Status RunExpecting(const ToolRunner& run, const std::vector<std::string>& words, const std::string& output,
                     const std::atomic<bool>& cancel);
+
+// The form filler's words that rewrite `form` as `normal`: a classic
+// cross-reference table and plain objects, what MakeBatchForm (pdf/batch_form.h) reads. A form
+// of more than one page stays refused.
+std::vector<std::string> NormalisedFormWords(const std::string& formFiller, const std::string& form,
+                                             const std::string& normal);
 
 }  // namespace tamsel

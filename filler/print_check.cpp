@@ -5,12 +5,12 @@
 #include <memory>
 #include <mutex>
 
+#include "base/french_text.h"
 #include "filler/form_filler_runner.h"
 #include "folders/paths.h"
 #include "generation/form_filler.h"
 #include "generation/generation_job.h"
 #include "generation/utf8.h"
-#include "list/list_checks.h"
 #include "pdf/batch_form.h"
 #include "pdf/pdf_file.h"
 #include "platform/folders.h"
@@ -104,7 +104,7 @@ std::optional<FormReading> ReadFormFontsOf(const std::string& formName, const To
     Result<FormFonts> fonts = ReadFormFonts(*bytes);
     if (fonts.ok()) return FormReading{std::move(fonts.value()), std::nullopt};
     // A file that does not even end like a PDF file is no form the form filler would fill.
-    if (bytes->find("startxref") == std::string::npos) return std::nullopt;
+    if (!pdf::HasCrossReferenceStart(*bytes)) return std::nullopt;
     std::string folder;
     try {
         folder = platform::MakeTemporaryFolder("tamsel-polices");

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "base/result.h"
+#include "filler/tool_runner.h"
 #include "generation/dialog_window.h"
 #include "generation/form_data.h"
-#include "list/list_job.h"
 #include "pdf/form_fonts.h"
 
 namespace tamsel {

@@ -4,10 +4,9 @@
 #include <map>
 #include <vector>
 
+#include "base/french_text.h"
 #include "folders/paths.h"
 #include "folders/temporary_files.h"
-#include "list/list_checks.h"
-#include "list/list_job.h"
 #include "platform/folders.h"
 
 namespace tamsel {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
-#include "list/certificate_names.h"
+#include "folders/file_names.h"
 
 namespace tamsel {
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "base/french_text.h"
 #include "folders/paths.h"
 #include "list/list_checks.h"
 #include "platform/folders.h"

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/french_text.h"
 #include "folders/output_folder.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
@@ -14,13 +15,6 @@
 #include "platform/platform.h"
 
 namespace tamsel {
-
-std::string Quoted(std::string_view name) { return "« " + std::string(name) + " »"; }
-
-std::string AsSentence(std::string reason) {
-    if (!reason.empty() && reason[0] >= 'a' && reason[0] <= 'z') reason[0] = static_cast<char>(reason[0] - 'a' + 'A');
-    return reason;
-}
 
 ListReading ReadListFile(const std::string& name, std::string_view sheet) {
     platform::FileStart bytes;

@@ -17,12 +17,6 @@
 
 namespace tamsel {
 
-// "« name »", as the messages quote a file.
-std::string Quoted(std::string_view name);
-
-// A reason as a window shows it, alone: its first letter a capital.
-std::string AsSentence(std::string reason);
-
 // A list longer than this is surely not a list of names.
 inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
 

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/french_text.h"
 #include "filler/batch_pages.h"
 #include "filler/form_filler_runner.h"
 #include "filler/print_check.h"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/command_line.h"
+#include "base/french_text.h"
 #include "list/certificate_number.h"
 #include "list/list_checks.h"
 #include "platform/console.h"

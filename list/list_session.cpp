@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include "base/french_text.h"
 #include "filler/form_filler_runner.h"
 #include "filler/print_check.h"
 #include "generation/form_filler.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/french_text.h"
 #include "folders/output_folder.h"
 #include "generation/form_filler.h"
 #include "list/list_checks.h"

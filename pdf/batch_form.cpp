@@ -267,9 +267,4 @@ Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies
     }
 }
 
-std::vector<std::string> NormalisedFormWords(const std::string& formFiller, const std::string& form,
-                                             const std::string& normal) {
-    return {formFiller, form, "output", normal};
-}
-
 }  // namespace tamsel

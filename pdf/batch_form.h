@@ -37,10 +37,4 @@ std::string CopyFieldName(std::string_view name, std::size_t copy, const std::ve
 // refused with the reason, and may be normalised first (NormalisedFormWords).
 Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies);
 
-// The form filler's words that rewrite `form` as `normal`: a classic
-// cross-reference table and plain objects, what MakeBatchForm reads. A form
-// of more than one page stays refused.
-std::vector<std::string> NormalisedFormWords(const std::string& formFiller, const std::string& form,
-                                             const std::string& normal);
-
 }  // namespace tamsel

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "design/placement.h"
 #include "pdf/pdf_page.h"
+#include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
 namespace {

@@ -192,4 +192,6 @@ std::optional<std::string> ReadWholePdf(const std::string& name) {
     }
 }
 
+bool HasCrossReferenceStart(std::string_view bytes) { return bytes.find("startxref") != std::string_view::npos; }
+
 }  // namespace tamsel::pdf

@@ -92,4 +92,8 @@ private:
 inline constexpr std::size_t kLargestPdf = std::size_t{64} << 20;
 std::optional<std::string> ReadWholePdf(const std::string& name);
 
+// Whether `bytes` hold the keyword that starts every PDF file's end, where
+// its cross-reference is found: bytes without it are no PDF a reader opens.
+bool HasCrossReferenceStart(std::string_view bytes);
+
 }  // namespace tamsel::pdf

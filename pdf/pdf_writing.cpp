@@ -1,5 +1,7 @@
 #include "pdf/pdf_writing.h"
 
+#include <charconv>
+
 namespace tamsel::design {
 
 std::string PdfOfObjects(const std::vector<std::string>& objects) {
@@ -30,6 +32,12 @@ std::string PdfOfObjects(const std::vector<std::string>& objects) {
     pdf += std::to_string(xref);
     pdf += "\n%%EOF\n";
     return pdf;
+}
+
+std::string DecimalText(double value, int decimals) {
+    char text[64];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    return written.ec == std::errc() ? std::string(text, written.ptr) : "0";
 }
 
 }  // namespace tamsel::design

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "folders/folder_claim.h"
+#include "list/certificate_names.h"
 #include "platform/folders.h"
 #include "tests/filler/fake_form_filler.h"
 #include "tests/test_support.h"

@@ -12,6 +12,7 @@
 #include <map>
 #include <mutex>
 
+#include "base/french_text.h"
 #include "generation/form_filler.h"
 #include "platform/folders.h"
 #include "platform/platform.h"

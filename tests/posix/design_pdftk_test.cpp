@@ -24,6 +24,7 @@
 #include "filler/form_filler_runner.h"
 #include "generation/form_data.h"
 #include "generation/name_text.h"
+#include "pdf/pdf_writing.h"
 #include "tests/design/design_files.h"
 #include "tests/filler/fake_form_filler.h"
 #include "tests/posix/drawn_glyphs.h"

@@ -5,10 +5,10 @@
 #include <exception>
 #include <new>
 
+#include "base/french_text.h"
 #include "design/form_pictures.h"
 #include "design/window_texts.h"
 #include "folders/paths.h"
-#include "list/list_checks.h"
 #include "platform/folders.h"
 #include "platform/win32/wide_text.h"
 #include "res/design_resource.h"
