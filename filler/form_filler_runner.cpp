@@ -1,7 +1,5 @@
 #include "filler/form_filler_runner.h"
 
-#include <charconv>
-
 #include "generation/form_filler.h"
 #include "generation/message_text.h"
 #include "generation/utf8.h"
@@ -73,23 +71,6 @@ Status RunExpecting(const ToolRunner& run, const std::vector<std::string>& words
     }
     if (!platform::IsNonEmptyFile(output)) return Problem{kNothingWritten};
     return {};
-}
-
-std::optional<std::size_t> ReportedPages(std::string_view report) {
-    constexpr std::string_view kKey = "NumberOfPages: ";
-    while (!report.empty()) {
-        const std::size_t end = report.find('\n');
-        std::string_view line = report.substr(0, end);
-        report.remove_prefix(end == std::string_view::npos ? report.size() : end + 1);
-        if (!line.starts_with(kKey)) continue;
-        line.remove_prefix(kKey.size());
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        std::size_t pages = 0;
-        const auto read = std::from_chars(line.data(), line.data() + line.size(), pages);
-        if (read.ec == std::errc() && read.ptr == line.data() + line.size()) return pages;
-        return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 ToolRunner FormFillerRunner() {

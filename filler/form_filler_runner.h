@@ -17,10 +17,6 @@ namespace tamsel {
 // enough for a summary, and whole as the answer of a query.
 ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome);
 
-// The pages a report of the form filler's dump_data gives on its line
-// "NumberOfPages: N"; none when it has no such line.
-std::optional<std::size_t> ReportedPages(std::string_view report);
-
 // Runs the words with platform::RunProgram, each passed intact.
 ToolRunner FormFillerRunner();
 

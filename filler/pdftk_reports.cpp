@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <string>
-#include <vector>
 
-#include "filler/form_filler_runner.h"
+#include "base/french_text.h"
 #include "generation/form_data.h"
 
-namespace tamsel::design {
+namespace tamsel {
 namespace {
 
 // The numbers after "Key: " on a line, as pdftk writes them: a point
@@ -47,6 +45,64 @@ void ForEachEntry(std::string_view report, const Call& line) {
 }
 
 }  // namespace
+
+std::optional<std::size_t> ReportedPages(std::string_view report) {
+    std::optional<std::string_view> count;
+    ForEachEntry(report, [&](std::string_view key, std::string_view value) {
+        if (key == "NumberOfPages" && !count) count = value;
+    });
+    if (!count) return std::nullopt;
+    std::size_t pages = 0;
+    const auto read = std::from_chars(count->data(), count->data() + count->size(), pages);
+    if (read.ec == std::errc() && read.ptr == count->data() + count->size()) return pages;
+    return std::nullopt;
+}
+
+std::optional<std::size_t> CountedPages(const ToolRunner& run, const std::string& formFiller, const std::string& file,
+                                        const std::atomic<bool>& cancel) {
+    const ToolResult result = run({formFiller, file, "dump_data"}, cancel);
+    return result.answer ? ReportedPages(*result.answer) : std::nullopt;
+}
+
+Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
+                                                const std::string& formName, const std::atomic<bool>& cancel) {
+    const ToolResult result = run({formFiller, formName, "dump_data_fields_utf8"}, cancel);
+    if (result.cancelled || cancel.load()) return std::vector<std::string>();
+    if (!result.answer) {
+        std::string why = result.text;
+        while (!why.empty() && (why.back() == '\n' || why.back() == '\r' || why.back() == ' ')) why.pop_back();
+        const std::string reading = "impossible de lire les champs du modèle " + Quoted(formName);
+        return Problem{why.find('\n') == std::string::npos ? reading + " : " + why + "." : reading + " :\n" + why};
+    }
+    // A block of "Key: value" lines per field, each block opened by "---".
+    std::vector<std::string> textFields;
+    bool hasName = false;
+    bool hasDate = false;
+    std::string fieldName;
+    bool text = false;
+    const auto endField = [&] {
+        if (text && !fieldName.empty()) textFields.push_back(fieldName);
+        fieldName.clear();
+        text = false;
+    };
+    ForEachEntry(*result.answer, [&](std::string_view key, std::string_view value) {
+        if (key == "---") endField();
+        if (key != "FieldName" && key != "FieldType") return;
+        if (key == "FieldName") fieldName = value;
+        text = text || (key == "FieldType" && value == "Text");
+        hasName = hasName || (key == "FieldName" && value == kNameField);
+        hasDate = hasDate || (key == "FieldName" && value == kDateField);
+    });
+    endField();
+    if (hasName && hasDate) return textFields;
+    const std::string name = Quoted(kNameField) + " (le nom)";
+    const std::string date = Quoted(kDateField) + " (la date)";
+    const std::string missing = !hasName && !hasDate ? "ni le champ " + name + " ni le champ " + date
+                                                     : "pas le champ " + (hasName ? date : name);
+    return Problem{"le modèle " + Quoted(formName) + " n’a " + missing +
+                   " : les diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, ne "
+                   "convient pas."};
+}
 
 bool PdfFacts::TurnedAwayFromTheOrigin() const {
     return std::fmod(rotation, 360) != 0 && (shownLeft != 0 || shownBottom != 0);
@@ -92,4 +148,4 @@ std::optional<PdfFacts> ReadPdfFacts(std::string_view pageReport, std::string_vi
     return facts;
 }
 
-}  // namespace tamsel::design
+}  // namespace tamsel

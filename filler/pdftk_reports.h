@@ -1,12 +1,37 @@
 #pragma once
 
-// What pdftk's reports say of a PDF design.
+// What pdftk's reports say: the pages of dump_data, the fields of
+// dump_data_fields (and its UTF-8 twin), read by one reader of their
+// "Key: value" lines, for the list and the design alike.
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-namespace tamsel::design {
+#include "base/result.h"
+#include "filler/tool_runner.h"
+
+namespace tamsel {
+
+// The pages a report of the form filler's dump_data gives on its line
+// "NumberOfPages: N"; none when it has no such line.
+std::optional<std::size_t> ReportedPages(std::string_view report);
+
+// The pages of `file`, as the form filler's dump_data counts them; none when
+// it cannot.
+std::optional<std::size_t> CountedPages(const ToolRunner& run, const std::string& formFiller, const std::string& file,
+                                        const std::atomic<bool>& cancel);
+
+// The names of the form's text fields, in the form's order, as the form
+// filler `formFiller` reads them (one run of its dump_data_fields_utf8); none
+// when interrupted. A form without the two fields the certificates are
+// filled through is refused: one whose fields were renamed, or a flattened
+// copy, would give blank certificates without a word.
+Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,
+                                                const std::string& formName, const std::atomic<bool>& cancel);
 
 struct PdfFacts {
     std::size_t pages = 0;
@@ -32,4 +57,4 @@ struct PdfFacts {
 // first is not one.
 std::optional<PdfFacts> ReadPdfFacts(std::string_view pageReport, std::string_view fieldsReport);
 
-}  // namespace tamsel::design
+}  // namespace tamsel

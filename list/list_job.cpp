@@ -11,9 +11,11 @@
 #include "base/french_text.h"
 #include "filler/batch_pages.h"
 #include "filler/form_filler_runner.h"
+#include "filler/pdftk_reports.h"
 #include "filler/print_check.h"
 #include "folders/folder_claim.h"
 #include "folders/output_folder.h"
+#include "folders/subfolders.h"
 #include "folders/temporary_files.h"
 #include "generation/form_filler.h"
 #include "list/batch_run.h"
@@ -44,13 +46,6 @@ std::string NamedAs(std::string text, const std::vector<std::string>& from, cons
         }
     }
     return text;
-}
-
-// The pages of `file`, as the form filler's dump_data counts them.
-std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& formFiller, const std::string& file,
-                                     const std::atomic<bool>& cancel) {
-    const ToolResult result = run({formFiller, file, "dump_data"}, cancel);
-    return result.answer ? ReportedPages(*result.answer) : std::nullopt;
 }
 
 // The pages of a merged file of batches, read by the program: such a file
@@ -747,7 +742,7 @@ private:
     Status NameMerged(Temporary& done, const std::string& target, std::optional<std::size_t> expectedPages,
                       std::optional<std::size_t>& pages) {
         pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
-        if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
+        if (!pages) pages = CountedPages(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
             return Problem{"l’assemblage a donné " +
                            (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +

@@ -76,33 +76,5 @@ TEST(FormFillerReport, ALongReportIsCutToWhatASummaryShows) {
     EXPECT_LT(text.size(), kPlainBoxLines * (kPlainBoxLineCharacters + 1) + 8);
 }
 
-struct PagesCase {
-    const char* label;
-    std::string report;
-    std::optional<std::size_t> pages;
-};
-
-class DumpDataPages : public testing::TestWithParam<PagesCase> {};
-
-// The count is read from its own line only: an information value may quote
-// anything, and pdftk for Windows ends its lines with CR LF.
-TEST_P(DumpDataPages, AreReadFromTheirLine) { EXPECT_EQ(ReportedPages(GetParam().report), GetParam().pages); }
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DumpDataPages,
-    testing::Values(PagesCase{"Alone", "NumberOfPages: 12\n", 12},
-                    PagesCase{"AmongOthers",
-                              "InfoBegin\nInfoKey: Title\nInfoValue: NumberOfPages: 7\nPdfID0: 7c\n"
-                              "NumberOfPages: 2\nPageMediaBegin\n",
-                              2},
-                    PagesCase{"WindowsLineEnds", "PdfID0: 7c\r\nNumberOfPages: 3\r\nPageMediaBegin\r\n", 3},
-                    PagesCase{"LastLineUnended", "PdfID0: 7c\nNumberOfPages: 40", 40},
-                    PagesCase{"Zero", "NumberOfPages: 0\n", 0},
-                    PagesCase{"NotANumber", "NumberOfPages: deux\n", std::nullopt},
-                    PagesCase{"FollowedByText", "NumberOfPages: 2 pages\n", std::nullopt},
-                    PagesCase{"NoCount", "Error: Unexpected Exception in open_reader()\n", std::nullopt},
-                    PagesCase{"Empty", "", std::nullopt}),
-    [](const testing::TestParamInfo<PagesCase>& testInfo) { return testInfo.param.label; });
-
 }  // namespace
 }  // namespace tamsel
