@@ -10,6 +10,7 @@
 #include "design/window_texts.h"
 #include "folders/paths.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
 #include "platform/win32/wide_text.h"
 #include "res/design_resource.h"
 #include "res/resource.h"
