@@ -43,18 +43,11 @@ std::optional<std::string> Run(const std::vector<std::string>& words, const std:
     return std::nullopt;
 }
 
-// What pdftk's `operation` (dump_data, dump_data_fields) reports on `pdf`,
-// written to a file: what a tool prints is kept only as a problem to show.
-// Empty when it wrote no report; what it said is in `said`.
+// What pdftk's `operation` reports on `pdf`, through a file of the work folder.
 std::string Report(const std::string& pdf, const char* operation, const DesignTools& tools, std::string& said) {
-    Temporary report(TemporaryNames().Next(tools.workFolder, ".txt"));
     const std::atomic<bool>& cancel = tools.cancel != nullptr ? *tools.cancel : kNeverCancelled;
-    said = tools.run({tools.formFiller, pdf, operation, "output", report.name()}, cancel).text;
-    try {
-        return platform::ReadFileStart(report.name(), kLargestDesign).bytes;
-    } catch (const platform::FileError&) {
-        return {};
-    }
+    return ReportThroughFile(tools.run, tools.formFiller, pdf, operation, tools.workFolder, kLargestDesign, cancel,
+                             said);
 }
 
 // The trailer names the dictionary of an encrypted file's keys.

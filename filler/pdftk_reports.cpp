@@ -5,7 +5,10 @@
 #include <cmath>
 
 #include "base/french_text.h"
+#include "folders/temporary_files.h"
 #include "generation/form_data.h"
+#include "platform/folders.h"
+#include "platform/platform.h"
 
 namespace tamsel {
 namespace {
@@ -62,6 +65,18 @@ std::optional<std::size_t> CountedPages(const ToolRunner& run, const std::string
                                         const std::atomic<bool>& cancel) {
     const ToolResult result = run({formFiller, file, "dump_data"}, cancel);
     return result.answer ? ReportedPages(*result.answer) : std::nullopt;
+}
+
+std::string ReportThroughFile(const ToolRunner& run, const std::string& formFiller, const std::string& pdf,
+                              const char* operation, const std::string& folder, std::size_t largest,
+                              const std::atomic<bool>& cancel, std::string& said) {
+    Temporary report(TemporaryNames().Next(folder, ".txt"));
+    said = run({formFiller, pdf, operation, "output", report.name()}, cancel).text;
+    try {
+        return platform::ReadFileStart(report.name(), largest).bytes;
+    } catch (const platform::FileError&) {
+        return {};
+    }
 }
 
 Result<std::vector<std::string>> ReadFormFields(const ToolRunner& run, const std::string& formFiller,

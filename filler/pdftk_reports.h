@@ -25,6 +25,14 @@ std::optional<std::size_t> ReportedPages(std::string_view report);
 std::optional<std::size_t> CountedPages(const ToolRunner& run, const std::string& formFiller, const std::string& file,
                                         const std::atomic<bool>& cancel);
 
+// What the form filler's `operation` (dump_data, dump_data_fields) reports
+// on `pdf`, written to a temporary file of `folder` and read back, at most
+// `largest` bytes: what the tool prints beside it is kept only as a problem
+// to show, in `said`. Empty when it wrote no report.
+std::string ReportThroughFile(const ToolRunner& run, const std::string& formFiller, const std::string& pdf,
+                              const char* operation, const std::string& folder, std::size_t largest,
+                              const std::atomic<bool>& cancel, std::string& said);
+
 // The names of the form's text fields, in the form's order, as the form
 // filler `formFiller` reads them (one run of its dump_data_fields_utf8); none
 // when interrupted. A form without the two fields the certificates are
