@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "bench/spawn.h"
-#include "list/batch_form.h"
 #include "list/batch_run.h"
+#include "pdf/batch_form.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "bench/spawn.h"
 #include "design/design_form.h"
+#include "filler/form_filler_runner.h"
 #include "generation/form_data.h"
-#include "list/form_filler_runner.h"
 
 namespace {
 

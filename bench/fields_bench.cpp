@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/spawn.h"
-#include "list/form_filler_runner.h"
+#include "filler/form_filler_runner.h"
 #include "list/list_job.h"
 
 namespace {

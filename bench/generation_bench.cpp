@@ -47,10 +47,10 @@
 #include "bench/spawn.h"
 #include "bench/startup.h"
 #include "bench/workbook_bench.h"
+#include "filler/print_check.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/generation_job.h"
-#include "list/print_check.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,19 +4,19 @@
 #include <cstdint>
 #include <new>
 
+#include "base/french_text.h"
 #include "design/form_pictures.h"
 #include "design/form_template.h"
-#include "design/page_origin.h"
-#include "design/pdf_facts.h"
 #include "design/picture.h"
+#include "filler/pdftk_reports.h"
+#include "filler/print_check.h"
+#include "folders/folder_claim.h"
+#include "folders/paths.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/name_text.h"
-#include "list/folder_claim.h"
-#include "list/list_checks.h"
-#include "list/list_settings.h"
-#include "list/pdf_objects.h"
-#include "list/print_check.h"
+#include "pdf/page_origin.h"
+#include "pdf/pdf_objects.h"
 #include "platform/folders.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
@@ -43,18 +43,11 @@ std::optional<std::string> Run(const std::vector<std::string>& words, const std:
     return std::nullopt;
 }
 
-// What pdftk's `operation` (dump_data, dump_data_fields) reports on `pdf`,
-// written to a file: what a tool prints is kept only as a problem to show.
-// Empty when it wrote no report; what it said is in `said`.
+// What pdftk's `operation` reports on `pdf`, through a file of the work folder.
 std::string Report(const std::string& pdf, const char* operation, const DesignTools& tools, std::string& said) {
-    Temporary report(TemporaryNames().Next(tools.workFolder, ".txt"));
     const std::atomic<bool>& cancel = tools.cancel != nullptr ? *tools.cancel : kNeverCancelled;
-    said = tools.run({tools.formFiller, pdf, operation, "output", report.name()}, cancel).text;
-    try {
-        return platform::ReadFileStart(report.name(), kLargestDesign).bytes;
-    } catch (const platform::FileError&) {
-        return {};
-    }
+    return ReportThroughFile(tools.run, tools.formFiller, pdf, operation, tools.workFolder, kLargestDesign, cancel,
+                             said);
 }
 
 // The trailer names the dictionary of an encrypted file's keys.

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "design/placement.h"
-#include "list/list_job.h"
-#include "list/temporary_files.h"
+#include "filler/tool_runner.h"
+#include "folders/temporary_files.h"
 
 namespace tamsel::design {
 

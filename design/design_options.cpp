@@ -6,8 +6,9 @@
 #include <cmath>
 #include <variant>
 
-#include "list/command_line.h"
-#include "list/list_checks.h"
+#include "base/command_line.h"
+#include "base/french_text.h"
+#include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
 namespace {

@@ -1,13 +1,13 @@
 #include "design/design_program.h"
 
+#include "base/french_text.h"
 #include "design/design_form.h"
 #include "design/design_options.h"
 #include "design/test_page.h"
+#include "folders/output_folder.h"
+#include "folders/paths.h"
+#include "folders/temporary_files.h"
 #include "generation/form_filler.h"
-#include "list/list_checks.h"
-#include "list/list_settings.h"
-#include "list/output_folder.h"
-#include "list/temporary_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 

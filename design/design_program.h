@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "list/list_job.h"
-#include "list/progress_report.h"
+#include "base/command_line.h"
+#include "filler/tool_runner.h"
 
 namespace tamsel::design {
 

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <new>
 
+#include "base/french_text.h"
 #include "design/design_form.h"
-#include "design/pdf_page.h"
 #include "design/picture.h"
-#include "list/list_checks.h"
+#include "pdf/pdf_page.h"
+#include "platform/folders.h"
 #include "platform/image_codec.h"
 #include "platform/platform.h"
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "base/french_text.h"
+#include "folders/paths.h"
 #include "generation/form_filler.h"
-#include "list/list_checks.h"
-#include "list/paths.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 

@@ -6,7 +6,8 @@
 
 #include "generation/form_data.h"
 #include "generation/utf8.h"
-#include "list/pdf_file.h"
+#include "pdf/pdf_file.h"
+#include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
 namespace {

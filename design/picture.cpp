@@ -2,7 +2,7 @@
 
 #include <zlib.h>
 
-#include "list/list_checks.h"
+#include "base/french_text.h"
 #include "platform/image_codec.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-#include "design/pdf_writing.h"
+#include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
 namespace {

@@ -4,10 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "base/french_text.h"
+#include "folders/file_names.h"
 #include "generation/form_data.h"
 #include "generation/utf8.h"
-#include "list/certificate_names.h"
-#include "list/list_checks.h"
+#include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
 namespace {
@@ -186,12 +187,6 @@ std::string MillimetresText(double millimetres) {
     std::string text = DecimalText(rounded == 0 ? 0 : rounded, rounded == std::round(rounded) ? 0 : 1);
     std::replace(text.begin(), text.end(), '.', ',');
     return text;
-}
-
-std::string DecimalText(double value, int decimals) {
-    char text[64];
-    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-    return written.ec == std::errc() ? std::string(text, written.ptr) : "0";
 }
 
 }  // namespace tamsel::design

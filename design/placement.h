@@ -112,8 +112,4 @@ std::optional<std::string> CheckPictureBoxes(const std::vector<PictureBox>& pict
 // A length in millimetres as the messages write it: "297", "12,5".
 std::string MillimetresText(double millimetres);
 
-// `value` with `decimals` decimals and a point, whatever the locale: as PDF
-// writes numbers.
-std::string DecimalText(double value, int decimals);
-
 }  // namespace tamsel::design

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "list/paths.h"
+#include "folders/paths.h"
 
 namespace tamsel::design {
 namespace {

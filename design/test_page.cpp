@@ -1,10 +1,10 @@
 #include "design/test_page.h"
 
-#include "design/pdf_writing.h"
+#include "base/french_text.h"
+#include "folders/paths.h"
+#include "folders/temporary_files.h"
 #include "generation/utf8.h"
-#include "list/list_checks.h"
-#include "list/paths.h"
-#include "list/temporary_files.h"
+#include "pdf/pdf_writing.h"
 #include "platform/platform.h"
 
 namespace tamsel::design {

@@ -1,8 +1,8 @@
 #include "design/window_texts.h"
 
+#include "base/french_text.h"
 #include "design/design_form.h"
-#include "list/list_checks.h"
-#include "list/paths.h"
+#include "folders/paths.h"
 
 namespace tamsel::design {
 

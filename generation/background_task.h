@@ -14,7 +14,7 @@
 #include <thread>
 #include <utility>
 
-#include "generation/result.h"
+#include "base/result.h"
 #include "platform/threads.h"
 
 namespace tamsel {

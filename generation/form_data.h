@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "generation/dialog_window.h"
-#include "generation/result.h"
 #include "platform/platform.h"
 
 namespace tamsel {

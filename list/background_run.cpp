@@ -1,8 +1,10 @@
 #include "list/background_run.h"
 
+#include "base/french_text.h"
+#include "filler/pdftk_reports.h"
+#include "filler/print_check.h"
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
-#include "list/print_check.h"
 #include "list/progress_report.h"
 
 namespace tamsel {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "generation/background_task.h"
-#include "list/form_fonts.h"
 #include "list/list_job.h"
 #include "list/list_settings.h"
+#include "pdf/form_fonts.h"
 
 namespace tamsel {
 

@@ -5,16 +5,16 @@
 #include <deque>
 #include <mutex>
 
-#include "list/batch_form.h"
-#include "list/batch_form_data.h"
+#include "filler/batch_form_data.h"
+#include "filler/batch_pages.h"
+#include "filler/form_filler_runner.h"
+#include "folders/paths.h"
 #include "generation/form_filler.h"
-#include "list/batch_pages.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "list/date_text.h"
-#include "list/form_filler_runner.h"
-#include "list/paths.h"
-#include "list/pdf_file.h"
+#include "pdf/batch_form.h"
+#include "pdf/pdf_file.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"

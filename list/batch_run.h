@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "folders/temporary_files.h"
 #include "list/list_job.h"
-#include "list/temporary_files.h"
 
 namespace tamsel {
 

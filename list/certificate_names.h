@@ -4,12 +4,12 @@
 // person, valid on Windows as well as on Linux, never two alike.
 
 #include <cstddef>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "folders/file_names.h"
 #include "list/list_reader.h"
 
 namespace tamsel {
@@ -25,26 +25,10 @@ std::string FullName(const ListRow& row);
 // when nothing is left of the name.
 std::string NameStem(const ListRow& row);
 
-// `text` made fit for one part of a file's path, as NameStem makes the
-// name: neither a folder separator nor "." or ".." survives it.
-std::string FileNamePart(const std::string& text);
-
 // NameStem, or "diplome-<line>" when nothing is left of the name.
 std::string CertificateFileStem(const ListRow& row);
 // The same for the row of line `line` whose NameStem is `nameStem`.
 std::string CertificateFileStem(const std::string& nameStem, std::size_t line);
-
-// True when the two names would name one file on Windows, whose file systems
-// do not tell letter case apart (nor trailing dots and blanks). Compared so on
-// every system, so that a list makes the same files everywhere.
-bool SameFileName(std::string_view a, std::string_view b);
-
-// The name as SameFileName compares it: equal keys, the same file.
-std::string FileNameKey(std::string_view name);
-
-// True when a certificate may not take the file name `fileName` ("X.pdf",
-// "X (2).pdf" …): a file of the output folder that must be kept has it.
-using NameIsUnavailable = std::function<bool(const std::string& fileName)>;
 
 // Hands out the names of one list's certificates in list order: the stem
 // with ".pdf", then " (2).pdf", " (3).pdf" … for names already handed out or

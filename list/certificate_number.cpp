@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "list/list_checks.h"
+#include "base/french_text.h"
 #include "list/date_text.h"
+#include "list/list_checks.h"
 
 namespace tamsel {
 namespace {

@@ -2,8 +2,9 @@
 
 #include <array>
 
+#include "base/french_text.h"
+#include "folders/paths.h"
 #include "list/list_checks.h"
-#include "list/paths.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 

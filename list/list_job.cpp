@@ -8,23 +8,26 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/french_text.h"
+#include "filler/batch_pages.h"
+#include "filler/form_filler_runner.h"
+#include "filler/pdftk_reports.h"
+#include "filler/print_check.h"
+#include "folders/folder_claim.h"
+#include "folders/output_folder.h"
+#include "folders/subfolders.h"
+#include "folders/temporary_files.h"
 #include "generation/form_filler.h"
-#include "list/batch_pages.h"
 #include "list/batch_run.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "list/certificate_number.h"
 #include "list/certificate_register.h"
 #include "list/date_text.h"
-#include "list/folder_claim.h"
-#include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_header.h"
-#include "list/output_folder.h"
-#include "list/print_check.h"
 #include "list/progress_report.h"
 #include "list/sha256.h"
-#include "list/temporary_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
@@ -43,13 +46,6 @@ std::string NamedAs(std::string text, const std::vector<std::string>& from, cons
         }
     }
     return text;
-}
-
-// The pages of `file`, as the form filler's dump_data counts them.
-std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& formFiller, const std::string& file,
-                                     const std::atomic<bool>& cancel) {
-    const ToolResult result = run({formFiller, file, "dump_data"}, cancel);
-    return result.answer ? ReportedPages(*result.answer) : std::nullopt;
 }
 
 // The pages of a merged file of batches, read by the program: such a file
@@ -746,7 +742,7 @@ private:
     Status NameMerged(Temporary& done, const std::string& target, std::optional<std::size_t> expectedPages,
                       std::optional<std::size_t>& pages) {
         pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
-        if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
+        if (!pages) pages = CountedPages(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
             return Problem{"l’assemblage a donné " +
                            (pages ? Counted(*pages, "page", "pages") : std::string("un nombre inconnu de pages")) +

@@ -12,29 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+#include "filler/tool_runner.h"
+#include "folders/paths.h"
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
-#include "generation/result.h"
 #include "list/list_reader.h"
 #include "list/name_pattern.h"
-#include "list/paths.h"
 #include "list/verification_code.h"
 
 namespace tamsel {
-
-// How one run of the form filler ended, as the list sees it.
-struct ToolResult {
-    bool succeeded = false;  // it ran to its end, said nothing and ended with exit status 0
-    bool cancelled = false;  // it was ended because the list was interrupted
-    std::string text;        // otherwise what went wrong, for the user (UTF-8, short enough to show)
-    // What it wrote, as written, when it ran to its end with exit status 0:
-    // the answer of a query such as dump_data.
-    std::optional<std::string> answer;
-};
-
-// Runs the form filler with `words` (words[0] is the program) and waits for
-// its end; once `cancel` is true it ends the tool. Called from several threads.
-using ToolRunner = std::function<ToolResult(const std::vector<std::string>& words, const std::atomic<bool>& cancel)>;
 
 // Where the certificates go when no folder is named, and the name of the
 // file that gathers them to print in a list window's run.

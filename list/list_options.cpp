@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "base/command_line.h"
+#include "base/french_text.h"
 #include "list/certificate_number.h"
-#include "list/command_line.h"
 #include "list/list_checks.h"
 #include "platform/console.h"
 

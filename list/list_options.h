@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generation/result.h"
+#include "base/result.h"
 #include "list/list_job.h"
 
 namespace tamsel {

@@ -4,8 +4,10 @@
 #include <array>
 #include <optional>
 
+#include "base/french_text.h"
 #include "generation/utf8.h"
 #include "list/list_header.h"
+#include "platform/folders.h"
 
 namespace tamsel {
 namespace {
@@ -365,6 +367,55 @@ ListReading ReadSheetRows(const std::vector<SheetRow>& rows) {
         for (const std::string& cell : row.cells) record.cells.push_back(Trimmed(cell));
         return record;
     });
+}
+
+ListReading ReadListFile(const std::string& name, std::string_view sheet) {
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(name, kLargestList);
+    } catch (const platform::FileError& error) {
+        return Problem{"impossible de lire la liste " + Quoted(name) + " : " + error.reason() + "."};
+    }
+    return ReadListBytes(bytes, Quoted(name), sheet);
+}
+
+std::vector<std::string> WorkbookSheets(const std::string& name) {
+    platform::FileStart bytes;
+    try {
+        bytes = platform::ReadFileStart(name, kLargestList);
+    } catch (const platform::FileError&) {
+        return {};
+    }
+    if (!bytes.whole || !IsZipArchive(bytes.bytes)) return {};
+    Result<std::vector<std::string>> sheets = ReadSheetNames(bytes.bytes);
+    return sheets.ok() ? std::move(sheets.value()) : std::vector<std::string>();
+}
+
+namespace {
+
+ListReading ReadWorkbook(std::string_view bytes, std::string_view sheet) {
+    Result<SheetTable> table = ReadSpreadsheet(bytes, sheet);
+    if (!table.ok()) return table.problem();
+    ListReading read = ReadSheetRows(table->rows);
+    if (read.ok()) read->sheet = table->sheet;
+    return read;
+}
+
+}  // namespace
+
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label, std::string_view sheet) {
+    if (!bytes.whole) return Problem{"la liste " + label + " dépasse 16 Mio : ce n’est pas une liste de noms."};
+    ListReading read = IsZipArchive(bytes.bytes) ? ReadWorkbook(bytes.bytes, sheet) : ReadList(bytes.bytes);
+    if (!read.ok()) return Problem{"la liste " + label + " n’a pas été lue : " + read.reason() + "."};
+    if (read->rows.empty() && read->badRows.empty()) {
+        const std::string where = read->sheet.empty() ? "" : " (feuille " + Quoted(read->sheet) + ")";
+        return Problem{"la liste " + label + where + " ne contient aucun nom."};
+    }
+    return read;
+}
+
+std::string PasteRefusal(const std::string& reason) {
+    return "Les cellules collées n’ont pas été reprises : " + reason + ".";
 }
 
 }  // namespace tamsel

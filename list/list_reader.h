@@ -8,9 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "generation/form_data.h"
-#include "generation/result.h"
 #include "list/spreadsheet.h"
+#include "platform/folders.h"
 
 namespace tamsel {
 
@@ -85,5 +86,24 @@ ListReading ReadSheetRows(const std::vector<SheetRow>& rows);
 
 // The list's text as UTF-8, its byte-order mark dropped.
 std::string DecodeListText(std::string_view bytes);
+
+// A list longer than this is surely not a list of names.
+inline constexpr std::size_t kLargestList = std::size_t{16} << 20;
+
+// The rows of the list file `name`, or why it cannot be read: unreadable,
+// too long, not a list (ReadList), no name. A spreadsheet's workbook gives
+// its sheet `sheet` (ReadSpreadsheet).
+ListReading ReadListFile(const std::string& name, std::string_view sheet = {});
+
+// The sheets of the workbook `name`; none for a file that is not one, or a
+// workbook ReadListFile will refuse.
+std::vector<std::string> WorkbookSheets(const std::string& name);
+
+// The rows of a list's bytes, `label` naming the list in the reasons
+// ("« classe.csv »", "l’entrée standard").
+ListReading ReadListBytes(const platform::FileStart& bytes, const std::string& label, std::string_view sheet = {});
+
+// What a window says of cells pasted that ReadPastedCells refused.
+std::string PasteRefusal(const std::string& reason);
 
 }  // namespace tamsel

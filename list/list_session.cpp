@@ -4,12 +4,13 @@
 #include <functional>
 #include <thread>
 
+#include "base/french_text.h"
+#include "filler/form_filler_runner.h"
+#include "filler/print_check.h"
 #include "generation/form_filler.h"
 #include "list/certificate_fields.h"
-#include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
-#include "list/print_check.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
 #include "platform/platform.h"

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include "base/french_text.h"
+#include "folders/output_folder.h"
 #include "generation/form_filler.h"
 #include "list/list_checks.h"
-#include "list/output_folder.h"
 #include "platform/platform.h"
 
 namespace tamsel {

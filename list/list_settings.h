@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "folders/paths.h"
 #include "list/list_checks.h"
 #include "list/list_job.h"
 #include "list/list_table.h"
-#include "list/paths.h"
 
 namespace tamsel {
 

@@ -2,10 +2,10 @@
 
 #include <unordered_map>
 
+#include "folders/paths.h"
 #include "generation/name_text.h"
 #include "list/certificate_names.h"
 #include "list/list_header.h"
-#include "list/paths.h"
 
 namespace tamsel {
 namespace {

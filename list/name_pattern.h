@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/result.h"
+#include "base/result.h"
 #include "list/list_reader.h"
 
 namespace tamsel {

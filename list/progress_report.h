@@ -9,12 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/command_line.h"
 #include "list/list_job.h"
 #include "list/list_reader.h"
 
 namespace tamsel {
-
-using TextSink = std::function<void(std::string_view)>;
 
 // On a terminal, one line that is redrawn: the count done, the current name
 // and the time left. Elsewhere no redraws, only one line per failure. Either

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "generation/result.h"
+#include "base/result.h"
 #include "list/spreadsheet.h"
 #include "list/zip_archive.h"
 

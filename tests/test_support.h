@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/result.h"
 #include "generation/dialog_window.h"
 #include "generation/form_data.h"
-#include "generation/result.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
 

@@ -13,7 +13,7 @@ upper case alone leaves apart (ǅ and ǆ, the Cherokee letters, ẞ and ß).
 
 reads the Unicode Character Database of Debian's unicode-data package
 (/usr/share/unicode) unless told another folder, and writes OUTPUT, a C++
-header: runs of code points that move by the same distance, each every code
+header (the program's is folders/file_name_folding.h): runs of code points that move by the same distance, each every code
 point or every other one from its first to its last.
 """
 

@@ -13,7 +13,8 @@ classes; this script reads them from the class files' bytecode:
     generate_pdftk_encodings.py OUTPUT [JAR]
 
 reads Debian's pdftk-java (/usr/share/pdftk/pdftk.jar) unless told another
-jar, and writes OUTPUT, a C++ header. MacRoman is Java's own character set,
+jar, and writes OUTPUT, a C++ header (the program's is
+pdf/pdftk_encodings.h). MacRoman is Java's own character set,
 which Python's mac_roman matches.
 """
 

@@ -23,7 +23,7 @@
 #include "bench/win32/timing.h"
 #include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/test_support.h"
 #include "tests/win32/window_driver.h"
 #include "ui/win32/list_window.h"

@@ -15,9 +15,9 @@
 #include "design/test_page.h"
 #include "generation/form_data.h"
 #include "tests/design/design_files.h"
-#include "tests/list/fake_form_filler.h"
-#include "tests/list/pdf_fixture.h"
-#include "tests/list/font_forms.h"
+#include "tests/filler/fake_form_filler.h"
+#include "tests/pdf/font_forms.h"
+#include "tests/pdf/pdf_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel::design {

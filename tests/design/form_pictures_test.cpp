@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "list/pdf_file.h"
+#include "pdf/pdf_file.h"
 #include "tests/design/design_files.h"
-#include "tests/list/pdf_fixture.h"
+#include "tests/pdf/pdf_fixture.h"
 #include "tests/test_support.h"
 
 namespace tamsel::design {

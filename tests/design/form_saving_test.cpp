@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/test_support.h"
 
 namespace tamsel::design {

@@ -10,7 +10,7 @@
 #include <regex>
 
 #include "generation/utf8.h"
-#include "list/pdf_file.h"
+#include "pdf/pdf_file.h"
 #include "tests/design/design_files.h"
 
 namespace tamsel::design {

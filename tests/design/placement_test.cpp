@@ -2,6 +2,7 @@
 // every shape, and what a placement must be to be used.
 
 #include "design/placement.h"
+#include "pdf/pdf_writing.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <condition_variable>
 
 #include "platform/folders.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/test_support.h"
 
 namespace tamsel {

@@ -11,9 +11,9 @@
 #include <map>
 #include <sstream>
 
-#include "list/folder_claim.h"
+#include "folders/folder_claim.h"
 #include "platform/folders.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/list/list_engine_fixture.h"
 #include "tests/test_support.h"
 

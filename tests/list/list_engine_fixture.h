@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "list/list_job.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/test_support.h"
 
 namespace tamsel::test {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "folders/output_folder.h"
 #include "list/list_job.h"
-#include "list/output_folder.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/list/list_engine_fixture.h"
 #include "tests/test_support.h"
 

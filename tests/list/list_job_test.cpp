@@ -10,16 +10,16 @@
 #include <filesystem>
 #include <set>
 
+#include "folders/folder_claim.h"
+#include "folders/output_folder.h"
+#include "folders/paths.h"
+#include "folders/temporary_files.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
-#include "list/folder_claim.h"
-#include "list/output_folder.h"
-#include "list/paths.h"
 #include "platform/folders.h"
-#include "list/temporary_files.h"
-#include "tests/list/fake_form_filler.h"
-#include "tests/list/font_forms.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/list/list_engine_fixture.h"
+#include "tests/pdf/font_forms.h"
 #include "tests/test_support.h"
 
 namespace tamsel {

@@ -12,7 +12,7 @@
 #include "list/list_checks.h"
 #include "platform/console.h"
 #include "platform/folders.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/list/workbook_fixture.h"
 #include "tests/test_support.h"
 

@@ -12,11 +12,12 @@
 #include <map>
 #include <mutex>
 
+#include "base/french_text.h"
 #include "generation/form_filler.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/list/workbook_fixture.h"
 #include "tests/test_support.h"
 

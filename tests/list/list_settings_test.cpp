@@ -7,7 +7,7 @@
 #include "generation/form_filler.h"
 #include "list/planned_names.h"
 #include "platform/platform.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/test_support.h"
 
 namespace tamsel {

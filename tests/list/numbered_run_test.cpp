@@ -12,7 +12,7 @@
 #include "list/sha256.h"
 #include "list/verification_code.h"
 #include "platform/folders.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/list/list_engine_fixture.h"
 #include "tests/test_support.h"
 

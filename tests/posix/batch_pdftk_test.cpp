@@ -19,14 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "filler/batch_form_data.h"
+#include "filler/batch_pages.h"
 #include "generation/form_data.h"
-#include "list/batch_form.h"
-#include "list/batch_form_data.h"
-#include "list/batch_pages.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
 #include "list/list_reader.h"
-#include "tests/list/fake_form_filler.h"
+#include "pdf/batch_form.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/name_corpus.h"
 #include "tests/posix/pdftk_support.h"

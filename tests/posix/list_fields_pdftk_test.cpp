@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "generation/utf8.h"
-#include "list/pdf_file.h"
-#include "tests/list/fake_form_filler.h"
+#include "pdf/pdf_file.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"

@@ -22,7 +22,7 @@
 #include "list/certificate_register.h"
 #include "list/sha256.h"
 #include "list/verification_code.h"
-#include "tests/list/fake_form_filler.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/pdftk_support.h"

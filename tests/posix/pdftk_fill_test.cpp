@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "filler/print_check.h"
 #include "generation/form_data.h"
 #include "generation/generation_job.h"
-#include "list/print_check.h"
 #include "tests/posix/drawn_glyphs.h"
-#include "tests/posix/picture_support.h"
 #include "tests/posix/pdftk_support.h"
+#include "tests/posix/picture_support.h"
 #include "tests/posix/script_support.h"
 #include "tests/test_support.h"
 

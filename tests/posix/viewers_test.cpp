@@ -29,9 +29,9 @@
 #include <tuple>
 #include <vector>
 
+#include "filler/print_check.h"
 #include "generation/form_data.h"
 #include "generation/generation_job.h"
-#include "list/print_check.h"
 #include "generation/name_text.h"
 #include "tests/posix/drawn_glyphs.h"
 #include "tests/posix/pdftk_support.h"

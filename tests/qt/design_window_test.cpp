@@ -17,8 +17,8 @@
 
 #include "design/form_template.h"
 #include "design/placement_editor.h"
-#include "list/form_filler_runner.h"
-#include "tests/list/fake_form_filler.h"
+#include "filler/form_filler_runner.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/test_support.h"
 #include "ui/qt/design_window.h"

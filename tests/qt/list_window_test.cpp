@@ -25,8 +25,8 @@
 #include <set>
 #include <thread>
 
-#include "list/form_filler_runner.h"
-#include "tests/list/fake_form_filler.h"
+#include "filler/form_filler_runner.h"
+#include "tests/filler/fake_form_filler.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/test_support.h"
 #include "ui/qt/few_lines_text.h"

@@ -18,8 +18,8 @@
 #include "design/form_saving.h"
 #include "design/form_template.h"
 #include "design/placement.h"
-#include "list/form_filler_runner.h"
-#include "list/paths.h"
+#include "filler/form_filler_runner.h"
+#include "folders/paths.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
 #include "res/design_resource.h"
@@ -28,9 +28,9 @@
 #include "tests/test_support.h"
 #include "tests/win32/window_driver.h"
 #include "tests/win32/window_session.h"
-#include "ui/win32/list_window.h"
 #include "ui/win32/design_picture.h"
 #include "ui/win32/design_window.h"
+#include "ui/win32/list_window.h"
 
 namespace {
 

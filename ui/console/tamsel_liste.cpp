@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "list/form_filler_runner.h"
+#include "filler/form_filler_runner.h"
 #include "list/list_program.h"
 #include "platform/console.h"
 #include "platform/platform.h"

@@ -2,7 +2,7 @@
 // command line.
 
 #include "design/design_program.h"
-#include "list/form_filler_runner.h"
+#include "filler/form_filler_runner.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 

@@ -16,10 +16,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "base/french_text.h"
 #include "design/form_pictures.h"
 #include "design/window_texts.h"
-#include "list/list_checks.h"
-#include "list/paths.h"
+#include "folders/paths.h"
 #include "platform/folders.h"
 #include "ui/qt/certificate_preview.h"
 #include "ui/qt/page_view.h"

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "filler/print_check.h"
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
-#include "list/print_check.h"
 #include "ui/qt/report_box.h"
 
 namespace {

@@ -5,11 +5,12 @@
 #include <exception>
 #include <new>
 
+#include "base/french_text.h"
 #include "design/form_pictures.h"
 #include "design/window_texts.h"
-#include "list/list_checks.h"
-#include "list/paths.h"
+#include "folders/paths.h"
 #include "platform/folders.h"
+#include "platform/platform.h"
 #include "platform/win32/wide_text.h"
 #include "res/design_resource.h"
 #include "res/resource.h"

@@ -18,11 +18,11 @@
 #include <string>
 #include <variant>
 
-#include "generation/background_task.h"
 #include "design/design_form.h"
 #include "design/form_saving.h"
 #include "design/placement_editor.h"
-#include "list/list_job.h"
+#include "filler/tool_runner.h"
+#include "generation/background_task.h"
 #include "platform/win32/pixels_on_white.h"
 #include "ui/win32/anchored_layout.h"
 #include "ui/win32/design_page.h"

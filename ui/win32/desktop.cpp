@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "list/paths.h"
+#include "folders/paths.h"
 
 #include "platform/win32/wide_text.h"
 

@@ -1,11 +1,11 @@
 #include "ui/win32/tamsel_dlg.h"
 
+#include "filler/print_check.h"
 #include "generation/generation_job.h"
 #include "generation/message_text.h"
-#include "list/print_check.h"
+#include "res/resource.h"
 #include "ui/win32/report_box.h"
 #include "ui/win32/window_text.h"
-#include "res/resource.h"
 
 std::wstring ApplicationCaption() {
     std::wstring name = tamsel::platform::ProgramPath();
