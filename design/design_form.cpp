@@ -5,6 +5,7 @@
 #include <new>
 
 #include "design/form_pictures.h"
+#include "design/form_placement.h"
 #include "design/form_template.h"
 #include "design/page_origin.h"
 #include "design/pdf_facts.h"
@@ -211,6 +212,7 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
             if (auto problem = MoveToTheOrigin(design, content, tools)) return *problem;
         }
         design.isForm_ = facts->certificateFields;
+        if (design.isForm_ && !design.wrapped_) design.formPlacement_ = ReadFormPlacement(content);
         if (facts->fields > 0) {
             design.droppedFields_ = "le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
                                     " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.";
@@ -295,6 +297,16 @@ std::optional<std::string> SignForm(const Design& design, const std::vector<Pict
     }
     if (Status moved = form.MoveTo(formName); !moved.ok()) return moved.reason();
     return std::nullopt;
+}
+
+bool KeepsOwnFields(const Design& design, const Placement& placement, Backdrop backdrop) {
+    return backdrop == Backdrop::Design && design.formPlacement() && KeepsFields(placement, *design.formPlacement());
+}
+
+std::optional<std::string> WriteForm(const Design& design, const Placement& placement, const std::string& formName,
+                                     const DesignTools& tools, Backdrop backdrop) {
+    if (KeepsOwnFields(design, placement, backdrop)) return SignForm(design, placement.pictures, formName, tools);
+    return MakeForm(design, placement, formName, tools, backdrop);
 }
 
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,

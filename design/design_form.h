@@ -59,6 +59,9 @@ public:
     // The note of notes() saying that MakeForm drops the design's own fields;
     // empty when it has none.
     const std::string& droppedFieldsNote() const { return droppedFields_; }
+    // Where a Tamsel form's own fields lie (ReadFormPlacement); none for a
+    // design, or a form of a shape not read here.
+    const std::optional<Placement>& formPlacement() const { return formPlacement_; }
     // What the form filler puts under the form.
     const std::string& pdf() const { return wrapped_ ? wrapped_->name() : file_; }
 
@@ -74,6 +77,7 @@ private:
     std::vector<std::string> notes_;
     bool isForm_ = false;
     std::string droppedFields_;
+    std::optional<Placement> formPlacement_;
     std::optional<Temporary> wrapped_;
 };
 
@@ -98,6 +102,16 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
 // it was; the French reason, or no value once the form is in place.
 std::optional<std::string> SignForm(const Design& design, const std::vector<PictureBox>& pictures,
                                     const std::string& formName, const DesignTools& tools);
+
+// Whether saving `placement` over `design` as `backdrop` says keeps the
+// design's own fields: a Tamsel form whose fields were left where they lie,
+// which SignForm then gives the pictures.
+bool KeepsOwnFields(const Design& design, const Placement& placement, Backdrop backdrop);
+
+// The form a placement window writes: SignForm with the pictures when
+// KeepsOwnFields, otherwise MakeForm.
+std::optional<std::string> WriteForm(const Design& design, const Placement& placement, const std::string& formName,
+                                     const DesignTools& tools, Backdrop backdrop = Backdrop::Design);
 
 // A long name in all three of the name field's fonts, to see at a glance
 // that the name's box holds one.

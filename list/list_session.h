@@ -166,6 +166,9 @@ public:
     // « Créer d’après un dessin… »: the design chosen, its placement window
     // opened.
     void CreateFromDesign();
+    // « Signer le formulaire… »: the placement window opened on the form the
+    // run would use, the built-in one included, to add pictures to it.
+    void SignForm();
     // The form a placement window saved becomes the one chosen, and is
     // checked as a chosen one is.
     void UseForm(const std::string& formName);

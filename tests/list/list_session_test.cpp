@@ -663,5 +663,31 @@ TEST_F(ListSessionTest, ADesignChosenOpensItsWindowWhoseFormIsThenChosenAndCheck
     EXPECT_EQ(alone.reports[0], ProgramNotFoundMessage(kFormFiller));
 }
 
+TEST_F(ListSessionTest, SigningOpensThePlacementWindowOnTheFormTheRunWouldUse) {
+    session.Begin();
+    session.SignForm();
+    EXPECT_EQ(view.designWindows,
+              std::vector<std::string>{JoinPath(platform::WorkingFolder(), "diplome.pdf") + " | pdftk.exe"});
+    WriteFile(test::Utf8Path("école.pdf"), "%PDF-1.4 a school's form");
+    view.choices.formName = " école.pdf ";
+    session.SignForm();
+    EXPECT_EQ(view.designWindows.back(), "école.pdf | pdftk.exe");
+
+    // A form chosen that is not there: the list says so and opens nothing.
+    view.choices.formName = "absent.pdf";
+    session.SignForm();
+    EXPECT_EQ(view.designWindows.size(), 2u);
+    ASSERT_EQ(view.reports.size(), 1u);
+    EXPECT_EQ(view.reports[0].rfind("Le formulaire « absent.pdf » n’existe pas", 0), 0u) << view.reports[0];
+
+    ListSessionServices services = Services();
+    services.findProgram = [](const std::string&) { return std::optional<std::string>(); };
+    FakeView alone;
+    ListSession without(alone, store, services);
+    without.SignForm();
+    EXPECT_TRUE(alone.designWindows.empty());
+    EXPECT_EQ(alone.reports, std::vector<std::string>{ProgramNotFoundMessage(kFormFiller)});
+}
+
 }  // namespace
 }  // namespace tamsel

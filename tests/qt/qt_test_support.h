@@ -46,6 +46,7 @@ public:
                 for (const QAbstractButton* button : question->buttons()) answers << button->text();
                 question->button(answer)->click();
             } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                offered << chooser->selectedFiles().value(0);
                 // Typed into its name field, as a user does: selectFile leaves
                 // the field as it is once the field has the focus.
                 if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit")) {
@@ -66,7 +67,8 @@ public:
     }
     QMessageBox::StandardButton answer;
     QString file;
-    QString text;  // typed in an input box
+    QStringList offered;  // what each file chooser offered first
+    QString text;         // typed in an input box
     QStringList questions;
     QStringList answers;  // the buttons' texts
     QStringList reports;

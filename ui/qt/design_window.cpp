@@ -286,10 +286,10 @@ void DesignWindow::DesignOpened() {
     Opened& opened = outcome.value();
     m_design.emplace(std::move(std::get<design::Design>(opened.design)));
     const design::PageSize page = m_design->page();
-    m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
+    m_editor = design::PlacementEditor(page, m_design->formPlacement().value_or(design::DefaultPlacement(page)));
     m_view->SetPage(std::move(opened.page));
     QStringList notes;
-    for (const std::string& note : m_design->notes()) notes << Text(tamsel::AsSentence(note));
+    for (const std::string& note : design::ShownNotes(*m_design)) notes << Text(tamsel::AsSentence(note));
     m_notes->setText(notes.join(u'\n'));
     ShowState(Text(design::PageSizeText(page)));
     ShowBoxes();
@@ -395,7 +395,7 @@ void DesignWindow::Preview() {
         [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed;
-            previewed.problem = design::MakeForm(*m_design, placement, form, tools);
+            previewed.problem = design::WriteForm(*m_design, placement, form, tools);
             if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
             if (!previewed.problem) {
                 previewed.certificate = FirstPageOnPaper(Text(certificate), kDrawnSize, 1);
@@ -413,7 +413,7 @@ void DesignWindow::Preview() {
 void DesignWindow::Save() {
     if (!m_design || busy() || m_editor.Problem()) return;
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Enregistrer le formulaire"), Text(design::OfferedFormName()),
+        this, QStringLiteral("Enregistrer le formulaire"), Text(design::OfferedFormName(*m_design)),
         QStringLiteral("Formulaires PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return;
     const std::string form = chosen.toStdString();

@@ -221,11 +221,11 @@ void CDesignWindow::OnOpened() {
     Opened& opened = outcome.value();
     m_design.emplace(std::move(std::get<design::Design>(opened.design)));
     const design::PageSize page = m_design->page();
-    m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
+    m_editor = design::PlacementEditor(page, m_design->formPlacement().value_or(design::DefaultPlacement(page)));
     const bool isPdf = m_design->kind() == design::DesignKind::Pdf;
     m_page->SetPicture(std::move(opened.picture), Widen(isPdf ? kPdfNotDrawn : kPictureNotDrawn));
     std::string notes;
-    for (const std::string& note : m_design->notes()) {
+    for (const std::string& note : design::ShownNotes(*m_design)) {
         if (!notes.empty()) notes += '\n';
         notes += tamsel::AsSentence(note);
     }
@@ -245,7 +245,7 @@ void CDesignWindow::Preview() {
     m_preview = std::make_unique<tamsel::BackgroundTask<Previewed>>(
         [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
-            Previewed previewed{design::MakeForm(*m_design, placement, form, tools), certificate};
+            Previewed previewed{design::WriteForm(*m_design, placement, form, tools), certificate};
             if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
             return previewed;
         },
@@ -268,7 +268,7 @@ void CDesignWindow::OnPreviewed() {
 
 void CDesignWindow::Save() {
     if (!m_design || busy() || m_editor.Problem()) return;
-    const std::optional<std::string> form = ChooseFormToSave(m_hWnd, design::OfferedFormName());
+    const std::optional<std::string> form = ChooseFormToSave(m_hWnd, design::OfferedFormName(*m_design));
     if (!form) return;
     if (const std::optional<std::string> question = design::ReplaceQuestion(*form)) {
         if (MessageBoxW(m_hWnd, Widen(*question).c_str(), ApplicationCaption().c_str(),
