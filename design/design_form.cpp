@@ -1,5 +1,6 @@
 #include "design/design_form.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
@@ -13,6 +14,7 @@
 #include "generation/form_data.h"
 #include "generation/form_filler.h"
 #include "generation/name_text.h"
+#include "list/date_text.h"
 #include "list/folder_claim.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
@@ -128,6 +130,30 @@ std::optional<std::string> DrawImages(const std::string& source, const std::vect
         return std::string("les images n’ont pas pu être mises sur le formulaire : la mémoire est insuffisante.");
     }
     return Write(target, drawn, "le formulaire");
+}
+
+// What FillSample fills: each extra box that no column fills shows its own
+// field's name, where the column's text will go.
+std::vector<FormField> SampleFields(const std::vector<ExtraBox>& extras, const SampleRow* row) {
+    ColumnTexts names;
+    for (const ExtraBox& extra : extras) names.emplace(extra.field, extra.field);
+    if (row == nullptr) {
+        FieldTable table = CertificateFieldTable();
+        for (const ExtraBox& extra : extras) table.push_back({extra.field, FieldText::Column, extra.field});
+        const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
+        return FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &names});
+    }
+    std::vector<std::string> textFields = {kNameField, kDateField};
+    for (const ExtraBox& extra : extras) textFields.push_back(extra.field);
+    const FieldTable table = ListFieldTable(textFields, row->columns).table;
+    std::vector<FormField> fields = RowFields(table, row->row, DateFieldText(row->dateText, platform::CurrentTime()));
+    for (const ExtraBox& extra : extras) {
+        const bool filled = std::any_of(table.begin(), table.end(), [&](const FieldSource& source) {
+            return source.field == extra.field && source.text == FieldText::Column;
+        });
+        if (!filled) fields.push_back({extra.field, extra.field});
+    }
+    return fields;
 }
 
 }  // namespace
@@ -310,20 +336,12 @@ std::optional<std::string> WriteForm(const Design& design, const Placement& plac
 }
 
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools, const std::vector<ExtraBox>& extras) {
+                                      const DesignTools& tools, const std::vector<ExtraBox>& extras,
+                                      const SampleRow* row) {
     const std::string folder = FolderOf(certificateName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary formData(TemporaryNames().Next(folder, ".fdf"));
-    // Each extra box shows its own field's name, where the column's text will go.
-    FieldTable table = CertificateFieldTable();
-    ColumnTexts samples;
-    for (const ExtraBox& extra : extras) {
-        table.push_back({extra.field, FieldText::Column, extra.field});
-        samples.emplace(extra.field, extra.field);
-    }
-    const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
-    const std::vector<FormField> fields =
-        FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &samples});
+    const std::vector<FormField> fields = SampleFields(extras, row);
     if (const std::optional<FormReading> form =
             ReadFormFontsOf(formName, tools.run, tools.formFiller, CancelOf(tools))) {
         if (const std::optional<std::string> reason = UnprintableReason(form->fonts, fields)) {

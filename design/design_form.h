@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "design/placement.h"
+#include "list/certificate_fields.h"
 #include "list/list_job.h"
 #include "list/temporary_files.h"
 
@@ -119,11 +120,14 @@ inline constexpr const char* kSampleFamilyName = "Lefèvre-Wałęsa-Παπαδο
 inline constexpr const char* kSampleFirstName = "Zoé-Анастасия";
 
 // Fills the form `formName` with the sample name, the date stamp of now and
-// each of `extras` with its own name, to tell the boxes apart, and writes
-// the flattened certificate to `certificateName`, replacing what has that
-// name; the French reason (a value the form's fonts cannot print among
-// them: nothing is made), or no value once it is there.
+// each of `extras` with its own name, to tell the boxes apart; or with
+// `row` as a run fills its certificate, and each extra box that no column
+// fills with its own name. Writes the flattened certificate to
+// `certificateName`, replacing what has that name; the French reason (a
+// value the form's fonts cannot print among them: nothing is made), or no
+// value once it is there.
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools, const std::vector<ExtraBox>& extras = {});
+                                      const DesignTools& tools, const std::vector<ExtraBox>& extras = {},
+                                      const SampleRow* row = nullptr);
 
 }  // namespace tamsel::design

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "list/list_header.h"
 #include "list/paths.h"
 
 namespace tamsel::design {
@@ -77,6 +78,17 @@ bool IsAutomatic(const std::string& text) {
 }
 
 }  // namespace
+
+std::vector<std::string> OfferedColumns(const Placement& placement, const std::vector<std::string>& columns) {
+    const auto printed = [&](const std::string& column) {
+        const std::string key = TitleKey(column);
+        return std::any_of(placement.extras.begin(), placement.extras.end(),
+                           [&](const ExtraBox& extra) { return TitleKey(extra.field) == key; });
+    };
+    std::vector<std::string> offered = columns;
+    std::stable_partition(offered.begin(), offered.end(), [&](const std::string& column) { return !printed(column); });
+    return offered;
+}
 
 std::size_t BoxCount(const Placement& placement) { return 2 + placement.extras.size() + placement.pictures.size(); }
 

@@ -31,6 +31,11 @@ const FieldPlacement& FieldAt(const Placement& placement, std::size_t box);
 // window labels the box.
 std::string BoxLabel(const Placement& placement, std::size_t box);
 
+// The list's columns `columns` as offered for a box to add: first those
+// that no box prints yet (titles compared as a run compares them), then the
+// others, each in the list's order.
+std::vector<std::string> OfferedColumns(const Placement& placement, const std::vector<std::string>& columns);
+
 // A point of the view, in pixels from the page's top-left corner.
 struct ViewPoint {
     double x = 0;

@@ -14,7 +14,11 @@ std::string PageSizeText(PageSize page) {
     return "Page de " + MillimetresText(page.width) + " × " + MillimetresText(page.height) + " mm.";
 }
 
-std::string PreviewShownText() {
+std::string PreviewShownText(const SampleRow* list) {
+    if (list != nullptr) {
+        return "Aperçu : le diplôme d’essai de la première ligne de la liste, " + list->row.firstName() + " " +
+               list->row.familyName();
+    }
     return std::string("Aperçu : le diplôme d’essai de ") + kSampleFirstName + " " + kSampleFamilyName;
 }
 

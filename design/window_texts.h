@@ -6,6 +6,7 @@
 #include <string>
 
 #include "design/placement.h"
+#include "list/certificate_fields.h"
 
 namespace tamsel::design {
 
@@ -28,8 +29,9 @@ std::string DesignWindowTitle(const std::string& designFile);
 // "Page de 297 × 210 mm."
 std::string PageSizeText(PageSize page);
 
-// "Aperçu : le diplôme d’essai de <the sample name>", for the window to end.
-std::string PreviewShownText();
+// "Aperçu : le diplôme d’essai de <the sample name>", or of the first row
+// of `list`, for the window to end.
+std::string PreviewShownText(const SampleRow* list = nullptr);
 
 enum class WindowStep { Opening, Preview, Saving };
 

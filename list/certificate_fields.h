@@ -2,6 +2,8 @@
 
 // What each field of a list's certificates is filled with.
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,14 @@ namespace tamsel {
 // The fields of the row's certificate, as `table` fills them: the full name
 // as FullName joins it, the date stamp `dateStamp`, the row's columns.
 std::vector<FormField> RowFields(const FieldTable& table, const ListRow& row, std::string_view dateStamp);
+
+// A list's first row and what else a run fills its certificate with: what
+// a placement window's sample shows.
+struct SampleRow {
+    ListRow row;
+    std::vector<std::string> columns;     // the list's own columns' titles
+    std::optional<std::string> dateText;  // none: the date stamp
+};
 
 // The fields of a list's certificates, and what the user is told of them
 // once, before the rows.

@@ -356,6 +356,14 @@ void ListSession::SignForm() {
     view_.OpenDesignWindow(form, *formFiller);
 }
 
+std::optional<SampleRow> ListSession::ListSample() const {
+    if (rows_.empty()) return std::nullopt;
+    const ListSettings choices = Choices();
+    SampleRow sample{ToListRow(rows_.front(), 0), ListColumnTitles(), std::nullopt};
+    if (!choices.dateText.empty()) sample.dateText = choices.dateText;
+    return sample;
+}
+
 void ListSession::UseForm(const std::string& formName) {
     view_.ShowChosen(ChosenField::FormName, formName);
     // Checked even when it is the form read last: it may have been saved anew.

@@ -13,6 +13,7 @@
 #include "design/design_program.h"
 #include "design/form_template.h"
 #include "design/test_page.h"
+#include "design/window_texts.h"
 #include "generation/form_data.h"
 #include "tests/design/design_files.h"
 #include "tests/list/fake_form_filler.h"
@@ -407,6 +408,25 @@ TEST_F(DesignForm, TheSampleIsTheFormFilledWithALongNameAndFlattened) {
     pdftk.saysOn["fill_form"] = "Error: not a form";
     EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools), "le diplôme d’essai n’a pas pu être fait : Error: not a form");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
+}
+
+// With the list window's list, the sample is its first row as the run
+// fills it: the names, the date text chosen, each column in the box that
+// names it; a box no column fills shows its own name.
+TEST_F(DesignForm, TheSampleOfAListIsItsFirstRowAsTheRunFillsIt) {
+    WriteFile("f.pdf", "a form");
+    const SampleRow list{ListRow(2, "Dupont", "Marie", {{"Classe", "3e B"}, {"Option", "latin"}}),
+                         {"Classe", "Option"},
+                         "le 4 juillet 2026"};
+    const std::vector<ExtraBox> extras = {{"classe"}, {"Mention"}};
+    ASSERT_EQ(FillSample("f.pdf", "essai.pdf", tools, extras, &list), std::nullopt);
+    const std::string sample = ReadFile("essai.pdf");
+    EXPECT_EQ(test::FieldValue(sample, "TextBox"),
+              test::FieldValue(BuildFormData("f.pdf", "Dupont", "Marie", ""), "TextBox"));
+    EXPECT_EQ(test::FieldValue(sample, "TextBox1"), "le 4 juillet 2026");
+    EXPECT_EQ(test::FieldValue(sample, "classe"), "3e B");
+    EXPECT_EQ(test::FieldValue(sample, "Mention"), "Mention");
+    EXPECT_EQ(PreviewShownText(&list), "Aperçu : le diplôme d’essai de la première ligne de la liste, Marie Dupont");
 }
 
 // A form whose fonts cannot print the sample name makes no sample: the

@@ -375,5 +375,16 @@ TEST(PlacementEditor, PicturesAreAddedOverTheOthersMovedSizedAndRemoved) {
     EXPECT_EQ(editor.placement().extras.size(), 1u);
 }
 
+// A box to add is offered the list's columns, those no box prints yet
+// first, titles compared as the run compares them.
+TEST(OfferedColumns, PutTheColumnsNotPrintedYetFirst) {
+    Placement placement = DefaultPlacement({297, 210});
+    const std::vector<std::string> columns = {"Classe", "Mention", "Option", "Date de naissance"};
+    EXPECT_EQ(OfferedColumns(placement, columns), columns);
+    placement.extras = {{"CLASSE"}, {"Option"}};
+    EXPECT_EQ(OfferedColumns(placement, columns),
+              (std::vector<std::string>{"Mention", "Date de naissance", "Classe", "Option"}));
+}
+
 }  // namespace
 }  // namespace tamsel::design

@@ -689,5 +689,21 @@ TEST_F(ListSessionTest, SigningOpensThePlacementWindowOnTheFormTheRunWouldUse) {
     EXPECT_EQ(alone.reports, std::vector<std::string>{ProgramNotFoundMessage(kFormFiller)});
 }
 
+// What a placement window opened from the list shows in its sample: the
+// first row, the list's columns, the date text chosen.
+TEST_F(ListSessionTest, TheListSampleIsTheFirstRowWithTheColumnsAndTheDateText) {
+    session.Begin();
+    EXPECT_FALSE(session.ListSample());
+    ASSERT_EQ(session.Paste("Nom\tPrénom\tClasse\r\nDupont\tJean\t3e B\r\nMartin\tLéa\t4e A\r\n"), std::size_t{0});
+    std::optional<SampleRow> sample = session.ListSample();
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->row.familyName(), "Dupont");
+    EXPECT_EQ(sample->row.Cell("Classe"), "3e B");
+    EXPECT_EQ(sample->columns, std::vector<std::string>{"Classe"});
+    EXPECT_FALSE(sample->dateText);
+    view.choices.dateText = "le {jour} {mois} {année}";
+    EXPECT_EQ(session.ListSample()->dateText, "le {jour} {mois} {année}");
+}
+
 }  // namespace
 }  // namespace tamsel

@@ -242,6 +242,46 @@ private slots:
         QTRY_VERIFY(DesignWindowOf(list) == nullptr);
     }
 
+    // Opened from a list: a box to add is offered the list's columns, those
+    // no box prints yet first, and the sample is the list's first row.
+    void offersTheListsColumnsAndPreviewsItsFirstRow() {
+        const std::string designFile = MakeDesign("dessin.pdf");
+        WriteFile("liste.csv", "Nom;Prénom;Classe;Option\r\nDupont;Marie;3e B;latin\r\n");
+        tamsel::ListSessionServices services;
+        services.runTool = tamsel::FormFillerRunner();
+        services.findProgram = [](const std::string&) { return kLauncher; };
+        services.openDocument = [](const std::string&) {};
+        ListWindow list(services);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QVERIFY(list.OpenList(QStringLiteral("liste.csv")));
+        BoxAnswerer answerer(QMessageBox::Yes);
+        answerer.file = QString::fromStdString(designFile);
+        Child<QPushButton>(list, "fromDesign")->click();
+        QTRY_VERIFY(DesignWindowOf(list) != nullptr);
+        QPointer<DesignWindow> opened = DesignWindowOf(list);
+        QTRY_VERIFY_WITH_TIMEOUT(opened == nullptr || !opened->busy(), kPdftkWait);
+        QVERIFY2(opened != nullptr && answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        DesignWindow& window = *opened;
+
+        answerer.text = QStringLiteral("Classe");
+        Child<QPushButton>(window, "addBox")->click();
+        answerer.text = QStringLiteral("Mention");  // typed: the list has no such column yet
+        Child<QPushButton>(window, "addBox")->click();
+        QCOMPARE(answerer.choices, (QList<QStringList>{{QStringLiteral("Classe"), QStringLiteral("Option")},
+                                                       {QStringLiteral("Option"), QStringLiteral("Classe")}}));
+        QCOMPARE(window.editor().placement().extras.size(), std::size_t{2});
+        QCOMPARE(window.editor().placement().extras[1].field, std::string("Mention"));
+
+        Child<QPushButton>(window, "preview")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        QCOMPARE(Child<QLabel>(window, "status")->text(),
+                 QStringLiteral("Aperçu : le diplôme d’essai de la première ligne de la liste, Marie Dupont."));
+        QVERIFY(window.grab().save(TAMSEL_SCREENSHOT_DIR "/design-window-list-sample.png"));
+        window.close();
+    }
+
     // « Signer le formulaire… » on the built-in form: the window shows the
     // form's own fields where they lie; the form saved with a signature,
     // offered under a new name, keeps them byte for byte under the

@@ -56,6 +56,7 @@ public:
                 }
                 static_cast<QDialog*>(chooser)->accept();  // as its Open button does
             } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                choices << input->comboBoxItems();
                 input->setTextValue(text);
                 input->accept();
             } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
@@ -67,8 +68,9 @@ public:
     }
     QMessageBox::StandardButton answer;
     QString file;
-    QStringList offered;  // what each file chooser offered first
-    QString text;         // typed in an input box
+    QStringList offered;         // what each file chooser offered first
+    QString text;                // typed in an input box
+    QList<QStringList> choices;  // what each input box offered
     QStringList questions;
     QStringList answers;  // the buttons' texts
     QStringList reports;

@@ -48,12 +48,14 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 DesignWindow::DesignWindow(QWidget* parent, const std::string& designFile, std::string formFiller,
-                           tamsel::ToolRunner run, std::function<void(const std::string&)> saved)
+                           tamsel::ToolRunner run, std::function<void(const std::string&)> saved,
+                           std::optional<tamsel::SampleRow> list)
     : QWidget(parent, Qt::Window),
       m_designFile(designFile),
       m_formFiller(std::move(formFiller)),
       m_run(std::move(run)),
       m_saved(std::move(saved)),
+      m_list(std::move(list)),
       m_workFolder(tamsel::platform::MakeTemporaryFolder("tamsel-dessin-")),
       m_editor({}, {}) {
     setObjectName(QStringLiteral("designWindow"));
@@ -255,7 +257,7 @@ void DesignWindow::TakeNews() {
                                          .scaled(m_view->size() * 0.97, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_tabs->setTabEnabled(1, true);
             m_tabs->setCurrentIndex(1);
-            ShowState(Text(design::PreviewShownText() + "."));
+            ShowState(Text(design::PreviewShownText(m_list ? &*m_list : nullptr) + "."));
         }
     }
     if (m_saving && m_saving->finished()) {
@@ -312,10 +314,17 @@ void DesignWindow::ShowBoxes() {
 void DesignWindow::AddBox() {
     if (!m_design) return;
     bool chosen = false;
-    const QString field = QInputDialog::getText(
+    QStringList columns;
+    if (m_list) {
+        for (const std::string& column : design::OfferedColumns(m_editor.placement(), m_list->columns)) {
+            columns << Text(column);
+        }
+    }
+    // Editable: a column the list lacks yet can be typed.
+    const QString field = QInputDialog::getItem(
         this, QStringLiteral("Ajouter une case"),
-        QStringLiteral("Le titre de la colonne de la liste qui remplit la case (Classe, Mention…) :"),
-        QLineEdit::Normal, QString(), &chosen);
+        QStringLiteral("Le titre de la colonne de la liste qui remplit la case (Classe, Mention…) :"), columns, 0, true,
+        &chosen);
     if (!chosen) return;
     if (const std::optional<std::string> problem = m_editor.AddExtra(field.trimmed().toStdString())) {
         ShowReport(this, tamsel::AsSentence(*problem));
@@ -396,7 +405,10 @@ void DesignWindow::Preview() {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed;
             previewed.problem = design::WriteForm(*m_design, placement, form, tools);
-            if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
+            if (!previewed.problem) {
+                previewed.problem =
+                    design::FillSample(form, certificate, tools, placement.extras, m_list ? &*m_list : nullptr);
+            }
             if (!previewed.problem) {
                 previewed.certificate = FirstPageOnPaper(Text(certificate), kDrawnSize, 1);
                 if (previewed.certificate.isNull()) {

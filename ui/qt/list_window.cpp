@@ -508,8 +508,9 @@ void ListWindow::OpenDesignWindow(const std::string& design, const std::string& 
     if (m_designWindow != nullptr) m_designWindow->close();
     DesignWindow* window = nullptr;
     try {
-        window = new DesignWindow(this, design, formFiller, m_session.services().runTool,
-                                  [this](const std::string& form) { m_session.UseForm(form); });
+        window = new DesignWindow(
+            this, design, formFiller, m_session.services().runTool,
+            [this](const std::string& form) { m_session.UseForm(form); }, m_session.ListSample());
     } catch (const tamsel::platform::FileError& error) {  // its work folder
         ShowReport(tamsel::design::WorkFolderProblem(error.reason()));
         return;

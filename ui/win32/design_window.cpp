@@ -123,7 +123,7 @@ BOOL CDesignWindow::OnInitDialog() {
     ShowText(m_hWnd, IDC_DESIGN_PAGE_HINT, design::kHandlingHint);
     ShowText(m_hWnd, IDC_PRINTED_PAPER, design::kPrintedPaperChoice);
     SendDlgItemMessageW(m_hWnd, kSizeEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"auto"));
-    SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
+    SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
     for (const char* alignment : design::kAlignmentNames) AddItem(m_hWnd, IDC_BOX_ALIGNMENT, alignment);
     for (const design::Preset preset : design::kPresets) AddItem(m_hWnd, IDC_PRESETS, design::PresetLabel(preset));
     m_page = std::make_unique<DesignPage>(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE), m_editor, [this] { ShowNumbers(); });
@@ -176,7 +176,7 @@ void CDesignWindow::OnCommand(int id, int code) {
             ShowNumbers();
             break;
         case IDOK:  // Enter: in the column's name it adds the box; in a number, shows it as kept
-            if (GetFocus() == GetDlgItem(m_hWnd, IDC_EXTRA_FIELD)) {
+            if (IsChild(GetDlgItem(m_hWnd, IDC_EXTRA_FIELD), GetFocus())) {  // the combo box's edit
                 AddBox();
             } else if (!m_typedNumberRefused) {
                 ShowNumbers();
@@ -187,6 +187,7 @@ void CDesignWindow::OnCommand(int id, int code) {
         case IDC_REMOVE_BOX:
             m_editor.RemoveSelectedExtra();
             ShowBoxes();
+            OfferColumns();
             break;
         case IDC_DESIGN_PREVIEW: Preview(); break;
         case IDC_DESIGN_SAVE: Save(); break;
@@ -232,6 +233,7 @@ void CDesignWindow::OnOpened() {
     ShowText(m_hWnd, IDC_DESIGN_NOTES, notes);
     ShowStatus(design::PageSizeText(page));
     ShowBoxes();
+    OfferColumns();
     SetFocus(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE));
 }
 
@@ -246,7 +248,9 @@ void CDesignWindow::Preview() {
         [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed{design::WriteForm(*m_design, placement, form, tools), certificate};
-            if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
+            if (!previewed.problem) {
+                previewed.problem = design::FillSample(form, certificate, tools, placement.extras, List());
+            }
             return previewed;
         },
         Waker());
@@ -263,7 +267,7 @@ void CDesignWindow::OnPreviewed() {
         return;
     }
     m_services.openDocument(previewed->certificate);
-    ShowStatus(design::PreviewShownText() + ", ouvert dans le lecteur de PDF.");
+    ShowStatus(design::PreviewShownText(List()) + ", ouvert dans le lecteur de PDF.");
 }
 
 void CDesignWindow::Save() {
@@ -324,9 +328,20 @@ void CDesignWindow::AddBox() {
         Report(*problem);
         return;
     }
-    SetDlgItemTextW(m_hWnd, IDC_EXTRA_FIELD, L"");
     m_typedNumberRefused = false;
     ShowBoxes();
+    OfferColumns();
+}
+
+// The list's columns, those no box prints yet first, and the typed name cleared.
+void CDesignWindow::OfferColumns() {
+    SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, CB_RESETCONTENT, 0, 0);
+    if (m_services.list) {
+        for (const std::string& column : design::OfferedColumns(m_editor.placement(), m_services.list->columns)) {
+            AddItem(m_hWnd, IDC_EXTRA_FIELD, column);
+        }
+    }
+    SetDlgItemTextW(m_hWnd, IDC_EXTRA_FIELD, L"");
 }
 
 // A picture drawn on every certificate, read whole now as « Enregistrer »

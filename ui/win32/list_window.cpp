@@ -457,8 +457,9 @@ void CListWindow::ShowFieldUse(const std::string& text) { ShowTextAndTip(m_hWnd,
 
 void CListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
     const tamsel::ListSessionServices& services = m_session.services();
-    CDesignWindow window(design, {formFiller, services.runTool, services.openDocument,
-                                  [this](const std::string& form) { m_session.UseForm(form); }});
+    CDesignWindow window(design,
+                         {formFiller, services.runTool, services.openDocument,
+                          [this](const std::string& form) { m_session.UseForm(form); }, m_session.ListSample()});
     window.Run(m_hWnd);
 }
 
