@@ -418,6 +418,57 @@ TEST_F(DesignWindow, TheListWindowOpensItBesideItsFormAndTakesTheFormSaved) {
     EXPECT_EQ(tamsel::test::ReadFile(std::filesystem::path(Widen(form))).rfind("%PDF-", 0), 0u);
 }
 
+// The items of the combo box `combo`.
+std::vector<std::wstring> Items(HWND window, int combo) {
+    std::vector<std::wstring> items;
+    const auto count = SendDlgItemMessageW(window, combo, CB_GETCOUNT, 0, 0);
+    for (WPARAM i = 0; i < static_cast<WPARAM>(count); ++i) {
+        std::wstring item(static_cast<std::size_t>(SendDlgItemMessageW(window, combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
+        SendDlgItemMessageW(window, combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        items.push_back(item);
+    }
+    return items;
+}
+
+// Opened from a list: a box to add is offered the list's columns, those no
+// box prints yet first, and the sample is the list's first row.
+TEST_F(DesignWindow, OffersTheListsColumnsAndPreviewsItsFirstRow) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tamsel\\TamselListe");
+    tamsel::test::WriteFile("liste.csv", "Nom;Prénom;Classe;Option\r\nDupont;Marie;3e B;latin\r\n");
+    tamsel::ListSessionServices services;
+    services.runTool = tamsel::FormFillerRunner();
+    services.findProgram = [this](const std::string&) -> std::optional<std::string> { return formFiller; };
+    services.openDocument = [this](const std::string& file) { opened.push_back(file); };
+    CListWindow list(services);
+    session.tickLimit = 8000;
+    session.drives = [](HWND w) { return GetDlgItem(w, IDC_DESIGN_PAGE) != nullptr; };
+    session.Play([&list] { return list.m_hWnd; }, [&list] { return list.Run("liste.csv"); },
+                 {Do([&](HWND w) {
+                      session.chosenFile = Widen(tamsel::JoinPath(tamsel::platform::WorkingFolder(), "dessin.png"));
+                      PostMessageW(GetDlgItem(w, IDC_FORM_DESIGN), BM_CLICK, 0, 0);
+                  }),
+                  WaitForTheDesign(), Do([&](HWND w) {
+                      EXPECT_EQ(Items(w, IDC_EXTRA_FIELD), (std::vector<std::wstring>{L"Classe", L"Option"}));
+                      SendDlgItemMessageW(w, IDC_EXTRA_FIELD, CB_SETCURSEL, 0, 0);
+                      SendMessageW(w, WM_COMMAND, IDC_ADD_BOX, 0);
+                      EXPECT_EQ(Text(w, IDC_BOX_CHOICE), L"Classe");
+                      EXPECT_EQ(Items(w, IDC_EXTRA_FIELD), (std::vector<std::wstring>{L"Option", L"Classe"}));
+                      EXPECT_EQ(Text(w, IDC_EXTRA_FIELD), L"");
+                      SetDlgItemTextW(w, IDC_EXTRA_FIELD, L"Mention");  // typed: no column of the list
+                      SendMessageW(w, WM_COMMAND, IDC_ADD_BOX, 0);
+                      EXPECT_EQ(Text(w, IDC_BOX_CHOICE), L"Mention");
+                      PostMessageW(w, WM_COMMAND, IDC_DESIGN_PREVIEW, 0);
+                  }),
+                  WaitUntil([&](HWND) { return !opened.empty(); }), Do([](HWND w) {
+                      EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-columns"));
+                      EXPECT_EQ(Text(w, IDC_DESIGN_STATUS),
+                                L"Aperçu : le diplôme d’essai de la première ligne de la "
+                                L"liste, Marie Dupont, ouvert dans le lecteur de PDF.");
+                  }),
+                  Close(), Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
+    EXPECT_TRUE(session.boxes.empty()) << Narrow(session.boxes.front());
+}
+
 // « Signer le formulaire… » on the built-in form: the window shows the
 // form's own fields where they lie, and the form saved with a signature
 // keeps them byte for byte under the picture, under a new name, which the
