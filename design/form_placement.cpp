@@ -24,13 +24,24 @@ double FontSizeOf(const pdf::ClassicFile& file, const Object* appearance) {
     return NumberOf(file, pdf::Token(text.substr(size + 1, operators - size - 1)));
 }
 
+// The colour of a /DA when it is one of kInkColours, else the form's own.
+InkColour ColourOf(const pdf::ClassicFile& file, const Object* appearance) {
+    if (appearance == nullptr) return InkColour::AsForm;
+    const std::string text = pdf::StringBytes(file.Resolve(*appearance));
+    for (const InkColour colour : kInkColours) {
+        if (colour != InkColour::AsForm && text.ends_with(" Tf " + InkColourOperator(colour))) return colour;
+    }
+    return InkColour::AsForm;
+}
+
 bool SameBox(const Box& one, const Box& other) {
     return std::abs(one.x - other.x) <= kSamePlace && std::abs(one.y - other.y) <= kSamePlace &&
            std::abs(one.width - other.width) <= kSamePlace && std::abs(one.height - other.height) <= kSamePlace;
 }
 
 bool SameField(const FieldPlacement& one, const FieldPlacement& other) {
-    return SameBox(one.box, other.box) && one.fontSize == other.fontSize && one.alignment == other.alignment;
+    return SameBox(one.box, other.box) && one.fontSize == other.fontSize && one.alignment == other.alignment &&
+           one.colour == other.colour;
 }
 
 }  // namespace
@@ -75,7 +86,9 @@ std::optional<Placement> ReadFormPlacement(std::string_view form) {
             place.box = {(left - page[0]) / kPointsPerMillimetre, (page[3] - top) / kPointsPerMillimetre,
                          (right - left) / kPointsPerMillimetre, (top - bottom) / kPointsPerMillimetre};
             const Object* appearance = widget.Find("/DA");
-            place.fontSize = FontSizeOf(file, appearance != nullptr ? appearance : field.Find("/DA"));
+            const Object* ownAppearance = appearance != nullptr ? appearance : field.Find("/DA");
+            place.fontSize = FontSizeOf(file, ownAppearance);
+            place.colour = ColourOf(file, ownAppearance);
             if (const Object* quadding = field.Find("/Q")) {
                 const double value = NumberOf(file, *quadding);
                 place.alignment = value == 1 ? Alignment::Centre : value == 2 ? Alignment::Right : Alignment::Left;

@@ -18,6 +18,7 @@ void ExpectSameField(const FieldPlacement& read, const FieldPlacement& placed, c
     EXPECT_NEAR(read.box.height, placed.box.height, 0.01) << what;
     EXPECT_EQ(read.fontSize, placed.fontSize) << what;
     EXPECT_EQ(read.alignment, placed.alignment) << what;
+    EXPECT_EQ(read.colour, placed.colour) << what;
 }
 
 struct MadeFormCase {
@@ -36,6 +37,13 @@ const MadeFormCase kMadeForms[] = {
      {{{30, 80, 237, 20}, kAutomaticSize, Alignment::Centre},
       {{20, 190, 80, 8}, kAutomaticSize, Alignment::Left},
       {{"Classe", {{30, 120, 100, 10}, 14, Alignment::Left}}, {"Mention très bien", {{150, 120, 100, 10}}}},
+      {}}},
+    {"Colours",
+     {297, 210},
+     {{{30, 80, 237, 20}, kAutomaticSize, Alignment::Centre, InkColour::Burgundy},
+      {{20, 190, 80, 8}, 12, Alignment::Left, InkColour::Navy},
+      {{"Classe", {{30, 120, 100, 10}, 14, Alignment::Left, InkColour::DarkGrey}},
+       {"Option", {{150, 120, 100, 10}, kAutomaticSize, Alignment::Right, InkColour::Black}}},
       {}}},
 };
 
@@ -102,11 +110,13 @@ TEST(FormPlacement, KeepsTheFieldsOnlyWhileNoneIsMovedResizedOrRestyled) {
     resized.extras[1].placement.fontSize = 12;
     Placement realigned = asRead;
     realigned.name.alignment = Alignment::Right;
+    Placement recoloured = asRead;
+    recoloured.date.colour = InkColour::Burgundy;
     Placement removed = asRead;
     removed.extras.pop_back();
     Placement renamed = asRead;
     renamed.extras[0].field = "Groupe";
-    for (const Placement& changed : {moved, resized, realigned, removed, renamed}) {
+    for (const Placement& changed : {moved, resized, realigned, recoloured, removed, renamed}) {
         EXPECT_FALSE(KeepsFields(changed, asRead));
     }
 }
