@@ -124,6 +124,7 @@ public:
     // changed, for a text that is no number, or a size for a picture.
     std::optional<std::string> Edit(BoxNumber number, const std::string& text);
     void SetAlignment(Alignment alignment) { FieldAt(placement_, selected_).alignment = alignment; }
+    void SetColour(InkColour colour) { FieldAt(placement_, selected_).colour = colour; }
     // The number as it is typed: "12,5", « auto » for the automatic size.
     std::string NumberText(BoxNumber number) const;
 

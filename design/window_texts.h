@@ -11,6 +11,8 @@
 namespace tamsel::design {
 
 inline constexpr const char* kAlignmentNames[] = {"À gauche", "Au centre", "À droite"};  // by Alignment's value
+// By InkColour's value.
+inline constexpr const char* kColourNames[] = {"Celle du formulaire", "Noir", "Bleu marine", "Bordeaux", "Gris foncé"};
 inline constexpr const char* kHandlingHint =
     "Glissez une case pour la déplacer, ses bords pour la redimensionner ; flèches : 1 mm, Maj+flèches : 10 mm, "
     "Ctrl+flèches : la taille.";

@@ -272,6 +272,13 @@ private slots:
                                                        {QStringLiteral("Option"), QStringLiteral("Classe")}}));
         QCOMPARE(window.editor().placement().extras.size(), std::size_t{2});
         QCOMPARE(window.editor().placement().extras[1].field, std::string("Mention"));
+        // Each box its colour: the one chosen, the others the form's own.
+        auto* colour = Child<QComboBox>(window, "colour");
+        QCOMPARE(colour->currentText(), QStringLiteral("Celle du formulaire"));
+        emit colour->activated(3);
+        QCOMPARE(window.editor().placement().extras[1].placement.colour, design::InkColour::Burgundy);
+        QCOMPARE(window.editor().placement().extras[0].placement.colour, design::InkColour::AsForm);
+        QCOMPARE(colour->currentText(), QStringLiteral("Bordeaux"));
 
         Child<QPushButton>(window, "preview")->click();
         QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), kPdftkWait);
@@ -279,6 +286,8 @@ private slots:
         QCOMPARE(Child<QLabel>(window, "status")->text(),
                  QStringLiteral("Aperçu : le diplôme d’essai de la première ligne de la liste, Marie Dupont."));
         QVERIFY(window.grab().save(TAMSEL_SCREENSHOT_DIR "/design-window-list-sample.png"));
+        window.resize(window.minimumSizeHint());
+        QVERIFY(window.grab().save(TAMSEL_SCREENSHOT_DIR "/design-window-smallest.png"));
         window.close();
     }
 

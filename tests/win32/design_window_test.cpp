@@ -457,6 +457,13 @@ TEST_F(DesignWindow, OffersTheListsColumnsAndPreviewsItsFirstRow) {
                       SetDlgItemTextW(w, IDC_EXTRA_FIELD, L"Mention");  // typed: no column of the list
                       SendMessageW(w, WM_COMMAND, IDC_ADD_BOX, 0);
                       EXPECT_EQ(Text(w, IDC_BOX_CHOICE), L"Mention");
+                      // Each box its colour: the one chosen, the others the form's own.
+                      EXPECT_EQ(Text(w, IDC_BOX_COLOUR), L"Celle du formulaire");
+                      Choose(w, IDC_BOX_COLOUR, 3);
+                      Choose(w, IDC_BOX_CHOICE, 2);
+                      EXPECT_EQ(Text(w, IDC_BOX_COLOUR), L"Celle du formulaire");
+                      Choose(w, IDC_BOX_CHOICE, 3);
+                      EXPECT_EQ(Text(w, IDC_BOX_COLOUR), L"Bordeaux");
                       PostMessageW(w, WM_COMMAND, IDC_DESIGN_PREVIEW, 0);
                   }),
                   WaitUntil([&](HWND) { return !opened.empty(); }), Do([](HWND w) {

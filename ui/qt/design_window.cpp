@@ -145,6 +145,12 @@ QWidget* DesignWindow::BuildSidePanel() {
     auto* alignmentLabel = new QLabel(QStringLiteral("Ali&gnement :"), panel);
     alignmentLabel->setBuddy(m_alignment);
     numbers->addRow(alignmentLabel, m_alignment);
+    m_colour = new QComboBox(panel);
+    m_colour->setObjectName(QStringLiteral("colour"));
+    for (const char* colour : design::kColourNames) m_colour->addItem(QString::fromUtf8(colour));
+    auto* colourLabel = new QLabel(QStringLiteral("C&ouleur :"), panel);
+    colourLabel->setBuddy(m_colour);
+    numbers->addRow(colourLabel, m_colour);
 
     auto* presets = new QGridLayout;
     for (const design::Preset preset : design::kPresets) {
@@ -218,6 +224,10 @@ QWidget* DesignWindow::BuildSidePanel() {
     });
     connect(m_alignment, &QComboBox::activated, this, [this](int alignment) {
         m_editor.SetAlignment(static_cast<design::Alignment>(alignment));
+        ShowNumbers();
+    });
+    connect(m_colour, &QComboBox::activated, this, [this](int colour) {
+        m_editor.SetColour(static_cast<design::InkColour>(colour));
         ShowNumbers();
     });
     connect(addBox, &QPushButton::clicked, this, [this] { AddBox(); });
@@ -360,8 +370,10 @@ void DesignWindow::ShowNumbers() {
     }
     const QSignalBlocker quiet(m_box);
     m_box->setCurrentIndex(static_cast<int>(m_editor.selected()));
-    m_alignment->setCurrentIndex(
-        static_cast<int>(design::FieldAt(m_editor.placement(), m_editor.selected()).alignment));
+    const design::FieldPlacement& field = design::FieldAt(m_editor.placement(), m_editor.selected());
+    m_alignment->setCurrentIndex(static_cast<int>(field.alignment));
+    m_colour->setCurrentIndex(static_cast<int>(field.colour));
+    m_colour->setEnabled(!m_editor.PictureSelected());
     m_removeBox->setEnabled(m_editor.selected() >= 2);
     m_view->update();
     ShowProblem(m_editor.Problem());

@@ -86,6 +86,7 @@ private:
     QComboBox* m_box;
     QLineEdit* m_numbers[5];  // by BoxNumber
     QComboBox* m_alignment;
+    QComboBox* m_colour;
     QPushButton* m_removeBox;
     std::vector<QPushButton*> m_presets;
     QLabel* m_problem;

@@ -125,14 +125,15 @@ BOOL CDesignWindow::OnInitDialog() {
     SendDlgItemMessageW(m_hWnd, kSizeEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"auto"));
     SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
     for (const char* alignment : design::kAlignmentNames) AddItem(m_hWnd, IDC_BOX_ALIGNMENT, alignment);
+    for (const char* colour : design::kColourNames) AddItem(m_hWnd, IDC_BOX_COLOUR, colour);
     for (const design::Preset preset : design::kPresets) AddItem(m_hWnd, IDC_PRESETS, design::PresetLabel(preset));
     m_page = std::make_unique<DesignPage>(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE), m_editor, [this] { ShowNumbers(); });
     // The labels, all at the right of the page, have no number of their own.
     m_layout.Capture(m_hWnd, IDC_DESIGN_PAGE,
                      {IDC_DESIGN_FILE, IDC_DESIGN_PAGE_HINT, IDC_DESIGN_NOTES, IDC_DESIGN_STATUS},
                      {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE,
-                      IDC_BOX_ALIGNMENT, IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_ADD_PICTURE, IDC_PRESETS,
-                      IDC_PLACEMENT_PROBLEM, IDC_PRINTED_PAPER, IDCANCEL});
+                      IDC_BOX_ALIGNMENT, IDC_BOX_COLOUR, IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_ADD_PICTURE,
+                      IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDC_PRINTED_PAPER, IDCANCEL});
 
     ShowStatus(design::kReadingDesign);
     const std::string file = m_designFile;
@@ -167,6 +168,11 @@ void CDesignWindow::OnCommand(int id, int code) {
         case IDC_BOX_ALIGNMENT:
             if (code != CBN_SELCHANGE || Chosen(m_hWnd, id) < 0) break;
             m_editor.SetAlignment(static_cast<design::Alignment>(Chosen(m_hWnd, id)));
+            ShowNumbers();
+            break;
+        case IDC_BOX_COLOUR:
+            if (code != CBN_SELCHANGE || Chosen(m_hWnd, id) < 0) break;
+            m_editor.SetColour(static_cast<design::InkColour>(Chosen(m_hWnd, id)));
             ShowNumbers();
             break;
         case IDC_PRESETS:
@@ -373,8 +379,10 @@ void CDesignWindow::ShowNumbers() {
     }
     m_showingNumbers = false;
     SendDlgItemMessageW(m_hWnd, IDC_BOX_CHOICE, CB_SETCURSEL, m_editor.selected(), 0);
-    SendDlgItemMessageW(m_hWnd, IDC_BOX_ALIGNMENT, CB_SETCURSEL,
-                        static_cast<WPARAM>(design::FieldAt(m_editor.placement(), m_editor.selected()).alignment), 0);
+    const design::FieldPlacement& field = design::FieldAt(m_editor.placement(), m_editor.selected());
+    SendDlgItemMessageW(m_hWnd, IDC_BOX_ALIGNMENT, CB_SETCURSEL, static_cast<WPARAM>(field.alignment), 0);
+    SendDlgItemMessageW(m_hWnd, IDC_BOX_COLOUR, CB_SETCURSEL, static_cast<WPARAM>(field.colour), 0);
+    EnableWindow(GetDlgItem(m_hWnd, IDC_BOX_COLOUR), !m_editor.PictureSelected());
     // The name and the date stay; the boxes of the school's own can go.
     const HWND remove = GetDlgItem(m_hWnd, IDC_REMOVE_BOX);
     const bool removable = m_editor.selected() >= 2;
