@@ -1,11 +1,13 @@
 #include "design/design_form.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <new>
 
 #include "base/french_text.h"
 #include "design/form_pictures.h"
+#include "design/form_placement.h"
 #include "design/form_template.h"
 #include "design/picture.h"
 #include "filler/pdftk_reports.h"
@@ -122,6 +124,28 @@ std::optional<std::string> DrawImages(const std::string& source, const std::vect
     return Write(target, drawn, "le formulaire");
 }
 
+// What FillSample fills: each extra box that no column fills shows its own
+// field's name, where the column's text will go.
+std::vector<FormField> SampleFields(const std::vector<ExtraBox>& extras, const ListSample* list) {
+    if (list == nullptr) {
+        ColumnTexts names;
+        for (const ExtraBox& extra : extras) names.emplace(extra.field, extra.field);
+        FieldTable table = CertificateFieldTable();
+        for (const ExtraBox& extra : extras) table.push_back({extra.field, FieldText::Column, extra.field});
+        const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
+        return FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &names});
+    }
+    std::vector<std::string> textFields = {kNameField, kDateField};
+    for (const ExtraBox& extra : extras) textFields.push_back(extra.field);
+    std::vector<FormField> fields = list->fields(textFields);
+    for (const ExtraBox& extra : extras) {
+        const bool filled = std::any_of(fields.begin(), fields.end(),
+                                        [&](const FormField& field) { return field.name == extra.field; });
+        if (!filled) fields.push_back({extra.field, extra.field});
+    }
+    return fields;
+}
+
 }  // namespace
 
 // The design's first page, turned and shown away from the origin, moved to
@@ -204,6 +228,7 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
             if (auto problem = MoveToTheOrigin(design, content, tools)) return *problem;
         }
         design.isForm_ = facts->certificateFields;
+        if (design.isForm_ && !design.wrapped_) design.formPlacement_ = ReadFormPlacement(content);
         if (facts->fields > 0) {
             design.droppedFields_ = "le dessin " + Quoted(file) + " a déjà " + Plural(facts->fields, "champ") +
                                     " : le formulaire ne les garde pas, il n’a que le nom et la date de Tamsel.";
@@ -290,21 +315,23 @@ std::optional<std::string> SignForm(const Design& design, const std::vector<Pict
     return std::nullopt;
 }
 
+bool KeepsOwnFields(const Design& design, const Placement& placement, Backdrop backdrop) {
+    return backdrop == Backdrop::Design && design.formPlacement() && KeepsFields(placement, *design.formPlacement());
+}
+
+std::optional<std::string> WriteForm(const Design& design, const Placement& placement, const std::string& formName,
+                                     const DesignTools& tools, Backdrop backdrop) {
+    if (KeepsOwnFields(design, placement, backdrop)) return SignForm(design, placement.pictures, formName, tools);
+    return MakeForm(design, placement, formName, tools, backdrop);
+}
+
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools, const std::vector<ExtraBox>& extras) {
+                                      const DesignTools& tools, const std::vector<ExtraBox>& extras,
+                                      const ListSample* list) {
     const std::string folder = FolderOf(certificateName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary formData(TemporaryNames().Next(folder, ".fdf"));
-    // Each extra box shows its own field's name, where the column's text will go.
-    FieldTable table = CertificateFieldTable();
-    ColumnTexts samples;
-    for (const ExtraBox& extra : extras) {
-        table.push_back({extra.field, FieldText::Column, extra.field});
-        samples.emplace(extra.field, extra.field);
-    }
-    const std::string fullName = CleanName(kSampleFamilyName) + " " + CleanName(kSampleFirstName);
-    const std::vector<FormField> fields =
-        FieldsOf(table, {fullName, FormatDateStamp(platform::CurrentTime()), &samples});
+    const std::vector<FormField> fields = SampleFields(extras, list);
     if (const std::optional<FormReading> form =
             ReadFormFontsOf(formName, tools.run, tools.formFiller, CancelOf(tools))) {
         if (const std::optional<std::string> reason = UnprintableReason(form->fonts, fields)) {

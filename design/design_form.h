@@ -19,6 +19,7 @@
 
 #include "design/placement.h"
 #include "filler/tool_runner.h"
+#include "generation/form_data.h"
 #include "folders/temporary_files.h"
 
 namespace tamsel::design {
@@ -59,6 +60,9 @@ public:
     // The note of notes() saying that MakeForm drops the design's own fields;
     // empty when it has none.
     const std::string& droppedFieldsNote() const { return droppedFields_; }
+    // Where a Tamsel form's own fields lie (ReadFormPlacement); none for a
+    // design, or a form of a shape not read here.
+    const std::optional<Placement>& formPlacement() const { return formPlacement_; }
     // What the form filler puts under the form.
     const std::string& pdf() const { return wrapped_ ? wrapped_->name() : file_; }
 
@@ -74,6 +78,7 @@ private:
     std::vector<std::string> notes_;
     bool isForm_ = false;
     std::string droppedFields_;
+    std::optional<Placement> formPlacement_;
     std::optional<Temporary> wrapped_;
 };
 
@@ -99,17 +104,30 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
 std::optional<std::string> SignForm(const Design& design, const std::vector<PictureBox>& pictures,
                                     const std::string& formName, const DesignTools& tools);
 
+// Whether saving `placement` over `design` as `backdrop` says keeps the
+// design's own fields: a Tamsel form whose fields were left where they lie,
+// which SignForm then gives the pictures.
+bool KeepsOwnFields(const Design& design, const Placement& placement, Backdrop backdrop);
+
+// The form a placement window writes: SignForm with the pictures when
+// KeepsOwnFields, otherwise MakeForm.
+std::optional<std::string> WriteForm(const Design& design, const Placement& placement, const std::string& formName,
+                                     const DesignTools& tools, Backdrop backdrop = Backdrop::Design);
+
 // A long name in all three of the name field's fonts, to see at a glance
 // that the name's box holds one.
 inline constexpr const char* kSampleFamilyName = "Lefèvre-Wałęsa-Παπαδοπούλου";
 inline constexpr const char* kSampleFirstName = "Zoé-Анастасия";
 
 // Fills the form `formName` with the sample name, the date stamp of now and
-// each of `extras` with its own name, to tell the boxes apart, and writes
-// the flattened certificate to `certificateName`, replacing what has that
-// name; the French reason (a value the form's fonts cannot print among
-// them: nothing is made), or no value once it is there.
+// each of `extras` with its own name, to tell the boxes apart; or with
+// `list`'s first row, and each extra box that no column fills with its own
+// name. Writes the flattened certificate to
+// `certificateName`, replacing what has that name; the French reason (a
+// value the form's fonts cannot print among them: nothing is made), or no
+// value once it is there.
 std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools, const std::vector<ExtraBox>& extras = {});
+                                      const DesignTools& tools, const std::vector<ExtraBox>& extras = {},
+                                      const ListSample* list = nullptr);
 
 }  // namespace tamsel::design

@@ -76,41 +76,70 @@ const std::pair<std::string_view, Alignment>* AlignmentNamed(std::string_view wo
     return found == std::end(kAlignments) ? nullptr : found;
 }
 
-// "NOM=X,Y,L,H[,taille[,alignement]]", the size in points after a decimal
-// point, empty or 0 for an automatic one.
-std::variant<ExtraBox, std::string> ExtraBoxOf(const std::string& value, const std::string& spelling) {
-    const std::string malformed =
-        Quoted(value) + " n’est pas une case valable (" + spelling +
-        " attend NOM=X,Y,L,H, puis si besoin la taille des lettres et l’alignement : par exemple "
-        "Classe=30,120,100,10 ou Mention=30,135,100,10,14,gauche).";
-    const std::size_t equals = value.find('=');
-    if (equals == std::string::npos) return malformed;
-    ExtraBox extra{value.substr(0, equals)};
-    const std::string_view place = std::string_view(value).substr(equals + 1);
+// « bleu marine », or « bleu-marine » as a shell takes it unquoted.
+std::optional<InkColour> ColourNamed(std::string_view word) {
+    for (const InkColour colour : kInkColours) {
+        std::string name = InkColourName(colour), joined = name;
+        std::replace(joined.begin(), joined.end(), ' ', '-');
+        if (colour != InkColour::AsForm && (word == name || word == joined)) return colour;
+    }
+    return std::nullopt;
+}
+
+// "X,Y,L,H[,taille[,alignement[,couleur]]]" into `field`, the size in points
+// after a decimal point, empty or 0 for an automatic one; `malformed` when it
+// is not of that shape, or the French reason a part is not acceptable for
+// the box `boxName`.
+std::optional<std::string> ReadFieldPlacement(std::string_view place, const std::string& boxName,
+                                              const std::string& malformed, FieldPlacement& field) {
     std::vector<std::string_view> parts;
     for (std::size_t start = 0, comma = 0; comma != std::string_view::npos; start = comma + 1) {
         comma = place.find(',', start);
         parts.push_back(place.substr(start, comma == std::string_view::npos ? comma : comma - start));
     }
-    if (parts.size() < 4 || parts.size() > 6) return malformed;
+    if (parts.size() < 4 || parts.size() > 7) return malformed;
     const std::optional<Box> box = BoxOf(place.substr(0, static_cast<std::size_t>(parts[3].end() - place.begin())));
     if (!box) return malformed;
-    extra.placement.box = *box;
+    field.box = *box;
     if (parts.size() > 4 && !parts[4].empty()) {
         const std::optional<double> size = Number(parts[4]);
         if (!size) {
-            return Quoted(parts[4]) + " n’est pas une taille valable pour la case " + Quoted(extra.field) +
+            return Quoted(parts[4]) + " n’est pas une taille valable pour la case " + Quoted(boxName) +
                    " (un nombre de points, les décimales après un point, 0 pour une taille automatique).";
         }
-        extra.placement.fontSize = *size;
+        field.fontSize = *size;
     }
-    if (parts.size() > 5) {
+    if (parts.size() > 5 && !parts[5].empty()) {
         const auto* alignment = AlignmentNamed(parts[5]);
         if (alignment == nullptr) {
-            return Quoted(parts[5]) + " n’est pas un alignement valable pour la case " + Quoted(extra.field) +
+            return Quoted(parts[5]) + " n’est pas un alignement valable pour la case " + Quoted(boxName) +
                    " (gauche, centre ou droite).";
         }
-        extra.placement.alignment = alignment->second;
+        field.alignment = alignment->second;
+    }
+    if (parts.size() > 6) {
+        const std::optional<InkColour> colour = ColourNamed(parts[6]);
+        if (!colour) {
+            return Quoted(parts[6]) + " n’est pas une couleur valable pour la case " + Quoted(boxName) +
+                   " (noir, bleu marine, bordeaux ou gris foncé).";
+        }
+        field.colour = *colour;
+    }
+    return std::nullopt;
+}
+
+// "NOM=X,Y,L,H[,taille[,alignement[,couleur]]]".
+std::variant<ExtraBox, std::string> ExtraBoxOf(const std::string& value, const std::string& spelling) {
+    const std::string malformed =
+        Quoted(value) + " n’est pas une case valable (" + spelling +
+        " attend NOM=X,Y,L,H, puis si besoin la taille des lettres, l’alignement et la couleur : par exemple "
+        "Classe=30,120,100,10 ou Mention=30,135,100,10,14,gauche,bordeaux).";
+    const std::size_t equals = value.find('=');
+    if (equals == std::string::npos) return malformed;
+    ExtraBox extra{value.substr(0, equals)};
+    if (auto problem =
+            ReadFieldPlacement(std::string_view(value).substr(equals + 1), extra.field, malformed, extra.placement)) {
+        return std::move(*problem);
     }
     return extra;
 }
@@ -130,15 +159,28 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
             options.formName = value;
             break;
         case Option::NameBox:
-        case Option::DateBox:
-            if (const std::optional<Box> box = BoxOf(value)) {
-                (given.option == Option::NameBox ? options.nameBox : options.dateBox) = box;
-            } else {
-                return Quoted(value) + " n’est pas une case valable (" + given.spelling +
-                       " attend X,Y,L,H en millimètres depuis le coin en haut à gauche de la page, "
-                       "par exemple 30,80,237,20 ; les décimales après un point : 12.5).";
+        case Option::DateBox: {
+            const bool isName = given.option == Option::NameBox;
+            std::optional<Alignment>& alignment = isName ? options.nameAlignment : options.dateAlignment;
+            FieldPlacement field;
+            field.fontSize = isName ? options.nameSize : options.dateSize;
+            field.alignment = alignment.value_or(isName ? Alignment::Centre : Alignment::Left);
+            const Alignment before = field.alignment;
+            if (auto problem = ReadFieldPlacement(
+                    value, isName ? "nom" : "date",
+                    Quoted(value) + " n’est pas une case valable (" + given.spelling +
+                        " attend X,Y,L,H en millimètres depuis le coin en haut à gauche de la page, "
+                        "par exemple 30,80,237,20 ; les décimales après un point : 12.5 ; puis si besoin la taille "
+                        "des lettres, l’alignement et la couleur : 30,80,237,20,0,centre,bleu-marine).",
+                    field)) {
+                return problem;
             }
+            (isName ? options.nameBox : options.dateBox) = field.box;
+            (isName ? options.nameSize : options.dateSize) = field.fontSize;
+            if (field.alignment != before) alignment = field.alignment;
+            (isName ? options.nameColour : options.dateColour) = field.colour;
             break;
+        }
         case Option::Size: {
             std::string decimal = value;
             std::replace(decimal.begin(), decimal.end(), ',', '.');
@@ -232,20 +274,32 @@ std::string ShellWord(const std::string& text) {
     return quoted;
 }
 
-std::string ExtraArgument(const ExtraBox& extra) {
-    std::string text = extra.field + "=" + BoxText(extra.placement.box);
-    const Alignment alignment = extra.placement.alignment;
+// "X,Y,L,H" and what differs from `usual`: ",taille,alignement,couleur",
+// as far as the last part that does, the colour's blanks as hyphens.
+std::string FieldText(const FieldPlacement& field, Alignment usual) {
+    std::string text = BoxText(field.box);
+    const bool coloured = field.colour != InkColour::AsForm;
+    const bool aligned = coloured || field.alignment != usual;
     // Appended piece by piece: MinGW's GCC 12 takes "," + a temporary for
     // an overlapping copy.
-    if (extra.placement.fontSize != kAutomaticSize || alignment != Alignment::Centre) {
+    if (aligned || field.fontSize != kAutomaticSize) {
         text += ',';
-        text += OptionNumber(extra.placement.fontSize);
+        text += OptionNumber(field.fontSize);
     }
     for (const auto& [word, choice] : kAlignments) {
-        if (choice == alignment && alignment != Alignment::Centre) (text += ',') += word;
+        if (aligned && choice == field.alignment) (text += ',') += word;
     }
+    if (coloured) {
+        std::string colour = InkColourName(field.colour);
+        std::replace(colour.begin(), colour.end(), ' ', '-');
+        (text += ',') += colour;
+    }
+    return text;
+}
+
+std::string ExtraArgument(const ExtraBox& extra) {
     std::string argument = " --champ ";
-    argument += ShellWord(text);
+    argument += ShellWord(extra.field + "=" + FieldText(extra.placement, Alignment::Centre));
     return argument;
 }
 
@@ -283,7 +337,8 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
 
 bool MovesFields(const DesignOptions& options) {
     return options.nameBox || options.dateBox || options.nameSize != kAutomaticSize || options.nameAlignment ||
-           !options.extras.empty();
+           options.nameColour != InkColour::AsForm || options.dateSize != kAutomaticSize || options.dateAlignment ||
+           options.dateColour != InkColour::AsForm || !options.extras.empty();
 }
 
 Placement PlacementOf(const DesignOptions& options, PageSize page) {
@@ -292,16 +347,28 @@ Placement PlacementOf(const DesignOptions& options, PageSize page) {
     if (options.dateBox) placement.date.box = *options.dateBox;
     placement.name.fontSize = options.nameSize;
     if (options.nameAlignment) placement.name.alignment = *options.nameAlignment;
+    placement.name.colour = options.nameColour;
+    placement.date.fontSize = options.dateSize;
+    if (options.dateAlignment) placement.date.alignment = *options.dateAlignment;
+    placement.date.colour = options.dateColour;
     placement.extras = options.extras;
     placement.pictures = options.pictures;
     return placement;
 }
 
 std::string PlacementArguments(const Placement& placement) {
-    std::string text = " --nom " + BoxText(placement.name.box) + " --date " + BoxText(placement.date.box);
-    if (placement.name.fontSize != kAutomaticSize) text += " --taille " + MillimetresText(placement.name.fontSize);
+    const bool plainName = placement.name.colour == InkColour::AsForm;
+    FieldPlacement name = placement.name;
+    if (plainName) {  // its size and alignment as --taille and --alignement write them
+        name.fontSize = kAutomaticSize;
+        name.alignment = Alignment::Centre;
+    }
+    std::string text = " --nom " + ShellWord(FieldText(name, Alignment::Centre)) + " --date " +
+                       ShellWord(FieldText(placement.date, Alignment::Left));
+    if (plainName && placement.name.fontSize != kAutomaticSize)
+        text += " --taille " + MillimetresText(placement.name.fontSize);
     for (const auto& [word, alignment] : kAlignments) {
-        if (alignment == placement.name.alignment && alignment != Alignment::Centre)
+        if (plainName && alignment == placement.name.alignment && alignment != Alignment::Centre)
             text += " --alignement " + std::string(word);
     }
     for (const ExtraBox& extra : placement.extras) text += ExtraArgument(extra);
@@ -345,20 +412,24 @@ std::string DesignUsage() {
            "\n"
            "Options :\n"
            "  -o, --formulaire FICHIER   le formulaire à écrire\n"
-           "      --nom X,Y,L,H          la case du nom\n"
-           "      --date X,Y,L,H         la case de la date\n"
+           "      --nom X,Y,L,H[,T[,A[,C]]]\n"
+           "                             la case du nom ; T, A et C comme pour --champ\n"
+           "      --date X,Y,L,H[,T[,A[,C]]]\n"
+           "                             la case de la date (à gauche par défaut)\n"
            "      --taille N             taille des lettres du nom, en points (par défaut :\n"
            "                             0, automatique : la hauteur de la case, moins\n"
            "                             pour un nom trop long)\n"
            "      --alignement A         le nom à gauche, au centre ou à droite de sa case :\n"
            "                             gauche, centre (par défaut) ou droite\n"
-           "      --champ NOM=X,Y,L,H[,T[,A]]\n"
+           "      --champ NOM=X,Y,L,H[,T[,A[,C]]]\n"
            "                             une case de plus, le champ NOM : la colonne de ce\n"
            "                             titre dans une liste le remplit (Classe,\n"
            "                             Mention…) ; T la taille de ses lettres (0 par\n"
            "                             défaut, automatique ; décimales après un point),\n"
-           "                             A gauche, centre (par défaut) ou droite ; autant\n"
-           "                             de fois qu’il y a de cases, 20 au plus\n"
+           "                             A gauche, centre (par défaut) ou droite, C la\n"
+           "                             couleur : noir, bleu-marine, bordeaux ou\n"
+           "                             gris-foncé (par défaut, celle du formulaire) ;\n"
+           "                             autant de fois qu’il y a de cases, 20 au plus\n"
            "      --image FICHIER=X,Y,L,H\n"
            "                             une image dessinée sur chaque diplôme, la signature\n"
            "                             du chef d’établissement ou le tampon de l’école\n"

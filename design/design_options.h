@@ -18,6 +18,11 @@ struct DesignOptions {
     std::optional<Box> dateBox;
     double nameSize = kAutomaticSize;
     std::optional<Alignment> nameAlignment;
+    InkColour nameColour = InkColour::AsForm;
+    // Given after --date's box.
+    double dateSize = kAutomaticSize;
+    std::optional<Alignment> dateAlignment;
+    InkColour dateColour = InkColour::AsForm;
     std::vector<ExtraBox> extras;           // --champ, in the order given
     std::vector<PictureBox> pictures;       // --image, in the order given
     std::optional<std::string> sampleName;  // a sample certificate to make too

@@ -24,7 +24,17 @@ std::pair<std::string, std::string> StemAndExtension(const std::string& form) {
 
 }  // namespace
 
-std::string OfferedFormName() { return JoinPath(platform::WorkingFolder(), kTemplateName); }
+std::string OfferedFormName(const Design& design) {
+    if (!design.isForm()) return JoinPath(platform::WorkingFolder(), kTemplateName);
+    const auto [stem, extension] = StemAndExtension(FileNameOf(design.file()));
+    return JoinPath(platform::WorkingFolder(), stem + " signé" + (extension.empty() ? ".pdf" : extension));
+}
+
+std::vector<std::string> ShownNotes(const Design& design) {
+    std::vector<std::string> notes = design.notes();
+    if (design.formPlacement()) std::erase(notes, design.droppedFieldsNote());
+    return notes;
+}
 
 std::optional<std::string> OldFormName(const std::string& form) {
     const auto [stem, extension] = StemAndExtension(form);
@@ -45,10 +55,11 @@ std::optional<std::string> ReplaceQuestion(const std::string& form) {
 
 SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form, const DesignTools& tools,
                    Backdrop backdrop) {
+    const auto make = [&] { return WriteForm(design, placement, form, tools, backdrop); };
     // What MakeForm refuses at once is refused before anything is renamed.
     if (platform::FileIsMissing(form) || CheckPlacement(placement, design.page()) ||
         platform::SameExistingFile(design.file(), form)) {
-        return {MakeForm(design, placement, form, tools, backdrop), {}};
+        return {make(), {}};
     }
     const std::optional<std::string> old = OldFormName(form);
     if (!old) {
@@ -61,7 +72,7 @@ SavedForm SaveForm(const Design& design, const Placement& placement, const std::
     } catch (const platform::FileError& error) {
         return {"le formulaire " + Quoted(form) + " ne peut pas être mis de côté : " + error.reason() + ".", {}};
     }
-    if (auto problem = MakeForm(design, placement, form, tools, backdrop)) {
+    if (auto problem = make()) {
         try {
             platform::RenameReplacing(*old, form);
         } catch (const platform::FileError& error) {

@@ -7,14 +7,20 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "design/design_form.h"
 
 namespace tamsel::design {
 
-// The form offered first: diplome.pdf of the working folder, which the
-// dialog fills.
-std::string OfferedFormName();
+// The form offered first, in the working folder: diplome.pdf, which the
+// dialog fills; for a Tamsel form, its name and « signé » (« diplome
+// signé.pdf »), so that the form signed stays as it was.
+std::string OfferedFormName(const Design& design);
+
+// The design's notes that a window shows: a Tamsel form whose fields it
+// shows loses none of them.
+std::vector<std::string> ShownNotes(const Design& design);
 
 // The name the old file `form` is kept under when a new one takes its
 // place: "diplome (ancien).pdf", or "diplome (ancien 2).pdf" and on when
@@ -31,7 +37,8 @@ struct SavedForm {
 };
 
 // Writes the form of `design` with `placement` to `form`, over the design
-// or for printed paper as `backdrop` says. A file of that name is first
+// or for printed paper as `backdrop` says; a Tamsel form whose fields were
+// left where they lie keeps them and only gets the pictures. A file of that name is first
 // renamed to OldFormName(form), and renamed back when the form cannot be
 // made: whatever goes wrong, `form` is as it was.
 SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form, const DesignTools& tools,

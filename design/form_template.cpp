@@ -16,6 +16,8 @@ namespace {
 constexpr std::size_t kNumberWidth = 8;
 constexpr std::size_t kSizeWidth = 6;
 constexpr std::size_t kRectWidth = 4 * kNumberWidth + 3;
+constexpr std::size_t kColourWidth = 3 * 4 + 2 + 3;  // "0.15 0.15 0.18 rg"
+constexpr std::string_view kSizeOperator = " Tf ";
 
 // The name's widgets and the date's, one per script, known by the font their
 // /DA names.
@@ -77,6 +79,16 @@ public:
         for (std::size_t i = 0; i < 4; ++i) Number(at + i * (kNumberWidth + 1), kNumberWidth, points[i]);
     }
 
+    // The three numbers of "0.15 0.15 0.18 rg", each of four characters.
+    void Colour(std::size_t at, InkColour colour) {
+        const std::string text = InkColourOperator(colour);
+        const std::string_view slot = std::string_view(bytes_).substr(at, kColourWidth);
+        if (slot.size() != kColourWidth || !slot.ends_with(" rg") || slot[4] != ' ' || slot[9] != ' ') {
+            Broken("no colour slot at " + std::to_string(at));
+        }
+        if (!text.empty()) bytes_.replace(at, kColourWidth, text);
+    }
+
     void Digit(std::size_t at, int value) { bytes_[at] = static_cast<char>('0' + value); }
 
     const std::string& bytes() const { return bytes_; }
@@ -103,13 +115,15 @@ Object TextString(std::string_view utf8) {
     return pdf::StringToken("\xFE\xFF" + EncodeUtf16BigEndian(DecodeUtf8(utf8)));
 }
 
-// A name widget's /DA ("/FNomLatin   0.00 Tf 0.15 0.15 0.18 rg") with
-// another font size.
-Object AppearanceWithSize(const Object& appearance, double size) {
+// A name widget's /DA ("/FNomLatin   0.00 Tf 0.15 0.15 0.18 rg") with the
+// size and the colour of `field`.
+Object AppearanceOf(const Object& appearance, const FieldPlacement& field) {
     const std::string text = pdf::StringBytes(appearance);
     const std::size_t key = text.find(' '), operands = text.find(" Tf ");
     if (key == std::string::npos || operands == std::string::npos) Broken("a /DA without its size");
-    return pdf::StringToken(text.substr(0, key) + " " + DecimalText(size, 2) + text.substr(operands));
+    const std::string colour = InkColourOperator(field.colour);
+    return pdf::StringToken(text.substr(0, key) + " " + DecimalText(field.fontSize, 2) +
+                            (colour.empty() ? text.substr(operands) : " Tf " + colour));
 }
 
 // The extra boxes' fields, added to the form `form` as an incremental
@@ -151,8 +165,7 @@ std::string WithExtraFields(std::string form, PageSize page, const std::vector<E
                     rect.push_back(pdf::Token(DecimalText(value, 2)));
                 }
                 widget.Set("/Rect", pdf::Array(std::move(rect)));
-                widget.Set("/DA",
-                           AppearanceWithSize(Entry(widget, "/DA", Object::Kind::Token), extra.placement.fontSize));
+                widget.Set("/DA", AppearanceOf(Entry(widget, "/DA", Object::Kind::Token), extra.placement));
                 widget.Set("/Parent", pdf::Reference(fieldNumber));
                 const unsigned widgetNumber = update.NewNumber();
                 update.Put(widgetNumber, std::move(widget));
@@ -202,7 +215,9 @@ std::string FillFormTemplate(std::string_view form, PageSize page, const Placeme
         const FieldPlacement& field = isName ? placement.name : placement.date;
         ++(isName ? nameWidgets : dateWidgets);
         slots.Rect(rect, field.box, page.height);
-        slots.Number(rect + kRectWidth + kAppearance.size() + keyLength + 1, kSizeWidth, field.fontSize);
+        const std::size_t size = rect + kRectWidth + kAppearance.size() + keyLength + 1;
+        slots.Number(size, kSizeWidth, field.fontSize);
+        slots.Colour(size + kSizeWidth + kSizeOperator.size(), field.colour);
     }
     if (nameWidgets != std::size(kNameFonts) || dateWidgets != std::size(kDateFonts)) {
         Broken("not one widget per font");

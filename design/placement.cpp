@@ -11,6 +11,28 @@
 #include "pdf/pdf_writing.h"
 
 namespace tamsel::design {
+
+const char* InkColourName(InkColour colour) {
+    switch (colour) {
+        case InkColour::AsForm: return "";
+        case InkColour::Black: return "noir";
+        case InkColour::Navy: return "bleu marine";
+        case InkColour::Burgundy: return "bordeaux";
+        case InkColour::DarkGrey: return "gris foncé";
+    }
+    return "";
+}
+
+std::string InkColourOperator(InkColour colour) {
+    switch (colour) {
+        case InkColour::AsForm: return "";
+        case InkColour::Black: return "0.00 0.00 0.00 rg";
+        case InkColour::Navy: return "0.11 0.20 0.42 rg";
+        case InkColour::Burgundy: return "0.45 0.07 0.15 rg";
+        case InkColour::DarkGrey: return "0.30 0.30 0.30 rg";
+    }
+    return "";
+}
 namespace {
 
 // The sizes below are for an A4 page's short side and grow or shrink with

@@ -36,10 +36,22 @@ inline constexpr double kAutomaticSize = 0;
 inline constexpr double kSmallestSize = 4;
 inline constexpr double kLargestSize = 200;
 
+// The colour a box's text is drawn in: the form's own, or one of a few
+// that print well on any design.
+enum class InkColour { AsForm, Black, Navy, Burgundy, DarkGrey };
+inline constexpr InkColour kInkColours[] = {InkColour::AsForm, InkColour::Black, InkColour::Navy, InkColour::Burgundy,
+                                            InkColour::DarkGrey};
+// « noir », « bleu marine »…: as the options and the windows name them; « » for AsForm.
+const char* InkColourName(InkColour colour);
+// The PDF operator that sets it, "0.11 0.20 0.42 rg", each number of four
+// characters; empty for AsForm.
+std::string InkColourOperator(InkColour colour);
+
 struct FieldPlacement {
     Box box;
     double fontSize = kAutomaticSize;  // in points
     Alignment alignment = Alignment::Left;
+    InkColour colour = InkColour::AsForm;
 };
 
 // A box of the school's own: a text field named after the list column that

@@ -78,6 +78,12 @@ bool IsAutomatic(const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> ExtraFields(const Placement& placement) {
+    std::vector<std::string> fields;
+    for (const ExtraBox& extra : placement.extras) fields.push_back(extra.field);
+    return fields;
+}
+
 std::size_t BoxCount(const Placement& placement) { return 2 + placement.extras.size() + placement.pictures.size(); }
 
 FieldPlacement& FieldAt(Placement& placement, std::size_t box) {

@@ -22,6 +22,9 @@ inline constexpr double kSmallestBoxSide = 2;
 inline constexpr double kSmallStep = 1;
 inline constexpr double kLargeStep = 10;
 
+// The fields the extra boxes print, in the boxes' order.
+std::vector<std::string> ExtraFields(const Placement& placement);
+
 // The boxes of a placement in the order they are listed and drawn: the
 // name, the date, the extra boxes, then the pictures.
 std::size_t BoxCount(const Placement& placement);
@@ -119,6 +122,7 @@ public:
     // changed, for a text that is no number, or a size for a picture.
     std::optional<std::string> Edit(BoxNumber number, const std::string& text);
     void SetAlignment(Alignment alignment) { FieldAt(placement_, selected_).alignment = alignment; }
+    void SetColour(InkColour colour) { FieldAt(placement_, selected_).colour = colour; }
     // The number as it is typed: "12,5", « auto » for the automatic size.
     std::string NumberText(BoxNumber number) const;
 

@@ -14,7 +14,8 @@ std::string PageSizeText(PageSize page) {
     return "Page de " + MillimetresText(page.width) + " × " + MillimetresText(page.height) + " mm.";
 }
 
-std::string PreviewShownText() {
+std::string PreviewShownText(const ListSample* list) {
+    if (list != nullptr) return "Aperçu : le diplôme d’essai de la première ligne de la liste, " + list->person;
     return std::string("Aperçu : le diplôme d’essai de ") + kSampleFirstName + " " + kSampleFamilyName;
 }
 

@@ -6,10 +6,13 @@
 #include <string>
 
 #include "design/placement.h"
+#include "design/design_form.h"
 
 namespace tamsel::design {
 
 inline constexpr const char* kAlignmentNames[] = {"À gauche", "Au centre", "À droite"};  // by Alignment's value
+// By InkColour's value.
+inline constexpr const char* kColourNames[] = {"Celle du formulaire", "Noir", "Bleu marine", "Bordeaux", "Gris foncé"};
 inline constexpr const char* kHandlingHint =
     "Glissez une case pour la déplacer, ses bords pour la redimensionner ; flèches : 1 mm, Maj+flèches : 10 mm, "
     "Ctrl+flèches : la taille.";
@@ -28,8 +31,9 @@ std::string DesignWindowTitle(const std::string& designFile);
 // "Page de 297 × 210 mm."
 std::string PageSizeText(PageSize page);
 
-// "Aperçu : le diplôme d’essai de <the sample name>", for the window to end.
-std::string PreviewShownText();
+// "Aperçu : le diplôme d’essai de <the sample name>", or of the first row
+// of `list`, for the window to end.
+std::string PreviewShownText(const ListSample* list = nullptr);
 
 enum class WindowStep { Opening, Preview, Saving };
 

@@ -60,6 +60,16 @@ struct FormField {
 // A list row's texts by the title of their column, UTF-8 as read.
 using ColumnTexts = std::map<std::string, std::string, std::less<>>;
 
+// The list a placement window was opened beside, whose first row its
+// sample shows: who that row is, the list's own columns' titles, and what
+// fills each of the form's text fields `textFields` for that row, as a run
+// fills its certificate. The list makes it; the design fills with it.
+struct ListSample {
+    std::string person;                // "Marie Dupont"
+    std::vector<std::string> columns;  // in the list's order
+    std::function<std::vector<FormField>(const std::vector<std::string>& textFields)> fields;
+};
+
 // Where a field of the form takes its text from: the full name, the date
 // stamp, or a column of the list.
 enum class FieldText { FullName, DateStamp, Column };

@@ -1,11 +1,14 @@
 #include "list/certificate_fields.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "list/certificate_names.h"
 #include "list/certificate_number.h"
+#include "list/date_text.h"
 #include "list/list_header.h"
 #include "list/verification_code.h"
+#include "platform/platform.h"
 
 namespace tamsel {
 namespace {
@@ -86,6 +89,28 @@ std::string FieldUseText(const ListFields& fields) {
     text += ".";
     for (const std::string& notice : fields.notices) text += " " + notice;
     return text;
+}
+
+ListSample SampleOf(ListRow row, std::vector<std::string> columns, std::optional<std::string> dateText) {
+    ListSample sample{row.firstName() + " " + row.familyName(), columns, {}};
+    sample.fields = [row = std::move(row), columns = std::move(columns),
+                     dateText = std::move(dateText)](const std::vector<std::string>& textFields) {
+        return RowFields(ListFieldTable(textFields, columns).table, row,
+                         DateFieldText(dateText, platform::CurrentTime()));
+    };
+    return sample;
+}
+
+std::vector<std::string> OfferedColumns(const std::vector<std::string>& printedFields,
+                                        const std::vector<std::string>& columns) {
+    const auto printed = [&](const std::string& column) {
+        const std::string key = TitleKey(column);
+        return std::any_of(printedFields.begin(), printedFields.end(),
+                           [&](const std::string& field) { return TitleKey(field) == key; });
+    };
+    std::vector<std::string> offered = columns;
+    std::stable_partition(offered.begin(), offered.end(), [&](const std::string& column) { return !printed(column); });
+    return offered;
 }
 
 }  // namespace tamsel

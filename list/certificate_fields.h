@@ -2,6 +2,8 @@
 
 // What each field of a list's certificates is filled with.
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,18 @@ namespace tamsel {
 // The fields of the row's certificate, as `table` fills them: the full name
 // as FullName joins it, the date stamp `dateStamp`, the row's columns.
 std::vector<FormField> RowFields(const FieldTable& table, const ListRow& row, std::string_view dateStamp);
+
+// The sample of a list whose first row is `row` and other columns
+// `columns`: its certificate filled as a run with the date text `dateText`
+// (none: the date stamp) fills it at the moment it is asked.
+ListSample SampleOf(ListRow row, std::vector<std::string> columns, std::optional<std::string> dateText);
+
+// The list's columns `columns` as offered for a box to add to a form whose
+// boxes print `printedFields`: first those that no box prints yet (titles
+// compared as a run compares them), then the others, each in the list's
+// order.
+std::vector<std::string> OfferedColumns(const std::vector<std::string>& printedFields,
+                                        const std::vector<std::string>& columns);
 
 // The fields of a list's certificates, and what the user is told of them
 // once, before the rows.

@@ -55,6 +55,12 @@ std::string FolderOfPrintFiles(const std::vector<PrintFile>& printFiles, const s
     return shared ? first : outputFolder;
 }
 
+// Why there is no form to sign.
+std::string MissingFormToSignText(const std::string& form) {
+    return "Le formulaire " + Quoted(form) +
+           " n’existe pas : choisissez-en un (Parcourir…) ou créez-le d’après un dessin, puis signez-le.";
+}
+
 }  // namespace
 
 ListSessionServices SystemSessionServices() {
@@ -340,6 +346,23 @@ void ListSession::CreateFromDesign() {
     if (!formFiller) return view_.ShowReport(ProgramNotFoundMessage(kFormFiller));
     const auto design = view_.ChooseFile(FileKind::Design, FolderOf(ResolvedFormName(Choices(), listFile_)));
     if (design) view_.OpenDesignWindow(*design, *formFiller);
+}
+
+void ListSession::SignForm() {
+    if (running()) return;
+    const std::optional<std::string> formFiller = services_.findProgram(kFormFiller);
+    if (!formFiller) return view_.ShowReport(ProgramNotFoundMessage(kFormFiller));
+    const std::string form = ResolvedFormName(Choices(), listFile_);
+    if (platform::FileIsMissing(form)) return view_.ShowReport(MissingFormToSignText(form));
+    view_.OpenDesignWindow(form, *formFiller);
+}
+
+std::optional<ListSample> ListSession::FirstRowSample() const {
+    if (rows_.empty()) return std::nullopt;
+    const ListSettings choices = Choices();
+    std::optional<std::string> dateText;
+    if (!choices.dateText.empty()) dateText = choices.dateText;
+    return SampleOf(ToListRow(rows_.front(), 0), ListColumnTitles(), dateText);
 }
 
 void ListSession::UseForm(const std::string& formName) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "list/background_run.h"
+#include "list/certificate_fields.h"
 #include "list/list_settings.h"
 #include "list/list_table.h"
 #include "list/session_texts.h"
@@ -166,6 +167,12 @@ public:
     // « Créer d’après un dessin… »: the design chosen, its placement window
     // opened.
     void CreateFromDesign();
+    // « Signer le formulaire… »: the placement window opened on the form the
+    // run would use, the built-in one included, to add pictures to it.
+    void SignForm();
+    // The first row as a run would fill it, with the list's columns and the
+    // date text chosen, for a placement window's sample; none without rows.
+    std::optional<ListSample> FirstRowSample() const;
     // The form a placement window saved becomes the one chosen, and is
     // checked as a chosen one is.
     void UseForm(const std::string& formName);

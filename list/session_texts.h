@@ -30,13 +30,18 @@ inline constexpr const char* kBrowseFormLabel = "Pa&rcourir…";
 inline constexpr const char* kFromDesignLabel = "&Créer d’après un dessin…";
 inline constexpr const char* kFromDesignTip =
     "Le diplôme de l’école (PDF, JPEG, PNG) fait formulaire : placez-y le nom et la date";
+inline constexpr const char* kSignFormLabel = "Signer le for&mulaire…";
+inline constexpr const char* kSignFormTip =
+    "La signature du chef d’établissement ou le tampon de l’école sur chaque diplôme : un nouveau formulaire "
+    "d’après celui-ci";
 inline constexpr const char* kOutputFolderLabel = "&Dossier des diplômes :";
 inline constexpr const char* kBrowseFolderLabel = "Parc&ourir…";
 inline constexpr const char* kDateLabel = "Dat&e :";
 inline constexpr const char* kFileNamesLabel = "Nom de cha&que diplôme :";
 inline constexpr const char* kPrintNameLabel = "Fichier à &imprimer :";
 inline constexpr const char* kMergedLabel = "Un seul &PDF pour l’impression";
-inline constexpr const char* kEditableLabel = "&Modifiables";
+// Its "m" went to "Signer le formulaire…", whose letters were all taken.
+inline constexpr const char* kEditableLabel = "Modifia&bles";
 inline constexpr const char* kGenerateLabel = "&Générer les diplômes";
 inline constexpr const char* kPreviewLabel = "&Aperçu";
 inline constexpr const char* kCancelRunLabel = "Ann&uler";

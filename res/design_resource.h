@@ -26,3 +26,4 @@
 #define IDC_REMOVE_BOX 1218         // "Retirer la case", an extra one
 #define IDC_ADD_PICTURE 1219        // "Ajouter une image…"
 #define IDC_PRINTED_PAPER 1220      // the form without the design, for printed paper
+#define IDC_BOX_COLOUR 1230         // its text's colour

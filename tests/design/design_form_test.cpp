@@ -13,6 +13,7 @@
 #include "design/design_program.h"
 #include "design/form_template.h"
 #include "design/test_page.h"
+#include "design/window_texts.h"
 #include "generation/form_data.h"
 #include "tests/design/design_files.h"
 #include "tests/filler/fake_form_filler.h"
@@ -407,6 +408,28 @@ TEST_F(DesignForm, TheSampleIsTheFormFilledWithALongNameAndFlattened) {
     pdftk.saysOn["fill_form"] = "Error: not a form";
     EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools), "le diplôme d’essai n’a pas pu être fait : Error: not a form");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
+}
+
+// With the list window's list, the sample is its first row as the list
+// fills it for the form's text fields; a box no column fills shows its own
+// name.
+TEST_F(DesignForm, TheSampleOfAListIsItsFirstRowAsTheListFillsIt) {
+    WriteFile("f.pdf", "a form");
+    std::vector<std::string> asked;
+    const ListSample list{"Marie Dupont", {"Classe", "Option"}, [&](const std::vector<std::string>& textFields) {
+                              asked = textFields;
+                              return std::vector<FormField>{
+                                  {"TextBox", "DUPONT Marie"}, {"TextBox1", "le 4 juillet 2026"}, {"classe", "3e B"}};
+                          }};
+    const std::vector<ExtraBox> extras = {{"classe"}, {"Mention"}};
+    ASSERT_EQ(FillSample("f.pdf", "essai.pdf", tools, extras, &list), std::nullopt);
+    EXPECT_EQ(asked, (std::vector<std::string>{"TextBox", "TextBox1", "classe", "Mention"}));
+    const std::string sample = ReadFile("essai.pdf");
+    EXPECT_EQ(test::FieldValue(sample, "TextBox"), "DUPONT Marie");
+    EXPECT_EQ(test::FieldValue(sample, "TextBox1"), "le 4 juillet 2026");
+    EXPECT_EQ(test::FieldValue(sample, "classe"), "3e B");
+    EXPECT_EQ(test::FieldValue(sample, "Mention"), "Mention");
+    EXPECT_EQ(PreviewShownText(&list), "Aperçu : le diplôme d’essai de la première ligne de la liste, Marie Dupont");
 }
 
 // A form whose fonts cannot print the sample name makes no sample: the

@@ -80,8 +80,13 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
         {{"d.pdf", "-o", ""}, "le formulaire (-o) ne peut pas être vide."},
         {{"d.pdf", "-o", "f.pdf", "--nom", "30,80,237"},
          "« 30,80,237 » n’est pas une case valable (--nom attend X,Y,L,H en millimètres depuis le coin en haut à "
-         "gauche de la page, par exemple 30,80,237,20 ; les décimales après un point : 12.5)."},
-        {{"d.pdf", "-o", "f.pdf", "--date=1,2,3,4,5"}, "« 1,2,3,4,5 » n’est pas une case valable (--date attend"},
+         "gauche de la page, par exemple 30,80,237,20 ; les décimales après un point : 12.5 ; puis si besoin la "
+         "taille des lettres, l’alignement et la couleur : 30,80,237,20,0,centre,bleu-marine)."},
+        {{"d.pdf", "-o", "f.pdf", "--date=1,2,3,4,5,6,7,8"}, "« 1,2,3,4,5,6,7,8 » n’est pas une case valable (--date"},
+        {{"d.pdf", "-o", "f.pdf", "--date=1,2,3,4,5,centre,vert"},
+         "« vert » n’est pas une couleur valable pour la case « date » (noir, bleu marine, bordeaux ou gris foncé)."},
+        {{"d.pdf", "-o", "f.pdf", "--nom=1,2,3,4,petit"},
+         "« petit » n’est pas une taille valable pour la case « nom »"},
         {{"d.pdf", "-o", "f.pdf", "--nom", "30,80,2 37,20"}, "« 30,80,2 37,20 » n’est pas une case valable"},
         {{"d.pdf", "-o", "f.pdf", "--nom", "30,,237,20"}, "« 30,,237,20 » n’est pas une case valable"},
         {{"d.pdf", "-o", "f.pdf", "--taille", "grand"},
@@ -102,11 +107,13 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
         {{"d.pdf", "-o", "f.pdf", "--decalage", ",2"}, "« ,2 » n’est pas un décalage valable"},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe"},
          "« Classe »"
-         " n’est pas une case valable (--champ attend NOM=X,Y,L,H, puis si besoin la taille des lettres et "
-         "l’alignement : par exemple Classe=30,120,100,10 ou Mention=30,135,100,10,14,gauche)."},
+         " n’est pas une case valable (--champ attend NOM=X,Y,L,H, puis si besoin la taille des lettres, "
+         "l’alignement et la couleur : par exemple Classe=30,120,100,10 ou Mention=30,135,100,10,14,gauche,bordeaux)."},
         {{"d.pdf", "-o", "f.pdf", "--champ=Classe=30,120,100"}, "« Classe=30,120,100 » n’est pas une case valable"},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,14,gauche,x"},
-         "« Classe=30,120,100,10,14,gauche,x » n’est pas une case valable"},
+         "« x » n’est pas une couleur valable pour la case « Classe » (noir, bleu marine, bordeaux ou gris foncé)."},
+        {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,14,gauche,noir,x"},
+         "« Classe=30,120,100,10,14,gauche,noir,x » n’est pas une case valable"},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,1 20,100,10"}, "« Classe=30,1 20,100,10 » n’est pas une case"},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,grand"},
          "« grand » n’est pas une taille valable pour la case « Classe » (un nombre de points, les décimales après un "
@@ -187,6 +194,37 @@ TEST(DesignCommandLine, TheDefaultsTakeWhatIsNotGivenAndTheCasesAreWrittenBackAs
     ASSERT_EQ(again.action, Action::Run) << again.error;
     ExpectBox(again.options.nameBox, {29.7, 78.2, 237.6, 20});
     EXPECT_DOUBLE_EQ(again.options.nameSize, 14.5);
+}
+
+// Each box, the name's and the date's as the extra ones, takes a size, an
+// alignment and a colour after its place; they are written back as given.
+TEST(DesignCommandLine, EachBoxTakesItsSizeAlignmentAndColour) {
+    const ParsedDesignCommandLine parsed =
+        ParseDesignCommandLine({"d.pdf", "-o", "f.pdf", "--nom", "30,80,237,20,18,droite,bordeaux", "--date",
+                                "20,180,80,8,11,,gris foncé", "--champ", "Classe=30,120,100,10,,,bleu-marine"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    EXPECT_TRUE(MovesFields(parsed.options));
+    const Placement placement = PlacementOf(parsed.options, {297, 210});
+    EXPECT_EQ(placement.name.fontSize, 18);
+    EXPECT_EQ(placement.name.alignment, Alignment::Right);
+    EXPECT_EQ(placement.name.colour, InkColour::Burgundy);
+    EXPECT_EQ(placement.date.fontSize, 11);
+    EXPECT_EQ(placement.date.alignment, Alignment::Left);
+    EXPECT_EQ(placement.date.colour, InkColour::DarkGrey);
+    ASSERT_EQ(placement.extras.size(), 1u);
+    EXPECT_EQ(placement.extras[0].placement.alignment, Alignment::Centre);
+    EXPECT_EQ(placement.extras[0].placement.colour, InkColour::Navy);
+    const std::string written = PlacementArguments(placement);
+    EXPECT_EQ(written,
+              "--nom 30,80,237,20,18,droite,bordeaux --date 20,180,80,8,11,gauche,gris-foncé "
+              "--champ Classe=30,120,100,10,0,centre,bleu-marine");
+
+    std::vector<std::string> arguments = {"d.pdf", "-o", "f.pdf"};
+    std::istringstream words(written);
+    for (std::string word; words >> word;) arguments.push_back(word);
+    const ParsedDesignCommandLine again = ParseDesignCommandLine(arguments);
+    ASSERT_EQ(again.action, Action::Run) << again.error;
+    EXPECT_EQ(PlacementArguments(PlacementOf(again.options, {297, 210})), written);
 }
 
 TEST(DesignCommandLine, ExtraBoxesComeInOrderAndAreWrittenBackAsTyped) {

@@ -375,5 +375,7 @@ TEST(PlacementEditor, PicturesAreAddedOverTheOthersMovedSizedAndRemoved) {
     EXPECT_EQ(editor.placement().extras.size(), 1u);
 }
 
+// A box to add is offered the list's columns, those no box prints yet
+// first, titles compared as the run compares them.
 }  // namespace
 }  // namespace tamsel::design

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "folders/output_folder.h"
+#include "list/certificate_fields.h"
 #include "list/list_job.h"
 #include "tests/filler/fake_form_filler.h"
 #include "tests/list/list_engine_fixture.h"
@@ -193,6 +194,15 @@ TEST_P(PrintFilesByClass, HoldEachClassInListOrder) {
 INSTANTIATE_TEST_SUITE_P(Paths, PrintFilesByClass, testing::Bool(), [](const testing::TestParamInfo<bool>& batches) {
     return batches.param ? "Batches" : "FillPerRow";
 });
+
+// A box is offered the columns that no box prints yet first, titles
+// compared as a run compares them.
+TEST(OfferedColumns, PutTheColumnsNotPrintedYetFirst) {
+    const std::vector<std::string> columns = {"Classe", "Mention", "Option", "Date de naissance"};
+    EXPECT_EQ(OfferedColumns({}, columns), columns);
+    EXPECT_EQ(OfferedColumns({"CLASSE", "Option"}, columns),
+              (std::vector<std::string>{"Mention", "Date de naissance", "Classe", "Option"}));
+}
 
 }  // namespace
 }  // namespace tamsel

@@ -11,9 +11,12 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "base/french_text.h"
 #include "generation/form_filler.h"
+#include "list/certificate_fields.h"
+#include "list/date_text.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
@@ -662,6 +665,58 @@ TEST_F(ListSessionTest, ADesignChosenOpensItsWindowWhoseFormIsThenChosenAndCheck
     EXPECT_TRUE(alone.choosers.empty());
     ASSERT_EQ(alone.reports.size(), 1u);
     EXPECT_EQ(alone.reports[0], ProgramNotFoundMessage(kFormFiller));
+}
+
+TEST_F(ListSessionTest, SigningOpensThePlacementWindowOnTheFormTheRunWouldUse) {
+    session.Begin();
+    session.SignForm();
+    EXPECT_EQ(view.designWindows,
+              std::vector<std::string>{JoinPath(platform::WorkingFolder(), "diplome.pdf") + " | pdftk.exe"});
+    WriteFile(test::Utf8Path("école.pdf"), "%PDF-1.4 a school's form");
+    view.choices.formName = " école.pdf ";
+    session.SignForm();
+    EXPECT_EQ(view.designWindows.back(), "école.pdf | pdftk.exe");
+
+    // A form chosen that is not there: the list says so and opens nothing.
+    view.choices.formName = "absent.pdf";
+    session.SignForm();
+    EXPECT_EQ(view.designWindows.size(), 2u);
+    ASSERT_EQ(view.reports.size(), 1u);
+    EXPECT_EQ(view.reports[0].rfind("Le formulaire « absent.pdf » n’existe pas", 0), 0u) << view.reports[0];
+
+    ListSessionServices services = Services();
+    services.findProgram = [](const std::string&) { return std::optional<std::string>(); };
+    FakeView alone;
+    ListSession without(alone, store, services);
+    without.SignForm();
+    EXPECT_TRUE(alone.designWindows.empty());
+    EXPECT_EQ(alone.reports, std::vector<std::string>{ProgramNotFoundMessage(kFormFiller)});
+}
+
+std::vector<std::pair<std::string, std::string>> Values(const std::vector<FormField>& fields) {
+    std::vector<std::pair<std::string, std::string>> values;
+    for (const FormField& field : fields) values.emplace_back(field.name, field.value);
+    return values;
+}
+
+// What a placement window opened from the list shows in its sample: the
+// first row as a run fills it, the list's columns, the date text chosen.
+TEST_F(ListSessionTest, TheListSampleIsTheFirstRowWithTheColumnsAndTheDateText) {
+    session.Begin();
+    EXPECT_FALSE(session.FirstRowSample());
+    ASSERT_EQ(session.Paste("Nom\tPrénom\tClasse\r\nDupont\tJean\t3e B\r\nMartin\tLéa\t4e A\r\n"), std::size_t{0});
+    const std::vector<std::string> textFields = {kNameField, kDateField, "classe", "Mention"};
+    std::optional<ListSample> sample = session.FirstRowSample();
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(sample->person, "Jean Dupont");
+    EXPECT_EQ(sample->columns, std::vector<std::string>{"Classe"});
+    const ListRow first(2, "Dupont", "Jean", {{"Classe", "3e B"}});
+    const FieldTable table = ListFieldTable(textFields, {"Classe"}).table;
+    EXPECT_EQ(Values(sample->fields(textFields)),
+              Values(RowFields(table, first, FormatDateStamp(platform::CurrentTime()))));
+    view.choices.dateText = "le {jour} {mois} {année}";
+    EXPECT_EQ(Values(session.FirstRowSample()->fields(textFields)),
+              Values(RowFields(table, first, DateFieldText("le {jour} {mois} {année}", platform::CurrentTime()))));
 }
 
 }  // namespace

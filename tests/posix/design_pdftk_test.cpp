@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -911,6 +912,50 @@ TEST_F(RealDesign, TheListsPrintFileKeepsThePageAndOnlyTheText) {
     EXPECT_GT(ink.inside[1], 100u);
     EXPECT_EQ(ink.outside, 0u);
     ExpectDrawnWhole("imprimer.pdf", placement.date.box, "Lyon, le 3 juillet 2026");
+}
+
+// Each box's size and colour as tamsel-modele is given them: the form
+// filler draws the date at the size fixed and every box in its colour.
+TEST(BoxLook, TheFormFillerDrawsEachBoxInItsSizeAndColour) {
+    test::ScratchDirectory scratch;
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    ASSERT_TRUE(RunCommand(MakeDesignPdf("dessin.pdf 841.89 595.28"), "make.log")) << ReadFile("make.log");
+    const Box name{30, 70, 237, 25}, date{30, 170, 80, 10}, classe{30, 120, 237, 12};
+    ASSERT_TRUE(RunCommand(std::string(TAMSEL_DESIGN_PROGRAM) +
+                               " dessin.pdf -o f.pdf --exemple essai.pdf --nom 30,70,237,25,0,centre,bordeaux "
+                               "--date 30,170,80,10,14,gauche,bleu-marine "
+                               "--champ 'Classe=30,120,237,12,0,centre,gris-foncé'",
+                           "modele.log"))
+        << ReadFile("modele.log");
+    std::size_t dateGlyphs = 0;
+    for (const test::DrawnGlyph& glyph : test::DrawnGlyphs("essai.pdf")) {
+        const double top = date.y * kPointsPerMillimetre, bottom = (date.y + date.height) * kPointsPerMillimetre;
+        if (glyph.baseline < top || glyph.baseline > bottom) continue;
+        ++dateGlyphs;
+        EXPECT_NEAR(glyph.size, 14, 0.01) << glyph.character;
+    }
+    EXPECT_GT(dateGlyphs, 10u) << "the date stamp is drawn";
+    ASSERT_TRUE(test::RenderPage("essai.pdf", "essai.ppm", kPixelsPerPoint, "render.log"));
+    const test::Picture page = test::ReadPicture("essai.ppm");
+    // The darkest pixel of each box is its text's colour.
+    const auto ink = [&](const Box& box) {
+        const PixelBox pixels = InPixels(box);
+        std::array<int, 3> darkest{255, 255, 255};
+        for (int y = pixels.top; y < pixels.bottom; ++y) {
+            for (int x = pixels.left; x < pixels.right; ++x) {
+                const unsigned char* pixel = page.Pixel(x, y);
+                if (pixel[0] + pixel[1] + pixel[2] < darkest[0] + darkest[1] + darkest[2]) {
+                    darkest = {pixel[0], pixel[1], pixel[2]};
+                }
+            }
+        }
+        return darkest;
+    };
+    const std::array<int, 3> burgundy = ink(name), navy = ink(date), grey = ink(classe);
+    EXPECT_GT(burgundy[0], burgundy[1] + 50) << burgundy[0] << " " << burgundy[1] << " " << burgundy[2];
+    EXPECT_GT(navy[2], navy[0] + 40) << navy[0] << " " << navy[1] << " " << navy[2];
+    EXPECT_LT(std::abs(grey[0] - grey[2]), 12) << grey[0] << " " << grey[1] << " " << grey[2];
+    EXPECT_GT(grey[0], 50) << "dark grey, not black";
 }
 
 }  // namespace

@@ -242,6 +242,111 @@ private slots:
         QTRY_VERIFY(DesignWindowOf(list) == nullptr);
     }
 
+    // Opened from a list: a box to add is offered the list's columns, those
+    // no box prints yet first, and the sample is the list's first row.
+    void offersTheListsColumnsAndPreviewsItsFirstRow() {
+        const std::string designFile = MakeDesign("dessin.pdf");
+        WriteFile("liste.csv", "Nom;Prénom;Classe;Option\r\nDupont;Marie;3e B;latin\r\n");
+        tamsel::ListSessionServices services;
+        services.runTool = tamsel::FormFillerRunner();
+        services.findProgram = [](const std::string&) { return kLauncher; };
+        services.openDocument = [](const std::string&) {};
+        ListWindow list(services);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QVERIFY(list.OpenList(QStringLiteral("liste.csv")));
+        BoxAnswerer answerer(QMessageBox::Yes);
+        answerer.file = QString::fromStdString(designFile);
+        Child<QPushButton>(list, "fromDesign")->click();
+        QTRY_VERIFY(DesignWindowOf(list) != nullptr);
+        QPointer<DesignWindow> opened = DesignWindowOf(list);
+        QTRY_VERIFY_WITH_TIMEOUT(opened == nullptr || !opened->busy(), kPdftkWait);
+        QVERIFY2(opened != nullptr && answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        DesignWindow& window = *opened;
+
+        answerer.text = QStringLiteral("Classe");
+        Child<QPushButton>(window, "addBox")->click();
+        answerer.text = QStringLiteral("Mention");  // typed: the list has no such column yet
+        Child<QPushButton>(window, "addBox")->click();
+        QCOMPARE(answerer.choices, (QList<QStringList>{{QStringLiteral("Classe"), QStringLiteral("Option")},
+                                                       {QStringLiteral("Option"), QStringLiteral("Classe")}}));
+        QCOMPARE(window.editor().placement().extras.size(), std::size_t{2});
+        QCOMPARE(window.editor().placement().extras[1].field, std::string("Mention"));
+        // Each box its colour: the one chosen, the others the form's own.
+        auto* colour = Child<QComboBox>(window, "colour");
+        QCOMPARE(colour->currentText(), QStringLiteral("Celle du formulaire"));
+        emit colour->activated(3);
+        QCOMPARE(window.editor().placement().extras[1].placement.colour, design::InkColour::Burgundy);
+        QCOMPARE(window.editor().placement().extras[0].placement.colour, design::InkColour::AsForm);
+        QCOMPARE(colour->currentText(), QStringLiteral("Bordeaux"));
+
+        Child<QPushButton>(window, "preview")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        QCOMPARE(Child<QLabel>(window, "status")->text(),
+                 QStringLiteral("Aperçu : le diplôme d’essai de la première ligne de la liste, Marie Dupont."));
+        QVERIFY(window.grab().save(TAMSEL_SCREENSHOT_DIR "/design-window-list-sample.png"));
+        window.resize(window.minimumSizeHint());
+        QVERIFY(window.grab().save(TAMSEL_SCREENSHOT_DIR "/design-window-smallest.png"));
+        window.close();
+    }
+
+    // « Signer le formulaire… » on the built-in form: the window shows the
+    // form's own fields where they lie; the form saved with a signature,
+    // offered under a new name, keeps them byte for byte under the
+    // picture, and the list window takes it.
+    void signsTheListsFormKeepingItsFields() {
+        fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf");
+        const std::string form = ReadFile("diplome.pdf");
+        QImage signature(300, 100, QImage::Format_ARGB32);
+        signature.fill(Qt::transparent);
+        for (int x = 20; x < 280; ++x) {
+            for (int y = 45; y < 55; ++y) signature.setPixelColor(x, y, QColor(16, 24, 64));
+        }
+        QVERIFY(signature.save(QStringLiteral("signature.png")));
+        tamsel::ListSessionServices services;
+        services.runTool = tamsel::FormFillerRunner();
+        services.findProgram = [](const std::string&) { return kLauncher; };
+        services.openDocument = [](const std::string&) {};
+        ListWindow list(services);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowActive(&list));
+        QVERIFY(list.grab().save(TAMSEL_SCREENSHOT_DIR "/list-window-sign-button.png"));
+        BoxAnswerer answerer(QMessageBox::Yes);
+        Child<QPushButton>(list, "signForm")->click();
+        QTRY_VERIFY(DesignWindowOf(list) != nullptr);
+        QPointer<DesignWindow> opened = DesignWindowOf(list);
+        QTRY_VERIFY_WITH_TIMEOUT(opened == nullptr || !opened->busy(), kPdftkWait);
+        QVERIFY2(opened != nullptr && answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        DesignWindow& window = *opened;
+        const design::Placement& shown = window.editor().placement();
+        QCOMPARE(shown.name.box.x, 96 / design::kPointsPerMillimetre);
+        QCOMPARE(shown.extras.size(), std::size_t{2});
+        QCOMPARE(Child<QComboBox>(window, "box")->count(), 4);
+        QCOMPARE(Child<QLabel>(window, "notes")->text(), QString());
+
+        answerer.file = QString::fromStdString(fs::absolute("signature.png").string());
+        Child<QPushButton>(window, "addPicture")->click();
+        QCOMPARE(shown.pictures.size(), std::size_t{1});
+        Child<QPushButton>(window, "preview")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        QVERIFY(window.grab().save(TAMSEL_SCREENSHOT_DIR "/design-window-signing.png"));
+
+        const std::string signedForm = fs::absolute("diplome signé.pdf").string();
+        answerer.file = QString::fromStdString(signedForm);
+        Child<QPushButton>(window, "save")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), kPdftkWait);
+        QVERIFY2(answerer.reports.isEmpty(), qPrintable(answerer.reports.join(u'\n')));
+        QCOMPARE(answerer.offered.last(), QString::fromStdString(signedForm));
+        QCOMPARE(Child<QLineEdit>(list, "form")->text(), QString::fromStdString(signedForm));
+        QCOMPARE(ReadFile("diplome.pdf"), form);
+        const std::string made = ReadFile(fs::path(signedForm));
+        QVERIFY2(made.rfind(form, 0) == 0, "its fields kept: the picture is an update after the form");
+        QVERIFY(made.find("/SMask", form.size()) != std::string::npos);
+        window.close();
+    }
+
     // « Papier pré-imprimé »: the preview still shows the names over the
     // design, where they fall on the paper; the form saved has only the
     // fields.

@@ -284,7 +284,7 @@ private slots:
     void keyboardGoesThroughTheChoicesInOrder_data() {
         QTest::addColumn<bool>("merged");
         QTest::addColumn<QStringList>("order");
-        const QStringList before{"rows",         "form",         "browseForm", "fromDesign",
+        const QStringList before{"rows",         "form",         "browseForm", "fromDesign", "signForm",
                                  "outputFolder", "browseFolder", "dateText",   "fileNames"};
         const QStringList after{"merged", "editable", "generate", "preview"};
         QTest::newRow("a print file made") << true << before + QStringList{"printName"} + after;

@@ -46,6 +46,7 @@ public:
                 for (const QAbstractButton* button : question->buttons()) answers << button->text();
                 question->button(answer)->click();
             } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
+                offered << chooser->selectedFiles().value(0);
                 // Typed into its name field, as a user does: selectFile leaves
                 // the field as it is once the field has the focus.
                 if (auto* name = chooser->findChild<QLineEdit*>("fileNameEdit")) {
@@ -55,6 +56,7 @@ public:
                 }
                 static_cast<QDialog*>(chooser)->accept();  // as its Open button does
             } else if (auto* input = qobject_cast<QInputDialog*>(modal)) {
+                choices << input->comboBoxItems();
                 input->setTextValue(text);
                 input->accept();
             } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
@@ -66,7 +68,9 @@ public:
     }
     QMessageBox::StandardButton answer;
     QString file;
-    QString text;  // typed in an input box
+    QStringList offered;         // what each file chooser offered first
+    QString text;                // typed in an input box
+    QList<QStringList> choices;  // what each input box offered
     QStringList questions;
     QStringList answers;  // the buttons' texts
     QStringList reports;

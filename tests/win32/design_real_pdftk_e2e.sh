@@ -4,7 +4,7 @@
 # design (a landscape page stored portrait) with and without a box of its
 # own, a JPEG scan and a PNG drawing with transparency (redrawn by WIC),
 # each read back on Linux; the package's tamsel-liste.exe fills a form it
-# made; bad designs are refused in French and nothing is written over. No window is shown: it may run beside the
+# made, and the package's form signed with a signature and a stamp; bad designs are refused in French and nothing is written over. No window is shown: it may run beside the
 # tests that use the display.
 #     design_real_pdftk_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP BRIDGE_EXE MAKE_DESIGN_PY
 set -euo pipefail
@@ -94,6 +94,60 @@ assert min(pixel(width // 2, height // 2)) >= 250, pixel(width // 2, height // 2
 frame = pixel(width // 2, 10)  # the frame, 28 to 52 of 1754 pixels from the edge
 assert frame[0] > 90 and frame[1] < 60, frame
 EOF
+
+# The package's own form signed: a transparent PNG signature and an opaque
+# stamp scan put into it once; its fields stay, and the certificates the
+# list program makes of it show both, over the form's lines, in their boxes.
+convert -size 600x200 xc:none -fill none -stroke '#101840' -strokewidth 9 \
+    -draw 'bezier 20,150 150,10 300,190 580,60' "PNG32:$work/signature.png"
+convert -size 400x400 xc:'#fbfaf5' -fill none -stroke '#a01010' -strokewidth 16 \
+    -draw 'circle 200,200 200,30' -quality 90 "$work/tampon.jpg"
+cp "$work/diplome.pdf" "$work/diplome-avant.pdf"
+run diplome.pdf -o 'diplome signé.pdf' --image signature.png=190,150,70,25 --image tampon.jpg=120,140,40,40
+[ "$status" -eq 0 ] || fail "signing the form: status $status, said: $(said)"
+grep -q ', ses champs gardés' "$work/out.txt" || fail "signing the form: $(said)"
+cmp -s "$work/diplome.pdf" "$work/diplome-avant.pdf" || fail "the form signed was written over"
+qpdf --check "$work/diplome signé.pdf" >/dev/null || fail "the signed form is not a sound PDF"
+[ "$(pdftk "$work/diplome signé.pdf" dump_data_fields_utf8)" = "$(pdftk "$work/diplome.pdf" dump_data_fields_utf8)" ] ||
+    fail "the signed form's fields: $(pdftk "$work/diplome signé.pdf" dump_data_fields_utf8)"
+(cd "$work" && timeout 120 wine tamsel-liste.exe -f 'diplome signé.pdf' -o Signés -d 'le 4 juillet 2026' classe.csv \
+    </dev/null >signes.txt 2>&1) || fail "tamsel-liste with the signed form: $(cat "$work/signes.txt")"
+(cd "$work" && timeout 120 wine tamsel-liste.exe -f diplome.pdf -o Nus -d 'le 4 juillet 2026' classe.csv \
+    </dev/null >nus.txt 2>&1) || fail "tamsel-liste with the form: $(cat "$work/nus.txt")"
+for name in "Wałęsa-Żółkiewska Łucja" "Παπαδοπούλου Ελένη"; do
+    pdftotext "$work/Signés/$name.pdf" - | grep -qF "$name" || fail "the signed $name.pdf does not print the name"
+    pdftoppm -r 72 -singlefile "$work/Signés/$name.pdf" "$work/signé"
+    pdftoppm -r 72 -singlefile "$work/Nus/$name.pdf" "$work/nu"
+    python3 - "$work/nu.ppm" "$work/signé.ppm" <<'EOF' || fail "$name.pdf: the pictures are not drawn in their boxes over the form"
+import sys
+def read(name):
+    data = open(name, "rb").read()
+    magic, size, levels, pixels = data.split(b"\n", 3)
+    width, height = map(int, size.split())
+    return width, height, pixels
+width, height, before = read(sys.argv[1])
+_, _, after = read(sys.argv[2])
+boxes = [(190, 150, 70, 25), (120, 140, 40, 40)]  # mm
+points = [tuple(v * 72 / 25.4 for v in box) for box in boxes]
+def inside(x, y):
+    return any(bx - 2 <= x <= bx + bw + 2 and by - 2 <= y <= by + bh + 2 for bx, by, bw, bh in points)
+ink = [0, 0]
+outside = lightened = 0
+for y in range(height):
+    for x in range(width):
+        i = (y * width + x) * 3
+        old, new = sum(before[i:i + 3]), sum(after[i:i + 3])
+        if new + 60 < old:
+            if not inside(x, y):
+                outside += 1
+            for n, (bx, by, bw, bh) in enumerate(points):
+                ink[n] += bx <= x <= bx + bw and by <= y <= by + bh
+        lightened += old < 300 and new > old + 72
+assert min(ink) > 100, ink
+assert outside == 0, outside
+assert lightened == 0, lightened
+EOF
+done
 
 # Two pages: made, with a warning.
 pdftk "$work/dessin de l’école.pdf" "$work/dessin de l’école.pdf" cat output "$work/deux.pdf"

@@ -309,7 +309,7 @@ TEST_F(DesignWindow, GivesWhatTheWindowGainsToThePageAndKeepsTheNumbersAtItsRigh
 
 TEST_F(DesignWindow, PreviewsAndSavesTheFormAsTheWorkingFoldersDiplomeKeepingTheOldOne) {
     tamsel::test::WriteFile("diplome.pdf", "%PDF-1.4 the school's earlier form");
-    const std::string offered = design::OfferedFormName();
+    const std::string offered = tamsel::JoinPath(tamsel::platform::WorkingFolder(), "diplome.pdf");
     const std::string question = *design::ReplaceQuestion(offered);
     session.chosenFile = Widen(offered);
     session.answers = {IDYES};
@@ -318,9 +318,9 @@ TEST_F(DesignWindow, PreviewsAndSavesTheFormAsTheWorkingFoldersDiplomeKeepingThe
     Run(window, {WaitForTheDesign(), Do([](HWND w) { PostMessageW(w, WM_COMMAND, IDC_DESIGN_PREVIEW, 0); }),
                  WaitUntil([&](HWND w) { return !opened.empty() && Enabled(w, IDC_DESIGN_SAVE); }),
                  Do([](HWND w) { PostMessageW(w, WM_COMMAND, IDC_DESIGN_SAVE, 0); }),
-                 WaitUntil([&](HWND) { return !saved.empty(); }), Do([](HWND w) {
+                 WaitUntil([&](HWND) { return !saved.empty(); }), Do([&](HWND w) {
                      EXPECT_EQ(Text(w, IDC_DESIGN_STATUS),
-                               L"Formulaire enregistré : « " + Widen(design::OfferedFormName()) +
+                               L"Formulaire enregistré : « " + Widen(offered) +
                                    L" ». L’ancien est gardé sous le nom « diplome (ancien).pdf ».");
                  }),
                  Close()});
@@ -371,7 +371,10 @@ TEST_F(DesignWindow, SaysWhyAPreviewFailedAndStaysUsable) {
 }
 
 TEST_F(DesignWindow, ShowsAPdfDesignAsABlankPageWithItsNotes) {
-    std::filesystem::copy_file(TAMSEL_TEMPLATE, "modele.pdf");
+    // The certificate form with its date field renamed: no Tamsel form, whose fields the window would show.
+    std::string fields = tamsel::test::ReadFile(TAMSEL_TEMPLATE);
+    fields.replace(fields.find("/T (TextBox1)"), 13, "/T (TextBoxZ)");
+    tamsel::test::WriteFile("modele.pdf", fields);
     session.tickLimit = 8000;
     CDesignWindow window("modele.pdf", Services());
     Run(window, {WaitForTheDesign(), Do([&](HWND w) {
@@ -413,6 +416,109 @@ TEST_F(DesignWindow, TheListWindowOpensItBesideItsFormAndTakesTheFormSaved) {
                   Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
     EXPECT_TRUE(session.boxes.empty()) << Narrow(session.boxes.front());
     EXPECT_EQ(tamsel::test::ReadFile(std::filesystem::path(Widen(form))).rfind("%PDF-", 0), 0u);
+}
+
+// The items of the combo box `combo`.
+std::vector<std::wstring> Items(HWND window, int combo) {
+    std::vector<std::wstring> items;
+    const auto count = SendDlgItemMessageW(window, combo, CB_GETCOUNT, 0, 0);
+    for (WPARAM i = 0; i < static_cast<WPARAM>(count); ++i) {
+        std::wstring item(static_cast<std::size_t>(SendDlgItemMessageW(window, combo, CB_GETLBTEXTLEN, i, 0)), L'\0');
+        SendDlgItemMessageW(window, combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+        items.push_back(item);
+    }
+    return items;
+}
+
+// Opened from a list: a box to add is offered the list's columns, those no
+// box prints yet first, and the sample is the list's first row.
+TEST_F(DesignWindow, OffersTheListsColumnsAndPreviewsItsFirstRow) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tamsel\\TamselListe");
+    tamsel::test::WriteFile("liste.csv", "Nom;Prénom;Classe;Option\r\nDupont;Marie;3e B;latin\r\n");
+    tamsel::ListSessionServices services;
+    services.runTool = tamsel::FormFillerRunner();
+    services.findProgram = [this](const std::string&) -> std::optional<std::string> { return formFiller; };
+    services.openDocument = [this](const std::string& file) { opened.push_back(file); };
+    CListWindow list(services);
+    session.tickLimit = 8000;
+    session.drives = [](HWND w) { return GetDlgItem(w, IDC_DESIGN_PAGE) != nullptr; };
+    session.Play([&list] { return list.m_hWnd; }, [&list] { return list.Run("liste.csv"); },
+                 {Do([&](HWND w) {
+                      session.chosenFile = Widen(tamsel::JoinPath(tamsel::platform::WorkingFolder(), "dessin.png"));
+                      PostMessageW(GetDlgItem(w, IDC_FORM_DESIGN), BM_CLICK, 0, 0);
+                  }),
+                  WaitForTheDesign(), Do([&](HWND w) {
+                      EXPECT_EQ(Items(w, IDC_EXTRA_FIELD), (std::vector<std::wstring>{L"Classe", L"Option"}));
+                      SendDlgItemMessageW(w, IDC_EXTRA_FIELD, CB_SETCURSEL, 0, 0);
+                      SendMessageW(w, WM_COMMAND, IDC_ADD_BOX, 0);
+                      EXPECT_EQ(Text(w, IDC_BOX_CHOICE), L"Classe");
+                      EXPECT_EQ(Items(w, IDC_EXTRA_FIELD), (std::vector<std::wstring>{L"Option", L"Classe"}));
+                      EXPECT_EQ(Text(w, IDC_EXTRA_FIELD), L"");
+                      SetDlgItemTextW(w, IDC_EXTRA_FIELD, L"Mention");  // typed: no column of the list
+                      SendMessageW(w, WM_COMMAND, IDC_ADD_BOX, 0);
+                      EXPECT_EQ(Text(w, IDC_BOX_CHOICE), L"Mention");
+                      // Each box its colour: the one chosen, the others the form's own.
+                      EXPECT_EQ(Text(w, IDC_BOX_COLOUR), L"Celle du formulaire");
+                      Choose(w, IDC_BOX_COLOUR, 3);
+                      Choose(w, IDC_BOX_CHOICE, 2);
+                      EXPECT_EQ(Text(w, IDC_BOX_COLOUR), L"Celle du formulaire");
+                      Choose(w, IDC_BOX_CHOICE, 3);
+                      EXPECT_EQ(Text(w, IDC_BOX_COLOUR), L"Bordeaux");
+                      PostMessageW(w, WM_COMMAND, IDC_DESIGN_PREVIEW, 0);
+                  }),
+                  WaitUntil([&](HWND) { return !opened.empty(); }), Do([](HWND w) {
+                      EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-columns"));
+                      EXPECT_EQ(Text(w, IDC_DESIGN_STATUS),
+                                L"Aperçu : le diplôme d’essai de la première ligne de la "
+                                L"liste, Marie Dupont, ouvert dans le lecteur de PDF.");
+                  }),
+                  Close(), Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
+    EXPECT_TRUE(session.boxes.empty()) << Narrow(session.boxes.front());
+}
+
+// « Signer le formulaire… » on the built-in form: the window shows the
+// form's own fields where they lie, and the form saved with a signature
+// keeps them byte for byte under the picture, under a new name, which the
+// list takes.
+TEST_F(DesignWindow, SignsTheListsFormKeepingItsFieldsUnderANewName) {
+    RegDeleteTreeW(HKEY_CURRENT_USER, L"Software\\Tamsel\\TamselListe");
+    std::filesystem::copy_file(TAMSEL_TEMPLATE, "diplome.pdf");
+    const std::string form = tamsel::test::ReadFile("diplome.pdf");
+    std::string rows;
+    for (int y = 0; y < 10; ++y) {
+        rows += '\0';
+        for (int x = 0; x < 30; ++x) rows += std::string("\x10\x18\x40\xFF", 4);
+    }
+    tamsel::test::WriteFile("signature.png", tamsel::test::MakePng(30, 10, 8, 6, rows));
+    tamsel::ListSessionServices services;
+    services.runTool = tamsel::FormFillerRunner();
+    services.findProgram = [this](const std::string&) -> std::optional<std::string> { return formFiller; };
+    const std::string signedForm = tamsel::JoinPath(tamsel::platform::WorkingFolder(), "diplome signé.pdf");
+    CListWindow list(services);
+    session.tickLimit = 8000;
+    session.drives = [](HWND w) { return GetDlgItem(w, IDC_DESIGN_PAGE) != nullptr; };
+    session.Play([&list] { return list.m_hWnd; }, [&list] { return list.Run(""); },
+                 {Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_SIGN), BM_CLICK, 0, 0); }), WaitForTheDesign(),
+                  Do([&](HWND w) {
+                      EXPECT_EQ(Text(w), L"Tamsel — formulaire d’après « diplome.pdf »");
+                      EXPECT_EQ(SendDlgItemMessageW(w, IDC_BOX_CHOICE, CB_GETCOUNT, 0, 0), 4)
+                          << "Nom, Date, Numéro, Code";
+                      EXPECT_EQ(Text(w, IDC_BOX_X), Millimetres(96 / design::kPointsPerMillimetre));
+                      EXPECT_EQ(Text(w, IDC_DESIGN_NOTES), L"");
+                      session.chosenFile = L"signature.png";
+                      SendMessageW(w, WM_COMMAND, IDC_ADD_PICTURE, 0);
+                      EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-signing"));
+                      session.chosenFile = Widen(signedForm);
+                      PostMessageW(w, WM_COMMAND, IDC_DESIGN_SAVE, 0);
+                  }),
+                  WaitUntil([](HWND w) { return Text(w, IDC_DESIGN_STATUS).rfind(L"Formulaire enregistré", 0) == 0; }),
+                  Close(), WaitUntil([&](HWND w) { return Text(w, IDC_FORM) == Widen(signedForm); }),
+                  Do([](HWND w) { PostMessageW(w, WM_CLOSE, 0, 0); })});
+    EXPECT_TRUE(session.boxes.empty()) << Narrow(session.boxes.front());
+    EXPECT_EQ(tamsel::test::ReadFile("diplome.pdf"), form) << "the form signed is left as it was";
+    const std::string made = tamsel::test::ReadFile(std::filesystem::path(Widen(signedForm)));
+    EXPECT_EQ(made.rfind(form, 0), 0u) << "its fields kept: the picture is an update after the form";
+    EXPECT_NE(made.find("/SMask", form.size()), std::string::npos);
 }
 
 TEST_F(DesignWindow, SaysWhyAFileIsNoDesignAndCloses) {

@@ -20,6 +20,7 @@
 #include "design/form_pictures.h"
 #include "design/window_texts.h"
 #include "folders/paths.h"
+#include "list/certificate_fields.h"
 #include "platform/folders.h"
 #include "ui/qt/certificate_preview.h"
 #include "ui/qt/page_view.h"
@@ -48,12 +49,14 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
 }  // namespace
 
 DesignWindow::DesignWindow(QWidget* parent, const std::string& designFile, std::string formFiller,
-                           tamsel::ToolRunner run, std::function<void(const std::string&)> saved)
+                           tamsel::ToolRunner run, std::function<void(const std::string&)> saved,
+                           std::optional<tamsel::ListSample> list)
     : QWidget(parent, Qt::Window),
       m_designFile(designFile),
       m_formFiller(std::move(formFiller)),
       m_run(std::move(run)),
       m_saved(std::move(saved)),
+      m_list(std::move(list)),
       m_workFolder(tamsel::platform::MakeTemporaryFolder("tamsel-dessin-")),
       m_editor({}, {}) {
     setObjectName(QStringLiteral("designWindow"));
@@ -143,6 +146,12 @@ QWidget* DesignWindow::BuildSidePanel() {
     auto* alignmentLabel = new QLabel(QStringLiteral("Ali&gnement :"), panel);
     alignmentLabel->setBuddy(m_alignment);
     numbers->addRow(alignmentLabel, m_alignment);
+    m_colour = new QComboBox(panel);
+    m_colour->setObjectName(QStringLiteral("colour"));
+    for (const char* colour : design::kColourNames) m_colour->addItem(QString::fromUtf8(colour));
+    auto* colourLabel = new QLabel(QStringLiteral("C&ouleur :"), panel);
+    colourLabel->setBuddy(m_colour);
+    numbers->addRow(colourLabel, m_colour);
 
     auto* presets = new QGridLayout;
     for (const design::Preset preset : design::kPresets) {
@@ -218,6 +227,10 @@ QWidget* DesignWindow::BuildSidePanel() {
         m_editor.SetAlignment(static_cast<design::Alignment>(alignment));
         ShowNumbers();
     });
+    connect(m_colour, &QComboBox::activated, this, [this](int colour) {
+        m_editor.SetColour(static_cast<design::InkColour>(colour));
+        ShowNumbers();
+    });
     connect(addBox, &QPushButton::clicked, this, [this] { AddBox(); });
     connect(addPicture, &QPushButton::clicked, this, [this] { AddPicture(); });
     connect(m_removeBox, &QPushButton::clicked, this, [this] {
@@ -255,7 +268,7 @@ void DesignWindow::TakeNews() {
                                          .scaled(m_view->size() * 0.97, Qt::KeepAspectRatio, Qt::SmoothTransformation));
             m_tabs->setTabEnabled(1, true);
             m_tabs->setCurrentIndex(1);
-            ShowState(Text(design::PreviewShownText() + "."));
+            ShowState(Text(design::PreviewShownText(m_list ? &*m_list : nullptr) + "."));
         }
     }
     if (m_saving && m_saving->finished()) {
@@ -286,10 +299,10 @@ void DesignWindow::DesignOpened() {
     Opened& opened = outcome.value();
     m_design.emplace(std::move(std::get<design::Design>(opened.design)));
     const design::PageSize page = m_design->page();
-    m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
+    m_editor = design::PlacementEditor(page, m_design->formPlacement().value_or(design::DefaultPlacement(page)));
     m_view->SetPage(std::move(opened.page));
     QStringList notes;
-    for (const std::string& note : m_design->notes()) notes << Text(tamsel::AsSentence(note));
+    for (const std::string& note : design::ShownNotes(*m_design)) notes << Text(tamsel::AsSentence(note));
     m_notes->setText(notes.join(u'\n'));
     ShowState(Text(design::PageSizeText(page)));
     ShowBoxes();
@@ -312,10 +325,17 @@ void DesignWindow::ShowBoxes() {
 void DesignWindow::AddBox() {
     if (!m_design) return;
     bool chosen = false;
-    const QString field = QInputDialog::getText(
+    QStringList columns;
+    if (m_list) {
+        for (const std::string& column : tamsel::OfferedColumns(design::ExtraFields(m_editor.placement()), m_list->columns)) {
+            columns << Text(column);
+        }
+    }
+    // Editable: a column the list lacks yet can be typed.
+    const QString field = QInputDialog::getItem(
         this, QStringLiteral("Ajouter une case"),
-        QStringLiteral("Le titre de la colonne de la liste qui remplit la case (Classe, Mention…) :"),
-        QLineEdit::Normal, QString(), &chosen);
+        QStringLiteral("Le titre de la colonne de la liste qui remplit la case (Classe, Mention…) :"), columns, 0, true,
+        &chosen);
     if (!chosen) return;
     if (const std::optional<std::string> problem = m_editor.AddExtra(field.trimmed().toStdString())) {
         ShowReport(this, tamsel::AsSentence(*problem));
@@ -351,8 +371,10 @@ void DesignWindow::ShowNumbers() {
     }
     const QSignalBlocker quiet(m_box);
     m_box->setCurrentIndex(static_cast<int>(m_editor.selected()));
-    m_alignment->setCurrentIndex(
-        static_cast<int>(design::FieldAt(m_editor.placement(), m_editor.selected()).alignment));
+    const design::FieldPlacement& field = design::FieldAt(m_editor.placement(), m_editor.selected());
+    m_alignment->setCurrentIndex(static_cast<int>(field.alignment));
+    m_colour->setCurrentIndex(static_cast<int>(field.colour));
+    m_colour->setEnabled(!m_editor.PictureSelected());
     m_removeBox->setEnabled(m_editor.selected() >= 2);
     m_view->update();
     ShowProblem(m_editor.Problem());
@@ -395,8 +417,11 @@ void DesignWindow::Preview() {
         [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed;
-            previewed.problem = design::MakeForm(*m_design, placement, form, tools);
-            if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
+            previewed.problem = design::WriteForm(*m_design, placement, form, tools);
+            if (!previewed.problem) {
+                previewed.problem =
+                    design::FillSample(form, certificate, tools, placement.extras, m_list ? &*m_list : nullptr);
+            }
             if (!previewed.problem) {
                 previewed.certificate = FirstPageOnPaper(Text(certificate), kDrawnSize, 1);
                 if (previewed.certificate.isNull()) {
@@ -413,7 +438,7 @@ void DesignWindow::Preview() {
 void DesignWindow::Save() {
     if (!m_design || busy() || m_editor.Problem()) return;
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Enregistrer le formulaire"), Text(design::OfferedFormName()),
+        this, QStringLiteral("Enregistrer le formulaire"), Text(design::OfferedFormName(*m_design)),
         QStringLiteral("Formulaires PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty()) return;
     const std::string form = chosen.toStdString();

@@ -31,9 +31,10 @@ class DesignWindow : public QWidget {
 public:
     // Reads `designFile` at once, off the window's thread; a design that
     // cannot be one is said so and the window closes. `saved` gets each
-    // form saved.
+    // form saved. With `list`, the sample shows its first row and a box to
+    // add is offered its columns.
     DesignWindow(QWidget* parent, const std::string& designFile, std::string formFiller, tamsel::ToolRunner run,
-                 std::function<void(const std::string&)> saved);
+                 std::function<void(const std::string&)> saved, std::optional<tamsel::ListSample> list = std::nullopt);
     ~DesignWindow() override;
 
     const tamsel::design::PlacementEditor& editor() const { return m_editor; }
@@ -74,6 +75,7 @@ private:
     std::string m_formFiller;
     tamsel::ToolRunner m_run;
     std::function<void(const std::string&)> m_saved;
+    std::optional<tamsel::ListSample> m_list;
     std::string m_workFolder;  // the image design's PDF, the preview's form and certificate
     std::optional<tamsel::design::Design> m_design;
     tamsel::design::PlacementEditor m_editor;
@@ -84,6 +86,7 @@ private:
     QComboBox* m_box;
     QLineEdit* m_numbers[5];  // by BoxNumber
     QComboBox* m_alignment;
+    QComboBox* m_colour;
     QPushButton* m_removeBox;
     std::vector<QPushButton*> m_presets;
     QLabel* m_problem;

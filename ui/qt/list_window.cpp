@@ -149,6 +149,8 @@ void ListWindow::BuildControls() {
     auto* browseForm = Button(this, "browseForm", tamsel::kBrowseFormLabel);
     auto* fromDesign = Button(this, "fromDesign", tamsel::kFromDesignLabel);
     fromDesign->setToolTip(QString::fromUtf8(tamsel::kFromDesignTip));
+    auto* signForm = Button(this, "signForm", tamsel::kSignFormLabel);
+    signForm->setToolTip(QString::fromUtf8(tamsel::kSignFormTip));
     m_fieldUse = new FewLinesText(this, "fieldUse", 3, QPalette::WindowText);
     m_outputFolder = Field(this, "outputFolder");
     auto* browseFolder = Button(this, "browseFolder", tamsel::kBrowseFolderLabel);
@@ -190,6 +192,7 @@ void ListWindow::BuildControls() {
     };
     auto* formLine = withButton(m_form, browseForm);
     formLine->addWidget(fromDesign);
+    formLine->addWidget(signForm);
     // A pattern in half of the width, what it gives in the other.
     const auto withPreview = [](QWidget* field, QWidget* result) {
         auto* line = new QHBoxLayout;
@@ -230,7 +233,7 @@ void ListWindow::BuildControls() {
     layout->addWidget(m_summary);
     layout->addLayout(endButtons);
 
-    m_editing = {open,         add,        remove,      m_form,   browseForm, fromDesign, m_outputFolder,
+    m_editing = {open,         add,        remove,      m_form,   browseForm, fromDesign, signForm, m_outputFolder,
                  browseFolder, m_dateText, m_fileNames, m_merged, m_editable, generate,   preview};
 
     connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
@@ -238,6 +241,7 @@ void ListWindow::BuildControls() {
     connect(remove, &QPushButton::clicked, this, [this] { m_session.RemoveRows(SelectedRows()); });
     connect(browseForm, &QPushButton::clicked, this, [this] { m_session.ChooseForm(); });
     connect(fromDesign, &QPushButton::clicked, this, [this] { m_session.CreateFromDesign(); });
+    connect(signForm, &QPushButton::clicked, this, [this] { m_session.SignForm(); });
     connect(browseFolder, &QPushButton::clicked, this, [this] { m_session.ChooseOutputFolder(); });
     connect(m_form, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
     connect(m_outputFolder, &QLineEdit::textChanged, this, [this] { m_session.ChoicesEdited(); });
@@ -504,8 +508,9 @@ void ListWindow::OpenDesignWindow(const std::string& design, const std::string& 
     if (m_designWindow != nullptr) m_designWindow->close();
     DesignWindow* window = nullptr;
     try {
-        window = new DesignWindow(this, design, formFiller, m_session.services().runTool,
-                                  [this](const std::string& form) { m_session.UseForm(form); });
+        window = new DesignWindow(
+            this, design, formFiller, m_session.services().runTool,
+            [this](const std::string& form) { m_session.UseForm(form); }, m_session.FirstRowSample());
     } catch (const tamsel::platform::FileError& error) {  // its work folder
         ShowReport(tamsel::design::WorkFolderProblem(error.reason()));
         return;

@@ -9,6 +9,7 @@
 #include "design/form_pictures.h"
 #include "design/window_texts.h"
 #include "folders/paths.h"
+#include "list/certificate_fields.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
@@ -124,16 +125,17 @@ BOOL CDesignWindow::OnInitDialog() {
     ShowText(m_hWnd, IDC_DESIGN_PAGE_HINT, design::kHandlingHint);
     ShowText(m_hWnd, IDC_PRINTED_PAPER, design::kPrintedPaperChoice);
     SendDlgItemMessageW(m_hWnd, kSizeEdit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"auto"));
-    SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
+    SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(L"Classe, Mention…"));
     for (const char* alignment : design::kAlignmentNames) AddItem(m_hWnd, IDC_BOX_ALIGNMENT, alignment);
+    for (const char* colour : design::kColourNames) AddItem(m_hWnd, IDC_BOX_COLOUR, colour);
     for (const design::Preset preset : design::kPresets) AddItem(m_hWnd, IDC_PRESETS, design::PresetLabel(preset));
     m_page = std::make_unique<DesignPage>(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE), m_editor, [this] { ShowNumbers(); });
     // The labels, all at the right of the page, have no number of their own.
     m_layout.Capture(m_hWnd, IDC_DESIGN_PAGE,
                      {IDC_DESIGN_FILE, IDC_DESIGN_PAGE_HINT, IDC_DESIGN_NOTES, IDC_DESIGN_STATUS},
                      {-1, IDC_BOX_CHOICE, IDC_BOX_X, IDC_BOX_Y, IDC_BOX_WIDTH, IDC_BOX_HEIGHT, IDC_BOX_SIZE,
-                      IDC_BOX_ALIGNMENT, IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_ADD_PICTURE, IDC_PRESETS,
-                      IDC_PLACEMENT_PROBLEM, IDC_PRINTED_PAPER, IDCANCEL});
+                      IDC_BOX_ALIGNMENT, IDC_BOX_COLOUR, IDC_EXTRA_FIELD, IDC_ADD_BOX, IDC_REMOVE_BOX, IDC_ADD_PICTURE,
+                      IDC_PRESETS, IDC_PLACEMENT_PROBLEM, IDC_PRINTED_PAPER, IDCANCEL});
 
     ShowStatus(design::kReadingDesign);
     const std::string file = m_designFile;
@@ -170,6 +172,11 @@ void CDesignWindow::OnCommand(int id, int code) {
             m_editor.SetAlignment(static_cast<design::Alignment>(Chosen(m_hWnd, id)));
             ShowNumbers();
             break;
+        case IDC_BOX_COLOUR:
+            if (code != CBN_SELCHANGE || Chosen(m_hWnd, id) < 0) break;
+            m_editor.SetColour(static_cast<design::InkColour>(Chosen(m_hWnd, id)));
+            ShowNumbers();
+            break;
         case IDC_PRESETS:
             if (code != CBN_SELCHANGE || Chosen(m_hWnd, id) < 0) break;
             m_editor.Apply(design::kPresets[Chosen(m_hWnd, id)]);
@@ -177,7 +184,7 @@ void CDesignWindow::OnCommand(int id, int code) {
             ShowNumbers();
             break;
         case IDOK:  // Enter: in the column's name it adds the box; in a number, shows it as kept
-            if (GetFocus() == GetDlgItem(m_hWnd, IDC_EXTRA_FIELD)) {
+            if (IsChild(GetDlgItem(m_hWnd, IDC_EXTRA_FIELD), GetFocus())) {  // the combo box's edit
                 AddBox();
             } else if (!m_typedNumberRefused) {
                 ShowNumbers();
@@ -188,6 +195,7 @@ void CDesignWindow::OnCommand(int id, int code) {
         case IDC_REMOVE_BOX:
             m_editor.RemoveSelectedExtra();
             ShowBoxes();
+            OfferColumns();
             break;
         case IDC_DESIGN_PREVIEW: Preview(); break;
         case IDC_DESIGN_SAVE: Save(); break;
@@ -222,17 +230,18 @@ void CDesignWindow::OnOpened() {
     Opened& opened = outcome.value();
     m_design.emplace(std::move(std::get<design::Design>(opened.design)));
     const design::PageSize page = m_design->page();
-    m_editor = design::PlacementEditor(page, design::DefaultPlacement(page));
+    m_editor = design::PlacementEditor(page, m_design->formPlacement().value_or(design::DefaultPlacement(page)));
     const bool isPdf = m_design->kind() == design::DesignKind::Pdf;
     m_page->SetPicture(std::move(opened.picture), Widen(isPdf ? kPdfNotDrawn : kPictureNotDrawn));
     std::string notes;
-    for (const std::string& note : m_design->notes()) {
+    for (const std::string& note : design::ShownNotes(*m_design)) {
         if (!notes.empty()) notes += '\n';
         notes += tamsel::AsSentence(note);
     }
     ShowText(m_hWnd, IDC_DESIGN_NOTES, notes);
     ShowStatus(design::PageSizeText(page));
     ShowBoxes();
+    OfferColumns();
     SetFocus(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE));
 }
 
@@ -246,8 +255,10 @@ void CDesignWindow::Preview() {
     m_preview = std::make_unique<tamsel::BackgroundTask<Previewed>>(
         [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
-            Previewed previewed{design::MakeForm(*m_design, placement, form, tools), certificate};
-            if (!previewed.problem) previewed.problem = design::FillSample(form, certificate, tools);
+            Previewed previewed{design::WriteForm(*m_design, placement, form, tools), certificate};
+            if (!previewed.problem) {
+                previewed.problem = design::FillSample(form, certificate, tools, placement.extras, List());
+            }
             return previewed;
         },
         Waker());
@@ -264,12 +275,12 @@ void CDesignWindow::OnPreviewed() {
         return;
     }
     m_services.openDocument(previewed->certificate);
-    ShowStatus(design::PreviewShownText() + ", ouvert dans le lecteur de PDF.");
+    ShowStatus(design::PreviewShownText(List()) + ", ouvert dans le lecteur de PDF.");
 }
 
 void CDesignWindow::Save() {
     if (!m_design || busy() || m_editor.Problem()) return;
-    const std::optional<std::string> form = ChooseFormToSave(m_hWnd, design::OfferedFormName());
+    const std::optional<std::string> form = ChooseFormToSave(m_hWnd, design::OfferedFormName(*m_design));
     if (!form) return;
     if (const std::optional<std::string> question = design::ReplaceQuestion(*form)) {
         if (MessageBoxW(m_hWnd, Widen(*question).c_str(), ApplicationCaption().c_str(),
@@ -325,9 +336,20 @@ void CDesignWindow::AddBox() {
         Report(*problem);
         return;
     }
-    SetDlgItemTextW(m_hWnd, IDC_EXTRA_FIELD, L"");
     m_typedNumberRefused = false;
     ShowBoxes();
+    OfferColumns();
+}
+
+// The list's columns, those no box prints yet first, and the typed name cleared.
+void CDesignWindow::OfferColumns() {
+    SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, CB_RESETCONTENT, 0, 0);
+    if (m_services.list) {
+        for (const std::string& column : OfferedColumns(design::ExtraFields(m_editor.placement()), m_services.list->columns)) {
+            AddItem(m_hWnd, IDC_EXTRA_FIELD, column);
+        }
+    }
+    SetDlgItemTextW(m_hWnd, IDC_EXTRA_FIELD, L"");
 }
 
 // A picture drawn on every certificate, read whole now as « Enregistrer »
@@ -359,8 +381,10 @@ void CDesignWindow::ShowNumbers() {
     }
     m_showingNumbers = false;
     SendDlgItemMessageW(m_hWnd, IDC_BOX_CHOICE, CB_SETCURSEL, m_editor.selected(), 0);
-    SendDlgItemMessageW(m_hWnd, IDC_BOX_ALIGNMENT, CB_SETCURSEL,
-                        static_cast<WPARAM>(design::FieldAt(m_editor.placement(), m_editor.selected()).alignment), 0);
+    const design::FieldPlacement& field = design::FieldAt(m_editor.placement(), m_editor.selected());
+    SendDlgItemMessageW(m_hWnd, IDC_BOX_ALIGNMENT, CB_SETCURSEL, static_cast<WPARAM>(field.alignment), 0);
+    SendDlgItemMessageW(m_hWnd, IDC_BOX_COLOUR, CB_SETCURSEL, static_cast<WPARAM>(field.colour), 0);
+    EnableWindow(GetDlgItem(m_hWnd, IDC_BOX_COLOUR), !m_editor.PictureSelected());
     // The name and the date stay; the boxes of the school's own can go.
     const HWND remove = GetDlgItem(m_hWnd, IDC_REMOVE_BOX);
     const bool removable = m_editor.selected() >= 2;

@@ -36,6 +36,9 @@ struct DesignWindowServices {
     tamsel::ToolRunner run;
     std::function<void(const std::string&)> openDocument;  // with the desktop's default program
     std::function<void(const std::string&)> saved;         // hears of each form saved
+    // The list of the list window: the sample shows its first row, and a
+    // box to add is offered its columns.
+    std::optional<tamsel::ListSample> list = std::nullopt;
 };
 
 class CDesignWindow {
@@ -80,6 +83,8 @@ private:
     void OnSaved();
     void ShowBoxes();
     void AddBox();
+    void OfferColumns();
+    const tamsel::ListSample* List() const { return m_services.list ? &*m_services.list : nullptr; }
     void AddPicture();
     void ShowNumbers();
     void NumberTyped(int id);

@@ -25,9 +25,10 @@ constexpr int kFirstColumn = static_cast<int>(RowColumn::FirstName);
 
 // What a run leaves alone and lets the user change again afterwards.
 // The print file's name follows the merged box: see FollowMerged.
-constexpr int kEditingControls[] = {
-    IDC_OPEN_LIST,     IDC_ADD_ROW,   IDC_REMOVE_ROW, IDC_FORM,   IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_FOLDER,
-    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT, IDC_FILE_NAMES, IDC_MERGED, IDC_EDITABLE,    IDC_GENERATE,    IDC_PREVIEW};
+constexpr int kEditingControls[] = {IDC_OPEN_LIST,     IDC_ADD_ROW,     IDC_REMOVE_ROW, IDC_FORM,
+                                    IDC_FORM_BROWSE,   IDC_FORM_DESIGN, IDC_FORM_SIGN,  IDC_OUTPUT_FOLDER,
+                                    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,   IDC_FILE_NAMES, IDC_MERGED,
+                                    IDC_EDITABLE,      IDC_GENERATE,    IDC_PREVIEW};
 
 // The edits whose every change the session hears of, as typed: the file
 // names and their preview follow them, and the form is read again.
@@ -48,6 +49,7 @@ constexpr ControlLabel kLabels[] = {
     {IDC_FORM_LABEL, tamsel::kFormLabel},
     {IDC_FORM_BROWSE, tamsel::kBrowseFormLabel},
     {IDC_FORM_DESIGN, tamsel::kFromDesignLabel},
+    {IDC_FORM_SIGN, tamsel::kSignFormLabel},
     {IDC_OUTPUT_FOLDER_LABEL, tamsel::kOutputFolderLabel},
     {IDC_OUTPUT_BROWSE, tamsel::kBrowseFolderLabel},
     {IDC_DATE_LABEL, tamsel::kDateLabel},
@@ -190,6 +192,7 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesTip);
     AddTip(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
+    AddTip(m_hWnd, IDC_FORM_SIGN, tamsel::kSignFormTip);
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
     m_printNamePreviewTip = AddTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, "");
     m_fieldUseTip = AddTip(m_hWnd, IDC_FIELD_USE, "");
@@ -197,7 +200,7 @@ BOOL CListWindow::OnInitDialog() {
     m_layout.Capture(
         m_hWnd, IDC_LIST_ROWS,
         {IDC_FORM, IDC_FIELD_USE, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
-        {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_BROWSE},
+        {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_FORM_SIGN, IDC_OUTPUT_BROWSE},
         {{IDC_FILE_NAMES, IDC_FILE_NAMES_PREVIEW}, {IDC_PRINT_NAME, IDC_PRINT_NAME_PREVIEW}});
     FitStatusColumn(List());
     // The rows have the focus, so that Ctrl+V pastes right away.
@@ -234,6 +237,7 @@ void CListWindow::OnCommand(int id) {
             break;
         case IDC_FORM_BROWSE: m_session.ChooseForm(); break;
         case IDC_FORM_DESIGN: m_session.CreateFromDesign(); break;
+        case IDC_FORM_SIGN: m_session.SignForm(); break;
         case IDC_OUTPUT_BROWSE: m_session.ChooseOutputFolder(); break;
         case IDC_GENERATE: m_session.Generate(); break;
         case IDC_PREVIEW: m_session.Preview(); break;
@@ -453,8 +457,9 @@ void CListWindow::ShowFieldUse(const std::string& text) { ShowTextAndTip(m_hWnd,
 
 void CListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
     const tamsel::ListSessionServices& services = m_session.services();
-    CDesignWindow window(design, {formFiller, services.runTool, services.openDocument,
-                                  [this](const std::string& form) { m_session.UseForm(form); }});
+    CDesignWindow window(design,
+                         {formFiller, services.runTool, services.openDocument,
+                          [this](const std::string& form) { m_session.UseForm(form); }, m_session.FirstRowSample()});
     window.Run(m_hWnd);
 }
 
