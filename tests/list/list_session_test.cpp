@@ -303,15 +303,15 @@ TEST_F(ListSessionTest, TheWindowSaysWhichColumnFillsWhichFieldBeforeARun) {
     session.Begin();
     ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); }));
     EXPECT_EQ(view.fieldUse,
-              "Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date. Des champs du modèle ne sont "
+              "Champs remplis : le nom et le prénom, la date. Des champs du modèle ne sont "
               "remplis par aucune colonne, ils restent vides : « Classe » et « Mention ».");
     ASSERT_TRUE(session.OpenList("liste.csv"));
     EXPECT_EQ(view.fieldUse,
-              "Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date, Classe ← « classe ». Une colonne "
-              "ne nomme aucun champ du modèle, elle n’est pas imprimée : « INE ». Un champ du modèle n’est rempli "
-              "par aucune colonne, il reste vide : « Mention ».");
+              "Champs remplis : le nom et le prénom, la date, « classe ». Une colonne ne nomme aucun champ du "
+              "modèle, elle n’est pas imprimée : « INE ». Un champ du modèle n’est rempli par aucune colonne, il "
+              "reste vide : « Mention ».");
     session.Paste("Nom\tPrénom\tMention\nPetit\tLuc\tBien\n");
-    EXPECT_NE(view.fieldUse.find("Mention ← « Mention »"), std::string::npos) << view.fieldUse;
+    EXPECT_NE(view.fieldUse.find(", « Mention »."), std::string::npos) << view.fieldUse;
 
     // Another form typed is read in turn; one that will not do is said in
     // the line, and in a box only when it was chosen.

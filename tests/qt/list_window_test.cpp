@@ -213,9 +213,7 @@ private slots:
         WriteFile("liste.csv", "Nom;Prénom;Classe\nDupont;Marie;3e B\nMartin;Paul;4e A\nPetit;Léa;3e B\n");
         auto window = Window();
         QVERIFY(window->OpenList("liste.csv"));
-        QTRY_COMPARE(
-            Shown(*window, "fieldUse"),
-            QString("Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date, Classe ← « Classe »."));
+        QTRY_COMPARE(Shown(*window, "fieldUse"), QString("Champs remplis : le nom et le prénom, la date, « Classe »."));
         QCOMPARE(Shown(*window, "fileNamesPreview"), QString("Dupont Marie.pdf, Martin Paul.pdf, Petit Léa.pdf"));
         QCOMPARE(Shown(*window, "printFilesPreview"), QString("Diplômes à imprimer.pdf"));
         // What is typed is previewed as it is typed.
@@ -597,6 +595,7 @@ private slots:
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         QCOMPARE(answerer.questions, QStringList{"Annuler la génération en cours ?"});
         QCOMPARE(answerer.answers, (QStringList{"&Oui", "&Non"}));
+        QCOMPARE(answerer.titles, QStringList{"Tamsel — liste"});
         QVERIFY(window->session().running());
         QVERIFY(window->isVisible());
         answerer.answer = QMessageBox::Yes;
@@ -650,6 +649,7 @@ private slots:
         const BoxAnswerer answerer;
         PressKey(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(answerer.reports, QStringList{message});
+        QCOMPARE(answerer.titles, QStringList{"Tamsel — liste"});  // the window's, not the program file's
         QVERIFY(!window->session().running());
         QVERIFY(fake_->calls.empty());
     }

@@ -375,6 +375,8 @@ TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotB
                  }),
                  PressEscape()});
     ASSERT_EQ(session.boxes.size(), 3u);
+    // Under the window's title, not the program file's name.
+    EXPECT_EQ(session.captions, std::vector<std::wstring>(3, L"Tamsel — liste"));
     EXPECT_EQ(session.boxes[0], L"Impossible de lire la liste « absente.csv » : le fichier n’existe pas.");
     EXPECT_EQ(session.boxes[1], L"La liste « grande.csv » dépasse 16 Mio : ce n’est pas une liste de noms.");
     EXPECT_EQ(session.boxes[2].rfind(L"La liste « formulaire.pdf » n’a pas été lue : c’est un fichier PDF, sans doute "
@@ -801,7 +803,7 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                      EXPECT_EQ(Text(w, IDC_FILE_NAMES_PREVIEW),
                                L"3B/Dupont Jean.pdf, 4A/Martin Léa.pdf, 3B/Petit Paul.pdf…");
                      EXPECT_EQ(Text(w, IDC_PRINT_NAME_PREVIEW), L"3B.pdf, 4A.pdf, 5C.pdf (3 fichiers)");
-                     EXPECT_NE(Text(w, IDC_FIELD_USE).find(L"Classe ← « Classe »"), std::wstring::npos)
+                     EXPECT_NE(Text(w, IDC_FIELD_USE).find(L"la date, « Classe »"), std::wstring::npos)
                          << Narrow(Text(w, IDC_FIELD_USE));
                      EXPECT_TRUE(IsGreyed(w, IDC_FILE_NAMES_PREVIEW));
                      EXPECT_TRUE(IsGreyed(w, IDC_PRINT_NAME_PREVIEW));

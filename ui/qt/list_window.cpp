@@ -461,10 +461,11 @@ void ListWindow::ShowNamesPreview(const std::string& fileNames, const std::strin
 
 void ListWindow::ShowFieldUse(const std::string& text) { m_fieldUse->setText(Text(text)); }
 
-void ListWindow::ShowReport(const std::string& text) { ::ShowReport(this, text); }
+// Under the window's own title, which names it better than the program's file.
+void ListWindow::ShowReport(const std::string& text) { ::ShowReport(this, text, windowTitle()); }
 
 bool ListWindow::Asks(const std::string& question) {
-    return QMessageBox::question(this, ApplicationCaption(), Text(question), QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(this, windowTitle(), Text(question), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 

@@ -459,6 +459,6 @@ void CListWindow::OpenDesignWindow(const std::string& design, const std::string&
 }
 
 bool CListWindow::Asks(const std::string& question) {
-    return MessageBoxW(m_hWnd, Widen(question).c_str(), ApplicationCaption().c_str(),
+    return MessageBoxW(m_hWnd, Widen(question).c_str(), WindowText(m_hWnd).c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }

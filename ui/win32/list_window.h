@@ -18,6 +18,7 @@
 #include "ui/win32/list_settings_store.h"
 #include "ui/win32/report_box.h"
 #include "ui/win32/sheet_chooser.h"
+#include "ui/win32/window_text.h"
 
 // The window posts itself this when the session has news.
 inline constexpr UINT kSessionNewsMessage = WM_APP + 1;
@@ -77,7 +78,8 @@ private:
     void ShowSummary(const std::string& text) override;
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
     void ShowFieldUse(const std::string& text) override;
-    void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text); }
+    // Under the window's own title, which names it better than the program's file.
+    void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text, WindowText(m_hWnd)); }
     bool Asks(const std::string& question) override;
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override {
         return ::ChooseFile(m_hWnd, kind, folder);
