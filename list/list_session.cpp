@@ -45,6 +45,10 @@ std::string NamesText(const std::vector<std::string>& names, bool more) {
 // How many names a preview shows.
 constexpr std::size_t kPreviewNames = 3;
 
+// How many edits of the rows can be undone: enough for a slip, each holding
+// only the rows it changed.
+constexpr std::size_t kUndoneEdits = 100;
+
 // The folder that holds the print files `printFiles` of a run into
 // `outputFolder`: theirs when they share one, else the output folder.
 std::string FolderOfPrintFiles(const std::vector<PrintFile>& printFiles, const std::string& outputFolder) {
@@ -133,8 +137,11 @@ bool ListSession::OpenList(const std::string& fileName) {
     view_.ColumnsReset();
     fileNames_.Reset(rows_);
     listFile_ = fileName;
+    undone_.clear();
+    redone_.clear();
     MarkUnprintable();
     view_.EndRowsReset();
+    view_.ShowControls(Controls());
     ShowDefaults();
     ShowFieldUse();
     if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()));
@@ -170,9 +177,13 @@ std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const
     const std::size_t first = rows_.size();
     std::vector<std::string> shownTitles = ListColumnTitles();
     const std::size_t shownBefore = shownTitles.size();
+    RowsEdit edit{{}, {}, shownTitles, {}};
     for (const std::string& title : titles) {
         if (std::find(shownTitles.begin(), shownTitles.end(), title) == shownTitles.end()) shownTitles.push_back(title);
     }
+    edit.titlesAfter = shownTitles;
+    for (std::size_t i = 0; i < rows.size(); ++i) edit.inserted.emplace_back(first + i, rows[i]);
+    Record(std::move(edit));
     // Columns the rows bring along are shown too: the table is laid out again.
     const bool newColumns = shownTitles.size() != shownBefore;
     if (newColumns) {
@@ -206,6 +217,10 @@ void ListSession::RemoveRows(std::vector<std::size_t> indices) {
     std::sort(indices.begin(), indices.end(), std::greater<>());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     if (indices.empty()) return;
+    RowsEdit edit{{}, {}, ListColumnTitles(), ListColumnTitles()};
+    for (auto index = indices.rbegin(); index != indices.rend(); ++index)
+        edit.removed.emplace_back(*index, rows_[*index]);
+    Record(std::move(edit));
     view_.BeginRowsReset();
     for (const std::size_t index : indices) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
     fileNames_.RowsRemoved(rows_, std::move(indices));
@@ -228,9 +243,63 @@ void ListSession::SetTicked(const std::vector<std::size_t>& indices, bool ticked
 
 void ListSession::EditCell(std::size_t row, std::size_t column, const std::string& text) {
     if (running() || row >= rows_.size() || column >= columns_.size() || !columns_[column].editable) return;
+    if (CellIn(rows_[row].cells, columns_[column].title) == text) return;  // passing through a cell is no edit
+    RowsEdit edit{{{row, rows_[row]}}, {}, ListColumnTitles(), ListColumnTitles()};
     tamsel::EditCell(rows_[row], columns_[column].title, text);
+    edit.inserted.emplace_back(row, rows_[row]);
+    Record(std::move(edit));
     MarkUnprintable(row, row);
     ShowRenamed(row, row, fileNames_.RowsChanged(rows_, {row}));
+}
+
+void ListSession::Record(RowsEdit edit) {
+    undone_.push_back(std::move(edit));
+    if (undone_.size() > kUndoneEdits) undone_.erase(undone_.begin());
+    redone_.clear();
+    view_.ShowControls(Controls());
+}
+
+bool ListSession::Undo() {
+    if (running()) return false;
+    // The name being typed, handed over, is the edit undone.
+    view_.CommitEdit();
+    if (undone_.empty()) return false;
+    RowsEdit edit = std::move(undone_.back());
+    undone_.pop_back();
+    Replay(edit.inserted, edit.removed, edit.titlesBefore);
+    redone_.push_back(std::move(edit));
+    view_.ShowControls(Controls());
+    return true;
+}
+
+bool ListSession::Redo() {
+    if (running() || redone_.empty()) return false;
+    RowsEdit edit = std::move(redone_.back());
+    redone_.pop_back();
+    Replay(edit.removed, edit.inserted, edit.titlesAfter);
+    undone_.push_back(std::move(edit));
+    view_.ShowControls(Controls());
+    return true;
+}
+
+void ListSession::Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
+                         const std::vector<std::pair<std::size_t, TableRow>>& inserted,
+                         const std::vector<std::string>& titles) {
+    const bool otherColumns = titles != ListColumnTitles();
+    view_.BeginRowsReset();
+    for (auto row = removed.rbegin(); row != removed.rend(); ++row) {
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row->first));
+    }
+    for (const auto& [index, row] : inserted) rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), row);
+    if (otherColumns) {
+        columns_ = ShownColumnsOf(titles);
+        view_.ColumnsReset();
+    }
+    fileNames_.Reset(rows_);
+    MarkUnprintable();
+    view_.EndRowsReset();
+    RefreshFileNames();
+    if (otherColumns) ShowFieldUse();
 }
 
 // The rows `first` to `last` changed, and the change renamed `renamed`.
@@ -417,8 +486,8 @@ void ListSession::ShowFieldUse() {
 // --- Runs ---
 
 ControlsState ListSession::Controls() const {
-    if (running()) return {false, !run_->cancelling(), false, false};
-    return {true, false, !doneFolder_.empty(), !printFile_.empty()};
+    if (running()) return {false, !run_->cancelling(), false, false, false, false};
+    return {true, false, !doneFolder_.empty(), !printFile_.empty(), !undone_.empty(), !redone_.empty()};
 }
 
 void ListSession::Generate() {

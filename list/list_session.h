@@ -32,6 +32,8 @@ struct ControlsState {
     bool cancel = false;
     bool openFolder = false;     // of the last run, when it made certificates
     bool openPrintFile = false;  // of the last run, when it made one
+    bool undo = false;           // an edit of the rows to undo, or to do again
+    bool redo = false;
 };
 
 // A column of the rows as the window shows it.
@@ -154,6 +156,11 @@ public:
     void SetTicked(const std::vector<std::size_t>& indices, bool ticked);
     // Gives an editable cell the text typed.
     void EditCell(std::size_t row, std::size_t column, const std::string& text);
+    // Undoes the last edit of the rows (a removal, a cell typed, rows pasted
+    // or added), or does again the last one undone; another list opened
+    // forgets them. True when there was one.
+    bool Undo();
+    bool Redo();
 
     // Choices.
     // After the form, the output folder, a pattern of names or the print
@@ -191,6 +198,20 @@ public:
 
 private:
     enum class RunKind { Certificates, Preview };
+
+    // An edit of the rows, as the rows it took out and those it put in, by
+    // their places in the table before and after it, and the list's columns
+    // around it.
+    struct RowsEdit {
+        std::vector<std::pair<std::size_t, TableRow>> removed;   // ascending
+        std::vector<std::pair<std::size_t, TableRow>> inserted;  // ascending
+        std::vector<std::string> titlesBefore;
+        std::vector<std::string> titlesAfter;
+    };
+    void Record(RowsEdit edit);
+    // Takes out `removed` and puts in `inserted` under the columns `titles`.
+    void Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
+                const std::vector<std::pair<std::size_t, TableRow>>& inserted, const std::vector<std::string>& titles);
 
     ListSettings Choices() const;
     ControlsState Controls() const;
@@ -234,8 +255,10 @@ private:
     std::optional<std::vector<std::string>> formFields_;     // its text fields, once read
     std::shared_ptr<const FormFonts> formFonts_;             // its fonts, once read
     std::string previewFolder_;
-    std::string doneFolder_;  // of the last run, when it made certificates
-    std::string printFile_;   // of the last run, when it made one; their folder when several
+    std::string doneFolder_;        // of the last run, when it made certificates
+    std::string printFile_;         // of the last run, when it made one; their folder when several
+    std::vector<RowsEdit> undone_;  // to undo, the last at the end
+    std::vector<RowsEdit> redone_;  // undone, to do again, the last undone at the end
 };
 
 }  // namespace tamsel

@@ -21,6 +21,12 @@ inline constexpr const char* kStatusTitle = "État";
 inline constexpr const char* kOpenListLabel = "Ouvrir une &liste…";
 inline constexpr const char* kAddRowLabel = "A&jouter une ligne";
 inline constexpr const char* kRemoveRowsLabel = "&Supprimer";
+// Of the edits of the rows, with the keys that do the same in the table.
+inline constexpr const char* kUndoLabel = "Défaire (Ctrl+&Z)";
+inline constexpr const char* kUndoTip =
+    "Défait la dernière modification des lignes (suppression, saisie, collage, ajout)";
+inline constexpr const char* kRedoLabel = "Rétablir (Ctrl+&Y)";
+inline constexpr const char* kRedoTip = "Refait la modification défaite ; Ctrl+Maj+Z aussi";
 // It leads to the rows, and tells the keys that edit them.
 inline constexpr const char* kRowsLabel =
     "&Noms (F2 ou double-clic : modifier un nom, Espace : cocher, Inser : ajouter, Suppr : enlever, Ctrl+V : "

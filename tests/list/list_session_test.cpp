@@ -381,6 +381,57 @@ TEST_F(ListSessionTest, ThePatternsNameTheFilesAndThePrintFilesShownBeforeTheRun
     EXPECT_EQ(opened.back(), JoinPath(JoinPath(platform::WorkingFolder(), "Diplômes"), "Diplômes à imprimer.pdf"));
 }
 
+// Each edit of the rows is undone in turn, back to the list as opened, and
+// done again; a new edit forgets what was undone, another list all of it.
+TEST_F(ListSessionTest, EditsOfTheRowsAreUndoneAndDoneAgainInTurn) {
+    const auto names = [this] {
+        std::string text;
+        for (std::size_t i = 0; i < session.rows().size(); ++i) {
+            text += (i == 0 ? "" : ", ") + Cell(i, RowColumn::FamilyName) + " " + Cell(i, RowColumn::FirstName);
+        }
+        return text;
+    };
+    WriteFile("liste.csv", "Nom;Prénom\nDupont;Jean\nMartin;Léa\nPetit;Paul\n");
+    session.Begin();
+    ASSERT_TRUE(session.OpenList("liste.csv"));
+    EXPECT_FALSE(view.controls.undo || view.controls.redo);
+    EXPECT_FALSE(session.Undo());
+
+    session.RemoveRows({0, 2});
+    session.EditCell(0, session.ColumnOf(RowColumn::FirstName), "Léa");  // the same text: no edit
+    session.EditCell(0, session.ColumnOf(RowColumn::FirstName), "Zoé");
+    session.Paste("Nom\tPrénom\tClasse\nBlanc\tEva\t3B\n");
+    session.AddRow();
+    EXPECT_EQ(names(), "Martin Zoé, Blanc Eva,  ");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Classe", "Fichier", "État"}));
+    EXPECT_TRUE(view.controls.undo);
+
+    const std::vector<std::string> undone = {"Martin Zoé, Blanc Eva", "Martin Zoé", "Martin Léa",
+                                             "Dupont Jean, Martin Léa, Petit Paul"};
+    for (const std::string& expected : undone) {
+        ASSERT_TRUE(session.Undo());
+        EXPECT_EQ(names(), expected);
+    }
+    EXPECT_FALSE(session.Undo());
+    EXPECT_FALSE(view.controls.undo);
+    EXPECT_TRUE(view.controls.redo);
+    // The rows come back as they were, and the pasted column went with its row.
+    EXPECT_EQ(Cell(2, RowColumn::Line), "4");
+    EXPECT_EQ(Cell(2, RowColumn::FileName), "Petit Paul.pdf");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Fichier", "État"}));
+
+    ASSERT_TRUE(session.Redo());
+    ASSERT_TRUE(session.Redo());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(names(), "Martin Zoé, Blanc Eva");
+    EXPECT_EQ(CellIn(session.rows()[1].cells, "Classe"), "3B");
+    session.RemoveRows({1});
+    EXPECT_FALSE(session.Redo()) << "a new edit forgets the edits undone";
+    EXPECT_FALSE(view.controls.redo);
+    ASSERT_TRUE(session.OpenList("liste.csv"));
+    EXPECT_FALSE(session.Undo()) << "another list forgets the edits of the rows before";
+}
+
 // Space on rows: unticks them when any is ticked, ticks them all otherwise.
 TEST_F(ListSessionTest, TogglingTicksUnticksAnyTickedElseTicksAll) {
     session.Paste("A\nB\nC\n");

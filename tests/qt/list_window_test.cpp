@@ -490,6 +490,26 @@ private slots:
         PressKey(Qt::Key_Delete);
         QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
 
+        // Undone and done again, by keys or buttons.
+        auto* undo = Child<QPushButton>(*window, "undo");
+        auto* redo = Child<QPushButton>(*window, "redo");
+        QVERIFY(undo->isEnabled() && !redo->isEnabled());
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Dupont|Marie", "Martin|Paule", "Petit|Léa"}));
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Names(*window).last(), QString("Petit|"));  // its first name was typed
+        QVERIFY(redo->isEnabled());
+        PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Names(*window).last(), QString("Petit|Léa"));
+        PressKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
+        QVERIFY(!redo->isEnabled());
+        undo->click();
+        QCOMPARE(Names(*window).size(), 4);
+        redo->click();
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
+        table->setFocus();
+
         // In a field the same keys edit the field, not the rows.
         auto* date = Child<QLineEdit>(*window, "dateText");
         date->setFocus();

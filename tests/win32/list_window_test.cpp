@@ -531,8 +531,20 @@ TEST_F(ListWindow, UnticksAndRemovesRows) {
                  WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
                      EXPECT_EQ(Cell(w, 1, kFamily), L"Petit");
                      EXPECT_EQ(GetFocus(), Rows(w));
+                     EXPECT_TRUE(Enabled(w, IDC_UNDO));
+                     EXPECT_FALSE(Enabled(w, IDC_REDO));
+                     PressWithCtrl('Z');  // brings it back
                  }),
-                 PressEscape()});
+                 WaitUntil([](HWND w) { return RowCount(w) == 3; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 1, kFamily), L"Martin");
+                     EXPECT_TRUE(Enabled(w, IDC_REDO));
+                     PressWithCtrl('Y');  // removes it again
+                 }),
+                 WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
+                     EXPECT_FALSE(Enabled(w, IDC_REDO));
+                     SendDlgItemMessageW(w, IDC_UNDO, BM_CLICK, 0, 0);
+                 }),
+                 WaitUntil([](HWND w) { return RowCount(w) == 3; }), PressEscape()});
 }
 
 // The fields of the choices, each label's Alt key leading to its field.

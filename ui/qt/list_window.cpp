@@ -141,6 +141,10 @@ void ListWindow::BuildControls() {
     add->setToolTip(QStringLiteral("Inser dans le tableau"));
     auto* remove = Button(this, "remove", tamsel::kRemoveRowsLabel);
     remove->setToolTip(QStringLiteral("Suppr dans le tableau"));
+    m_undo = Button(this, "undo", tamsel::kUndoLabel);
+    m_undo->setToolTip(QString::fromUtf8(tamsel::kUndoTip));
+    m_redo = Button(this, "redo", tamsel::kRedoLabel);
+    m_redo->setToolTip(QString::fromUtf8(tamsel::kRedoTip));
 
     BuildTable();
 
@@ -178,7 +182,7 @@ void ListWindow::BuildControls() {
     m_openPrintFile = Button(this, "openPrintFile", tamsel::kOpenPrintFileLabel);
 
     auto* rowButtons = new QHBoxLayout;
-    for (QWidget* button : {open, add, remove}) rowButtons->addWidget(button);
+    for (QWidget* button : {open, add, remove, m_undo, m_redo}) rowButtons->addWidget(button);
     rowButtons->addStretch();
 
     auto* choices = new QFormLayout;
@@ -236,6 +240,8 @@ void ListWindow::BuildControls() {
     connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_session.RemoveRows(SelectedRows()); });
+    connect(m_undo, &QPushButton::clicked, this, [this] { m_session.Undo(); });
+    connect(m_redo, &QPushButton::clicked, this, [this] { m_session.Redo(); });
     connect(browseForm, &QPushButton::clicked, this, [this] { m_session.ChooseForm(); });
     connect(fromDesign, &QPushButton::clicked, this, [this] { m_session.CreateFromDesign(); });
     connect(browseFolder, &QPushButton::clicked, this, [this] { m_session.ChooseOutputFolder(); });
@@ -319,6 +325,9 @@ void ListWindow::BindKeys() {
     OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { m_session.RemoveRows(SelectedRows()); });
     OnKeys(m_table, {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut,
            [this] { m_session.ToggleTicks(SelectedRows()); });
+    OnKeys(m_table, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, Qt::WidgetShortcut, [this] { m_session.Undo(); });
+    OnKeys(m_table, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+           Qt::WidgetShortcut, [this] { m_session.Redo(); });
 }
 
 void ListWindow::PasteCells() {
@@ -440,6 +449,8 @@ void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     for (QWidget* control : m_editing) control->setEnabled(state.editing);
     m_editingAllowed = state.editing;
     EnablePrintName();
+    m_undo->setEnabled(state.undo);
+    m_redo->setEnabled(state.redo);
     m_cancel->setEnabled(state.cancel);
     m_openFolder->setEnabled(state.openFolder);
     m_openPrintFile->setEnabled(state.openPrintFile);

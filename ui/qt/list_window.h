@@ -98,6 +98,8 @@ private:
     QCheckBox* m_editable;
     std::vector<QWidget*> m_editing;  // disabled while a run goes
     bool m_editingAllowed = true;
+    QPushButton* m_undo;
+    QPushButton* m_redo;
     QPushButton* m_cancel;
     QProgressBar* m_progress;
     QLabel* m_summary;

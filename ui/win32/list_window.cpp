@@ -44,6 +44,8 @@ constexpr ControlLabel kLabels[] = {
     {IDC_OPEN_LIST, tamsel::kOpenListLabel},
     {IDC_ADD_ROW, tamsel::kAddRowLabel},
     {IDC_REMOVE_ROW, tamsel::kRemoveRowsLabel},
+    {IDC_UNDO, tamsel::kUndoLabel},
+    {IDC_REDO, tamsel::kRedoLabel},
     {IDC_ROWS_LABEL, tamsel::kRowsLabel},
     {IDC_FORM_LABEL, tamsel::kFormLabel},
     {IDC_FORM_BROWSE, tamsel::kBrowseFormLabel},
@@ -190,6 +192,8 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesTip);
     AddTip(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
+    AddTip(m_hWnd, IDC_UNDO, tamsel::kUndoTip);
+    AddTip(m_hWnd, IDC_REDO, tamsel::kRedoTip);
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
     m_printNamePreviewTip = AddTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, "");
     m_fieldUseTip = AddTip(m_hWnd, IDC_FIELD_USE, "");
@@ -228,6 +232,8 @@ void CListWindow::OnCommand(int id) {
             if (!m_session.rows().empty()) Select(std::min(row, static_cast<int>(m_session.rows().size()) - 1));
             break;
         }
+        case IDC_UNDO: m_session.Undo(); break;
+        case IDC_REDO: m_session.Redo(); break;
         case IDC_MERGED:
             FollowMerged();
             m_session.ChoicesEdited();
@@ -278,8 +284,11 @@ void CListWindow::OnNotify(const NMHDR& header) {
 
 void CListWindow::OnListKey(WORD key) {
     const int row = SelectedRow();
-    if (GetKeyState(VK_CONTROL) < 0 && key == 'V') {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (control && key == 'V') {
         if (const auto first = m_session.Paste(ClipboardText(m_hWnd))) Select(static_cast<int>(*first));
+    } else if (control && (key == 'Z' || key == 'Y')) {
+        (key == 'Y' || GetKeyState(VK_SHIFT) < 0) ? m_session.Redo() : m_session.Undo();
     } else if (key == VK_INSERT || key == VK_DELETE) {
         OnCommand(key == VK_INSERT ? IDC_ADD_ROW : IDC_REMOVE_ROW);
     } else if (key == VK_SPACE && IsRow(row)) {
@@ -429,9 +438,15 @@ void CListWindow::ShowControls(const tamsel::ControlsState& state) {
     // keyboard would reach nothing.
     if (!state.editing && focus != List()) SetFocus(state.cancel ? cancel : List());
     if (state.editing && focus == cancel) SetFocus(List());
+    if ((focus == GetDlgItem(m_hWnd, IDC_UNDO) && !state.undo) ||
+        (focus == GetDlgItem(m_hWnd, IDC_REDO) && !state.redo)) {
+        SetFocus(List());
+    }
     EnableWindow(cancel, state.cancel);
     for (const int id : kEditingControls) EnableWindow(GetDlgItem(m_hWnd, id), state.editing);
     FollowMerged();
+    EnableWindow(GetDlgItem(m_hWnd, IDC_UNDO), state.undo);
+    EnableWindow(GetDlgItem(m_hWnd, IDC_REDO), state.redo);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_FOLDER), state.openFolder);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_PRINT), state.openPrintFile);
 }
