@@ -144,7 +144,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     view_.ShowControls(Controls());
     ShowDefaults();
     ShowFieldUse();
-    if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()));
+    if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()), false);
     return true;
 }
 
@@ -510,7 +510,7 @@ void ListSession::Generate() {
     view_.RowsChanged(run.tableRows.front(), run.tableRows.back());
     doneFolder_.clear();
     printFile_.clear();
-    view_.ShowSummary("");
+    view_.ShowSummary("", false);
     Start(std::move(run), RunKind::Certificates);
 }
 
@@ -610,7 +610,8 @@ void ListSession::Finish() {
         printFile_ = result.printFiles.size() == 1 ? result.printFiles.front().name
                                                    : FolderOfPrintFiles(result.printFiles, prepared.job.outputFolder);
     }
-    view_.ShowSummary(RunSummary(result, prepared));
+    const RunSummaryText summary = RunSummary(result, prepared);
+    view_.ShowSummary(summary.text, summary.failed);
     view_.ShowControls(Controls());
 }
 

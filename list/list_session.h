@@ -72,7 +72,8 @@ public:
     virtual void ShowControls(const ControlsState& state) = 0;
     // `done` of `total`, and the progress line; all three empty when idle.
     virtual void ShowProgress(std::size_t done, std::size_t total, const std::string& text) = 0;
-    virtual void ShowSummary(const std::string& text) = 0;
+    // What the last run made, or which sheet was read; a failure stands out.
+    virtual void ShowSummary(const std::string& text, bool failed) = 0;
     // What the two patterns of names give: the first certificates' names and
     // the print files ("3B.pdf, 4A.pdf"), or why a pattern cannot be used.
     // `printFiles` is empty when no print file is made.

@@ -70,7 +70,10 @@ public:
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override {
         progress = std::to_string(done) + "/" + std::to_string(total) + " " + text;
     }
-    void ShowSummary(const std::string& text) override { summary = text; }
+    void ShowSummary(const std::string& text, bool failed) override {
+        summary = text;
+        summaryFailed = failed;
+    }
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override {
         namesPreview = {fileNames, printFiles};
     }
@@ -129,6 +132,7 @@ public:
     ControlsState controls;
     std::string progress;
     std::string summary;
+    bool summaryFailed = false;
     std::pair<std::string, std::string> namesPreview;  // the file names, the print files
     std::string fieldUse;
     std::vector<std::string> reports;
@@ -472,6 +476,7 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_TRUE(view.controls.openFolder);
     EXPECT_TRUE(view.controls.openPrintFile);
     EXPECT_EQ(view.progress.substr(0, 4), "3/3 ");
+    EXPECT_TRUE(view.summaryFailed) << "a row failed: the window makes it stand out";
 
     MakeSlow("Dupont Marie");
     session.Generate();
@@ -495,6 +500,7 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Annulé", "Annulé", "Annulé"}));
     EXPECT_TRUE(session.ProblemReport(1).empty());
     EXPECT_NE(view.summary.find("Interrompu : 3 lignes n’ont pas été faites."), std::string::npos) << view.summary;
+    EXPECT_FALSE(view.summaryFailed) << "stopped by the user, nothing failed";
     EXPECT_TRUE(view.controls.editing);
     EXPECT_FALSE(view.controls.openFolder) << "nothing was made there";
     EXPECT_TRUE(view.reports.empty());

@@ -263,6 +263,14 @@ private slots:
         tamsel::ListView& view = *window;
         view.ShowNamesPreview(longText.toStdString(), longText.toStdString());
         view.ShowFieldUse(longText.toStdString());
+        // Every line of a long summary is read, a failure in red.
+        const QString summaryText = "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n" + longText +
+                                    "\nÀ imprimer : 0 fichier.\nLe dernier mot.";
+        view.ShowSummary(summaryText.toStdString(), true);
+        const auto* summary = Child<QLabel>(*window, "summary");
+        const QColor text = summary->palette().color(QPalette::WindowText);
+        QVERIFY2(text.red() >= 0x80 && text.green() < 0x40 && text.blue() < 0x60, qPrintable(text.name()));
+        QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()));
         window->resize(1, 1);
         // Once laid out again for the lines the texts take at that width.
         QTRY_COMPARE(MisplacedControl(*window), QString());
@@ -274,6 +282,7 @@ private slots:
         for (const char* name : {"fileNamesPreview", "printFilesPreview"}) {
             QVERIFY2(Child<QWidget>(*window, name)->height() >= 2 * line, name);
         }
+        QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-smallest.png"));
     }
 

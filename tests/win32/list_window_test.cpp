@@ -167,6 +167,21 @@ bool IsGreyed(HWND window, int control) {
     return greyed;
 }
 
+// Whether the window draws `control` in red, as it does a failure.
+bool IsRed(HWND window, int control) {
+    const HDC drawing = GetDC(window);
+    SetTextColor(drawing, GetSysColor(COLOR_WINDOWTEXT));
+    SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(drawing),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, control)));
+    const COLORREF colour = GetTextColor(drawing);
+    ReleaseDC(window, drawing);
+    return GetRValue(colour) >= 0x80 && GetGValue(colour) < 0x40 && GetBValue(colour) < 0x60;
+}
+
+bool HasScrollBar(HWND window, int control) {
+    return (GetWindowLongW(GetDlgItem(window, control), GWL_STYLE) & WS_VSCROLL) != 0;
+}
+
 // Where Tab goes from `control`, while no run goes.
 std::vector<int> TabOrderFrom(HWND window, int control, std::size_t count) {
     std::vector<int> order;
@@ -627,8 +642,9 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
              EXPECT_EQ(ProgressPosition(w), 3);
              const std::string folder = tamsel::DefaultOutputFolder("");
              EXPECT_EQ(Narrow(Text(w, IDC_SUMMARY)),
-                       "2 diplômes créés dans « " + folder + " », 1 en erreur.\nÀ imprimer : « " +
+                       "2 diplômes créés dans « " + folder + " », 1 en erreur.\r\nÀ imprimer : « " +
                            tamsel::JoinPath(folder, tamsel::kMergedFileName) + " » (2 pages).");
+             EXPECT_TRUE(IsRed(w, IDC_SUMMARY)) << "a row failed";
              EXPECT_TRUE(Enabled(w, IDC_GENERATE));
              EXPECT_FALSE(Enabled(w, IDC_CANCEL_RUN));
              SendDlgItemMessageW(w, IDC_OPEN_FOLDER, BM_CLICK, 0, 0);
@@ -854,6 +870,32 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                        EXPECT_TRUE(Enabled(w, IDC_FILE_NAMES));
                    }),
                    PressEscape()});
+}
+
+// Every line of the summary can be read, at the smallest size and larger:
+// a scroll bar comes with more lines than it shows, and goes with them.
+TEST_F(ListWindow, TheSummaryScrollsToItsLastLineAndAFailureIsRed) {
+    CListWindow window(Services());
+    tamsel::ListView& view = window;
+    const std::string lines =
+        "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n1 diplôme créé.\nUne colonne "
+        "ne nomme aucun champ.\nÀ imprimer : 0 fichier.\nLe dernier mot.";
+    session.Run(window, "",
+                {Do([&](HWND w) {
+                     EXPECT_FALSE(HasScrollBar(w, IDC_SUMMARY));
+                     view.ShowSummary(lines, true);
+                     EXPECT_TRUE(HasScrollBar(w, IDC_SUMMARY));
+                     EXPECT_TRUE(IsRed(w, IDC_SUMMARY));
+                     EXPECT_NE(Text(w, IDC_SUMMARY).find(L"\r\nLe dernier mot."), std::wstring::npos);
+                     ShowWindow(w, SW_MAXIMIZE);
+                 }),
+                 Do([&](HWND w) {
+                     EXPECT_TRUE(HasScrollBar(w, IDC_SUMMARY)) << "a maximised window shows no more lines";
+                     view.ShowSummary("1 diplôme créé.", false);
+                     EXPECT_FALSE(HasScrollBar(w, IDC_SUMMARY));
+                     EXPECT_FALSE(IsRed(w, IDC_SUMMARY));
+                 }),
+                 PressEscape()});
 }
 
 // The patterns of names share what the window gains with what they give.

@@ -40,6 +40,9 @@ namespace {
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
+// A dark red, readable on the light backgrounds of both systems.
+constexpr QColor kFailureColour(0xB0, 0x00, 0x20);
+
 QPushButton* Button(QWidget* parent, const char* name, const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -463,7 +466,13 @@ void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::st
     m_progress->setFormat(Text(text).replace(u'%', QStringLiteral("%%")));
 }
 
-void ListWindow::ShowSummary(const std::string& text) { m_summary->setText(Text(text)); }
+// A failure in red: the user must not take the run for done.
+void ListWindow::ShowSummary(const std::string& text, bool failed) {
+    QPalette colours = palette();
+    if (failed) colours.setColor(QPalette::WindowText, kFailureColour);
+    m_summary->setPalette(colours);
+    m_summary->setText(Text(text));
+}
 
 void ListWindow::ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) {
     m_fileNamesPreview->setText(Text(fileNames));

@@ -69,7 +69,7 @@ private:
     void CommitEdit() override;
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
-    void ShowSummary(const std::string& text) override;
+    void ShowSummary(const std::string& text, bool failed) override;
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
     void ShowFieldUse(const std::string& text) override;
     void ShowReport(const std::string& text) override;

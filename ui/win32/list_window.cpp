@@ -33,6 +33,9 @@ constexpr int kEditingControls[] = {
 // names and their preview follow them, and the form is read again.
 constexpr int kNamingEdits[] = {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_FILE_NAMES, IDC_PRINT_NAME};
 
+// A dark red, readable on the light backgrounds of both systems.
+constexpr COLORREF kFailureColour = RGB(0xB0, 0x00, 0x20);
+
 // What the patterns of names give, told in the secondary colour.
 constexpr int kNamesPreviews[] = {IDC_FILE_NAMES_PREVIEW, IDC_PRINT_NAME_PREVIEW};
 
@@ -160,6 +163,7 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
             FitStatusColumn(List());
+            FitSummaryScrollBar();
             return TRUE;
         case WM_GETMINMAXINFO:
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = m_layout.SmallestWindow();
@@ -305,10 +309,17 @@ void CListWindow::FollowMerged() {
                  IsWindowEnabled(GetDlgItem(m_hWnd, IDC_MERGED)) && IsTicked(m_hWnd, IDC_MERGED));
 }
 
-// The previews are a secondary text, greyed on the dialog's own background.
+// The previews are a secondary text, greyed on the dialog's own background;
+// a failed run's summary is red.
 INT_PTR CListWindow::ColourStatic(HDC drawing, HWND control) const {
-    if (!Holds(kNamesPreviews, GetDlgCtrlID(control))) return FALSE;
-    SetTextColor(drawing, GetSysColor(COLOR_GRAYTEXT));
+    const int id = GetDlgCtrlID(control);
+    if (id == IDC_SUMMARY && m_summaryFailed) {
+        SetTextColor(drawing, kFailureColour);
+    } else if (Holds(kNamesPreviews, id)) {
+        SetTextColor(drawing, GetSysColor(COLOR_GRAYTEXT));
+    } else {
+        return FALSE;
+    }
     SetBkColor(drawing, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
 }
@@ -457,7 +468,30 @@ void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::s
     ShowText(m_hWnd, IDC_PROGRESS_TEXT, text);
 }
 
-void CListWindow::ShowSummary(const std::string& text) { ShowText(m_hWnd, IDC_SUMMARY, text); }
+// Every line can be read: the scroll bar comes when they are more than the
+// summary's height shows.
+void CListWindow::ShowSummary(const std::string& text, bool failed) {
+    m_summaryFailed = failed;
+    const HWND summary = GetDlgItem(m_hWnd, IDC_SUMMARY);
+    std::wstring lines;
+    for (const wchar_t unit : Widen(text)) lines += unit == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, unit);
+    SetWindowTextW(summary, lines.c_str());
+    FitSummaryScrollBar();
+}
+
+void CListWindow::FitSummaryScrollBar() const {
+    const HWND summary = GetDlgItem(m_hWnd, IDC_SUMMARY);
+    RECT room;
+    GetClientRect(summary, &room);
+    const HDC drawing = GetDC(summary);
+    const HGDIOBJ font = SelectObject(drawing, reinterpret_cast<HGDIOBJ>(SendMessageW(summary, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(drawing, &metrics);
+    SelectObject(drawing, font);
+    ReleaseDC(summary, drawing);
+    const auto lines = SendMessageW(summary, EM_GETLINECOUNT, 0, 0);
+    ShowScrollBar(summary, SB_VERT, lines * metrics.tmHeight > room.bottom);
+}
 
 void CListWindow::ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) {
     ShowTextAndTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, m_fileNamesPreviewTip, fileNames);

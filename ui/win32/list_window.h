@@ -46,6 +46,7 @@ private:
     void OnListKey(WORD key);
     void OnDropFiles(HDROP drop);
     void FollowMerged();
+    void FitSummaryScrollBar() const;
     INT_PTR ColourStatic(HDC drawing, HWND control) const;
     bool OnActivate(WPARAM wParam);
     void GiveRowText(NMLVDISPINFOW& request) const;
@@ -75,7 +76,7 @@ private:
     void CommitEdit() override { m_editor.Commit(); }
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
-    void ShowSummary(const std::string& text) override;
+    void ShowSummary(const std::string& text, bool failed) override;
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
     void ShowFieldUse(const std::string& text) override;
     // Under the window's own title, which names it better than the program's file.
@@ -99,6 +100,7 @@ private:
     AnchoredLayout m_layout;
     CellEditor m_editor;
     bool m_focusBackToRows = false;  // the editor closed as the window went inactive
+    bool m_summaryFailed = false;    // the summary is drawn in red
     HACCEL m_accelerators = nullptr;
     // The tips of the texts the session writes, made with the window.
     HWND m_fileNamesPreviewTip = nullptr;
