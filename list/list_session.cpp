@@ -42,6 +42,14 @@ std::string NamesText(const std::vector<std::string>& names, bool more) {
     return more ? text + "…" : text;
 }
 
+// `fileName` from the working folder, so that it is found again from
+// another one.
+std::string AbsoluteName(const std::string& fileName) {
+    const bool absolute = (!fileName.empty() && platform::IsFolderSeparator(fileName.front())) ||
+                          (fileName.size() > 2 && fileName[1] == ':' && platform::IsFolderSeparator(fileName[2]));
+    return absolute ? fileName : JoinPath(platform::WorkingFolder(), fileName);
+}
+
 // How many names a preview shows.
 constexpr std::size_t kPreviewNames = 3;
 
@@ -83,6 +91,26 @@ void ListSession::Begin() {
     view_.ShowChoices(LoadSettings(store_));
     ShowDefaults();
     view_.ShowControls(Controls());
+    // A list moved or removed since is dropped quietly.
+    recentLists_ = LoadRecentLists(store_);
+    const std::size_t kept = recentLists_.size();
+    std::erase_if(recentLists_, [](const std::string& list) { return platform::FileIsMissing(list); });
+    if (recentLists_.size() != kept) SaveRecentLists(store_, recentLists_);
+    view_.ShowRecentLists(recentLists_);
+}
+
+bool ListSession::ReopenLastList() { return !recentLists_.empty() && OpenList(recentLists_.front()); }
+
+bool ListSession::OpenRecentList(std::size_t index) {
+    if (running() || index >= recentLists_.size()) return false;
+    const std::string list = recentLists_[index];
+    if (OpenList(list)) return true;
+    if (platform::FileIsMissing(list)) {
+        std::erase(recentLists_, list);
+        SaveRecentLists(store_, recentLists_);
+        view_.ShowRecentLists(recentLists_);
+    }
+    return false;
 }
 
 std::size_t ListSession::ColumnOf(RowColumn kind) const {
@@ -145,6 +173,10 @@ bool ListSession::OpenList(const std::string& fileName) {
     ShowDefaults();
     ShowFieldUse();
     if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()), false);
+    // Kept at once, for a program that does not end well.
+    recentLists_ = WithRecentList(recentLists_, AbsoluteName(fileName));
+    SaveRecentLists(store_, recentLists_);
+    view_.ShowRecentLists(recentLists_);
     return true;
 }
 

@@ -100,6 +100,9 @@ public:
     // hands it to UseForm.
     virtual void OpenDesignWindow(const std::string& /*design*/, const std::string& /*formFiller*/) {}
 
+    // The lists opened last, the last first, to open again from a menu.
+    virtual void ShowRecentLists(const std::vector<std::string>& /*lists*/) {}
+
     // From the thread of the run or of the form's check: TakeNews is to be
     // called on the window's thread soon. It must not block.
     virtual void Wake() = 0;
@@ -126,9 +129,12 @@ public:
     ListSession(const ListSession&) = delete;
     ListSession& operator=(const ListSession&) = delete;
 
-    // Shows the saved choices, their defaults and the controls: once the
-    // window can show them.
+    // Shows the saved choices, their defaults, the recent lists that still
+    // exist and the controls: once the window can show them.
     void Begin();
+    // Opens the list opened last, when it still exists; at the start of a
+    // window given no list.
+    bool ReopenLastList();
 
     const std::vector<TableRow>& rows() const { return rows_; }
     // A run or a preview goes: nothing can be edited.
@@ -147,6 +153,9 @@ public:
     bool OpenList(const std::string& fileName);
     // True when a list was chosen and opened.
     bool ChooseList();
+    // Opens the recent list `index`; one that is gone leaves the recent lists.
+    bool OpenRecentList(std::size_t index);
+    const std::vector<std::string>& recentLists() const { return recentLists_; }
     // Adds the rows of cells copied from a spreadsheet; the first of them.
     std::optional<std::size_t> Paste(const std::string& cells);
     // Adds a row without names; its index.
@@ -256,10 +265,11 @@ private:
     std::optional<std::vector<std::string>> formFields_;     // its text fields, once read
     std::shared_ptr<const FormFonts> formFonts_;             // its fonts, once read
     std::string previewFolder_;
-    std::string doneFolder_;        // of the last run, when it made certificates
-    std::string printFile_;         // of the last run, when it made one; their folder when several
-    std::vector<RowsEdit> undone_;  // to undo, the last at the end
-    std::vector<RowsEdit> redone_;  // undone, to do again, the last undone at the end
+    std::string doneFolder_;                // of the last run, when it made certificates
+    std::string printFile_;                 // of the last run, when it made one; their folder when several
+    std::vector<std::string> recentLists_;  // the last opened first
+    std::vector<RowsEdit> undone_;          // to undo, the last at the end
+    std::vector<RowsEdit> redone_;          // undone, to do again, the last undone at the end
 };
 
 }  // namespace tamsel

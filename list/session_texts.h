@@ -19,6 +19,8 @@ inline constexpr const char* kStatusTitle = "État";
 // The labels of the controls, from the top. "&" marks the letter that leads
 // to the control with Alt: one letter per control of the window.
 inline constexpr const char* kOpenListLabel = "Ouvrir une &liste…";
+inline constexpr const char* kRecentListsLabel = "Listes récen&tes";
+inline constexpr const char* kRecentListsTip = "Les dernières listes ouvertes ; la dernière se rouvre au démarrage";
 inline constexpr const char* kAddRowLabel = "A&jouter une ligne";
 inline constexpr const char* kRemoveRowsLabel = "&Supprimer";
 // Of the edits of the rows, with the keys that do the same in the table.

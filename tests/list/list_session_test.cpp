@@ -78,6 +78,7 @@ public:
         namesPreview = {fileNames, printFiles};
     }
     void ShowFieldUse(const std::string& text) override { fieldUse = text; }
+    void ShowRecentLists(const std::vector<std::string>& lists) override { recentLists = lists; }
     void ShowReport(const std::string& text) override { reports.push_back(text); }
     bool Asks(const std::string& question) override {
         questions.push_back(question);
@@ -135,6 +136,7 @@ public:
     bool summaryFailed = false;
     std::pair<std::string, std::string> namesPreview;  // the file names, the print files
     std::string fieldUse;
+    std::vector<std::string> recentLists;
     std::vector<std::string> reports;
     std::deque<bool> answers;
     std::vector<std::string> questions;
@@ -434,6 +436,46 @@ TEST_F(ListSessionTest, EditsOfTheRowsAreUndoneAndDoneAgainInTurn) {
     EXPECT_FALSE(view.controls.redo);
     ASSERT_TRUE(session.OpenList("liste.csv"));
     EXPECT_FALSE(session.Undo()) << "another list forgets the edits of the rows before";
+}
+
+// The lists opened last are offered again, the last first, and the last is
+// reopened at the next start; one gone since leaves them without a word.
+TEST_F(ListSessionTest, TheRecentListsAreKeptAndTheLastReopened) {
+    const auto inWorkingFolder = [](const char* name) { return JoinPath(platform::WorkingFolder(), name); };
+    for (const char* name : {"a.csv", "b.csv", "c.csv", "d.csv", "e.csv", "f.csv"}) {
+        WriteFile(name, std::string("Nom;Prénom\nDupont;") + name + "\n");
+    }
+    session.Begin();
+    EXPECT_TRUE(view.recentLists.empty());
+    EXPECT_FALSE(session.ReopenLastList());
+    for (const char* name : {"a.csv", "b.csv", "c.csv", "d.csv", "e.csv", "f.csv", "c.csv"}) {
+        ASSERT_TRUE(session.OpenList(name));
+    }
+    EXPECT_FALSE(session.OpenList("absente.csv"));
+    const std::vector<std::string> recent = {inWorkingFolder("c.csv"), inWorkingFolder("f.csv"),
+                                             inWorkingFolder("e.csv"), inWorkingFolder("d.csv"),
+                                             inWorkingFolder("b.csv")};
+    EXPECT_EQ(view.recentLists, recent);
+    ASSERT_TRUE(session.OpenRecentList(3));
+    EXPECT_EQ(CellIn(session.rows()[0].cells, kFirstColumn), "d.csv");
+
+    std::filesystem::remove("f.csv");
+    FakeView next;
+    ListSession again(next, store, Services());
+    again.Begin();
+    EXPECT_EQ(next.recentLists, (std::vector<std::string>{inWorkingFolder("d.csv"), inWorkingFolder("c.csv"),
+                                                          inWorkingFolder("e.csv"), inWorkingFolder("b.csv")}));
+    EXPECT_EQ(LoadRecentLists(store), next.recentLists) << "the list gone is forgotten";
+    ASSERT_TRUE(again.ReopenLastList());
+    EXPECT_EQ(CellIn(again.rows()[0].cells, kFirstColumn), "d.csv");
+    EXPECT_TRUE(next.reports.empty());
+
+    // Chosen from the menu once gone, it is said so and leaves the menu.
+    std::filesystem::remove("e.csv");
+    EXPECT_FALSE(again.OpenRecentList(2));
+    EXPECT_EQ(next.reports.size(), 1u);
+    EXPECT_EQ(next.recentLists,
+              (std::vector<std::string>{inWorkingFolder("d.csv"), inWorkingFolder("c.csv"), inWorkingFolder("b.csv")}));
 }
 
 // Space on rows: unticks them when any is ticked, ticks them all otherwise.

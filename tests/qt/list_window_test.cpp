@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -765,6 +766,33 @@ private slots:
         }
         auto window = Window();
         QCOMPARE(Child<QLineEdit>(*window, "dateText")->text(), QString("demain"));
+    }
+
+    // The lists opened last are in « Listes récentes », the last first; the
+    // program reopens the last at its start.
+    void offersTheRecentListsAndReopensTheLast() {
+        WriteFile("a.csv", "Nom;Prénom\nDupont;Marie\n");
+        WriteFile("b&c.csv", "Nom;Prénom\nMartin;Paul\n");
+        {
+            auto window = Window();
+            QVERIFY(!Child<QPushButton>(*window, "recentLists")->isEnabled());
+            QVERIFY(window->OpenList("a.csv"));
+            QVERIFY(window->OpenList("b&c.csv"));
+        }
+        auto window = Window();
+        auto* recent = Child<QPushButton>(*window, "recentLists");
+        QVERIFY(recent->isEnabled());
+        const QList<QAction*> actions = recent->menu()->actions();
+        QCOMPARE(actions.size(), 2);
+        const QString folder = Utf8(fs::current_path());
+        QCOMPARE(actions[0]->text(), "&1 b&&c.csv — " + folder);
+        QCOMPARE(actions[1]->text(), "&2 a.csv — " + folder);
+        QVERIFY(Names(*window).isEmpty());
+        QVERIFY(window->session().ReopenLastList());
+        QCOMPARE(Names(*window), QStringList{"Martin|Paul"});
+        recent->menu()->actions()[1]->trigger();  // the menu was made anew
+        QTRY_COMPARE(Names(*window), QStringList{"Dupont|Marie"});
+        QCOMPARE(recent->menu()->actions().first()->text(), "&1 a.csv — " + folder);
     }
 
     // The print file's name is asked only while one is made, its label

@@ -562,6 +562,31 @@ TEST_F(ListWindow, UnticksAndRemovesRows) {
                  WaitUntil([](HWND w) { return RowCount(w) == 3; }), PressEscape()});
 }
 
+// Given no list, the window reopens the one opened last; the others are in
+// the menu of « Listes récentes », without the one gone since.
+TEST_F(ListWindow, ReopensTheLastListAndOffersTheRecentOnes) {
+    tamsel::test::WriteFile("a.csv", "Nom;Prénom\r\nDupont;Marie\r\n");
+    tamsel::test::WriteFile("b.csv", "Nom;Prénom\r\nMartin;Paul\r\n");
+    const std::string folder = tamsel::platform::WorkingFolder();
+    RegistrySettingsStore store;
+    tamsel::SaveRecentLists(store, {tamsel::JoinPath(folder, "b.csv"), tamsel::JoinPath(folder, "partie.csv"),
+                                    tamsel::JoinPath(folder, "a.csv")});
+    CListWindow window(Services());
+    session.Run(window, "",
+                {WaitUntil([](HWND w) { return RowCount(w) == 1; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kFamily), L"Martin");
+                     EXPECT_TRUE(Enabled(w, IDC_RECENT_LISTS));
+                     // The keys wait for the menu, which reads them: its second list.
+                     PostMessageW(w, WM_COMMAND, IDC_RECENT_LISTS, 0);
+                     for (const int key : {VK_DOWN, VK_DOWN, VK_RETURN})
+                         PostMessageW(w, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+                 }),
+                 WaitUntil([](HWND w) { return Cell(w, 0, kFamily) == L"Dupont"; }), PressEscape()});
+    EXPECT_EQ(tamsel::LoadRecentLists(store),
+              (std::vector<std::string>{tamsel::JoinPath(folder, "a.csv"), tamsel::JoinPath(folder, "b.csv")}));
+    EXPECT_TRUE(session.boxes.empty());
+}
+
 // The fields of the choices, each label's Alt key leading to its field.
 struct LabelKey {
     WORD letter;

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -140,6 +141,9 @@ ListWindow::~ListWindow() { delete m_table; }
 void ListWindow::BuildControls() {
     auto* open = Button(this, "open", tamsel::kOpenListLabel);
     open->setToolTip(QStringLiteral("Ctrl+O ; une liste peut aussi être déposée sur la fenêtre"));
+    m_recentLists = Button(this, "recentLists", tamsel::kRecentListsLabel);
+    m_recentLists->setToolTip(QString::fromUtf8(tamsel::kRecentListsTip));
+    m_recentLists->setMenu(new QMenu(m_recentLists));
     auto* add = Button(this, "add", tamsel::kAddRowLabel);
     add->setToolTip(QStringLiteral("Inser dans le tableau"));
     auto* remove = Button(this, "remove", tamsel::kRemoveRowsLabel);
@@ -185,7 +189,7 @@ void ListWindow::BuildControls() {
     m_openPrintFile = Button(this, "openPrintFile", tamsel::kOpenPrintFileLabel);
 
     auto* rowButtons = new QHBoxLayout;
-    for (QWidget* button : {open, add, remove, m_undo, m_redo}) rowButtons->addWidget(button);
+    for (QWidget* button : {open, m_recentLists, add, remove, m_undo, m_redo}) rowButtons->addWidget(button);
     rowButtons->addStretch();
 
     auto* choices = new QFormLayout;
@@ -452,6 +456,7 @@ void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     for (QWidget* control : m_editing) control->setEnabled(state.editing);
     m_editingAllowed = state.editing;
     EnablePrintName();
+    m_recentLists->setEnabled(state.editing && !m_recentLists->menu()->isEmpty());
     m_undo->setEnabled(state.undo);
     m_redo->setEnabled(state.redo);
     m_cancel->setEnabled(state.cancel);
@@ -480,6 +485,25 @@ void ListWindow::ShowNamesPreview(const std::string& fileNames, const std::strin
 }
 
 void ListWindow::ShowFieldUse(const std::string& text) { m_fieldUse->setText(Text(text)); }
+
+// Each by its name, then its folder: the name is what the user looks for.
+void ListWindow::ShowRecentLists(const std::vector<std::string>& lists) {
+    QMenu* menu = m_recentLists->menu();
+    menu->clear();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const QString name =
+            Text(tamsel::FileNameOf(lists[i])) + QStringLiteral(" — ") + Text(tamsel::FolderOf(lists[i]));
+        // An "&" of a name is no mnemonic; the number is.
+        QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QString(name).replace(u'&', QStringLiteral("&&")));
+        // Once the menu is closed: opening a list makes the menu anew, its
+        // actions too.
+        menu->addAction(text, this, [this, i] {
+            QMetaObject::invokeMethod(
+                this, [this, i] { m_session.OpenRecentList(i); }, Qt::QueuedConnection);
+        });
+    }
+    m_recentLists->setEnabled(m_editingAllowed && !lists.empty());
+}
 
 // Under the window's own title, which names it better than the program's file.
 void ListWindow::ShowReport(const std::string& text) { ::ShowReport(this, text, windowTitle()); }

@@ -72,6 +72,7 @@ private:
     void ShowSummary(const std::string& text, bool failed) override;
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
     void ShowFieldUse(const std::string& text) override;
+    void ShowRecentLists(const std::vector<std::string>& lists) override;
     void ShowReport(const std::string& text) override;
     bool Asks(const std::string& question) override;
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override;
@@ -98,6 +99,7 @@ private:
     QCheckBox* m_editable;
     std::vector<QWidget*> m_editing;  // disabled while a run goes
     bool m_editingAllowed = true;
+    QPushButton* m_recentLists;
     QPushButton* m_undo;
     QPushButton* m_redo;
     QPushButton* m_cancel;

@@ -45,6 +45,7 @@ struct ControlLabel {
 };
 constexpr ControlLabel kLabels[] = {
     {IDC_OPEN_LIST, tamsel::kOpenListLabel},
+    {IDC_RECENT_LISTS, tamsel::kRecentListsLabel},
     {IDC_ADD_ROW, tamsel::kAddRowLabel},
     {IDC_REMOVE_ROW, tamsel::kRemoveRowsLabel},
     {IDC_UNDO, tamsel::kUndoLabel},
@@ -135,7 +136,7 @@ int CListWindow::Run(const std::string& listFile, int show) {
     }
     m_accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_LIST_ACCELERATORS));
     ShowWindow(m_hWnd, show);
-    if (!listFile.empty() && m_session.OpenList(listFile)) Select(0);
+    if (listFile.empty() ? m_session.ReopenLastList() : m_session.OpenList(listFile)) Select(0);
     MSG message;
     // Until the window's end posts the quit message.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
@@ -196,6 +197,7 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesTip);
     AddTip(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
+    AddTip(m_hWnd, IDC_RECENT_LISTS, tamsel::kRecentListsTip);
     AddTip(m_hWnd, IDC_UNDO, tamsel::kUndoTip);
     AddTip(m_hWnd, IDC_REDO, tamsel::kRedoTip);
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
@@ -236,6 +238,7 @@ void CListWindow::OnCommand(int id) {
             if (!m_session.rows().empty()) Select(std::min(row, static_cast<int>(m_session.rows().size()) - 1));
             break;
         }
+        case IDC_RECENT_LISTS: ChooseRecentList(); break;
         case IDC_UNDO: m_session.Undo(); break;
         case IDC_REDO: m_session.Redo(); break;
         case IDC_MERGED:
@@ -456,6 +459,8 @@ void CListWindow::ShowControls(const tamsel::ControlsState& state) {
     EnableWindow(cancel, state.cancel);
     for (const int id : kEditingControls) EnableWindow(GetDlgItem(m_hWnd, id), state.editing);
     FollowMerged();
+    m_editingAllowed = state.editing;
+    EnableWindow(GetDlgItem(m_hWnd, IDC_RECENT_LISTS), state.editing && !m_session.recentLists().empty());
     EnableWindow(GetDlgItem(m_hWnd, IDC_UNDO), state.undo);
     EnableWindow(GetDlgItem(m_hWnd, IDC_REDO), state.redo);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_FOLDER), state.openFolder);
@@ -499,6 +504,30 @@ void CListWindow::ShowNamesPreview(const std::string& fileNames, const std::stri
 }
 
 void CListWindow::ShowFieldUse(const std::string& text) { ShowTextAndTip(m_hWnd, IDC_FIELD_USE, m_fieldUseTip, text); }
+
+void CListWindow::ShowRecentLists(const std::vector<std::string>& lists) {
+    EnableWindow(GetDlgItem(m_hWnd, IDC_RECENT_LISTS), m_editingAllowed && !lists.empty());
+}
+
+// Each by its name, then its folder: the name is what the user looks for.
+// The number leads to it; an "&" of a name is no mnemonic.
+void CListWindow::ChooseRecentList() {
+    const std::vector<std::string>& lists = m_session.recentLists();
+    if (lists.empty()) return;
+    const HMENU menu = CreatePopupMenu();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        std::wstring name = Widen(tamsel::FileNameOf(lists[i]) + " — " + tamsel::FolderOf(lists[i]));
+        std::wstring text = L"&" + std::to_wstring(i + 1) + L" ";
+        for (const wchar_t unit : name) text += unit == L'&' ? std::wstring(L"&&") : std::wstring(1, unit);
+        AppendMenuW(menu, MF_STRING, i + 1, text.c_str());
+    }
+    RECT button;
+    GetWindowRect(GetDlgItem(m_hWnd, IDC_RECENT_LISTS), &button);
+    const auto chosen = static_cast<std::size_t>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                                button.left, button.bottom, 0, m_hWnd, nullptr));
+    DestroyMenu(menu);
+    if (chosen > 0 && m_session.OpenRecentList(chosen - 1)) Select(0);
+}
 
 void CListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
     const tamsel::ListSessionServices& services = m_session.services();

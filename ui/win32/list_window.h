@@ -79,6 +79,9 @@ private:
     void ShowSummary(const std::string& text, bool failed) override;
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
     void ShowFieldUse(const std::string& text) override;
+    void ShowRecentLists(const std::vector<std::string>& lists) override;
+    // The menu of the recent lists, under their button.
+    void ChooseRecentList();
     // Under the window's own title, which names it better than the program's file.
     void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text, WindowText(m_hWnd)); }
     bool Asks(const std::string& question) override;
@@ -101,6 +104,7 @@ private:
     CellEditor m_editor;
     bool m_focusBackToRows = false;  // the editor closed as the window went inactive
     bool m_summaryFailed = false;    // the summary is drawn in red
+    bool m_editingAllowed = true;    // no run goes
     HACCEL m_accelerators = nullptr;
     // The tips of the texts the session writes, made with the window.
     HWND m_fileNamesPreviewTip = nullptr;
