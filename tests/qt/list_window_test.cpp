@@ -264,14 +264,6 @@ private slots:
         tamsel::ListView& view = *window;
         view.ShowNamesPreview(longText.toStdString(), longText.toStdString());
         view.ShowFieldUse(longText.toStdString());
-        // Every line of a long summary is read, a failure in red.
-        const QString summaryText = "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n" + longText +
-                                    "\nÀ imprimer : 0 fichier.\nLe dernier mot.";
-        view.ShowSummary(summaryText.toStdString(), true);
-        const auto* summary = Child<QLabel>(*window, "summary");
-        const QColor text = summary->palette().color(QPalette::WindowText);
-        QVERIFY2(text.red() >= 0x80 && text.green() < 0x40 && text.blue() < 0x60, qPrintable(text.name()));
-        QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()));
         window->resize(1, 1);
         // Once laid out again for the lines the texts take at that width.
         QTRY_COMPARE(MisplacedControl(*window), QString());
@@ -283,8 +275,29 @@ private slots:
         for (const char* name : {"fileNamesPreview", "printFilesPreview"}) {
             QVERIFY2(Child<QWidget>(*window, name)->height() >= 2 * line, name);
         }
-        QVERIFY(summary->height() >= summary->heightForWidth(summary->width()));
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-smallest.png"));
+    }
+
+    // Every line of a long summary is read, at the default size and the
+    // smallest, and a failure is red.
+    void showsEveryLineOfTheSummaryAndAFailureInRed() {
+        auto window = Window();
+        const QString summaryText = "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n" +
+                                    QString("Une colonne ne nomme aucun champ du modèle. ").repeated(6) +
+                                    "\nÀ imprimer : 0 fichier.\nLe dernier mot.";
+        tamsel::ListView& view = *window;
+        view.ShowSummary(summaryText.toStdString(), true);
+        const auto* summary = Child<QLabel>(*window, "summary");
+        const QColor text = summary->palette().color(QPalette::WindowText);
+        QVERIFY2(text.red() >= 0x80 && text.green() < 0x40 && text.blue() < 0x60, qPrintable(text.name()));
+        QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()));
+        QVERIFY(window->rect().contains(summary->geometry()));
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-failure.png"));
+        window->resize(1, 1);
+        QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()) &&
+                    window->rect().contains(summary->geometry()));
+        view.ShowSummary("1 diplôme créé.", false);
+        QCOMPARE(summary->palette().color(QPalette::WindowText), window->palette().color(QPalette::WindowText));
     }
 
     // Tab goes down the choices as they are read, and the letter of each
