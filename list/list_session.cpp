@@ -68,6 +68,52 @@ std::string FolderOfPrintFiles(const std::vector<PrintFile>& printFiles, const s
 
 }  // namespace
 
+namespace {
+
+bool TakesTheSpare(RowColumn kind) {
+    return kind == RowColumn::FamilyName || kind == RowColumn::FirstName || kind == RowColumn::FileName;
+}
+
+// Takes `over` pixels from `widths` at the columns of `indices`, each in
+// proportion to what it has beyond `least`; what could not be taken.
+int GiveUp(std::vector<int>& widths, const std::vector<std::size_t>& indices, int over, int least) {
+    long long spare = 0;
+    for (const std::size_t i : indices) spare += std::max(0, widths[i] - least);
+    if (spare == 0) return over;
+    const long long taken = std::min<long long>(over, spare);
+    long long left = taken;
+    for (const std::size_t i : indices) {
+        const long long share = std::min<long long>(left, (taken * std::max(0, widths[i] - least) + spare - 1) / spare);
+        widths[i] -= static_cast<int>(share);
+        left -= share;
+    }
+    return over - static_cast<int>(taken);
+}
+
+}  // namespace
+
+std::vector<int> FitColumnWidths(const std::vector<ShownColumn>& columns, std::vector<int> needed, int room,
+                                 int least) {
+    std::vector<std::size_t> spareTakers, others;
+    for (std::size_t i = 0; i < columns.size() && i < needed.size(); ++i) {
+        (TakesTheSpare(columns[i].kind) ? spareTakers : others).push_back(i);
+    }
+    int total = 0;
+    for (const int width : needed) total += width;
+    if (total <= room) {
+        const int spare = room - total;
+        for (std::size_t k = 0; k < spareTakers.size(); ++k) {
+            // The last of them takes what the division leaves.
+            const int share = static_cast<int>(spare / static_cast<int>(spareTakers.size()));
+            needed[spareTakers[k]] += k + 1 == spareTakers.size() ? spare - share * static_cast<int>(k) : share;
+        }
+        return needed;
+    }
+    const int over = GiveUp(needed, spareTakers, total - room, least);
+    GiveUp(needed, others, over, least);
+    return needed;
+}
+
 ListSessionServices SystemSessionServices() {
     ListSessionServices services;
     services.runTool = FormFillerRunner();
@@ -229,7 +275,9 @@ std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const
     // New columns may fill fields the rows before did not.
     MarkUnprintable(newColumns ? 0 : first);
     if (newColumns) {
-        // The patterns may name the columns come along.
+        // Every row has a name when the window asks; the patterns, which
+        // may name the columns come along, name them again below.
+        fileNames_.Reset(rows_);
         view_.EndRowsReset();
         RefreshFileNames();
         ShowFieldUse();

@@ -43,6 +43,16 @@ struct ShownColumn {
     bool editable;  // the names and the list's own columns
 };
 
+// The widths both windows give the columns `columns` in `room` (pixels),
+// from the widths their titles and first rows need (`needed`): each what it
+// needs while all fit, the names and the file name sharing what is left.
+// Short of room, those three give up first what they need beyond `least`,
+// then the others do, so that the status stays in view.
+std::vector<int> FitColumnWidths(const std::vector<ShownColumn>& columns, std::vector<int> needed, int room, int least);
+// How many rows a window measures for that: enough to be read, few enough to
+// be quick on a list of thousands.
+inline constexpr std::size_t kMeasuredRows = 200;
+
 // What the session asks of its window. Called on the window's thread, but
 // for Wake.
 class ListView {

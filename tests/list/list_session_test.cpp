@@ -762,5 +762,31 @@ TEST_F(ListSessionTest, ADesignChosenOpensItsWindowWhoseFormIsThenChosenAndCheck
     EXPECT_EQ(alone.reports[0], ProgramNotFoundMessage(kFormFiller));
 }
 
+// The columns of a list with a class, fitted into rooms of several widths:
+// the line, the names, the class, the file name, the status.
+struct ColumnsFit {
+    const char* name;
+    int room;
+    std::vector<int> widths;
+};
+
+class FittedColumns : public testing::TestWithParam<ColumnsFit> {};
+
+TEST_P(FittedColumns, TheNamesAndTheFileTakeTheSpareAndGiveUpRoomFirst) {
+    const std::vector<ShownColumn> columns = {
+        {RowColumn::Line, kLineTitle, false},         {RowColumn::FamilyName, kFamilyColumn, true},
+        {RowColumn::FirstName, kFirstColumn, true},   {RowColumn::ListColumn, "Classe", true},
+        {RowColumn::FileName, kFileNameTitle, false}, {RowColumn::Status, kStatusTitle, false}};
+    EXPECT_EQ(FitColumnWidths(columns, {40, 60, 60, 50, 100, 80}, GetParam().room, 40), GetParam().widths);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListSession, FittedColumns,
+                         testing::Values(ColumnsFit{"AsNeeded", 390, {40, 60, 60, 50, 100, 80}},
+                                         ColumnsFit{"TheSpareToTheNamesAndTheFile", 451, {40, 80, 80, 50, 121, 80}},
+                                         ColumnsFit{
+                                             "TheNamesAndTheFileNarrowerTheStatusWhole", 330, {40, 48, 48, 50, 64, 80}},
+                                         ColumnsFit{"AllAtTheirLeastButTheLine", 200, {40, 40, 40, 40, 40, 40}}),
+                         [](const testing::TestParamInfo<ColumnsFit>& fit) { return std::string(fit.param.name); });
+
 }  // namespace
 }  // namespace tamsel

@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -276,6 +277,42 @@ private slots:
             QVERIFY2(Child<QWidget>(*window, name)->height() >= 2 * line, name);
         }
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-smallest.png"));
+    }
+
+    // At the default size every column shows its title and cells whole, the
+    // names and the file name take the spare width and the status is in view;
+    // narrower, the names give up room first.
+    void fitsTheColumnsToTheirContentsWithinTheWindow() {
+        auto window = Window();
+        Paste(*window,
+              "Nom\tPrénom\tINE\tDate naissance\nLefebvre\tMarie-Claire\t070801234AB\t12/03/2012\n"
+              "Martin\tPaul\t070805678CD\t01/09/2011\n");
+        const auto* table = Child<QTableView>(*window, "rows");
+        const QHeaderView* header = table->horizontalHeader();
+        const int columns = table->model()->columnCount();
+        // What the column has beyond its longest text.
+        const auto room = [&](int column) {
+            int needed =
+                header->fontMetrics().horizontalAdvance(table->model()->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < 2; ++row) {
+                needed = std::max(needed, table->fontMetrics().horizontalAdvance(Cell(*window, row, column)));
+            }
+            return table->columnWidth(column) - needed;
+        };
+        const auto wholeShown = [&](int column) { return room(column) > 0; };
+        const auto statusEnd = [&] {
+            return table->columnViewportPosition(columns - 1) + table->columnWidth(columns - 1);
+        };
+        QTRY_VERIFY(statusEnd() <= table->viewport()->width());
+        for (int column = 0; column < columns; ++column) {
+            QVERIFY2(wholeShown(column), qPrintable(table->model()->headerData(column, Qt::Horizontal).toString()));
+        }
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-columns.png"));
+        const int ine = 3;
+        QVERIFY(room(kFamilyName) > room(ine) && room(columns - 2) > room(ine));  // the names, the file
+        window->resize(window->minimumWidth(), window->height());
+        QTRY_VERIFY(statusEnd() <= table->viewport()->width());
+        QVERIFY(wholeShown(ine));
     }
 
     // Every line of a long summary is read, at the default size and the

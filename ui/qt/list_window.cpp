@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -92,12 +93,18 @@ void OnKeys(QWidget* widget, const QList<QKeySequence>& keys, Qt::ShortcutContex
     }
 }
 
-// The table, which says how to fill it while it is empty.
+// The table, which says how to fill it while it is empty, and tells when
+// its width changed.
 class RowsView : public QTableView {
 public:
     using QTableView::QTableView;
+    std::function<void()> resized;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableView::resizeEvent(event);
+        if (resized) resized();
+    }
     void paintEvent(QPaintEvent* event) override {
         QTableView::paintEvent(event);
         if (model()->rowCount() > 0) return;
@@ -285,6 +292,7 @@ void ListWindow::BuildTable() {
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    static_cast<RowsView*>(m_table)->resized = [this] { SizeColumns(); };
     SizeColumns();
     // The status shows the first line of what went wrong; Enter or a
     // double-click on it shows the whole.
@@ -295,28 +303,36 @@ void ListWindow::BuildTable() {
     });
 }
 
-// In average letters, by kind; the status takes the rest.
+// To their titles and first rows, within the table's width: a text longer
+// than forty letters is read in its tip or its box.
 void ListWindow::SizeColumns() {
-    const int letter = fontMetrics().averageCharWidth();
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int letter = metrics.averageCharWidth();
+    const int padding = 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + letter * 2;
+    const QFontMetrics titleMetrics = m_table->horizontalHeader()->fontMetrics();
     const std::vector<tamsel::ShownColumn>& columns = m_session.columns();
+    const std::size_t rows = std::min(m_session.rows().size(), tamsel::kMeasuredRows);
+    std::vector<int> needed;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        int letters = 14;  // a class, a grade, a date
-        switch (columns[i].kind) {
-            case RowColumn::Line: letters = 9; break;
-            case RowColumn::FamilyName: letters = 20; break;
-            case RowColumn::FirstName: letters = 18; break;
-            case RowColumn::FileName: letters = 30; break;
-            case RowColumn::ListColumn:
-            case RowColumn::Status: break;
+        // The tick's box beside the line, the sort of the header beside a title.
+        int width = titleMetrics.horizontalAdvance(Text(columns[i].title)) + 2 * letter;
+        if (columns[i].kind == RowColumn::Line) {
+            width += m_table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table);
         }
-        m_table->setColumnWidth(static_cast<int>(i), letters * letter);
+        for (std::size_t row = 0; row < rows; ++row) {
+            width = std::max(width, metrics.horizontalAdvance(Text(m_session.CellText(row, i))) + padding);
+        }
+        needed.push_back(std::min(width, 40 * letter));
     }
+    const std::vector<int> widths =
+        tamsel::FitColumnWidths(columns, std::move(needed), m_table->viewport()->width(), 8 * letter);
+    for (std::size_t i = 0; i < widths.size(); ++i) m_table->setColumnWidth(static_cast<int>(i), widths[i]);
 }
 
+// The columns fit the rows again when rows came or went: not as a name is
+// typed, which would move them under the user's eyes.
 void ListWindow::EndRowsReset() {
     m_model->EndReset();
-    if (!m_columnsReset) return;
-    m_columnsReset = false;
     SizeColumns();
 }
 
@@ -473,6 +489,7 @@ void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::st
 
 // A failure in red: the user must not take the run for done.
 void ListWindow::ShowSummary(const std::string& text, bool failed) {
+    SizeColumns();  // to the statuses the run gave
     QPalette colours = palette();
     if (failed) colours.setColor(QPalette::WindowText, kFailureColour);
     m_summary->setPalette(colours);

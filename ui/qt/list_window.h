@@ -60,11 +60,13 @@ private:
     void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
     // The model tells the table.
     void BeginRowsReset() override { m_model->BeginReset(); }
-    void ColumnsReset() override { m_columnsReset = true; }
-    // The columns are sized again when they are others, not when rows go.
+    // The columns are fitted again to the rows come or gone.
     void EndRowsReset() override;
     void BeginRowsAppend(std::size_t first, std::size_t count) override { m_model->BeginAppend(first, count); }
-    void EndRowsAppend() override { m_model->EndAppend(); }
+    void EndRowsAppend() override {
+        m_model->EndAppend();
+        SizeColumns();
+    }
     void RowsChanged(std::size_t first, std::size_t last) override { m_model->Changed(first, last); }
     void CommitEdit() override;
     void ShowControls(const tamsel::ControlsState& state) override;
@@ -108,6 +110,5 @@ private:
     QPushButton* m_openFolder;
     QPushButton* m_openPrintFile;
     QPointer<QDialog> m_previewDialog;
-    bool m_columnsReset = false;  // within a reset of the rows
     QPointer<QWidget> m_designWindow;
 };
