@@ -897,6 +897,52 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                    PressEscape()});
 }
 
+// At the default size more than eight rows show, and the columns fit their
+// texts with « État » in view, the names and the file name taking the spare.
+TEST_F(ListWindow, OpensLargerThanItsSmallestWithTheColumnsFittedToTheirTexts) {
+    CListWindow window(Services());
+    const auto room = [](HWND w, int column) {
+        int needed = ListView_GetStringWidth(Rows(w), ColumnTitles(w)[static_cast<std::size_t>(column)].c_str());
+        for (int row = 0; row < RowCount(w); ++row) {
+            needed = std::max(needed, ListView_GetStringWidth(Rows(w), Cell(w, row, column).c_str()));
+        }
+        return ListView_GetColumnWidth(Rows(w), column) - needed;
+    };
+    const auto statusInView = [](HWND w) {
+        const int columns = static_cast<int>(ColumnTitles(w).size());
+        int end = 0;
+        for (int column = 0; column < columns; ++column) end += ListView_GetColumnWidth(Rows(w), column);
+        RECT client;
+        GetClientRect(Rows(w), &client);
+        return end <= client.right;
+    };
+    constexpr int kIne = 3;
+    session.Run(window, "",
+                {Paste(L"Nom\tPrénom\tINE\tDate naissance\nLefebvre\tMarie-Claire\t070801234AB\t12/03/2012\n"
+                       L"Martin\tPaul\t070805678CD\t01/09/2011\n",
+                       2),
+                 Do([&](HWND w) {
+                     EXPECT_GT(ListView_GetCountPerPage(Rows(w)), 8);
+                     EXPECT_TRUE(statusInView(w));
+                     for (int column = 0; column < static_cast<int>(ColumnTitles(w).size()); ++column) {
+                         EXPECT_GT(room(w, column), 0) << Narrow(ColumnTitles(w)[static_cast<std::size_t>(column)]);
+                     }
+                     EXPECT_GT(room(w, kFamily), room(w, kIne));
+                     EXPECT_GT(room(w, kIne + 2), room(w, kIne));  // the file name
+                     EXPECT_EQ(MisplacedControls(w), std::vector<std::wstring>{});
+                     EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "list-window-default"));
+                     SetWindowPos(w, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER);
+                 }),
+                 Do([&](HWND w) {
+                     EXPECT_TRUE(statusInView(w)) << "the names gave up room";
+                     EXPECT_GT(room(w, kIne), 0);
+                     EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "list-window-smallest"));
+                 }),
+                 PressEscape()});
+}
+
 // Every line of the summary can be read, at the smallest size and larger:
 // a scroll bar comes with more lines than it shows, and goes with them.
 TEST_F(ListWindow, TheSummaryScrollsToItsLastLineAndAFailureIsRed) {
@@ -930,7 +976,8 @@ TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRig
     RECT rows{}, browse{}, generate{}, summary{}, pattern{}, given{};
     CListWindow window(Services());
     session.Run(window, "",
-                {Do([&](HWND w) {
+                {// From the smallest size, the template's.
+                 Do([](HWND w) { SetWindowPos(w, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER); }), Do([&](HWND w) {
                      rows = PlaceOf(w, IDC_LIST_ROWS);
                      browse = PlaceOf(w, IDC_FORM_BROWSE);
                      generate = PlaceOf(w, IDC_GENERATE);

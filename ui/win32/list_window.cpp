@@ -163,7 +163,7 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
-            FitStatusColumn(List());
+            FitColumns(List(), m_session);
             FitSummaryScrollBar();
             return TRUE;
         case WM_GETMINMAXINFO:
@@ -209,10 +209,29 @@ BOOL CListWindow::OnInitDialog() {
         {IDC_FORM, IDC_FIELD_USE, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
         {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_BROWSE},
         {{IDC_FILE_NAMES, IDC_FILE_NAMES_PREVIEW}, {IDC_PRINT_NAME, IDC_PRINT_NAME_PREVIEW}});
-    FitStatusColumn(List());
+    OpenAtDefaultSize();
+    FitColumns(List(), m_session);
     // The rows have the focus, so that Ctrl+V pastes right away.
     SetFocus(List());
     return FALSE;
+}
+
+// The template is the smallest window, whose rows show eight names: the
+// window opens wider and higher, as the work area allows, for a class's
+// rows and their columns.
+void CListWindow::OpenAtDefaultSize() {
+    RECT more{0, 0, 120, 130};  // in dialog units: about ten rows more
+    MapDialogRect(m_hWnd, &more);
+    RECT frame;
+    GetWindowRect(m_hWnd, &frame);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &screen);
+    const RECT& work = screen.rcWork;
+    const LONG width = std::min(frame.right - frame.left + more.right, work.right - work.left);
+    const LONG height = std::min(frame.bottom - frame.top + more.bottom, work.bottom - work.top);
+    SetWindowPos(m_hWnd, nullptr, std::clamp(frame.left, work.left, work.right - width),
+                 std::clamp(frame.top, work.top, work.bottom - height), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 HWND CListWindow::List() const { return GetDlgItem(m_hWnd, IDC_LIST_ROWS); }
@@ -440,7 +459,7 @@ void CListWindow::ColumnsReset() {
 
 void CListWindow::EndRowsReset() {
     ListView_SetItemCountEx(List(), static_cast<int>(m_session.rows().size()), LVSICF_NOSCROLL);
-    FitStatusColumn(List());  // a vertical scroll bar may have come or gone
+    FitColumns(List(), m_session);  // to the rows, and a vertical scroll bar may have come or gone
     InvalidateRect(List(), nullptr, FALSE);
 }
 
@@ -476,6 +495,7 @@ void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::s
 // Every line can be read: the scroll bar comes when they are more than the
 // summary's height shows.
 void CListWindow::ShowSummary(const std::string& text, bool failed) {
+    FitColumns(List(), m_session);  // to the statuses the run gave
     m_summaryFailed = failed;
     const HWND summary = GetDlgItem(m_hWnd, IDC_SUMMARY);
     std::wstring lines;

@@ -41,6 +41,7 @@ private:
     friend INT_PTR CALLBACK DialogProcedure<CListWindow>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
+    void OpenAtDefaultSize();
     void OnCommand(int id);
     void OnNotify(const NMHDR& header);
     void OnListKey(WORD key);
