@@ -943,6 +943,43 @@ TEST_F(ListWindow, OpensLargerThanItsSmallestWithTheColumnsFittedToTheirTexts) {
                  PressEscape()});
 }
 
+// Notes a visible tip window of the program in the pair's second.
+BOOL CALLBACK FindShownTip(HWND candidate, LPARAM data) {
+    auto& found = *reinterpret_cast<std::pair<HWND, HWND>*>(data);
+    wchar_t className[32] = L"";
+    GetClassNameW(candidate, className, 32);
+    if (lstrcmpiW(className, TOOLTIPS_CLASSW) != 0 || !IsWindowVisible(candidate)) return TRUE;
+    found.second = candidate;
+    return FALSE;
+}
+
+HWND ShownTip() {
+    std::pair<HWND, HWND> search{nullptr, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+// The window opens under a pointer that rests on a control with a tip (the
+// date's, where the window opens on this display): no tip pops up until the
+// pointer moves.
+TEST_F(ListWindow, ShowsNoTipBeforeThePointerMoves) {
+    CListWindow window(Services());
+    int ticks = 0;
+    SetCursorPos(500, 494);
+    session.Run(window, "",
+                {Do([](HWND w) {
+                     POINT pointer;
+                     GetCursorPos(&pointer);
+                     EXPECT_EQ(WindowFromPoint(pointer), GetDlgItem(w, IDC_DATE_TEXT)) << "the test's premise";
+                 }),
+                 WaitUntil([&](HWND) { return ++ticks > 100; }),  // 1.5 s, past the tip's delay
+                 Do([](HWND) {
+                     EXPECT_EQ(ShownTip(), nullptr);
+                     SetCursorPos(520, 494);
+                 }),
+                 WaitUntil([](HWND) { return ShownTip() != nullptr; }), PressEscape()});
+}
+
 // Every line of the summary can be read, at the smallest size and larger:
 // a scroll bar comes with more lines than it shows, and goes with them.
 TEST_F(ListWindow, TheSummaryScrollsToItsLastLineAndAFailureIsRed) {

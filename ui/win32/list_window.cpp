@@ -140,6 +140,7 @@ int CListWindow::Run(const std::string& listFile, int show) {
     MSG message;
     // Until the window's end posts the quit message.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_MOUSEMOVE) ReleaseTips();
         // Ctrl+Enter and Ctrl+O before the dialog's own keys, from any control.
         if (m_hWnd != nullptr && TranslateAcceleratorW(m_hWnd, m_accelerators, &message)) continue;
         if (m_hWnd != nullptr && IsDialogMessageW(m_hWnd, &message)) continue;
@@ -203,6 +204,7 @@ BOOL CListWindow::OnInitDialog() {
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
     m_printNamePreviewTip = AddTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, "");
     m_fieldUseTip = AddTip(m_hWnd, IDC_FIELD_USE, "");
+    HoldTips();
     m_session.Begin();
     m_layout.Capture(
         m_hWnd, IDC_LIST_ROWS,
@@ -232,6 +234,38 @@ void CListWindow::OpenAtDefaultSize() {
     const LONG height = std::min(frame.bottom - frame.top + more.bottom, work.bottom - work.top);
     SetWindowPos(m_hWnd, nullptr, std::clamp(frame.left, work.left, work.right - width),
                  std::clamp(frame.top, work.top, work.bottom - height), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Wine moves the pointer over the window as it shows it: a tip would pop up
+// on its own at the start, over the controls. The tips wait for the user's
+// first move.
+void CListWindow::HoldTips() {
+    GetCursorPos(&m_pointerAtStart);
+    m_tipsHeld = true;
+    ActivateTips(false);
+}
+
+void CListWindow::ReleaseTips() {
+    POINT pointer;
+    if (!m_tipsHeld || !GetCursorPos(&pointer) ||
+        (pointer.x == m_pointerAtStart.x && pointer.y == m_pointerAtStart.y)) {
+        return;
+    }
+    m_tipsHeld = false;
+    ActivateTips(true);
+}
+
+// The tip windows the dialog owns, and the rows' own.
+void CListWindow::ActivateTips(bool active) const {
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (GetWindow(window, GW_OWNER) == m_hWnd) {
+            wchar_t className[32] = L"";
+            GetClassNameW(window, className, 32);
+            if (lstrcmpiW(className, TOOLTIPS_CLASSW) == 0) SendMessageW(window, TTM_ACTIVATE, active, 0);
+        }
+    }
+    if (const HWND rowsTip = ListView_GetToolTips(List())) SendMessageW(rowsTip, TTM_ACTIVATE, active, 0);
 }
 
 HWND CListWindow::List() const { return GetDlgItem(m_hWnd, IDC_LIST_ROWS); }

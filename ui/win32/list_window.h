@@ -42,6 +42,9 @@ private:
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
     void OpenAtDefaultSize();
+    void HoldTips();
+    void ReleaseTips();
+    void ActivateTips(bool active) const;
     void OnCommand(int id);
     void OnNotify(const NMHDR& header);
     void OnListKey(WORD key);
@@ -106,6 +109,8 @@ private:
     bool m_focusBackToRows = false;  // the editor closed as the window went inactive
     bool m_summaryFailed = false;    // the summary is drawn in red
     bool m_editingAllowed = true;    // no run goes
+    bool m_tipsHeld = false;         // until the pointer leaves where it was at the start
+    POINT m_pointerAtStart{};
     HACCEL m_accelerators = nullptr;
     // The tips of the texts the session writes, made with the window.
     HWND m_fileNamesPreviewTip = nullptr;
