@@ -339,32 +339,32 @@ void ListSession::Record(RowsEdit edit) {
     view_.ShowControls(Controls());
 }
 
-bool ListSession::Undo() {
-    if (running()) return false;
+std::optional<std::size_t> ListSession::Undo() {
+    if (running()) return std::nullopt;
     // The name being typed, handed over, is the edit undone.
     view_.CommitEdit();
-    if (undone_.empty()) return false;
+    if (undone_.empty()) return std::nullopt;
     RowsEdit edit = std::move(undone_.back());
     undone_.pop_back();
-    Replay(edit.inserted, edit.removed, edit.titlesBefore);
+    const std::size_t shown = Replay(edit.inserted, edit.removed, edit.titlesBefore);
     redone_.push_back(std::move(edit));
     view_.ShowControls(Controls());
-    return true;
+    return shown;
 }
 
-bool ListSession::Redo() {
-    if (running() || redone_.empty()) return false;
+std::optional<std::size_t> ListSession::Redo() {
+    if (running() || redone_.empty()) return std::nullopt;
     RowsEdit edit = std::move(redone_.back());
     redone_.pop_back();
-    Replay(edit.removed, edit.inserted, edit.titlesAfter);
+    const std::size_t shown = Replay(edit.removed, edit.inserted, edit.titlesAfter);
     undone_.push_back(std::move(edit));
     view_.ShowControls(Controls());
-    return true;
+    return shown;
 }
 
-void ListSession::Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
-                         const std::vector<std::pair<std::size_t, TableRow>>& inserted,
-                         const std::vector<std::string>& titles) {
+std::size_t ListSession::Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
+                                const std::vector<std::pair<std::size_t, TableRow>>& inserted,
+                                const std::vector<std::string>& titles) {
     const bool otherColumns = titles != ListColumnTitles();
     view_.BeginRowsReset();
     for (auto row = removed.rbegin(); row != removed.rend(); ++row) {
@@ -380,6 +380,9 @@ void ListSession::Replay(const std::vector<std::pair<std::size_t, TableRow>>& re
     view_.EndRowsReset();
     RefreshFileNames();
     if (otherColumns) ShowFieldUse();
+    if (!inserted.empty()) return inserted.front().first;
+    const std::size_t first = removed.empty() ? 0 : removed.front().first;
+    return rows_.empty() ? 0 : std::min(first, rows_.size() - 1);
 }
 
 // The rows `first` to `last` changed, and the change renamed `renamed`.

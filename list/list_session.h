@@ -178,9 +178,11 @@ public:
     void EditCell(std::size_t row, std::size_t column, const std::string& text);
     // Undoes the last edit of the rows (a removal, a cell typed, rows pasted
     // or added), or does again the last one undone; another list opened
-    // forgets them. True when there was one.
-    bool Undo();
-    bool Redo();
+    // forgets them. The row the window shows then, the first the edit put
+    // back or in (the first left, when it took rows out); none when there
+    // was nothing to undo or redo.
+    std::optional<std::size_t> Undo();
+    std::optional<std::size_t> Redo();
 
     // Choices.
     // After the form, the output folder, a pattern of names or the print
@@ -229,9 +231,11 @@ private:
         std::vector<std::string> titlesAfter;
     };
     void Record(RowsEdit edit);
-    // Takes out `removed` and puts in `inserted` under the columns `titles`.
-    void Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
-                const std::vector<std::pair<std::size_t, TableRow>>& inserted, const std::vector<std::string>& titles);
+    // Takes out `removed` and puts in `inserted` under the columns `titles`;
+    // the row to show.
+    std::size_t Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
+                       const std::vector<std::pair<std::size_t, TableRow>>& inserted,
+                       const std::vector<std::string>& titles);
 
     ListSettings Choices() const;
     ControlsState Controls() const;

@@ -414,9 +414,11 @@ TEST_F(ListSessionTest, EditsOfTheRowsAreUndoneAndDoneAgainInTurn) {
 
     const std::vector<std::string> undone = {"Martin Zoé, Blanc Eva", "Martin Zoé", "Martin Léa",
                                              "Dupont Jean, Martin Léa, Petit Paul"};
-    for (const std::string& expected : undone) {
-        ASSERT_TRUE(session.Undo());
-        EXPECT_EQ(names(), expected);
+    // Each shows the row it put back, or the first after those it took out.
+    const std::vector<std::size_t> shown = {1, 0, 0, 0};
+    for (std::size_t i = 0; i < undone.size(); ++i) {
+        EXPECT_EQ(session.Undo(), shown[i]);
+        EXPECT_EQ(names(), undone[i]);
     }
     EXPECT_FALSE(session.Undo());
     EXPECT_FALSE(view.controls.undo);

@@ -254,8 +254,8 @@ void ListWindow::BuildControls() {
     connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_session.RemoveRows(SelectedRows()); });
-    connect(m_undo, &QPushButton::clicked, this, [this] { m_session.Undo(); });
-    connect(m_redo, &QPushButton::clicked, this, [this] { m_session.Redo(); });
+    connect(m_undo, &QPushButton::clicked, this, [this] { ShowRow(m_session.Undo()); });
+    connect(m_redo, &QPushButton::clicked, this, [this] { ShowRow(m_session.Redo()); });
     connect(browseForm, &QPushButton::clicked, this, [this] { m_session.ChooseForm(); });
     connect(fromDesign, &QPushButton::clicked, this, [this] { m_session.CreateFromDesign(); });
     connect(browseFolder, &QPushButton::clicked, this, [this] { m_session.ChooseOutputFolder(); });
@@ -348,9 +348,16 @@ void ListWindow::BindKeys() {
     OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { m_session.RemoveRows(SelectedRows()); });
     OnKeys(m_table, {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut,
            [this] { m_session.ToggleTicks(SelectedRows()); });
-    OnKeys(m_table, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, Qt::WidgetShortcut, [this] { m_session.Undo(); });
+    OnKeys(m_table, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, Qt::WidgetShortcut, [this] { ShowRow(m_session.Undo()); });
     OnKeys(m_table, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
-           Qt::WidgetShortcut, [this] { m_session.Redo(); });
+           Qt::WidgetShortcut, [this] { ShowRow(m_session.Redo()); });
+}
+
+// The row an undo or a redo put back becomes the current one.
+void ListWindow::ShowRow(std::optional<std::size_t> row) {
+    if (!row) return;
+    m_table->setCurrentIndex(m_model->index(static_cast<int>(*row), m_model->ColumnOf(RowColumn::FamilyName)));
+    m_table->scrollTo(m_table->currentIndex());
 }
 
 void ListWindow::PasteCells() {

@@ -48,6 +48,7 @@ private:
     void SizeColumns();
     void BindKeys();
     void PasteCells();
+    void ShowRow(std::optional<std::size_t> row);
     void AddRow();
     std::vector<std::size_t> SelectedRows() const;
     // The print file's name is chosen only when one is made.

@@ -292,8 +292,8 @@ void CListWindow::OnCommand(int id) {
             break;
         }
         case IDC_RECENT_LISTS: ChooseRecentList(); break;
-        case IDC_UNDO: m_session.Undo(); break;
-        case IDC_REDO: m_session.Redo(); break;
+        case IDC_UNDO: ShowRow(m_session.Undo()); break;
+        case IDC_REDO: ShowRow(m_session.Redo()); break;
         case IDC_MERGED:
             FollowMerged();
             m_session.ChoicesEdited();
@@ -348,7 +348,7 @@ void CListWindow::OnListKey(WORD key) {
     if (control && key == 'V') {
         if (const auto first = m_session.Paste(ClipboardText(m_hWnd))) Select(static_cast<int>(*first));
     } else if (control && (key == 'Z' || key == 'Y')) {
-        (key == 'Y' || GetKeyState(VK_SHIFT) < 0) ? m_session.Redo() : m_session.Undo();
+        ShowRow((key == 'Y' || GetKeyState(VK_SHIFT) < 0) ? m_session.Redo() : m_session.Undo());
     } else if (key == VK_INSERT || key == VK_DELETE) {
         OnCommand(key == VK_INSERT ? IDC_ADD_ROW : IDC_REMOVE_ROW);
     } else if (key == VK_SPACE && IsRow(row)) {
@@ -433,6 +433,11 @@ void CListWindow::Select(int index) {
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetItemState(List(), index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(List(), index, FALSE);
+}
+
+// The row an undo or a redo put back is selected.
+void CListWindow::ShowRow(std::optional<std::size_t> row) {
+    if (row && IsRow(static_cast<int>(*row))) Select(static_cast<int>(*row));
 }
 
 int CListWindow::SelectedRow() const { return ListView_GetNextItem(List(), -1, LVNI_SELECTED); }

@@ -60,6 +60,7 @@ private:
     HWND List() const;
     bool IsRow(int index) const;
     void Select(int index);
+    void ShowRow(std::optional<std::size_t> row);
     int SelectedRow() const;  // -1 when none
     int FocusedRow() const;   // -1 when none
     void EditCell(int index, int column);
