@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -310,9 +311,11 @@ private slots:
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-columns.png"));
         const int ine = 3;
         QVERIFY(room(kFamilyName) > room(ine) && room(columns - 2) > room(ine));  // the names, the file
-        window->resize(window->minimumWidth(), window->height());
+        window->resize(1, 1);
         QTRY_VERIFY(statusEnd() <= table->viewport()->width());
         QVERIFY(wholeShown(ine));
+        QTRY_VERIFY(!table->horizontalScrollBar()->isVisible());
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-columns-smallest.png"));
     }
 
     // Every line of a long summary is read, at the default size and the
