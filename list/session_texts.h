@@ -78,6 +78,13 @@ inline constexpr const char* kEditableTip =
     "Les diplômes gardent leurs champs : pdftk et d’autres outils peuvent les relire et les remplir à nouveau. "
     "Les lecteurs de PDF les montrent en lecture seule.";
 
+// The colour of a failed run's summary: a dark red, readable on the light
+// backgrounds of both systems.
+struct SummaryColour {
+    int red, green, blue;
+};
+inline constexpr SummaryColour kFailureColour = {0xB0, 0x00, 0x20};
+
 // Asked before a run is stopped: by Escape, and by closing the window.
 inline constexpr const char* kCancelQuestion = "Annuler la génération en cours ?";
 inline constexpr const char* kCloseQuestion = "Une génération est en cours. L’annuler et fermer la fenêtre ?";

@@ -42,9 +42,6 @@ namespace {
 
 QString Text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-// A dark red, readable on the light backgrounds of both systems.
-constexpr QColor kFailureColour(0xB0, 0x00, 0x20);
-
 QPushButton* Button(QWidget* parent, const char* name, const char* text) {
     auto* button = new QPushButton(QString::fromUtf8(text), parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -498,7 +495,8 @@ void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::st
 void ListWindow::ShowSummary(const std::string& text, bool failed) {
     SizeColumns();  // to the statuses the run gave
     QPalette colours = palette();
-    if (failed) colours.setColor(QPalette::WindowText, kFailureColour);
+    const tamsel::SummaryColour red = tamsel::kFailureColour;
+    if (failed) colours.setColor(QPalette::WindowText, QColor(red.red, red.green, red.blue));
     m_summary->setPalette(colours);
     m_summary->setText(Text(text));
 }

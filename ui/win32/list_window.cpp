@@ -33,9 +33,6 @@ constexpr int kEditingControls[] = {
 // names and their preview follow them, and the form is read again.
 constexpr int kNamingEdits[] = {IDC_FORM, IDC_OUTPUT_FOLDER, IDC_FILE_NAMES, IDC_PRINT_NAME};
 
-// A dark red, readable on the light backgrounds of both systems.
-constexpr COLORREF kFailureColour = RGB(0xB0, 0x00, 0x20);
-
 // What the patterns of names give, told in the secondary colour.
 constexpr int kNamesPreviews[] = {IDC_FILE_NAMES_PREVIEW, IDC_PRINT_NAME_PREVIEW};
 
@@ -370,7 +367,8 @@ void CListWindow::FollowMerged() {
 INT_PTR CListWindow::ColourStatic(HDC drawing, HWND control) const {
     const int id = GetDlgCtrlID(control);
     if (id == IDC_SUMMARY && m_summaryFailed) {
-        SetTextColor(drawing, kFailureColour);
+        const tamsel::SummaryColour red = tamsel::kFailureColour;
+        SetTextColor(drawing, RGB(red.red, red.green, red.blue));
     } else if (Holds(kNamesPreviews, id)) {
         SetTextColor(drawing, GetSysColor(COLOR_GRAYTEXT));
     } else {
