@@ -111,10 +111,19 @@ std::string ProgressLine(std::size_t done, std::size_t total, const std::string&
     return line;
 }
 
-std::string RunSummary(const ListResult& result, const PreparedRun& run) {
+RunSummaryText RunSummary(const ListResult& result, const PreparedRun& run) {
     std::size_t failed = 0;
     for (const RowOutcome& row : result.rows) failed += row.state == RowOutcome::State::Failed;
-    std::string text = Counted(result.made, "diplôme créé", "diplômes créés") + " dans " + Quoted(run.job.outputFolder);
+    // Why a print file is missing comes first: the lines below may be cut.
+    std::string failure;
+    if (result.printFiles.size() > 1 && !result.merge.ok()) {
+        failure = "Un fichier à imprimer n’a pas été fait : " + result.merge.reason() + "\n";
+    } else if (result.printFiles.size() <= 1 && run.job.mergedName && !result.merged && !result.merge.ok() &&
+               !result.interrupted) {
+        failure = "Le fichier à imprimer n’a pas été fait : " + result.merge.reason() + "\n";
+    }
+    std::string text =
+        failure + Counted(result.made, "diplôme créé", "diplômes créés") + " dans " + Quoted(run.job.outputFolder);
     if (failed > 0) text += ", " + std::to_string(failed) + " en erreur";
     text += ".";
     if (result.interrupted) {
@@ -128,14 +137,11 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
         for (const PrintFile& print : result.printFiles) merged += print.merge.ok();
         text += "\nÀ imprimer : " + Counted(merged, "fichier", "fichiers") + " dans " +
                 Quoted(FolderOf(result.printFiles.front().name)) + ".";
-        if (!result.merge.ok()) text += "\nUn fichier à imprimer n’a pas été fait : " + result.merge.reason();
     } else if (run.job.mergedName && result.merged) {
         text += "\nÀ imprimer : " + Quoted(result.printFiles.front().name) + PagesText(result.mergedPages) + ".";
-    } else if (run.job.mergedName && !result.merge.ok() && !result.interrupted) {
-        text += "\nLe fichier à imprimer n’a pas été fait : " + result.merge.reason();
     }
     for (const std::string& sentence : KeptPrintFiles(result)) text += "\n" + sentence;
-    return text;
+    return {text, failed > 0 || !failure.empty()};
 }
 
 }  // namespace tamsel

@@ -96,8 +96,16 @@ BackgroundTask<FormFields>::Work FormCheck(ToolRunner runner, ProgramFinder find
 // restantes"; the name and the time left only while they are known.
 std::string ProgressLine(std::size_t done, std::size_t total, const std::string& name, double elapsedSeconds);
 
-// The window's closing line: "28 diplômes créés dans « … », 2 en erreur.",
-// the print file and an interruption when there are.
-std::string RunSummary(const ListResult& result, const PreparedRun& run);
+// What a list window says at the end of a run; `failed` when a row or a
+// print file could not be made, which the window makes stand out.
+struct RunSummaryText {
+    std::string text;
+    bool failed = false;
+};
+
+// The window's closing lines: what could not be made first, then "28
+// diplômes créés dans « … », 2 en erreur.", the print file and an
+// interruption when there are.
+RunSummaryText RunSummary(const ListResult& result, const PreparedRun& run);
 
 }  // namespace tamsel

@@ -79,7 +79,9 @@ std::string FieldUseText(const ListFields& fields) {
     std::string text = "Champs remplis : ";
     for (std::size_t i = 0; i < fields.table.size(); ++i) {
         const FieldSource& source = fields.table[i];
-        text += (i == 0 ? "" : ", ") + source.field + " ← ";
+        // What a field is filled with, never its name in the form: the user
+        // knows the list's columns, not the form's inside.
+        text += i == 0 ? "" : ", ";
         switch (source.text) {
             case FieldText::FullName: text += "le nom et le prénom"; break;
             case FieldText::DateStamp: text += "la date"; break;

@@ -45,8 +45,8 @@ struct ListFields {
 // not told.
 ListFields ListFieldTable(const std::vector<std::string>& textFields, const std::vector<std::string>& columns);
 
-// What a list window says of it: "Champs remplis : TextBox ← le nom et le
-// prénom, TextBox1 ← la date, Classe ← « Classe »." and the notices.
+// What a list window says of it: "Champs remplis : le nom et le prénom, la
+// date, « Classe »." and the notices.
 std::string FieldUseText(const ListFields& fields);
 
 }  // namespace tamsel

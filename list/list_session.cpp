@@ -43,8 +43,20 @@ std::string NamesText(const std::vector<std::string>& names, bool more) {
     return more ? text + "…" : text;
 }
 
+// `fileName` from the working folder, so that it is found again from
+// another one.
+std::string AbsoluteName(const std::string& fileName) {
+    const bool absolute = (!fileName.empty() && platform::IsFolderSeparator(fileName.front())) ||
+                          (fileName.size() > 2 && fileName[1] == ':' && platform::IsFolderSeparator(fileName[2]));
+    return absolute ? fileName : JoinPath(platform::WorkingFolder(), fileName);
+}
+
 // How many names a preview shows.
 constexpr std::size_t kPreviewNames = 3;
+
+// How many edits of the rows can be undone: enough for a slip, each holding
+// only the rows it changed.
+constexpr std::size_t kUndoneEdits = 100;
 
 // The folder that holds the print files `printFiles` of a run into
 // `outputFolder`: theirs when they share one, else the output folder.
@@ -62,6 +74,52 @@ std::string MissingFormToSignText(const std::string& form) {
 }
 
 }  // namespace
+
+namespace {
+
+bool TakesTheSpare(RowColumn kind) {
+    return kind == RowColumn::FamilyName || kind == RowColumn::FirstName || kind == RowColumn::FileName;
+}
+
+// Takes `over` pixels from `widths` at the columns of `indices`, each in
+// proportion to what it has beyond `least`; what could not be taken.
+int GiveUp(std::vector<int>& widths, const std::vector<std::size_t>& indices, int over, int least) {
+    long long spare = 0;
+    for (const std::size_t i : indices) spare += std::max(0, widths[i] - least);
+    if (spare == 0) return over;
+    const long long taken = std::min<long long>(over, spare);
+    long long left = taken;
+    for (const std::size_t i : indices) {
+        const long long share = std::min<long long>(left, (taken * std::max(0, widths[i] - least) + spare - 1) / spare);
+        widths[i] -= static_cast<int>(share);
+        left -= share;
+    }
+    return over - static_cast<int>(taken);
+}
+
+}  // namespace
+
+std::vector<int> FitColumnWidths(const std::vector<ShownColumn>& columns, std::vector<int> needed, int room,
+                                 int least) {
+    std::vector<std::size_t> spareTakers, others;
+    for (std::size_t i = 0; i < columns.size() && i < needed.size(); ++i) {
+        (TakesTheSpare(columns[i].kind) ? spareTakers : others).push_back(i);
+    }
+    int total = 0;
+    for (const int width : needed) total += width;
+    if (total <= room) {
+        const int spare = room - total;
+        for (std::size_t k = 0; k < spareTakers.size(); ++k) {
+            // The last of them takes what the division leaves.
+            const int share = static_cast<int>(spare / static_cast<int>(spareTakers.size()));
+            needed[spareTakers[k]] += k + 1 == spareTakers.size() ? spare - share * static_cast<int>(k) : share;
+        }
+        return needed;
+    }
+    const int over = GiveUp(needed, spareTakers, total - room, least);
+    GiveUp(needed, others, over, least);
+    return needed;
+}
 
 ListSessionServices SystemSessionServices() {
     ListSessionServices services;
@@ -86,6 +144,26 @@ void ListSession::Begin() {
     view_.ShowChoices(LoadSettings(store_));
     ShowDefaults();
     view_.ShowControls(Controls());
+    // A list moved or removed since is dropped quietly.
+    recentLists_ = LoadRecentLists(store_);
+    const std::size_t kept = recentLists_.size();
+    std::erase_if(recentLists_, [](const std::string& list) { return platform::FileIsMissing(list); });
+    if (recentLists_.size() != kept) SaveRecentLists(store_, recentLists_);
+    view_.ShowRecentLists(recentLists_);
+}
+
+bool ListSession::ReopenLastList() { return !recentLists_.empty() && OpenList(recentLists_.front()); }
+
+bool ListSession::OpenRecentList(std::size_t index) {
+    if (running() || index >= recentLists_.size()) return false;
+    const std::string list = recentLists_[index];
+    if (OpenList(list)) return true;
+    if (platform::FileIsMissing(list)) {
+        std::erase(recentLists_, list);
+        SaveRecentLists(store_, recentLists_);
+        view_.ShowRecentLists(recentLists_);
+    }
+    return false;
 }
 
 std::size_t ListSession::ColumnOf(RowColumn kind) const {
@@ -140,11 +218,18 @@ bool ListSession::OpenList(const std::string& fileName) {
     view_.ColumnsReset();
     fileNames_.Reset(rows_);
     listFile_ = fileName;
+    undone_.clear();
+    redone_.clear();
     MarkUnprintable();
     view_.EndRowsReset();
+    view_.ShowControls(Controls());
     ShowDefaults();
     ShowFieldUse();
-    if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()));
+    if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()), false);
+    // Kept at once, for a program that does not end well.
+    recentLists_ = WithRecentList(recentLists_, AbsoluteName(fileName));
+    SaveRecentLists(store_, recentLists_);
+    view_.ShowRecentLists(recentLists_);
     return true;
 }
 
@@ -177,9 +262,13 @@ std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const
     const std::size_t first = rows_.size();
     std::vector<std::string> shownTitles = ListColumnTitles();
     const std::size_t shownBefore = shownTitles.size();
+    RowsEdit edit{{}, {}, shownTitles, {}};
     for (const std::string& title : titles) {
         if (std::find(shownTitles.begin(), shownTitles.end(), title) == shownTitles.end()) shownTitles.push_back(title);
     }
+    edit.titlesAfter = shownTitles;
+    for (std::size_t i = 0; i < rows.size(); ++i) edit.inserted.emplace_back(first + i, rows[i]);
+    Record(std::move(edit));
     // Columns the rows bring along are shown too: the table is laid out again.
     const bool newColumns = shownTitles.size() != shownBefore;
     if (newColumns) {
@@ -193,7 +282,9 @@ std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const
     // New columns may fill fields the rows before did not.
     MarkUnprintable(newColumns ? 0 : first);
     if (newColumns) {
-        // The patterns may name the columns come along.
+        // Every row has a name when the window asks; the patterns, which
+        // may name the columns come along, name them again below.
+        fileNames_.Reset(rows_);
         view_.EndRowsReset();
         RefreshFileNames();
         ShowFieldUse();
@@ -213,6 +304,10 @@ void ListSession::RemoveRows(std::vector<std::size_t> indices) {
     std::sort(indices.begin(), indices.end(), std::greater<>());
     indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
     if (indices.empty()) return;
+    RowsEdit edit{{}, {}, ListColumnTitles(), ListColumnTitles()};
+    for (auto index = indices.rbegin(); index != indices.rend(); ++index)
+        edit.removed.emplace_back(*index, rows_[*index]);
+    Record(std::move(edit));
     view_.BeginRowsReset();
     for (const std::size_t index : indices) rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
     fileNames_.RowsRemoved(rows_, std::move(indices));
@@ -235,9 +330,66 @@ void ListSession::SetTicked(const std::vector<std::size_t>& indices, bool ticked
 
 void ListSession::EditCell(std::size_t row, std::size_t column, const std::string& text) {
     if (running() || row >= rows_.size() || column >= columns_.size() || !columns_[column].editable) return;
+    if (CellIn(rows_[row].cells, columns_[column].title) == text) return;  // passing through a cell is no edit
+    RowsEdit edit{{{row, rows_[row]}}, {}, ListColumnTitles(), ListColumnTitles()};
     tamsel::EditCell(rows_[row], columns_[column].title, text);
+    edit.inserted.emplace_back(row, rows_[row]);
+    Record(std::move(edit));
     MarkUnprintable(row, row);
     ShowRenamed(row, row, fileNames_.RowsChanged(rows_, {row}));
+}
+
+void ListSession::Record(RowsEdit edit) {
+    undone_.push_back(std::move(edit));
+    if (undone_.size() > kUndoneEdits) undone_.erase(undone_.begin());
+    redone_.clear();
+    view_.ShowControls(Controls());
+}
+
+std::optional<std::size_t> ListSession::Undo() {
+    if (running()) return std::nullopt;
+    // The name being typed, handed over, is the edit undone.
+    view_.CommitEdit();
+    if (undone_.empty()) return std::nullopt;
+    RowsEdit edit = std::move(undone_.back());
+    undone_.pop_back();
+    const std::size_t shown = Replay(edit.inserted, edit.removed, edit.titlesBefore);
+    redone_.push_back(std::move(edit));
+    view_.ShowControls(Controls());
+    return shown;
+}
+
+std::optional<std::size_t> ListSession::Redo() {
+    if (running() || redone_.empty()) return std::nullopt;
+    RowsEdit edit = std::move(redone_.back());
+    redone_.pop_back();
+    const std::size_t shown = Replay(edit.removed, edit.inserted, edit.titlesAfter);
+    undone_.push_back(std::move(edit));
+    view_.ShowControls(Controls());
+    return shown;
+}
+
+std::size_t ListSession::Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
+                                const std::vector<std::pair<std::size_t, TableRow>>& inserted,
+                                const std::vector<std::string>& titles) {
+    const bool otherColumns = titles != ListColumnTitles();
+    view_.BeginRowsReset();
+    for (auto row = removed.rbegin(); row != removed.rend(); ++row) {
+        rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(row->first));
+    }
+    for (const auto& [index, row] : inserted) rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), row);
+    if (otherColumns) {
+        columns_ = ShownColumnsOf(titles);
+        view_.ColumnsReset();
+    }
+    fileNames_.Reset(rows_);
+    MarkUnprintable();
+    view_.EndRowsReset();
+    RefreshFileNames();
+    if (otherColumns) ShowFieldUse();
+    if (!inserted.empty()) return inserted.front().first;
+    const std::size_t first = removed.empty() ? 0 : removed.front().first;
+    return rows_.empty() ? 0 : std::min(first, rows_.size() - 1);
 }
 
 // The rows `first` to `last` changed, and the change renamed `renamed`.
@@ -441,8 +593,8 @@ void ListSession::ShowFieldUse() {
 // --- Runs ---
 
 ControlsState ListSession::Controls() const {
-    if (running()) return {false, !run_->cancelling(), false, false};
-    return {true, false, !doneFolder_.empty(), !printFile_.empty()};
+    if (running()) return {false, !run_->cancelling(), false, false, false, false};
+    return {true, false, !doneFolder_.empty(), !printFile_.empty(), !undone_.empty(), !redone_.empty()};
 }
 
 void ListSession::Generate() {
@@ -465,7 +617,7 @@ void ListSession::Generate() {
     view_.RowsChanged(run.tableRows.front(), run.tableRows.back());
     doneFolder_.clear();
     printFile_.clear();
-    view_.ShowSummary("");
+    view_.ShowSummary("", false);
     Start(std::move(run), RunKind::Certificates);
 }
 
@@ -565,7 +717,8 @@ void ListSession::Finish() {
         printFile_ = result.printFiles.size() == 1 ? result.printFiles.front().name
                                                    : FolderOfPrintFiles(result.printFiles, prepared.job.outputFolder);
     }
-    view_.ShowSummary(RunSummary(result, prepared));
+    const RunSummaryText summary = RunSummary(result, prepared);
+    view_.ShowSummary(summary.text, summary.failed);
     view_.ShowControls(Controls());
 }
 

@@ -33,6 +33,8 @@ struct ControlsState {
     bool cancel = false;
     bool openFolder = false;     // of the last run, when it made certificates
     bool openPrintFile = false;  // of the last run, when it made one
+    bool undo = false;           // an edit of the rows to undo, or to do again
+    bool redo = false;
 };
 
 // A column of the rows as the window shows it.
@@ -41,6 +43,16 @@ struct ShownColumn {
     std::string title;
     bool editable;  // the names and the list's own columns
 };
+
+// The widths both windows give the columns `columns` in `room` (pixels),
+// from the widths their titles and first rows need (`needed`): each what it
+// needs while all fit, the names and the file name sharing what is left.
+// Short of room, those three give up first what they need beyond `least`,
+// then the others do, so that the status stays in view.
+std::vector<int> FitColumnWidths(const std::vector<ShownColumn>& columns, std::vector<int> needed, int room, int least);
+// How many rows a window measures for that: enough to be read, few enough to
+// be quick on a list of thousands.
+inline constexpr std::size_t kMeasuredRows = 200;
 
 // What the session asks of its window. Called on the window's thread, but
 // for Wake.
@@ -71,7 +83,8 @@ public:
     virtual void ShowControls(const ControlsState& state) = 0;
     // `done` of `total`, and the progress line; all three empty when idle.
     virtual void ShowProgress(std::size_t done, std::size_t total, const std::string& text) = 0;
-    virtual void ShowSummary(const std::string& text) = 0;
+    // What the last run made, or which sheet was read; a failure stands out.
+    virtual void ShowSummary(const std::string& text, bool failed) = 0;
     // What the two patterns of names give: the first certificates' names and
     // the print files ("3B.pdf, 4A.pdf"), or why a pattern cannot be used.
     // `printFiles` is empty when no print file is made.
@@ -97,6 +110,9 @@ public:
     // form filler `formFiller` makes; once it saved a form, the window
     // hands it to UseForm.
     virtual void OpenDesignWindow(const std::string& /*design*/, const std::string& /*formFiller*/) {}
+
+    // The lists opened last, the last first, to open again from a menu.
+    virtual void ShowRecentLists(const std::vector<std::string>& /*lists*/) {}
 
     // From the thread of the run or of the form's check: TakeNews is to be
     // called on the window's thread soon. It must not block.
@@ -124,9 +140,12 @@ public:
     ListSession(const ListSession&) = delete;
     ListSession& operator=(const ListSession&) = delete;
 
-    // Shows the saved choices, their defaults and the controls: once the
-    // window can show them.
+    // Shows the saved choices, their defaults, the recent lists that still
+    // exist and the controls: once the window can show them.
     void Begin();
+    // Opens the list opened last, when it still exists; at the start of a
+    // window given no list.
+    bool ReopenLastList();
 
     const std::vector<TableRow>& rows() const { return rows_; }
     // A run or a preview goes: nothing can be edited.
@@ -145,6 +164,9 @@ public:
     bool OpenList(const std::string& fileName);
     // True when a list was chosen and opened.
     bool ChooseList();
+    // Opens the recent list `index`; one that is gone leaves the recent lists.
+    bool OpenRecentList(std::size_t index);
+    const std::vector<std::string>& recentLists() const { return recentLists_; }
     // Adds the rows of cells copied from a spreadsheet; the first of them.
     std::optional<std::size_t> Paste(const std::string& cells);
     // Adds a row without names; its index.
@@ -155,6 +177,13 @@ public:
     void SetTicked(const std::vector<std::size_t>& indices, bool ticked);
     // Gives an editable cell the text typed.
     void EditCell(std::size_t row, std::size_t column, const std::string& text);
+    // Undoes the last edit of the rows (a removal, a cell typed, rows pasted
+    // or added), or does again the last one undone; another list opened
+    // forgets them. The row the window shows then, the first the edit put
+    // back or in (the first left, when it took rows out); none when there
+    // was nothing to undo or redo.
+    std::optional<std::size_t> Undo();
+    std::optional<std::size_t> Redo();
 
     // Choices.
     // After the form, the output folder, a pattern of names or the print
@@ -199,6 +228,22 @@ public:
 private:
     enum class RunKind { Certificates, Preview };
 
+    // An edit of the rows, as the rows it took out and those it put in, by
+    // their places in the table before and after it, and the list's columns
+    // around it.
+    struct RowsEdit {
+        std::vector<std::pair<std::size_t, TableRow>> removed;   // ascending
+        std::vector<std::pair<std::size_t, TableRow>> inserted;  // ascending
+        std::vector<std::string> titlesBefore;
+        std::vector<std::string> titlesAfter;
+    };
+    void Record(RowsEdit edit);
+    // Takes out `removed` and puts in `inserted` under the columns `titles`;
+    // the row to show.
+    std::size_t Replay(const std::vector<std::pair<std::size_t, TableRow>>& removed,
+                       const std::vector<std::pair<std::size_t, TableRow>>& inserted,
+                       const std::vector<std::string>& titles);
+
     ListSettings Choices() const;
     ControlsState Controls() const;
     void ShowDefaults();
@@ -241,8 +286,11 @@ private:
     std::optional<std::vector<std::string>> formFields_;     // its text fields, once read
     std::shared_ptr<const FormFonts> formFonts_;             // its fonts, once read
     std::string previewFolder_;
-    std::string doneFolder_;  // of the last run, when it made certificates
-    std::string printFile_;   // of the last run, when it made one; their folder when several
+    std::string doneFolder_;                // of the last run, when it made certificates
+    std::string printFile_;                 // of the last run, when it made one; their folder when several
+    std::vector<std::string> recentLists_;  // the last opened first
+    std::vector<RowsEdit> undone_;          // to undo, the last at the end
+    std::vector<RowsEdit> redone_;          // undone, to do again, the last undone at the end
 };
 
 }  // namespace tamsel

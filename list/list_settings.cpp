@@ -19,6 +19,8 @@ constexpr const char* kDateTextKey = "DateText";
 constexpr const char* kEditableKey = "Editable";
 constexpr const char* kFileNamesKey = "FileNames";
 constexpr const char* kPrintNameKey = "PrintName";
+// The recent lists' names, one a line: no file name holds a line break.
+constexpr const char* kRecentListsKey = "RecentLists";
 
 std::string Resolved(const std::string& chosen, const std::string& byDefault) {
     return chosen.find_first_not_of(' ') == std::string::npos ? byDefault : chosen;
@@ -113,6 +115,30 @@ void SaveSettings(SettingsStore& store, const ListSettings& settings) {
     store.WriteFlag(kEditableKey, settings.editable);
     store.WriteText(kFileNamesKey, settings.fileNames);
     store.WriteText(kPrintNameKey, settings.printName);
+}
+
+std::vector<std::string> LoadRecentLists(const SettingsStore& store) {
+    std::vector<std::string> lists;
+    const std::string kept = store.ReadText(kRecentListsKey).value_or("");
+    for (std::size_t start = 0; start < kept.size();) {
+        const std::size_t end = std::min(kept.find('\n', start), kept.size());
+        if (end > start && lists.size() < kRecentLists) lists.push_back(kept.substr(start, end - start));
+        start = end + 1;
+    }
+    return lists;
+}
+
+void SaveRecentLists(SettingsStore& store, const std::vector<std::string>& lists) {
+    std::string kept;
+    for (const std::string& list : lists) kept += (kept.empty() ? "" : "\n") + list;
+    store.WriteText(kRecentListsKey, kept);
+}
+
+std::vector<std::string> WithRecentList(std::vector<std::string> lists, const std::string& opened) {
+    std::erase(lists, opened);
+    lists.insert(lists.begin(), opened);
+    if (lists.size() > kRecentLists) lists.resize(kRecentLists);
+    return lists;
 }
 
 NameIsUnavailable UnavailableNames(const ListSettings& settings, const std::string& listFile,

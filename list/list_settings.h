@@ -61,6 +61,13 @@ public:
 ListSettings LoadSettings(const SettingsStore& store);
 void SaveSettings(SettingsStore& store, const ListSettings& settings);
 
+// The lists opened last, the last first, kept with the choices: a few.
+inline constexpr std::size_t kRecentLists = 5;
+std::vector<std::string> LoadRecentLists(const SettingsStore& store);
+void SaveRecentLists(SettingsStore& store, const std::vector<std::string>& lists);
+// `lists` with `opened` first, once, and no more than kRecentLists.
+std::vector<std::string> WithRecentList(std::vector<std::string> lists, const std::string& opened);
+
 // The names the certificates of a run with `settings` may not take in its
 // output folder, as the folder holds them now; none when it cannot be read
 // (the run will say why).

@@ -19,8 +19,16 @@ inline constexpr const char* kStatusTitle = "État";
 // The labels of the controls, from the top. "&" marks the letter that leads
 // to the control with Alt: one letter per control of the window.
 inline constexpr const char* kOpenListLabel = "Ouvrir une &liste…";
+inline constexpr const char* kRecentListsLabel = "Listes récen&tes";
+inline constexpr const char* kRecentListsTip = "Les dernières listes ouvertes ; la dernière se rouvre au démarrage";
 inline constexpr const char* kAddRowLabel = "A&jouter une ligne";
 inline constexpr const char* kRemoveRowsLabel = "&Supprimer";
+// Of the edits of the rows, with the keys that do the same in the table.
+inline constexpr const char* kUndoLabel = "Défaire (Ctrl+&Z)";
+inline constexpr const char* kUndoTip =
+    "Défait la dernière modification des lignes (suppression, saisie, collage, ajout)";
+inline constexpr const char* kRedoLabel = "Rétablir (Ctrl+&Y)";
+inline constexpr const char* kRedoTip = "Refait la modification défaite ; Ctrl+Maj+Z aussi";
 // It leads to the rows, and tells the keys that edit them.
 inline constexpr const char* kRowsLabel =
     "&Noms (F2 ou double-clic : modifier un nom, Espace : cocher, Inser : ajouter, Suppr : enlever, Ctrl+V : "
@@ -74,6 +82,13 @@ inline constexpr const char* kPrintNameTip =
 inline constexpr const char* kEditableTip =
     "Les diplômes gardent leurs champs : pdftk et d’autres outils peuvent les relire et les remplir à nouveau. "
     "Les lecteurs de PDF les montrent en lecture seule.";
+
+// The colour of a failed run's summary: a dark red, readable on the light
+// backgrounds of both systems.
+struct SummaryColour {
+    int red, green, blue;
+};
+inline constexpr SummaryColour kFailureColour = {0xB0, 0x00, 0x20};
 
 // Asked before a run is stopped: by Escape, and by closing the window.
 inline constexpr const char* kCancelQuestion = "Annuler la génération en cours ?";

@@ -39,3 +39,6 @@
 #define IDC_PRINT_NAME 1131          // the pattern of the print files' names
 #define IDC_PRINT_NAME_PREVIEW 1132  // the print files it gives
 #define IDC_FORM_SIGN 1151           // "Signer le formulaire…", beside the form
+#define IDC_UNDO 1133                // "Défaire", of the edits of the rows
+#define IDC_REDO 1134                // "Rétablir"
+#define IDC_RECENT_LISTS 1135        // "Listes récentes", a menu of them

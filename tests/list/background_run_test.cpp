@@ -101,7 +101,7 @@ TEST_F(ListInBackground, TellsEachRowsStartAndEndThenFinishes) {
     ASSERT_TRUE(run.result().ok()) << run.result().reason();
     EXPECT_EQ(run.result()->made, 5u);
     EXPECT_EQ(run.result()->rows[3].problem, "Error: Failed to open form data file");
-    EXPECT_EQ(RunSummary(run.result().value(), run.prepared()),
+    EXPECT_EQ(RunSummary(run.result().value(), run.prepared()).text,
               "5 diplômes créés dans « Diplômes », 1 en erreur.\nÀ imprimer : « Diplômes/tous.pdf » (5 pages).");
 }
 
@@ -124,7 +124,7 @@ TEST_F(ListInBackground, CancelLeavesOnlyCompleteCertificates) {
     EXPECT_TRUE(run.result()->interrupted);
     EXPECT_EQ(run.result()->made, 1u);
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"Nom0 Marie.pdf"});
-    EXPECT_EQ(RunSummary(run.result().value(), run.prepared()),
+    EXPECT_EQ(RunSummary(run.result().value(), run.prepared()).text,
               "1 diplôme créé dans « Diplômes ». Interrompu : 5 lignes n’ont pas été faites.");
 }
 
@@ -179,12 +179,20 @@ TEST(ListRunSummary, SaysWhatWasMadeAndWhatWasNot) {
     result.made = 1;
     result.rows[1].state = RowOutcome::State::Failed;
     result.rows[2].state = RowOutcome::State::Failed;
-    EXPECT_EQ(RunSummary(result, run), "1 diplôme créé dans « D », 2 en erreur.");
+    EXPECT_EQ(RunSummary(result, run).text, "1 diplôme créé dans « D », 2 en erreur.");
+    EXPECT_TRUE(RunSummary(result, run).failed);
+    // What was not made comes first, where the window shows it whatever its size.
     run.job.mergedName = "D/tous.pdf";
     result.merge = Problem{"Error: unable to write"};
     EXPECT_EQ(
-        RunSummary(result, run),
-        "1 diplôme créé dans « D », 2 en erreur.\nLe fichier à imprimer n’a pas été fait : Error: unable to write");
+        RunSummary(result, run).text,
+        "Le fichier à imprimer n’a pas été fait : Error: unable to write\n1 diplôme créé dans « D », 2 en erreur.");
+    result.rows.resize(1);
+    EXPECT_TRUE(RunSummary(result, run).failed);
+    result.merge = {};
+    result.merged = true;
+    result.printFiles = {PrintFile{"D/tous.pdf", 1, {}}};
+    EXPECT_FALSE(RunSummary(result, run).failed);
 }
 
 }  // namespace

@@ -74,11 +74,15 @@ public:
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override {
         progress = std::to_string(done) + "/" + std::to_string(total) + " " + text;
     }
-    void ShowSummary(const std::string& text) override { summary = text; }
+    void ShowSummary(const std::string& text, bool failed) override {
+        summary = text;
+        summaryFailed = failed;
+    }
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override {
         namesPreview = {fileNames, printFiles};
     }
     void ShowFieldUse(const std::string& text) override { fieldUse = text; }
+    void ShowRecentLists(const std::vector<std::string>& lists) override { recentLists = lists; }
     void ShowReport(const std::string& text) override { reports.push_back(text); }
     bool Asks(const std::string& question) override {
         questions.push_back(question);
@@ -133,8 +137,10 @@ public:
     ControlsState controls;
     std::string progress;
     std::string summary;
+    bool summaryFailed = false;
     std::pair<std::string, std::string> namesPreview;  // the file names, the print files
     std::string fieldUse;
+    std::vector<std::string> recentLists;
     std::vector<std::string> reports;
     std::deque<bool> answers;
     std::vector<std::string> questions;
@@ -307,15 +313,15 @@ TEST_F(ListSessionTest, TheWindowSaysWhichColumnFillsWhichFieldBeforeARun) {
     session.Begin();
     ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.fieldUse.empty(); }));
     EXPECT_EQ(view.fieldUse,
-              "Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date. Des champs du modèle ne sont "
+              "Champs remplis : le nom et le prénom, la date. Des champs du modèle ne sont "
               "remplis par aucune colonne, ils restent vides : « Classe » et « Mention ».");
     ASSERT_TRUE(session.OpenList("liste.csv"));
     EXPECT_EQ(view.fieldUse,
-              "Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date, Classe ← « classe ». Une colonne "
-              "ne nomme aucun champ du modèle, elle n’est pas imprimée : « INE ». Un champ du modèle n’est rempli "
-              "par aucune colonne, il reste vide : « Mention ».");
+              "Champs remplis : le nom et le prénom, la date, « classe ». Une colonne ne nomme aucun champ du "
+              "modèle, elle n’est pas imprimée : « INE ». Un champ du modèle n’est rempli par aucune colonne, il "
+              "reste vide : « Mention ».");
     session.Paste("Nom\tPrénom\tMention\nPetit\tLuc\tBien\n");
-    EXPECT_NE(view.fieldUse.find("Mention ← « Mention »"), std::string::npos) << view.fieldUse;
+    EXPECT_NE(view.fieldUse.find(", « Mention »."), std::string::npos) << view.fieldUse;
 
     // Another form typed is read in turn; one that will not do is said in
     // the line, and in a box only when it was chosen.
@@ -385,6 +391,99 @@ TEST_F(ListSessionTest, ThePatternsNameTheFilesAndThePrintFilesShownBeforeTheRun
     EXPECT_EQ(opened.back(), JoinPath(JoinPath(platform::WorkingFolder(), "Diplômes"), "Diplômes à imprimer.pdf"));
 }
 
+// Each edit of the rows is undone in turn, back to the list as opened, and
+// done again; a new edit forgets what was undone, another list all of it.
+TEST_F(ListSessionTest, EditsOfTheRowsAreUndoneAndDoneAgainInTurn) {
+    const auto names = [this] {
+        std::string text;
+        for (std::size_t i = 0; i < session.rows().size(); ++i) {
+            text += (i == 0 ? "" : ", ") + Cell(i, RowColumn::FamilyName) + " " + Cell(i, RowColumn::FirstName);
+        }
+        return text;
+    };
+    WriteFile("liste.csv", "Nom;Prénom\nDupont;Jean\nMartin;Léa\nPetit;Paul\n");
+    session.Begin();
+    ASSERT_TRUE(session.OpenList("liste.csv"));
+    EXPECT_FALSE(view.controls.undo || view.controls.redo);
+    EXPECT_FALSE(session.Undo());
+
+    session.RemoveRows({0, 2});
+    session.EditCell(0, session.ColumnOf(RowColumn::FirstName), "Léa");  // the same text: no edit
+    session.EditCell(0, session.ColumnOf(RowColumn::FirstName), "Zoé");
+    session.Paste("Nom\tPrénom\tClasse\nBlanc\tEva\t3B\n");
+    session.AddRow();
+    EXPECT_EQ(names(), "Martin Zoé, Blanc Eva,  ");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Classe", "Fichier", "État"}));
+    EXPECT_TRUE(view.controls.undo);
+
+    const std::vector<std::string> undone = {"Martin Zoé, Blanc Eva", "Martin Zoé", "Martin Léa",
+                                             "Dupont Jean, Martin Léa, Petit Paul"};
+    // Each shows the row it put back, or the first after those it took out.
+    const std::vector<std::size_t> shown = {1, 0, 0, 0};
+    for (std::size_t i = 0; i < undone.size(); ++i) {
+        EXPECT_EQ(session.Undo(), shown[i]);
+        EXPECT_EQ(names(), undone[i]);
+    }
+    EXPECT_FALSE(session.Undo());
+    EXPECT_FALSE(view.controls.undo);
+    EXPECT_TRUE(view.controls.redo);
+    // The rows come back as they were, and the pasted column went with its row.
+    EXPECT_EQ(Cell(2, RowColumn::Line), "4");
+    EXPECT_EQ(Cell(2, RowColumn::FileName), "Petit Paul.pdf");
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Fichier", "État"}));
+
+    ASSERT_TRUE(session.Redo());
+    ASSERT_TRUE(session.Redo());
+    ASSERT_TRUE(session.Redo());
+    EXPECT_EQ(names(), "Martin Zoé, Blanc Eva");
+    EXPECT_EQ(CellIn(session.rows()[1].cells, "Classe"), "3B");
+    session.RemoveRows({1});
+    EXPECT_FALSE(session.Redo()) << "a new edit forgets the edits undone";
+    EXPECT_FALSE(view.controls.redo);
+    ASSERT_TRUE(session.OpenList("liste.csv"));
+    EXPECT_FALSE(session.Undo()) << "another list forgets the edits of the rows before";
+}
+
+// The lists opened last are offered again, the last first, and the last is
+// reopened at the next start; one gone since leaves them without a word.
+TEST_F(ListSessionTest, TheRecentListsAreKeptAndTheLastReopened) {
+    const auto inWorkingFolder = [](const char* name) { return JoinPath(platform::WorkingFolder(), name); };
+    for (const char* name : {"a.csv", "b.csv", "c.csv", "d.csv", "e.csv", "f.csv"}) {
+        WriteFile(name, std::string("Nom;Prénom\nDupont;") + name + "\n");
+    }
+    session.Begin();
+    EXPECT_TRUE(view.recentLists.empty());
+    EXPECT_FALSE(session.ReopenLastList());
+    for (const char* name : {"a.csv", "b.csv", "c.csv", "d.csv", "e.csv", "f.csv", "c.csv"}) {
+        ASSERT_TRUE(session.OpenList(name));
+    }
+    EXPECT_FALSE(session.OpenList("absente.csv"));
+    const std::vector<std::string> recent = {inWorkingFolder("c.csv"), inWorkingFolder("f.csv"),
+                                             inWorkingFolder("e.csv"), inWorkingFolder("d.csv"),
+                                             inWorkingFolder("b.csv")};
+    EXPECT_EQ(view.recentLists, recent);
+    ASSERT_TRUE(session.OpenRecentList(3));
+    EXPECT_EQ(CellIn(session.rows()[0].cells, kFirstColumn), "d.csv");
+
+    std::filesystem::remove("f.csv");
+    FakeView next;
+    ListSession again(next, store, Services());
+    again.Begin();
+    EXPECT_EQ(next.recentLists, (std::vector<std::string>{inWorkingFolder("d.csv"), inWorkingFolder("c.csv"),
+                                                          inWorkingFolder("e.csv"), inWorkingFolder("b.csv")}));
+    EXPECT_EQ(LoadRecentLists(store), next.recentLists) << "the list gone is forgotten";
+    ASSERT_TRUE(again.ReopenLastList());
+    EXPECT_EQ(CellIn(again.rows()[0].cells, kFirstColumn), "d.csv");
+    EXPECT_TRUE(next.reports.empty());
+
+    // Chosen from the menu once gone, it is said so and leaves the menu.
+    std::filesystem::remove("e.csv");
+    EXPECT_FALSE(again.OpenRecentList(2));
+    EXPECT_EQ(next.reports.size(), 1u);
+    EXPECT_EQ(next.recentLists,
+              (std::vector<std::string>{inWorkingFolder("d.csv"), inWorkingFolder("c.csv"), inWorkingFolder("b.csv")}));
+}
+
 // Space on rows: unticks them when any is ticked, ticks them all otherwise.
 TEST_F(ListSessionTest, TogglingTicksUnticksAnyTickedElseTicksAll) {
     session.Paste("A\nB\nC\n");
@@ -425,6 +524,7 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_TRUE(view.controls.openFolder);
     EXPECT_TRUE(view.controls.openPrintFile);
     EXPECT_EQ(view.progress.substr(0, 4), "3/3 ");
+    EXPECT_TRUE(view.summaryFailed) << "a row failed: the window makes it stand out";
 
     MakeSlow("Dupont Marie");
     session.Generate();
@@ -448,6 +548,7 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_EQ(Statuses(), (std::vector<std::string>{"Annulé", "Annulé", "Annulé"}));
     EXPECT_TRUE(session.ProblemReport(1).empty());
     EXPECT_NE(view.summary.find("Interrompu : 3 lignes n’ont pas été faites."), std::string::npos) << view.summary;
+    EXPECT_FALSE(view.summaryFailed) << "stopped by the user, nothing failed";
     EXPECT_TRUE(view.controls.editing);
     EXPECT_FALSE(view.controls.openFolder) << "nothing was made there";
     EXPECT_TRUE(view.reports.empty());
@@ -718,6 +819,31 @@ TEST_F(ListSessionTest, TheListSampleIsTheFirstRowWithTheColumnsAndTheDateText) 
     EXPECT_EQ(Values(session.FirstRowSample()->fields(textFields)),
               Values(RowFields(table, first, DateFieldText("le {jour} {mois} {année}", platform::CurrentTime()))));
 }
+// The columns of a list with a class, fitted into rooms of several widths:
+// the line, the names, the class, the file name, the status.
+struct ColumnsFit {
+    const char* name;
+    int room;
+    std::vector<int> widths;
+};
+
+class FittedColumns : public testing::TestWithParam<ColumnsFit> {};
+
+TEST_P(FittedColumns, TheNamesAndTheFileTakeTheSpareAndGiveUpRoomFirst) {
+    const std::vector<ShownColumn> columns = {
+        {RowColumn::Line, kLineTitle, false},         {RowColumn::FamilyName, kFamilyColumn, true},
+        {RowColumn::FirstName, kFirstColumn, true},   {RowColumn::ListColumn, "Classe", true},
+        {RowColumn::FileName, kFileNameTitle, false}, {RowColumn::Status, kStatusTitle, false}};
+    EXPECT_EQ(FitColumnWidths(columns, {40, 60, 60, 50, 100, 80}, GetParam().room, 40), GetParam().widths);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListSession, FittedColumns,
+                         testing::Values(ColumnsFit{"AsNeeded", 390, {40, 60, 60, 50, 100, 80}},
+                                         ColumnsFit{"TheSpareToTheNamesAndTheFile", 451, {40, 80, 80, 50, 121, 80}},
+                                         ColumnsFit{
+                                             "TheNamesAndTheFileNarrowerTheStatusWhole", 330, {40, 48, 48, 50, 64, 80}},
+                                         ColumnsFit{"AllAtTheirLeastButTheLine", 200, {40, 40, 40, 40, 40, 40}}),
+                         [](const testing::TestParamInfo<ColumnsFit>& fit) { return std::string(fit.param.name); });
 
 }  // namespace
 }  // namespace tamsel

@@ -4,7 +4,9 @@
 # list's row, looks at the preview, names the file to print, starts the run
 # with Ctrl+Enter, lets the real pdftk make the certificates beside the list
 # and the file to print, opens the folder and the file to print with their
-# mnemonics and closes the window with Escape.
+# mnemonics and closes the window with Escape. A row removed by mistake
+# comes back with Ctrl+Z, and the program started again without a list
+# reopens the last one.
 # Screenshots go to the folder given.
 #     run_on_xvfb.sh list_keyboard_e2e.sh TAMSEL_LISTE LAUNCHER_DIR TEMPLATE SCREENSHOT_DIR
 set -euo pipefail
@@ -39,6 +41,11 @@ printf 'Nom\tPrénom\r\nLévy\tHélène\r\nDupont\tMarie\r\n' | xclip -selection
 xdotool key ctrl+v
 sleep 0.5
 shot pasted
+# Removed by mistake, back with Ctrl+Z: the run below makes three certificates.
+xdotool key Delete
+sleep 0.3
+xdotool key ctrl+z
+sleep 0.3
 
 # The preview of the first row, closed with Escape.
 xdotool key alt+a
@@ -84,4 +91,21 @@ kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Escape did not close the wind
 wait "$pid" || fail "TamselListe ended with status $?"
 grep -q '^Merged=true' "$work/config/Tamsel/TamselListe.conf" || fail "the choices were not kept"
 grep -q '^PrintName=Toute la classe.pdf' "$work/config/Tamsel/TamselListe.conf" || fail "the print file's name was not kept"
+
+# Started again without a list, it reopens the last: a run makes the file's
+# one row, and the print file has one page.
+(cd "$work/run" && PATH="$work/bin:$launcher:$PATH" XDG_CONFIG_HOME="$work/config" exec "$program") &
+pid=$!
+window="$(timeout 20 xdotool search --sync --name '^Tamsel .* liste$' | head -1)" || fail "the window did not appear again"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window did not take the focus again"
+sleep 1
+shot reopened
+xdotool key ctrl+Return
+for _ in $(seq 600); do [ "$(pdfinfo "$print" 2>/dev/null | sed -n 's/^Pages: *//p')" = 1 ] && break; sleep 0.1; done
+[ "$(pdfinfo "$print" | sed -n 's/^Pages: *//p')" = 1 ] || { shot not-reopened; fail "the last list was not reopened"; }
+sleep 0.5
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$pid" 2>/dev/null && { kill "$pid"; fail "Escape did not close the window again"; }
+wait "$pid" || fail "TamselListe ended with status $?"
 echo "list keyboard run passed"

@@ -10,6 +10,9 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QMenu>
+#include <QScrollBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -213,9 +216,7 @@ private slots:
         WriteFile("liste.csv", "Nom;Prénom;Classe\nDupont;Marie;3e B\nMartin;Paul;4e A\nPetit;Léa;3e B\n");
         auto window = Window();
         QVERIFY(window->OpenList("liste.csv"));
-        QTRY_COMPARE(
-            Shown(*window, "fieldUse"),
-            QString("Champs remplis : TextBox ← le nom et le prénom, TextBox1 ← la date, Classe ← « Classe »."));
+        QTRY_COMPARE(Shown(*window, "fieldUse"), QString("Champs remplis : le nom et le prénom, la date, « Classe »."));
         QCOMPARE(Shown(*window, "fileNamesPreview"), QString("Dupont Marie.pdf, Martin Paul.pdf, Petit Léa.pdf"));
         QCOMPARE(Shown(*window, "printFilesPreview"), QString("Diplômes à imprimer.pdf"));
         // What is typed is previewed as it is typed.
@@ -277,6 +278,66 @@ private slots:
             QVERIFY2(Child<QWidget>(*window, name)->height() >= 2 * line, name);
         }
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-smallest.png"));
+    }
+
+    // At the default size every column shows its title and cells whole, the
+    // names and the file name take the spare width and the status is in view;
+    // narrower, the names give up room first.
+    void fitsTheColumnsToTheirContentsWithinTheWindow() {
+        auto window = Window();
+        Paste(*window,
+              "Nom\tPrénom\tINE\tDate naissance\nLefebvre\tMarie-Claire\t070801234AB\t12/03/2012\n"
+              "Martin\tPaul\t070805678CD\t01/09/2011\n");
+        const auto* table = Child<QTableView>(*window, "rows");
+        const QHeaderView* header = table->horizontalHeader();
+        const int columns = table->model()->columnCount();
+        // What the column has beyond its longest text.
+        const auto room = [&](int column) {
+            int needed =
+                header->fontMetrics().horizontalAdvance(table->model()->headerData(column, Qt::Horizontal).toString());
+            for (int row = 0; row < 2; ++row) {
+                needed = std::max(needed, table->fontMetrics().horizontalAdvance(Cell(*window, row, column)));
+            }
+            return table->columnWidth(column) - needed;
+        };
+        const auto wholeShown = [&](int column) { return room(column) > 0; };
+        const auto statusEnd = [&] {
+            return table->columnViewportPosition(columns - 1) + table->columnWidth(columns - 1);
+        };
+        QTRY_VERIFY(statusEnd() <= table->viewport()->width());
+        for (int column = 0; column < columns; ++column) {
+            QVERIFY2(wholeShown(column), qPrintable(table->model()->headerData(column, Qt::Horizontal).toString()));
+        }
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-columns.png"));
+        const int ine = 3;
+        QVERIFY(room(kFamilyName) > room(ine) && room(columns - 2) > room(ine));  // the names, the file
+        window->resize(1, 1);
+        QTRY_VERIFY(statusEnd() <= table->viewport()->width());
+        QVERIFY(wholeShown(ine));
+        QTRY_VERIFY(!table->horizontalScrollBar()->isVisible());
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-columns-smallest.png"));
+    }
+
+    // Every line of a long summary is read, at the default size and the
+    // smallest, and a failure is red.
+    void showsEveryLineOfTheSummaryAndAFailureInRed() {
+        auto window = Window();
+        const QString summaryText = "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n" +
+                                    QString("Une colonne ne nomme aucun champ du modèle. ").repeated(6) +
+                                    "\nÀ imprimer : 0 fichier.\nLe dernier mot.";
+        tamsel::ListView& view = *window;
+        view.ShowSummary(summaryText.toStdString(), true);
+        const auto* summary = Child<QLabel>(*window, "summary");
+        const QColor text = summary->palette().color(QPalette::WindowText);
+        QVERIFY2(text.red() >= 0x80 && text.green() < 0x40 && text.blue() < 0x60, qPrintable(text.name()));
+        QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()));
+        QVERIFY(window->rect().contains(summary->geometry()));
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-window-failure.png"));
+        window->resize(1, 1);
+        QTRY_VERIFY(summary->height() >= summary->heightForWidth(summary->width()) &&
+                    window->rect().contains(summary->geometry()));
+        view.ShowSummary("1 diplôme créé.", false);
+        QCOMPARE(summary->palette().color(QPalette::WindowText), window->palette().color(QPalette::WindowText));
     }
 
     // Tab goes down the choices as they are read, and the letter of each
@@ -492,6 +553,26 @@ private slots:
         PressKey(Qt::Key_Delete);
         QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
 
+        // Undone and done again, by keys or buttons.
+        auto* undo = Child<QPushButton>(*window, "undo");
+        auto* redo = Child<QPushButton>(*window, "redo");
+        QVERIFY(undo->isEnabled() && !redo->isEnabled());
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Dupont|Marie", "Martin|Paule", "Petit|Léa"}));
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(Names(*window).last(), QString("Petit|"));  // its first name was typed
+        QVERIFY(redo->isEnabled());
+        PressKey(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Names(*window).last(), QString("Petit|Léa"));
+        PressKey(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
+        QVERIFY(!redo->isEnabled());
+        undo->click();
+        QCOMPARE(Names(*window).size(), 4);
+        redo->click();
+        QCOMPARE(Names(*window), (QStringList{"Dupont|Marie", "Petit|Léa"}));
+        table->setFocus();
+
         // In a field the same keys edit the field, not the rows.
         auto* date = Child<QLineEdit>(*window, "dateText");
         date->setFocus();
@@ -597,6 +678,7 @@ private slots:
         QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
         QCOMPARE(answerer.questions, QStringList{"Annuler la génération en cours ?"});
         QCOMPARE(answerer.answers, (QStringList{"&Oui", "&Non"}));
+        QCOMPARE(answerer.titles, QStringList{"Tamsel — liste"});
         QVERIFY(window->session().running());
         QVERIFY(window->isVisible());
         answerer.answer = QMessageBox::Yes;
@@ -650,6 +732,7 @@ private slots:
         const BoxAnswerer answerer;
         PressKey(Qt::Key_Return, Qt::ControlModifier);
         QCOMPARE(answerer.reports, QStringList{message});
+        QCOMPARE(answerer.titles, QStringList{"Tamsel — liste"});  // the window's, not the program file's
         QVERIFY(!window->session().running());
         QVERIFY(fake_->calls.empty());
     }
@@ -736,6 +819,33 @@ private slots:
         }
         auto window = Window();
         QCOMPARE(Child<QLineEdit>(*window, "dateText")->text(), QString("demain"));
+    }
+
+    // The lists opened last are in « Listes récentes », the last first; the
+    // program reopens the last at its start.
+    void offersTheRecentListsAndReopensTheLast() {
+        WriteFile("a.csv", "Nom;Prénom\nDupont;Marie\n");
+        WriteFile("b&c.csv", "Nom;Prénom\nMartin;Paul\n");
+        {
+            auto window = Window();
+            QVERIFY(!Child<QPushButton>(*window, "recentLists")->isEnabled());
+            QVERIFY(window->OpenList("a.csv"));
+            QVERIFY(window->OpenList("b&c.csv"));
+        }
+        auto window = Window();
+        auto* recent = Child<QPushButton>(*window, "recentLists");
+        QVERIFY(recent->isEnabled());
+        const QList<QAction*> actions = recent->menu()->actions();
+        QCOMPARE(actions.size(), 2);
+        const QString folder = Utf8(fs::current_path());
+        QCOMPARE(actions[0]->text(), "&1 b&&c.csv — " + folder);
+        QCOMPARE(actions[1]->text(), "&2 a.csv — " + folder);
+        QVERIFY(Names(*window).isEmpty());
+        QVERIFY(window->session().ReopenLastList());
+        QCOMPARE(Names(*window), QStringList{"Martin|Paul"});
+        recent->menu()->actions()[1]->trigger();  // the menu was made anew
+        QTRY_COMPARE(Names(*window), QStringList{"Dupont|Marie"});
+        QCOMPARE(recent->menu()->actions().first()->text(), "&1 a.csv — " + folder);
     }
 
     // The print file's name is asked only while one is made, its label

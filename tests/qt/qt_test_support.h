@@ -43,6 +43,7 @@ public:
             QWidget* modal = QApplication::activeModalWidget();
             if (auto* question = qobject_cast<QMessageBox*>(modal)) {
                 questions << question->text();
+                titles << question->windowTitle();
                 for (const QAbstractButton* button : question->buttons()) answers << button->text();
                 question->button(answer)->click();
             } else if (auto* chooser = qobject_cast<QFileDialog*>(modal)) {
@@ -61,6 +62,7 @@ public:
                 input->accept();
             } else if (auto* report = dynamic_cast<ReportBox*>(modal)) {
                 reports << report->text();
+                titles << report->windowTitle();
                 report->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
             }
         });
@@ -74,6 +76,7 @@ public:
     QStringList questions;
     QStringList answers;  // the buttons' texts
     QStringList reports;
+    QStringList titles;  // of the questions and the reports, in order
 
 private:
     QTimer timer_;

@@ -6,8 +6,9 @@
 # rows are unticked, one is added and typed in, Ctrl+Enter makes the ticked
 # rows, Alt+H opens the print file; then a slow row is ticked again, run, and
 # cancelled with Escape once the question is answered; Escape closes the
-# window and the choices stay in the registry. Keeps screenshots of the
-# window at each stage.
+# window and the choices stay in the registry; started again without a list,
+# it reopens the last one. The row added is removed by mistake and comes
+# back with Ctrl+Z. Keeps screenshots of the window at each stage.
 #     list_window_e2e.sh SESSION_DIRECTORY PACKAGE_ZIP FAKE_PDFTK_EXE SCREENSHOT_DIRECTORY
 set -euo pipefail
 session="$1" package="$2" fake_pdftk="$3" screenshots="$4"
@@ -51,6 +52,8 @@ xdotool key --delay 80 Tab
 xdotool type --delay 40 'Lea'
 shot nouvelle-ligne
 xdotool key --delay 80 Return
+# Removed by mistake, back with Ctrl+Z: it is made below.
+xdotool key --delay 80 Delete ctrl+z
 shot remplie
 xdotool key ctrl+Return
 folder="$work/Diplômes"
@@ -100,4 +103,23 @@ wait "$pid" || fail "TamselListe ended with status $?"
 pid=""
 wine reg query 'HKCU\Software\Tamsel\TamselListe' /v Merged </dev/null 2>/dev/null | grep -q '0x1' ||
     fail "the choices were not kept"
+
+# Started again without a list, it reopens the last: the preview of its
+# first row goes to the viewer.
+rm -f "$work/viewer.log"
+(cd "$work" && exec timeout 60 wine TamselListe.exe </dev/null >/dev/null 2>&1) &
+pid=$!
+window="$(wait_for_window ' liste$')" || fail "the window did not appear again"
+focus_window "$window" || fail "the window did not take the focus again"
+shot rouverte
+xdotool key alt+a
+for _ in $(seq 100); do [ -f "$work/viewer.log" ] && break; sleep 0.1; done
+grep -q 'apercu.*Dupont H' "$work/viewer.log" 2>/dev/null || { shot pas-rouverte; fail "the last list was not reopened"; }
+sleep 0.5
+focus_window "$window" || fail "the window did not take the focus back"
+xdotool key Escape
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "Escape did not close the window again"
+wait "$pid" || fail "TamselListe ended with status $?"
+pid=""
 echo "TamselListe keyboard run passed"

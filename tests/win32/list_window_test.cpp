@@ -167,6 +167,21 @@ bool IsGreyed(HWND window, int control) {
     return greyed;
 }
 
+// Whether the window draws `control` in red, as it does a failure.
+bool IsRed(HWND window, int control) {
+    const HDC drawing = GetDC(window);
+    SetTextColor(drawing, GetSysColor(COLOR_WINDOWTEXT));
+    SendMessageW(window, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(drawing),
+                 reinterpret_cast<LPARAM>(GetDlgItem(window, control)));
+    const COLORREF colour = GetTextColor(drawing);
+    ReleaseDC(window, drawing);
+    return GetRValue(colour) >= 0x80 && GetGValue(colour) < 0x40 && GetBValue(colour) < 0x60;
+}
+
+bool HasScrollBar(HWND window, int control) {
+    return (GetWindowLongW(GetDlgItem(window, control), GWL_STYLE) & WS_VSCROLL) != 0;
+}
+
 // Where Tab goes from `control`, while no run goes.
 std::vector<int> TabOrderFrom(HWND window, int control, std::size_t count) {
     std::vector<int> order;
@@ -375,6 +390,8 @@ TEST_F(ListWindow, OpensTheListOfTheCommandLineAndKeepsItsRowsWhenAnotherCannotB
                  }),
                  PressEscape()});
     ASSERT_EQ(session.boxes.size(), 3u);
+    // Under the window's title, not the program file's name.
+    EXPECT_EQ(session.captions, std::vector<std::wstring>(3, L"Tamsel — liste"));
     EXPECT_EQ(session.boxes[0], L"Impossible de lire la liste « absente.csv » : le fichier n’existe pas.");
     EXPECT_EQ(session.boxes[1], L"La liste « grande.csv » dépasse 16 Mio : ce n’est pas une liste de noms.");
     EXPECT_EQ(session.boxes[2].rfind(L"La liste « formulaire.pdf » n’a pas été lue : c’est un fichier PDF, sans doute "
@@ -529,8 +546,45 @@ TEST_F(ListWindow, UnticksAndRemovesRows) {
                  WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
                      EXPECT_EQ(Cell(w, 1, kFamily), L"Petit");
                      EXPECT_EQ(GetFocus(), Rows(w));
+                     EXPECT_TRUE(Enabled(w, IDC_UNDO));
+                     EXPECT_FALSE(Enabled(w, IDC_REDO));
+                     PressWithCtrl('Z');  // brings it back
                  }),
-                 PressEscape()});
+                 WaitUntil([](HWND w) { return RowCount(w) == 3; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 1, kFamily), L"Martin");
+                     EXPECT_TRUE(Enabled(w, IDC_REDO));
+                     PressWithCtrl('Y');  // removes it again
+                 }),
+                 WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
+                     EXPECT_FALSE(Enabled(w, IDC_REDO));
+                     SendDlgItemMessageW(w, IDC_UNDO, BM_CLICK, 0, 0);
+                 }),
+                 WaitUntil([](HWND w) { return RowCount(w) == 3; }), PressEscape()});
+}
+
+// Given no list, the window reopens the one opened last; the others are in
+// the menu of « Listes récentes », without the one gone since.
+TEST_F(ListWindow, ReopensTheLastListAndOffersTheRecentOnes) {
+    tamsel::test::WriteFile("a.csv", "Nom;Prénom\r\nDupont;Marie\r\n");
+    tamsel::test::WriteFile("b.csv", "Nom;Prénom\r\nMartin;Paul\r\n");
+    const std::string folder = tamsel::platform::WorkingFolder();
+    RegistrySettingsStore store;
+    tamsel::SaveRecentLists(store, {tamsel::JoinPath(folder, "b.csv"), tamsel::JoinPath(folder, "partie.csv"),
+                                    tamsel::JoinPath(folder, "a.csv")});
+    CListWindow window(Services());
+    session.Run(window, "",
+                {WaitUntil([](HWND w) { return RowCount(w) == 1; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, kFamily), L"Martin");
+                     EXPECT_TRUE(Enabled(w, IDC_RECENT_LISTS));
+                     // The keys wait for the menu, which reads them: its second list.
+                     PostMessageW(w, WM_COMMAND, IDC_RECENT_LISTS, 0);
+                     for (const int key : {VK_DOWN, VK_DOWN, VK_RETURN})
+                         PostMessageW(w, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
+                 }),
+                 WaitUntil([](HWND w) { return Cell(w, 0, kFamily) == L"Dupont"; }), PressEscape()});
+    EXPECT_EQ(tamsel::LoadRecentLists(store),
+              (std::vector<std::string>{tamsel::JoinPath(folder, "a.csv"), tamsel::JoinPath(folder, "b.csv")}));
+    EXPECT_TRUE(session.boxes.empty());
 }
 
 // The fields of the choices, each label's Alt key leading to its field.
@@ -613,8 +667,9 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
              EXPECT_EQ(ProgressPosition(w), 3);
              const std::string folder = tamsel::DefaultOutputFolder("");
              EXPECT_EQ(Narrow(Text(w, IDC_SUMMARY)),
-                       "2 diplômes créés dans « " + folder + " », 1 en erreur.\nÀ imprimer : « " +
+                       "2 diplômes créés dans « " + folder + " », 1 en erreur.\r\nÀ imprimer : « " +
                            tamsel::JoinPath(folder, tamsel::kMergedFileName) + " » (2 pages).");
+             EXPECT_TRUE(IsRed(w, IDC_SUMMARY)) << "a row failed";
              EXPECT_TRUE(Enabled(w, IDC_GENERATE));
              EXPECT_FALSE(Enabled(w, IDC_CANCEL_RUN));
              SendDlgItemMessageW(w, IDC_OPEN_FOLDER, BM_CLICK, 0, 0);
@@ -801,7 +856,7 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                      EXPECT_EQ(Text(w, IDC_FILE_NAMES_PREVIEW),
                                L"3B/Dupont Jean.pdf, 4A/Martin Léa.pdf, 3B/Petit Paul.pdf…");
                      EXPECT_EQ(Text(w, IDC_PRINT_NAME_PREVIEW), L"3B.pdf, 4A.pdf, 5C.pdf (3 fichiers)");
-                     EXPECT_NE(Text(w, IDC_FIELD_USE).find(L"Classe ← « Classe »"), std::wstring::npos)
+                     EXPECT_NE(Text(w, IDC_FIELD_USE).find(L"la date, « Classe »"), std::wstring::npos)
                          << Narrow(Text(w, IDC_FIELD_USE));
                      EXPECT_TRUE(IsGreyed(w, IDC_FILE_NAMES_PREVIEW));
                      EXPECT_TRUE(IsGreyed(w, IDC_PRINT_NAME_PREVIEW));
@@ -842,6 +897,115 @@ TEST_F(ListWindow, NamesTheCertificatesAndThePrintFilesByThePatternsTyped) {
                    PressEscape()});
 }
 
+// At the default size more than eight rows show, and the columns fit their
+// texts with « État » in view, the names and the file name taking the spare.
+TEST_F(ListWindow, OpensLargerThanItsSmallestWithTheColumnsFittedToTheirTexts) {
+    CListWindow window(Services());
+    const auto room = [](HWND w, int column) {
+        int needed = ListView_GetStringWidth(Rows(w), ColumnTitles(w)[static_cast<std::size_t>(column)].c_str());
+        for (int row = 0; row < RowCount(w); ++row) {
+            needed = std::max(needed, ListView_GetStringWidth(Rows(w), Cell(w, row, column).c_str()));
+        }
+        return ListView_GetColumnWidth(Rows(w), column) - needed;
+    };
+    const auto statusInView = [](HWND w) {
+        const int columns = static_cast<int>(ColumnTitles(w).size());
+        int end = 0;
+        for (int column = 0; column < columns; ++column) end += ListView_GetColumnWidth(Rows(w), column);
+        RECT client;
+        GetClientRect(Rows(w), &client);
+        return end <= client.right;
+    };
+    constexpr int kIne = 3;
+    session.Run(window, "",
+                {Paste(L"Nom\tPrénom\tINE\tDate naissance\nLefebvre\tMarie-Claire\t070801234AB\t12/03/2012\n"
+                       L"Martin\tPaul\t070805678CD\t01/09/2011\n",
+                       2),
+                 Do([&](HWND w) {
+                     EXPECT_GT(ListView_GetCountPerPage(Rows(w)), 8);
+                     EXPECT_TRUE(statusInView(w));
+                     for (int column = 0; column < static_cast<int>(ColumnTitles(w).size()); ++column) {
+                         EXPECT_GT(room(w, column), 0) << Narrow(ColumnTitles(w)[static_cast<std::size_t>(column)]);
+                     }
+                     EXPECT_GT(room(w, kFamily), room(w, kIne));
+                     EXPECT_GT(room(w, kIne + 2), room(w, kIne));  // the file name
+                     EXPECT_EQ(MisplacedControls(w), std::vector<std::wstring>{});
+                     EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "list-window-default"));
+                     SetWindowPos(w, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER);
+                 }),
+                 Do([&](HWND w) {
+                     EXPECT_TRUE(statusInView(w)) << "the names gave up room";
+                     EXPECT_GT(room(w, kIne), 0);
+                     EXPECT_EQ(CutTexts(w), std::vector<std::wstring>{});
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "list-window-smallest"));
+                 }),
+                 PressEscape()});
+}
+
+// Notes a visible tip window of the program in the pair's second.
+BOOL CALLBACK FindShownTip(HWND candidate, LPARAM data) {
+    auto& found = *reinterpret_cast<std::pair<HWND, HWND>*>(data);
+    wchar_t className[32] = L"";
+    GetClassNameW(candidate, className, 32);
+    if (lstrcmpiW(className, TOOLTIPS_CLASSW) != 0 || !IsWindowVisible(candidate)) return TRUE;
+    found.second = candidate;
+    return FALSE;
+}
+
+HWND ShownTip() {
+    std::pair<HWND, HWND> search{nullptr, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), FindShownTip, reinterpret_cast<LPARAM>(&search));
+    return search.second;
+}
+
+// The window opens under a pointer that rests on a control with a tip (the
+// date's, where the window opens on this display): no tip pops up until the
+// pointer moves.
+TEST_F(ListWindow, ShowsNoTipBeforeThePointerMoves) {
+    CListWindow window(Services());
+    int ticks = 0;
+    SetCursorPos(500, 494);
+    session.Run(window, "",
+                {Do([](HWND w) {
+                     POINT pointer;
+                     GetCursorPos(&pointer);
+                     EXPECT_EQ(WindowFromPoint(pointer), GetDlgItem(w, IDC_DATE_TEXT)) << "the test's premise";
+                 }),
+                 WaitUntil([&](HWND) { return ++ticks > 100; }),  // 1.5 s, past the tip's delay
+                 Do([](HWND) {
+                     EXPECT_EQ(ShownTip(), nullptr);
+                     SetCursorPos(520, 494);
+                 }),
+                 WaitUntil([](HWND) { return ShownTip() != nullptr; }), PressEscape()});
+}
+
+// Every line of the summary can be read, at the smallest size and larger:
+// a scroll bar comes with more lines than it shows, and goes with them.
+TEST_F(ListWindow, TheSummaryScrollsToItsLastLineAndAFailureIsRed) {
+    CListWindow window(Services());
+    tamsel::ListView& view = window;
+    const std::string lines =
+        "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n1 diplôme créé.\nUne colonne "
+        "ne nomme aucun champ.\nÀ imprimer : 0 fichier.\nLe dernier mot.";
+    session.Run(window, "",
+                {Do([&](HWND w) {
+                     EXPECT_FALSE(HasScrollBar(w, IDC_SUMMARY));
+                     view.ShowSummary(lines, true);
+                     EXPECT_TRUE(HasScrollBar(w, IDC_SUMMARY));
+                     EXPECT_TRUE(IsRed(w, IDC_SUMMARY));
+                     EXPECT_NE(Text(w, IDC_SUMMARY).find(L"\r\nLe dernier mot."), std::wstring::npos);
+                     ShowWindow(w, SW_MAXIMIZE);
+                 }),
+                 Do([&](HWND w) {
+                     EXPECT_TRUE(HasScrollBar(w, IDC_SUMMARY)) << "a maximised window shows no more lines";
+                     view.ShowSummary("1 diplôme créé.", false);
+                     EXPECT_FALSE(HasScrollBar(w, IDC_SUMMARY));
+                     EXPECT_FALSE(IsRed(w, IDC_SUMMARY));
+                 }),
+                 PressEscape()});
+}
+
 // The patterns of names share what the window gains with what they give.
 // The display is 768 pixels high: the window gains less in height.
 TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
@@ -849,7 +1013,8 @@ TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRig
     RECT rows{}, browse{}, generate{}, summary{}, pattern{}, given{};
     CListWindow window(Services());
     session.Run(window, "",
-                {Do([&](HWND w) {
+                {// From the smallest size, the template's.
+                 Do([](HWND w) { SetWindowPos(w, nullptr, 0, 0, 1, 1, SWP_NOMOVE | SWP_NOZORDER); }), Do([&](HWND w) {
                      rows = PlaceOf(w, IDC_LIST_ROWS);
                      browse = PlaceOf(w, IDC_FORM_BROWSE);
                      generate = PlaceOf(w, IDC_GENERATE);

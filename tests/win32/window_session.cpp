@@ -57,6 +57,7 @@ void WindowSession::Tick() {
             return;
         }
         boxes.push_back(Text(GetDlgItem(box, 0xFFFF)));
+        captions.push_back(Text(box));
         const int answer = answers.empty() ? IDOK : answers.front();
         if (!answers.empty()) answers.pop_front();
         PostMessageW(box, WM_COMMAND, static_cast<WPARAM>(answer), 0);

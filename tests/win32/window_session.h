@@ -29,10 +29,11 @@ public:
     // ends, fails the test and is closed.
     int Play(std::function<HWND()> window, std::function<int()> run, std::vector<Step> steps);
 
-    std::deque<int> answers;          // IDYES, IDNO, IDOK
-    std::vector<std::wstring> boxes;  // the texts of the message boxes, in order
-    std::wstring chosenFile;          // what a file chooser is given
-    int tickLimit = 2000;             // 30 s: a session never hangs the test program
+    std::deque<int> answers;             // IDYES, IDNO, IDOK
+    std::vector<std::wstring> boxes;     // the texts of the message boxes, in order
+    std::vector<std::wstring> captions;  // and their titles
+    std::wstring chosenFile;             // what a file chooser is given
+    int tickLimit = 2000;                // 30 s: a session never hangs the test program
     // How a window that outlived its steps is closed: a modal one is ended.
     std::function<void(HWND)> close = [](HWND window) { DestroyWindow(window); };
     // True for a window the window opens that the steps drive too (a window

@@ -16,6 +16,7 @@
 #include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
@@ -23,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -88,12 +90,18 @@ void OnKeys(QWidget* widget, const QList<QKeySequence>& keys, Qt::ShortcutContex
     }
 }
 
-// The table, which says how to fill it while it is empty.
+// The table, which says how to fill it while it is empty, and tells when
+// its width changed.
 class RowsView : public QTableView {
 public:
     using QTableView::QTableView;
+    std::function<void()> resized;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableView::resizeEvent(event);
+        if (resized) resized();
+    }
     void paintEvent(QPaintEvent* event) override {
         QTableView::paintEvent(event);
         if (model()->rowCount() > 0) return;
@@ -137,10 +145,17 @@ ListWindow::~ListWindow() { delete m_table; }
 void ListWindow::BuildControls() {
     auto* open = Button(this, "open", tamsel::kOpenListLabel);
     open->setToolTip(QStringLiteral("Ctrl+O ; une liste peut aussi être déposée sur la fenêtre"));
+    m_recentLists = Button(this, "recentLists", tamsel::kRecentListsLabel);
+    m_recentLists->setToolTip(QString::fromUtf8(tamsel::kRecentListsTip));
+    m_recentLists->setMenu(new QMenu(m_recentLists));
     auto* add = Button(this, "add", tamsel::kAddRowLabel);
     add->setToolTip(QStringLiteral("Inser dans le tableau"));
     auto* remove = Button(this, "remove", tamsel::kRemoveRowsLabel);
     remove->setToolTip(QStringLiteral("Suppr dans le tableau"));
+    m_undo = Button(this, "undo", tamsel::kUndoLabel);
+    m_undo->setToolTip(QString::fromUtf8(tamsel::kUndoTip));
+    m_redo = Button(this, "redo", tamsel::kRedoLabel);
+    m_redo->setToolTip(QString::fromUtf8(tamsel::kRedoTip));
 
     BuildTable();
 
@@ -180,7 +195,7 @@ void ListWindow::BuildControls() {
     m_openPrintFile = Button(this, "openPrintFile", tamsel::kOpenPrintFileLabel);
 
     auto* rowButtons = new QHBoxLayout;
-    for (QWidget* button : {open, add, remove}) rowButtons->addWidget(button);
+    for (QWidget* button : {open, m_recentLists, add, remove, m_undo, m_redo}) rowButtons->addWidget(button);
     rowButtons->addStretch();
 
     auto* choices = new QFormLayout;
@@ -239,6 +254,8 @@ void ListWindow::BuildControls() {
     connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
     connect(remove, &QPushButton::clicked, this, [this] { m_session.RemoveRows(SelectedRows()); });
+    connect(m_undo, &QPushButton::clicked, this, [this] { ShowRow(m_session.Undo()); });
+    connect(m_redo, &QPushButton::clicked, this, [this] { ShowRow(m_session.Redo()); });
     connect(browseForm, &QPushButton::clicked, this, [this] { m_session.ChooseForm(); });
     connect(fromDesign, &QPushButton::clicked, this, [this] { m_session.CreateFromDesign(); });
     connect(signForm, &QPushButton::clicked, this, [this] { m_session.SignForm(); });
@@ -276,6 +293,7 @@ void ListWindow::BuildTable() {
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
     m_table->horizontalHeader()->setStretchLastSection(true);
+    static_cast<RowsView*>(m_table)->resized = [this] { SizeColumns(); };
     SizeColumns();
     // The status shows the first line of what went wrong; Enter or a
     // double-click on it shows the whole.
@@ -286,28 +304,36 @@ void ListWindow::BuildTable() {
     });
 }
 
-// In average letters, by kind; the status takes the rest.
+// To their titles and first rows, within the table's width: a text longer
+// than forty letters is read in its tip or its box.
 void ListWindow::SizeColumns() {
-    const int letter = fontMetrics().averageCharWidth();
+    const QFontMetrics metrics = m_table->fontMetrics();
+    const int letter = metrics.averageCharWidth();
+    const int padding = 2 * m_table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_table) + letter * 2;
+    const QFontMetrics titleMetrics = m_table->horizontalHeader()->fontMetrics();
     const std::vector<tamsel::ShownColumn>& columns = m_session.columns();
+    const std::size_t rows = std::min(m_session.rows().size(), tamsel::kMeasuredRows);
+    std::vector<int> needed;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        int letters = 14;  // a class, a grade, a date
-        switch (columns[i].kind) {
-            case RowColumn::Line: letters = 9; break;
-            case RowColumn::FamilyName: letters = 20; break;
-            case RowColumn::FirstName: letters = 18; break;
-            case RowColumn::FileName: letters = 30; break;
-            case RowColumn::ListColumn:
-            case RowColumn::Status: break;
+        // The tick's box beside the line, the sort of the header beside a title.
+        int width = titleMetrics.horizontalAdvance(Text(columns[i].title)) + 2 * letter;
+        if (columns[i].kind == RowColumn::Line) {
+            width += m_table->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, m_table);
         }
-        m_table->setColumnWidth(static_cast<int>(i), letters * letter);
+        for (std::size_t row = 0; row < rows; ++row) {
+            width = std::max(width, metrics.horizontalAdvance(Text(m_session.CellText(row, i))) + padding);
+        }
+        needed.push_back(std::min(width, 40 * letter));
     }
+    const std::vector<int> widths =
+        tamsel::FitColumnWidths(columns, std::move(needed), m_table->viewport()->width(), 8 * letter);
+    for (std::size_t i = 0; i < widths.size(); ++i) m_table->setColumnWidth(static_cast<int>(i), widths[i]);
 }
 
+// The columns fit the rows again when rows came or went: not as a name is
+// typed, which would move them under the user's eyes.
 void ListWindow::EndRowsReset() {
     m_model->EndReset();
-    if (!m_columnsReset) return;
-    m_columnsReset = false;
     SizeColumns();
 }
 
@@ -323,6 +349,16 @@ void ListWindow::BindKeys() {
     OnKeys(m_table, {QKeySequence::Delete}, Qt::WidgetShortcut, [this] { m_session.RemoveRows(SelectedRows()); });
     OnKeys(m_table, {QKeySequence(Qt::Key_Space)}, Qt::WidgetShortcut,
            [this] { m_session.ToggleTicks(SelectedRows()); });
+    OnKeys(m_table, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, Qt::WidgetShortcut, [this] { ShowRow(m_session.Undo()); });
+    OnKeys(m_table, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+           Qt::WidgetShortcut, [this] { ShowRow(m_session.Redo()); });
+}
+
+// The row an undo or a redo put back becomes the current one.
+void ListWindow::ShowRow(std::optional<std::size_t> row) {
+    if (!row) return;
+    m_table->setCurrentIndex(m_model->index(static_cast<int>(*row), m_model->ColumnOf(RowColumn::FamilyName)));
+    m_table->scrollTo(m_table->currentIndex());
 }
 
 void ListWindow::PasteCells() {
@@ -444,6 +480,9 @@ void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     for (QWidget* control : m_editing) control->setEnabled(state.editing);
     m_editingAllowed = state.editing;
     EnablePrintName();
+    m_recentLists->setEnabled(state.editing && !m_recentLists->menu()->isEmpty());
+    m_undo->setEnabled(state.undo);
+    m_redo->setEnabled(state.redo);
     m_cancel->setEnabled(state.cancel);
     m_openFolder->setEnabled(state.openFolder);
     m_openPrintFile->setEnabled(state.openPrintFile);
@@ -456,7 +495,15 @@ void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::st
     m_progress->setFormat(Text(text).replace(u'%', QStringLiteral("%%")));
 }
 
-void ListWindow::ShowSummary(const std::string& text) { m_summary->setText(Text(text)); }
+// A failure in red: the user must not take the run for done.
+void ListWindow::ShowSummary(const std::string& text, bool failed) {
+    SizeColumns();  // to the statuses the run gave
+    QPalette colours = palette();
+    const tamsel::SummaryColour red = tamsel::kFailureColour;
+    if (failed) colours.setColor(QPalette::WindowText, QColor(red.red, red.green, red.blue));
+    m_summary->setPalette(colours);
+    m_summary->setText(Text(text));
+}
 
 void ListWindow::ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) {
     m_fileNamesPreview->setText(Text(fileNames));
@@ -465,10 +512,30 @@ void ListWindow::ShowNamesPreview(const std::string& fileNames, const std::strin
 
 void ListWindow::ShowFieldUse(const std::string& text) { m_fieldUse->setText(Text(text)); }
 
-void ListWindow::ShowReport(const std::string& text) { ::ShowReport(this, text); }
+// Each by its name, then its folder: the name is what the user looks for.
+void ListWindow::ShowRecentLists(const std::vector<std::string>& lists) {
+    QMenu* menu = m_recentLists->menu();
+    menu->clear();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        const QString name =
+            Text(tamsel::FileNameOf(lists[i])) + QStringLiteral(" — ") + Text(tamsel::FolderOf(lists[i]));
+        // An "&" of a name is no mnemonic; the number is.
+        QString text = QStringLiteral("&%1 %2").arg(i + 1).arg(QString(name).replace(u'&', QStringLiteral("&&")));
+        // Once the menu is closed: opening a list makes the menu anew, its
+        // actions too.
+        menu->addAction(text, this, [this, i] {
+            QMetaObject::invokeMethod(
+                this, [this, i] { m_session.OpenRecentList(i); }, Qt::QueuedConnection);
+        });
+    }
+    m_recentLists->setEnabled(m_editingAllowed && !lists.empty());
+}
+
+// Under the window's own title, which names it better than the program's file.
+void ListWindow::ShowReport(const std::string& text) { ::ShowReport(this, text, windowTitle()); }
 
 bool ListWindow::Asks(const std::string& question) {
-    return QMessageBox::question(this, ApplicationCaption(), Text(question), QMessageBox::Yes | QMessageBox::No,
+    return QMessageBox::question(this, windowTitle(), Text(question), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 

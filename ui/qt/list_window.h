@@ -48,6 +48,7 @@ private:
     void SizeColumns();
     void BindKeys();
     void PasteCells();
+    void ShowRow(std::optional<std::size_t> row);
     void AddRow();
     std::vector<std::size_t> SelectedRows() const;
     // The print file's name is chosen only when one is made.
@@ -60,18 +61,21 @@ private:
     void ShowDefaults(const std::string& formName, const std::string& outputFolder) override;
     // The model tells the table.
     void BeginRowsReset() override { m_model->BeginReset(); }
-    void ColumnsReset() override { m_columnsReset = true; }
-    // The columns are sized again when they are others, not when rows go.
+    // The columns are fitted again to the rows come or gone.
     void EndRowsReset() override;
     void BeginRowsAppend(std::size_t first, std::size_t count) override { m_model->BeginAppend(first, count); }
-    void EndRowsAppend() override { m_model->EndAppend(); }
+    void EndRowsAppend() override {
+        m_model->EndAppend();
+        SizeColumns();
+    }
     void RowsChanged(std::size_t first, std::size_t last) override { m_model->Changed(first, last); }
     void CommitEdit() override;
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
-    void ShowSummary(const std::string& text) override;
+    void ShowSummary(const std::string& text, bool failed) override;
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
     void ShowFieldUse(const std::string& text) override;
+    void ShowRecentLists(const std::vector<std::string>& lists) override;
     void ShowReport(const std::string& text) override;
     bool Asks(const std::string& question) override;
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override;
@@ -98,12 +102,14 @@ private:
     QCheckBox* m_editable;
     std::vector<QWidget*> m_editing;  // disabled while a run goes
     bool m_editingAllowed = true;
+    QPushButton* m_recentLists;
+    QPushButton* m_undo;
+    QPushButton* m_redo;
     QPushButton* m_cancel;
     QProgressBar* m_progress;
     QLabel* m_summary;
     QPushButton* m_openFolder;
     QPushButton* m_openPrintFile;
     QPointer<QDialog> m_previewDialog;
-    bool m_columnsReset = false;  // within a reset of the rows
     QPointer<QWidget> m_designWindow;
 };

@@ -23,10 +23,10 @@ bool IsCopy(QEvent* event) {
 
 }  // namespace
 
-ReportBox::ReportBox(QWidget* parent, const QString& text)
+ReportBox::ReportBox(QWidget* parent, const QString& text, const QString& caption)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       m_text(text) {
-    setWindowTitle(ApplicationCaption());
+    setWindowTitle(caption.isEmpty() ? ApplicationCaption() : caption);
     auto* layout = new QGridLayout(this);
 
     auto* icon = new QLabel(this);
@@ -79,7 +79,7 @@ bool ReportBox::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
-void ShowReport(QWidget* parent, const std::string& utf8) {
-    ReportBox box(parent, QString::fromStdString(utf8));
+void ShowReport(QWidget* parent, const std::string& utf8, const QString& caption) {
+    ReportBox box(parent, QString::fromStdString(utf8), caption);
     box.exec();
 }

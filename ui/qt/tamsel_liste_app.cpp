@@ -24,6 +24,8 @@ int main(int argc, char** argv) {
         // Once shown, so that a message about the file has its window.
         const QString list = QString::fromLocal8Bit(argv[1]);
         QTimer::singleShot(0, &window, [&window, list] { window.OpenList(list); });
+    } else {
+        QTimer::singleShot(0, &window, [&window] { window.session().ReopenLastList(); });
     }
     return QApplication::exec();
 }

@@ -43,8 +43,11 @@ struct ControlLabel {
 };
 constexpr ControlLabel kLabels[] = {
     {IDC_OPEN_LIST, tamsel::kOpenListLabel},
+    {IDC_RECENT_LISTS, tamsel::kRecentListsLabel},
     {IDC_ADD_ROW, tamsel::kAddRowLabel},
     {IDC_REMOVE_ROW, tamsel::kRemoveRowsLabel},
+    {IDC_UNDO, tamsel::kUndoLabel},
+    {IDC_REDO, tamsel::kRedoLabel},
     {IDC_ROWS_LABEL, tamsel::kRowsLabel},
     {IDC_FORM_LABEL, tamsel::kFormLabel},
     {IDC_FORM_BROWSE, tamsel::kBrowseFormLabel},
@@ -132,10 +135,11 @@ int CListWindow::Run(const std::string& listFile, int show) {
     }
     m_accelerators = LoadAcceleratorsW(instance, MAKEINTRESOURCEW(IDR_LIST_ACCELERATORS));
     ShowWindow(m_hWnd, show);
-    if (!listFile.empty() && m_session.OpenList(listFile)) Select(0);
+    if (listFile.empty() ? m_session.ReopenLastList() : m_session.OpenList(listFile)) Select(0);
     MSG message;
     // Until the window's end posts the quit message.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_MOUSEMOVE) ReleaseTips();
         // Ctrl+Enter and Ctrl+O before the dialog's own keys, from any control.
         if (m_hWnd != nullptr && TranslateAcceleratorW(m_hWnd, m_accelerators, &message)) continue;
         if (m_hWnd != nullptr && IsDialogMessageW(m_hWnd, &message)) continue;
@@ -159,7 +163,8 @@ INT_PTR CListWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lParam)); return FALSE;
         case WM_SIZE:
             m_layout.Apply(m_hWnd);
-            FitStatusColumn(List());
+            FitColumns(List(), m_session);
+            FitSummaryScrollBar();
             return TRUE;
         case WM_GETMINMAXINFO:
             reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = m_layout.SmallestWindow();
@@ -193,19 +198,74 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameTip);
     AddTip(m_hWnd, IDC_FORM_DESIGN, tamsel::kFromDesignTip);
     AddTip(m_hWnd, IDC_FORM_SIGN, tamsel::kSignFormTip);
+    AddTip(m_hWnd, IDC_RECENT_LISTS, tamsel::kRecentListsTip);
+    AddTip(m_hWnd, IDC_UNDO, tamsel::kUndoTip);
+    AddTip(m_hWnd, IDC_REDO, tamsel::kRedoTip);
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
     m_printNamePreviewTip = AddTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, "");
     m_fieldUseTip = AddTip(m_hWnd, IDC_FIELD_USE, "");
+    HoldTips();
     m_session.Begin();
     m_layout.Capture(
         m_hWnd, IDC_LIST_ROWS,
         {IDC_FORM, IDC_FIELD_USE, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
         {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_FORM_SIGN, IDC_OUTPUT_BROWSE},
         {{IDC_FILE_NAMES, IDC_FILE_NAMES_PREVIEW}, {IDC_PRINT_NAME, IDC_PRINT_NAME_PREVIEW}});
-    FitStatusColumn(List());
+    OpenAtDefaultSize();
+    FitColumns(List(), m_session);
     // The rows have the focus, so that Ctrl+V pastes right away.
     SetFocus(List());
     return FALSE;
+}
+
+// The template is the smallest window, whose rows show eight names: the
+// window opens wider and higher, as the work area allows, for a class's
+// rows and their columns.
+void CListWindow::OpenAtDefaultSize() {
+    RECT more{0, 0, 120, 130};  // in dialog units: about ten rows more
+    MapDialogRect(m_hWnd, &more);
+    RECT frame;
+    GetWindowRect(m_hWnd, &frame);
+    MONITORINFO screen{};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &screen);
+    const RECT& work = screen.rcWork;
+    const LONG width = std::min(frame.right - frame.left + more.right, work.right - work.left);
+    const LONG height = std::min(frame.bottom - frame.top + more.bottom, work.bottom - work.top);
+    SetWindowPos(m_hWnd, nullptr, std::clamp(frame.left, work.left, work.right - width),
+                 std::clamp(frame.top, work.top, work.bottom - height), width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Wine moves the pointer over the window as it shows it: a tip would pop up
+// on its own at the start, over the controls. The tips wait for the user's
+// first move.
+void CListWindow::HoldTips() {
+    GetCursorPos(&m_pointerAtStart);
+    m_tipsHeld = true;
+    ActivateTips(false);
+}
+
+void CListWindow::ReleaseTips() {
+    POINT pointer;
+    if (!m_tipsHeld || !GetCursorPos(&pointer) ||
+        (pointer.x == m_pointerAtStart.x && pointer.y == m_pointerAtStart.y)) {
+        return;
+    }
+    m_tipsHeld = false;
+    ActivateTips(true);
+}
+
+// The tip windows the dialog owns, and the rows' own.
+void CListWindow::ActivateTips(bool active) const {
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window != nullptr;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (GetWindow(window, GW_OWNER) == m_hWnd) {
+            wchar_t className[32] = L"";
+            GetClassNameW(window, className, 32);
+            if (lstrcmpiW(className, TOOLTIPS_CLASSW) == 0) SendMessageW(window, TTM_ACTIVATE, active, 0);
+        }
+    }
+    if (const HWND rowsTip = ListView_GetToolTips(List())) SendMessageW(rowsTip, TTM_ACTIVATE, active, 0);
 }
 
 HWND CListWindow::List() const { return GetDlgItem(m_hWnd, IDC_LIST_ROWS); }
@@ -231,6 +291,9 @@ void CListWindow::OnCommand(int id) {
             if (!m_session.rows().empty()) Select(std::min(row, static_cast<int>(m_session.rows().size()) - 1));
             break;
         }
+        case IDC_RECENT_LISTS: ChooseRecentList(); break;
+        case IDC_UNDO: ShowRow(m_session.Undo()); break;
+        case IDC_REDO: ShowRow(m_session.Redo()); break;
         case IDC_MERGED:
             FollowMerged();
             m_session.ChoicesEdited();
@@ -282,8 +345,11 @@ void CListWindow::OnNotify(const NMHDR& header) {
 
 void CListWindow::OnListKey(WORD key) {
     const int row = SelectedRow();
-    if (GetKeyState(VK_CONTROL) < 0 && key == 'V') {
+    const bool control = GetKeyState(VK_CONTROL) < 0;
+    if (control && key == 'V') {
         if (const auto first = m_session.Paste(ClipboardText(m_hWnd))) Select(static_cast<int>(*first));
+    } else if (control && (key == 'Z' || key == 'Y')) {
+        ShowRow((key == 'Y' || GetKeyState(VK_SHIFT) < 0) ? m_session.Redo() : m_session.Undo());
     } else if (key == VK_INSERT || key == VK_DELETE) {
         OnCommand(key == VK_INSERT ? IDC_ADD_ROW : IDC_REMOVE_ROW);
     } else if (key == VK_SPACE && IsRow(row)) {
@@ -300,10 +366,18 @@ void CListWindow::FollowMerged() {
                  IsWindowEnabled(GetDlgItem(m_hWnd, IDC_MERGED)) && IsTicked(m_hWnd, IDC_MERGED));
 }
 
-// The previews are a secondary text, greyed on the dialog's own background.
+// The previews are a secondary text, greyed on the dialog's own background;
+// a failed run's summary is red.
 INT_PTR CListWindow::ColourStatic(HDC drawing, HWND control) const {
-    if (!Holds(kNamesPreviews, GetDlgCtrlID(control))) return FALSE;
-    SetTextColor(drawing, GetSysColor(COLOR_GRAYTEXT));
+    const int id = GetDlgCtrlID(control);
+    if (id == IDC_SUMMARY && m_summaryFailed) {
+        const tamsel::SummaryColour red = tamsel::kFailureColour;
+        SetTextColor(drawing, RGB(red.red, red.green, red.blue));
+    } else if (Holds(kNamesPreviews, id)) {
+        SetTextColor(drawing, GetSysColor(COLOR_GRAYTEXT));
+    } else {
+        return FALSE;
+    }
     SetBkColor(drawing, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
 }
@@ -361,6 +435,11 @@ void CListWindow::Select(int index) {
     ListView_SetItemState(List(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetItemState(List(), index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_EnsureVisible(List(), index, FALSE);
+}
+
+// The row an undo or a redo put back is selected.
+void CListWindow::ShowRow(std::optional<std::size_t> row) {
+    if (row && IsRow(static_cast<int>(*row))) Select(static_cast<int>(*row));
 }
 
 int CListWindow::SelectedRow() const { return ListView_GetNextItem(List(), -1, LVNI_SELECTED); }
@@ -421,7 +500,7 @@ void CListWindow::ColumnsReset() {
 
 void CListWindow::EndRowsReset() {
     ListView_SetItemCountEx(List(), static_cast<int>(m_session.rows().size()), LVSICF_NOSCROLL);
-    FitStatusColumn(List());  // a vertical scroll bar may have come or gone
+    FitColumns(List(), m_session);  // to the rows, and a vertical scroll bar may have come or gone
     InvalidateRect(List(), nullptr, FALSE);
 }
 
@@ -433,9 +512,17 @@ void CListWindow::ShowControls(const tamsel::ControlsState& state) {
     // keyboard would reach nothing.
     if (!state.editing && focus != List()) SetFocus(state.cancel ? cancel : List());
     if (state.editing && focus == cancel) SetFocus(List());
+    if ((focus == GetDlgItem(m_hWnd, IDC_UNDO) && !state.undo) ||
+        (focus == GetDlgItem(m_hWnd, IDC_REDO) && !state.redo)) {
+        SetFocus(List());
+    }
     EnableWindow(cancel, state.cancel);
     for (const int id : kEditingControls) EnableWindow(GetDlgItem(m_hWnd, id), state.editing);
     FollowMerged();
+    m_editingAllowed = state.editing;
+    EnableWindow(GetDlgItem(m_hWnd, IDC_RECENT_LISTS), state.editing && !m_session.recentLists().empty());
+    EnableWindow(GetDlgItem(m_hWnd, IDC_UNDO), state.undo);
+    EnableWindow(GetDlgItem(m_hWnd, IDC_REDO), state.redo);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_FOLDER), state.openFolder);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_PRINT), state.openPrintFile);
 }
@@ -446,7 +533,31 @@ void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::s
     ShowText(m_hWnd, IDC_PROGRESS_TEXT, text);
 }
 
-void CListWindow::ShowSummary(const std::string& text) { ShowText(m_hWnd, IDC_SUMMARY, text); }
+// Every line can be read: the scroll bar comes when they are more than the
+// summary's height shows.
+void CListWindow::ShowSummary(const std::string& text, bool failed) {
+    FitColumns(List(), m_session);  // to the statuses the run gave
+    m_summaryFailed = failed;
+    const HWND summary = GetDlgItem(m_hWnd, IDC_SUMMARY);
+    std::wstring lines;
+    for (const wchar_t unit : Widen(text)) lines += unit == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, unit);
+    SetWindowTextW(summary, lines.c_str());
+    FitSummaryScrollBar();
+}
+
+void CListWindow::FitSummaryScrollBar() const {
+    const HWND summary = GetDlgItem(m_hWnd, IDC_SUMMARY);
+    RECT room;
+    GetClientRect(summary, &room);
+    const HDC drawing = GetDC(summary);
+    const HGDIOBJ font = SelectObject(drawing, reinterpret_cast<HGDIOBJ>(SendMessageW(summary, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(drawing, &metrics);
+    SelectObject(drawing, font);
+    ReleaseDC(summary, drawing);
+    const auto lines = SendMessageW(summary, EM_GETLINECOUNT, 0, 0);
+    ShowScrollBar(summary, SB_VERT, lines * metrics.tmHeight > room.bottom);
+}
 
 void CListWindow::ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) {
     ShowTextAndTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, m_fileNamesPreviewTip, fileNames);
@@ -454,6 +565,30 @@ void CListWindow::ShowNamesPreview(const std::string& fileNames, const std::stri
 }
 
 void CListWindow::ShowFieldUse(const std::string& text) { ShowTextAndTip(m_hWnd, IDC_FIELD_USE, m_fieldUseTip, text); }
+
+void CListWindow::ShowRecentLists(const std::vector<std::string>& lists) {
+    EnableWindow(GetDlgItem(m_hWnd, IDC_RECENT_LISTS), m_editingAllowed && !lists.empty());
+}
+
+// Each by its name, then its folder: the name is what the user looks for.
+// The number leads to it; an "&" of a name is no mnemonic.
+void CListWindow::ChooseRecentList() {
+    const std::vector<std::string>& lists = m_session.recentLists();
+    if (lists.empty()) return;
+    const HMENU menu = CreatePopupMenu();
+    for (std::size_t i = 0; i < lists.size(); ++i) {
+        std::wstring name = Widen(tamsel::FileNameOf(lists[i]) + " — " + tamsel::FolderOf(lists[i]));
+        std::wstring text = L"&" + std::to_wstring(i + 1) + L" ";
+        for (const wchar_t unit : name) text += unit == L'&' ? std::wstring(L"&&") : std::wstring(1, unit);
+        AppendMenuW(menu, MF_STRING, i + 1, text.c_str());
+    }
+    RECT button;
+    GetWindowRect(GetDlgItem(m_hWnd, IDC_RECENT_LISTS), &button);
+    const auto chosen = static_cast<std::size_t>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                                button.left, button.bottom, 0, m_hWnd, nullptr));
+    DestroyMenu(menu);
+    if (chosen > 0 && m_session.OpenRecentList(chosen - 1)) Select(0);
+}
 
 void CListWindow::OpenDesignWindow(const std::string& design, const std::string& formFiller) {
     const tamsel::ListSessionServices& services = m_session.services();
@@ -464,6 +599,6 @@ void CListWindow::OpenDesignWindow(const std::string& design, const std::string&
 }
 
 bool CListWindow::Asks(const std::string& question) {
-    return MessageBoxW(m_hWnd, Widen(question).c_str(), ApplicationCaption().c_str(),
+    return MessageBoxW(m_hWnd, Widen(question).c_str(), WindowText(m_hWnd).c_str(),
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }

@@ -18,6 +18,7 @@
 #include "ui/win32/list_settings_store.h"
 #include "ui/win32/report_box.h"
 #include "ui/win32/sheet_chooser.h"
+#include "ui/win32/window_text.h"
 
 // The window posts itself this when the session has news.
 inline constexpr UINT kSessionNewsMessage = WM_APP + 1;
@@ -40,11 +41,16 @@ private:
     friend INT_PTR CALLBACK DialogProcedure<CListWindow>(HWND, UINT, WPARAM, LPARAM);
     INT_PTR OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL OnInitDialog();
+    void OpenAtDefaultSize();
+    void HoldTips();
+    void ReleaseTips();
+    void ActivateTips(bool active) const;
     void OnCommand(int id);
     void OnNotify(const NMHDR& header);
     void OnListKey(WORD key);
     void OnDropFiles(HDROP drop);
     void FollowMerged();
+    void FitSummaryScrollBar() const;
     INT_PTR ColourStatic(HDC drawing, HWND control) const;
     bool OnActivate(WPARAM wParam);
     void GiveRowText(NMLVDISPINFOW& request) const;
@@ -54,6 +60,7 @@ private:
     HWND List() const;
     bool IsRow(int index) const;
     void Select(int index);
+    void ShowRow(std::optional<std::size_t> row);
     int SelectedRow() const;  // -1 when none
     int FocusedRow() const;   // -1 when none
     void EditCell(int index, int column);
@@ -74,10 +81,14 @@ private:
     void CommitEdit() override { m_editor.Commit(); }
     void ShowControls(const tamsel::ControlsState& state) override;
     void ShowProgress(std::size_t done, std::size_t total, const std::string& text) override;
-    void ShowSummary(const std::string& text) override;
+    void ShowSummary(const std::string& text, bool failed) override;
     void ShowNamesPreview(const std::string& fileNames, const std::string& printFiles) override;
     void ShowFieldUse(const std::string& text) override;
-    void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text); }
+    void ShowRecentLists(const std::vector<std::string>& lists) override;
+    // The menu of the recent lists, under their button.
+    void ChooseRecentList();
+    // Under the window's own title, which names it better than the program's file.
+    void ShowReport(const std::string& text) override { ::ShowReport(m_hWnd, text, WindowText(m_hWnd)); }
     bool Asks(const std::string& question) override;
     std::optional<std::string> ChooseFile(tamsel::FileKind kind, const std::string& folder) override {
         return ::ChooseFile(m_hWnd, kind, folder);
@@ -97,6 +108,10 @@ private:
     AnchoredLayout m_layout;
     CellEditor m_editor;
     bool m_focusBackToRows = false;  // the editor closed as the window went inactive
+    bool m_summaryFailed = false;    // the summary is drawn in red
+    bool m_editingAllowed = true;    // no run goes
+    bool m_tipsHeld = false;         // until the pointer leaves where it was at the start
+    POINT m_pointerAtStart{};
     HACCEL m_accelerators = nullptr;
     // The tips of the texts the session writes, made with the window.
     HWND m_fileNamesPreviewTip = nullptr;

@@ -137,17 +137,23 @@ void FitAndLayOut(HWND box) {
                std::max<LONG>(client.bottom - 3 * margin - units.bottom, 0), FALSE);
 }
 
+// What the scrolling box shows; `text` has CR LF line breaks.
+struct ScrollingReport {
+    const std::wstring& text;
+    const std::wstring& caption;
+};
+
 INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG: {
-            SetWindowTextW(box, ApplicationCaption().c_str());
+            const auto& report = *reinterpret_cast<const ScrollingReport*>(lParam);
+            SetWindowTextW(box, report.caption.c_str());
             SendDlgItemMessageW(box, kIconId, STM_SETICON,
                                 reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_EXCLAMATION)), 0);
             FitAndLayOut(box);
             const HWND text = GetDlgItem(box, kTextId);
             SendMessageW(text, EM_SETLIMITTEXT, 0, 0);  // no limit
-            const auto& whole = *reinterpret_cast<const std::wstring*>(lParam);
-            SetWindowTextW(text, WithLongRunsBroken(whole, Columns(text)).c_str());
+            SetWindowTextW(text, WithLongRunsBroken(report.text, Columns(text)).c_str());
             SetFocus(GetDlgItem(box, IDOK));
             return FALSE;  // the focus is set
         }
@@ -158,8 +164,7 @@ INT_PTR CALLBACK ReportBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-// `text` has CR LF line breaks.
-void ShowScrollingBox(HWND owner, const std::wstring& text) {
+void ShowScrollingBox(HWND owner, const ScrollingReport& report) {
     // 320 × 200 dialog units: a text area of about seventy columns and twenty
     // lines, less where the work area is smaller.
     DialogTemplate dialog(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 320, 200, 3);
@@ -169,18 +174,19 @@ void ShowScrollingBox(HWND owner, const std::wstring& text) {
         7, 278, 165, kTextId, kEditClass);
     dialog.AddItem(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 263, 179, 50, 14, IDOK, kButtonClass, L"OK");
     DialogBoxIndirectParamW(GetModuleHandleW(nullptr), dialog.Get(), owner, ReportBoxProc,
-                            reinterpret_cast<LPARAM>(&text));
+                            reinterpret_cast<LPARAM>(&report));
 }
 
 }  // namespace
 
-void ShowReport(HWND owner, const std::string& utf8) {
+void ShowReport(HWND owner, const std::string& utf8, const std::wstring& caption) {
     DropPendingInput();
     const std::wstring text = WithCrLf(Widen(utf8));
+    const std::wstring title = caption.empty() ? ApplicationCaption() : caption;
     const CopyShortcut copy(text);
     if (tamsel::FitsPlainMessageBox(utf8)) {
-        MessageBoxW(owner, text.c_str(), ApplicationCaption().c_str(), MB_OK | MB_ICONEXCLAMATION);
+        MessageBoxW(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONEXCLAMATION);
     } else {
-        ShowScrollingBox(owner, text);
+        ShowScrollingBox(owner, {text, title});
     }
 }

@@ -71,15 +71,29 @@ void ShowColumns(HWND list, const std::vector<tamsel::ShownColumn>& columns) {
     }
 }
 
-void FitStatusColumn(HWND list) {
+// A text longer than forty letters is read in the row's tip or its box.
+void FitColumns(HWND list, const tamsel::ListSession& session) {
+    const std::vector<tamsel::ShownColumn>& columns = session.columns();
+    if (Header_GetItemCount(ListView_GetHeader(list)) != static_cast<int>(columns.size())) return;
+    RECT unit{0, 0, 4, 8};  // one average character, in dialog units
+    MapDialogRect(GetParent(list), &unit);
+    const int letter = unit.right;
+    const int padding = 2 * letter;  // the margins the list view keeps around a text
+    const std::size_t rows = std::min(session.rows().size(), tamsel::kMeasuredRows);
+    std::vector<int> needed;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        int width = ListView_GetStringWidth(list, Widen(columns[i].title).c_str()) + padding;
+        for (std::size_t row = 0; row < rows; ++row) {
+            width = std::max(width, ListView_GetStringWidth(list, Widen(session.CellText(row, i)).c_str()) + padding);
+        }
+        // The tick's box beside the line.
+        if (columns[i].kind == tamsel::RowColumn::Line) width += GetSystemMetrics(SM_CXSMICON) + letter;
+        needed.push_back(std::min(width, 40 * letter));
+    }
     RECT client;
     GetClientRect(list, &client);
-    int rest = client.right;
-    const int status = Header_GetItemCount(ListView_GetHeader(list)) - 1;
-    if (status < 0) return;
-    for (int column = 0; column < status; ++column) rest -= ListView_GetColumnWidth(list, column);
-    const int narrowest = ListView_GetStringWidth(list, L"Ligne illisible") + 12;
-    ListView_SetColumnWidth(list, status, std::max(rest, narrowest));
+    const std::vector<int> widths = tamsel::FitColumnWidths(columns, std::move(needed), client.right, 8 * letter);
+    for (std::size_t i = 0; i < widths.size(); ++i) ListView_SetColumnWidth(list, static_cast<int>(i), widths[i]);
 }
 
 UINT TickState(bool ticked) { return INDEXTOSTATEIMAGEMASK(ticked ? 2u : 1u); }

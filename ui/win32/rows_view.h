@@ -17,9 +17,9 @@ HIMAGELIST SetUpRowsView(HWND list);
 // Gives `list` the columns `columns` in place of those it had.
 void ShowColumns(HWND list, const std::vector<tamsel::ShownColumn>& columns);
 
-// Gives the last column, the status, what the others leave of the list's
-// width.
-void FitStatusColumn(HWND list);
+// Fits the columns of `list` to their titles and the first rows of
+// `session` within its width (FitColumnWidths).
+void FitColumns(HWND list, const tamsel::ListSession& session);
 
 // The state image of a row: a ticked or an empty box.
 UINT TickState(bool ticked);
