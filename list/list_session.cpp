@@ -11,6 +11,7 @@
 #include "list/list_options.h"
 #include "list/print_check.h"
 #include "list/progress_report.h"
+#include "list/shipped_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
@@ -61,6 +62,8 @@ ListSessionServices SystemSessionServices() {
     services.runTool = FormFillerRunner();
     services.findProgram = platform::FindProgram;
     services.openDocument = platform::OpenWithDefaultViewer;
+    services.print = platform::PrintDocuments;
+    services.exampleList = ExampleListFile();
     services.jobs = DefaultJobs(std::thread::hardware_concurrency());
     return services;
 }
@@ -138,6 +141,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     ShowDefaults();
     ShowFieldUse();
     if (!read->sheet.empty()) view_.ShowSummary(SheetReadText(read.value()));
+    view_.ShowControls(Controls());  // the example is no longer offered
     return true;
 }
 
@@ -167,6 +171,12 @@ std::optional<std::size_t> ListSession::AddRow() {
 
 std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const std::vector<std::string>& titles) {
     if (rows.empty()) return std::nullopt;
+    const std::size_t first = AppendRows(std::move(rows), titles);
+    if (first == 0) view_.ShowControls(Controls());  // the example is no longer offered
+    return first;
+}
+
+std::size_t ListSession::AppendRows(std::vector<TableRow> rows, const std::vector<std::string>& titles) {
     const std::size_t first = rows_.size();
     std::vector<std::string> shownTitles = ListColumnTitles();
     const std::size_t shownBefore = shownTitles.size();
@@ -417,8 +427,8 @@ void ListSession::ShowFieldUse() {
 // --- Runs ---
 
 ControlsState ListSession::Controls() const {
-    if (running()) return {false, !run_->cancelling(), false, false};
-    return {true, false, !doneFolder_.empty(), !printFile_.empty()};
+    if (running()) return {false, !run_->cancelling(), false, false, false};
+    return {true, false, !doneFolder_.empty(), !printFile_.empty(), rows_.empty() && services_.exampleList};
 }
 
 void ListSession::Generate() {
@@ -441,6 +451,7 @@ void ListSession::Generate() {
     view_.RowsChanged(run.tableRows.front(), run.tableRows.back());
     doneFolder_.clear();
     printFile_.clear();
+    printFiles_.clear();
     view_.ShowSummary("");
     Start(std::move(run), RunKind::Certificates);
 }
@@ -540,6 +551,7 @@ void ListSession::Finish() {
     if (result.merged && !result.printFiles.empty()) {
         printFile_ = result.printFiles.size() == 1 ? result.printFiles.front().name
                                                    : FolderOfPrintFiles(result.printFiles, prepared.job.outputFolder);
+        for (const PrintFile& print : result.printFiles) printFiles_.push_back(print.name);
     }
     view_.ShowSummary(RunSummary(result, prepared));
     view_.ShowControls(Controls());
@@ -586,6 +598,22 @@ void ListSession::OpenFolder() const {
 
 void ListSession::OpenPrintFile() const {
     if (!running() && !printFile_.empty()) services_.openDocument(printFile_);
+}
+
+void ListSession::Print() const {
+    if (!running() && !printFiles_.empty()) view_.ShowReport(PrintFiles(printFiles_, services_.print).text);
+}
+
+void ListSession::OpenGuide() const {
+    if (const std::optional<std::string> guide = GuideFile()) {
+        services_.openDocument(*guide);
+    } else {
+        view_.ShowReport(GuideMissingMessage());
+    }
+}
+
+void ListSession::OpenExample() {
+    if (services_.exampleList) OpenList(*services_.exampleList);
 }
 
 // --- The end ---

@@ -198,6 +198,23 @@ std::string WorkingFolder();
 // returns without waiting for the viewer. Failures are not reported.
 void OpenWithDefaultViewer(const std::string& document);
 
+// --- Printer ---
+
+// What became of documents sent to the printer: `printer` names the queue
+// that took them (empty when the system does not say which), or `problem`
+// says in French why nothing was sent.
+struct PrintOutcome {
+    bool sent = false;
+    std::string printer;
+    std::string problem;
+};
+
+// Sends the PDF `documents` to the default printer and returns once the
+// system took them, without waiting for the paper: Linux hands them to
+// CUPS's `lp` for the default queue; Windows asks the program that prints
+// PDF files (the shell's "print" verb) for each.
+PrintOutcome PrintDocuments(const std::vector<std::string>& documents);
+
 // --- Local time ---
 
 struct CalendarTime {

@@ -1,0 +1,33 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/platform.h"
+#include "platform/win32/win32_support.h"
+
+namespace tamsel::platform {
+
+// Each document goes to the program registered to print PDF files, which
+// prints on the default printer; Windows does not say which.
+PrintOutcome PrintDocuments(const std::vector<std::string>& documents) {
+    for (const std::string& document : documents) {
+        const std::wstring file = Widen(document);
+        SHELLEXECUTEINFOW print{};
+        print.cbSize = sizeof print;
+        print.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+        print.lpVerb = L"print";
+        print.lpFile = file.c_str();
+        print.nShow = SW_SHOWMINNOACTIVE;
+        if (ShellExecuteExW(&print)) continue;
+        const DWORD error = GetLastError();
+        if (error == ERROR_NO_ASSOCIATION) {
+            return {false, "",
+                    "aucun programme de cet ordinateur n’imprime les fichiers PDF ; installez un lecteur de PDF qui "
+                    "imprime (Adobe Acrobat Reader, SumatraPDF…), ou ouvrez le fichier et imprimez-le depuis votre "
+                    "lecteur"};
+        }
+        return {false, "", DescribeWindowsError(error, file)};
+    }
+    return {true, "", ""};
+}
+
+}  // namespace tamsel::platform
