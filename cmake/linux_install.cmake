@@ -36,6 +36,9 @@ foreach(size 16 32 48)
   tamsel_install(FILES res/icons/tamsel-${size}.png share/icons/hicolor/${size}x${size}/apps RENAME tamsel.png)
 endforeach()
 tamsel_install(FILES LICENSE share/doc/tamsel RENAME copyright)
+# The list programs open these from /usr/lib/tamsel (list/shipped_files.h).
+tamsel_install(FILES ${TAMSEL_GUIDE} share/doc/tamsel)
+tamsel_install(FILES ${TAMSEL_EXAMPLE_LIST} share/tamsel)
 
 option(TAMSEL_DEBIAN_PACKAGE "Build the Debian package" ON)
 if(NOT TAMSEL_DEBIAN_PACKAGE)
@@ -91,7 +94,7 @@ add_custom_command(OUTPUT ${TAMSEL_DEBIAN_PACKAGE_FILE}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${staging}/usr --strip
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake -D CPACK_INSTALL_CMAKE_PROJECTS=
     "-D CPACK_INSTALLED_DIRECTORIES=${staging};."
-  DEPENDS ${TAMSEL_COMMANDS} ${installed_files} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  DEPENDS ${TAMSEL_COMMANDS} guide ${installed_files} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)
 add_custom_target(debian_package ALL DEPENDS ${TAMSEL_DEBIAN_PACKAGE_FILE})

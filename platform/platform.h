@@ -187,6 +187,10 @@ ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<
 // folder, then the working directory, then each folder of PATH (the order
 // Windows uses). No value when it is nowhere.
 std::optional<std::string> FindProgram(const std::string& name);
+// Where the user of this system gets the form filler and where it goes, in
+// French sentences: Debian's package pdftk-java on Linux, PDFtk Server from
+// the page the installer gives on Windows.
+std::string FormFillerAdvice();
 // The folder that holds the running program, and the working directory (for
 // messages); empty when the system does not say.
 std::string ProgramFolder();

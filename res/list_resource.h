@@ -4,7 +4,7 @@
 #pragma once
 
 #define IDD_LIST_WINDOW 200        // the window's template
-#define IDR_LIST_ACCELERATORS 201  // Ctrl+Enter and Ctrl+O
+#define IDR_LIST_ACCELERATORS 201  // Ctrl+Enter, Ctrl+O, Ctrl+P and F1
 
 #define IDC_LIST_ROWS 1100      // the rows' list view
 #define IDC_OPEN_LIST 1101      // "Ouvrir une liste…"
@@ -38,3 +38,6 @@
 #define IDC_PRINT_NAME_LABEL 1130    // "Fichier à imprimer :"
 #define IDC_PRINT_NAME 1131          // the pattern of the print files' names
 #define IDC_PRINT_NAME_PREVIEW 1132  // the print files it gives
+#define IDC_PRINT 1190               // "Imprimer", beside "Ouvrir le fichier à imprimer"
+#define IDC_GUIDE 1191               // "Aide": the guide
+#define IDC_EXAMPLE 1192             // "Essayer l’exemple", while there are no rows

@@ -1,6 +1,7 @@
 ; The Windows installer of Tamsel, made by makensis from the windows build:
 ;     makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DPROGRAM_DIR=FOLDER_OF_THE_EXE_FILES
-;              -DFORM=diplome.pdf -DICON=tamsel.ico -DOUTPUT=INSTALLER.exe tamsel.nsi
+;              -DFORM=diplome.pdf -DICON=tamsel.ico -DPDFTK_PAGE=https://... -DGUIDE=guide.html
+;              -DEXAMPLE_LIST=exemple-classe.csv -DOUTPUT=INSTALLER.exe tamsel.nsi
 ; It installs for the user who runs it, without elevation: run as an
 ; administrator, the shortcuts and the user's form would land in the
 ; administrator's profile. Tamsel reads and writes only its working folder,
@@ -27,7 +28,6 @@ SetCompressor /SOLID lzma
 !define UNINSTALLER "desinstaller.exe"
 !define NEW_FORM "diplome (nouveau).pdf"
 !define PUBLISHER "Les développeurs de Tamsel"
-!define PDFTK_PAGE "https://www.pdflabs.com/tools/pdftk-server/"
 !define DEFAULT_FOLDER "$LOCALAPPDATA\Programs\Tamsel"
 ; The registry value that holds the size and CRC-32 of the form installed.
 !define FORM_PRINT "FormPrint"
@@ -71,13 +71,15 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, licence MIT"
 
 ; What the program folder receives, and the uninstaller removes: the
-; programs and the form as shipped.
+; programs, the form as shipped, the guide and the example list.
 !macro ForEachProgramFile action
   !insertmacro ${action} "${PROGRAM_DIR}/Tamsel.exe" "Tamsel.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/TamselListe.exe" "TamselListe.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/tamsel-liste.exe" "tamsel-liste.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/tamsel-modele.exe" "tamsel-modele.exe"
   !insertmacro ${action} "${FORM}" "diplome.pdf"
+  !insertmacro ${action} "${GUIDE}" "guide.html"
+  !insertmacro ${action} "${EXAMPLE_LIST}" "exemple-classe.csv"
 !macroend
 !macro InstallFile source name
   File "/oname=${name}" "${source}"
@@ -100,6 +102,7 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, lic
   !insertmacro ${action} "Invite de commandes Tamsel" "$SYSDIR\cmd.exe" \
     '/k set "PATH=$INSTDIR;%PATH%" && echo Pour faire les diplômes d’une liste : tamsel-liste.exe classe.csv (toutes les options : tamsel-liste.exe --help)' \
     "Une invite de commandes où tamsel-liste.exe fait les diplômes d’une liste"
+  !insertmacro ${action} "Guide de Tamsel" "$INSTDIR\guide.html" "" "Le guide de l’utilisateur de Tamsel"
   !insertmacro ${action} "Désinstaller" "$INSTDIR\${UNINSTALLER}" "" "Désinstaller Tamsel"
 !macroend
 !macro CreateShortcut name target arguments description
@@ -285,8 +288,32 @@ Function FormFillerPage
   Pop $1
   ${NSD_CreateLink} 0 80u 100% 12u "${PDFTK_PAGE}"
   Pop $1
+  Call LinkColour
+  SetCtlColors $1 $0 transparent
   ${NSD_OnClick} $1 OpenPdftkPage
   nsDialogs::Show
+FunctionEnd
+
+; The system's colour of links (COLOR_HOTLIGHT, 0x00BBGGRR) in $0, as
+; SetCtlColors takes it: RRGGBB.
+Function LinkColour
+  Push $1
+  Push $2
+  Push $3
+  System::Call 'user32::GetSysColor(i 26) i .r1'
+  IntOp $2 $1 & 0xFF
+  IntFmt $0 "%02X" $2
+  IntOp $2 $1 >> 8
+  IntOp $2 $2 & 0xFF
+  IntFmt $3 "%02X" $2
+  StrCpy $0 "$0$3"
+  IntOp $2 $1 >> 16
+  IntOp $2 $2 & 0xFF
+  IntFmt $3 "%02X" $2
+  StrCpy $0 "$0$3"
+  Pop $3
+  Pop $2
+  Pop $1
 FunctionEnd
 
 Function OpenPdftkPage
@@ -356,6 +383,13 @@ Section
     ${EndIf}
   ${Else}
     CopyFiles /SILENT "$INSTDIR\diplome.pdf" "${WORK_FOLDER}\diplome.pdf"
+  ${EndIf}
+
+  ; The form filler may have come since its page: the end page says if not.
+  Call FindFormFiller
+  ${If} $0 == ""
+    StrCpy $FinishText "$FinishText$\r$\n$\r$\npdftk.exe est toujours introuvable : sans lui, Tamsel ne peut pas \
+      remplir de diplôme. Installez PDFtk Server depuis ${PDFTK_PAGE}, ou copiez pdftk.exe dans $INSTDIR."
   ${EndIf}
 
   ; A shortcut starts in the output folder of the moment.

@@ -141,6 +141,9 @@ void ListWindow::BuildControls() {
     add->setToolTip(QStringLiteral("Inser dans le tableau"));
     auto* remove = Button(this, "remove", tamsel::kRemoveRowsLabel);
     remove->setToolTip(QStringLiteral("Suppr dans le tableau"));
+    m_example = Button(this, "example", tamsel::kExampleLabel);
+    m_example->setToolTip(QString::fromUtf8(tamsel::kExampleTip));
+    m_example->hide();
 
     BuildTable();
 
@@ -176,10 +179,17 @@ void ListWindow::BuildControls() {
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_openFolder = Button(this, "openFolder", tamsel::kOpenFolderLabel);
     m_openPrintFile = Button(this, "openPrintFile", tamsel::kOpenPrintFileLabel);
+    m_print = Button(this, "print", tamsel::kPrintLabel);
+    m_print->setShortcut(QKeySequence::Print);
+    m_print->setToolTip(QString::fromUtf8(tamsel::kPrintTip));
+    auto* guide = Button(this, "guide", tamsel::kGuideLabel);
+    guide->setShortcut(QKeySequence::HelpContents);
+    guide->setToolTip(QString::fromUtf8(tamsel::kGuideTip));
 
     auto* rowButtons = new QHBoxLayout;
-    for (QWidget* button : {open, add, remove}) rowButtons->addWidget(button);
+    for (QWidget* button : {open, add, remove, m_example}) rowButtons->addWidget(button);
     rowButtons->addStretch();
+    rowButtons->addWidget(guide);
 
     auto* choices = new QFormLayout;
     const auto withButton = [](QWidget* field, QWidget* button) {
@@ -218,6 +228,7 @@ void ListWindow::BuildControls() {
     endButtons->addStretch();
     endButtons->addWidget(m_openFolder);
     endButtons->addWidget(m_openPrintFile);
+    endButtons->addWidget(m_print);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rowButtons);
@@ -252,6 +263,9 @@ void ListWindow::BuildControls() {
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_session.Cancel(); });
     connect(m_openFolder, &QPushButton::clicked, this, [this] { m_session.OpenFolder(); });
     connect(m_openPrintFile, &QPushButton::clicked, this, [this] { m_session.OpenPrintFile(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { m_session.Print(); });
+    connect(guide, &QPushButton::clicked, this, [this] { m_session.OpenGuide(); });
+    connect(m_example, &QPushButton::clicked, this, [this] { m_session.OpenExample(); });
 
     BindKeys();
 
@@ -443,6 +457,8 @@ void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     m_cancel->setEnabled(state.cancel);
     m_openFolder->setEnabled(state.openFolder);
     m_openPrintFile->setEnabled(state.openPrintFile);
+    m_print->setEnabled(state.openPrintFile);
+    m_example->setVisible(state.example);
 }
 
 void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::string& text) {
