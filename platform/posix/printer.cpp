@@ -28,22 +28,26 @@ std::string FirstLine(const std::string& text) {
 
 }  // namespace
 
+// A job per document, each titled by its file's name, as the queue lists it.
 PrintOutcome PrintDocuments(const std::vector<std::string>& documents) {
-    std::vector<std::string> words = {"lp", "--"};
-    words.insert(words.end(), documents.begin(), documents.end());
-    const ToolOutcome outcome = RunProgram(words);
-    if (!outcome.run) {
-        return {false, "",
-                "la commande lp de CUPS est introuvable ; installez le paquet cups-client (sudo apt install "
-                "cups-client)"};
+    std::string queue;
+    for (const std::string& document : documents) {
+        const ToolOutcome outcome = RunProgram({"lp", "--", document});
+        if (!outcome.run) {
+            return {false, "",
+                    "la commande lp de CUPS est introuvable ; installez le paquet cups-client (sudo apt install "
+                    "cups-client)"};
+        }
+        if (outcome.run->crashed || outcome.run->exitCode != 0) {
+            const std::string answer = FirstLine(outcome.run->output);
+            return {false, "",
+                    "aucune imprimante par défaut ne les a pris" +
+                        (answer.empty() ? "" : " (lp : « " + answer + " »)") +
+                        " ; choisissez une imprimante par défaut dans les réglages de l’impression"};
+        }
+        if (queue.empty()) queue = QueueOfRequest(outcome.run->output);
     }
-    if (outcome.run->crashed || outcome.run->exitCode != 0) {
-        const std::string answer = FirstLine(outcome.run->output);
-        return {false, "",
-                "aucune imprimante par défaut ne les a pris" + (answer.empty() ? "" : " (lp : « " + answer + " »)") +
-                    " ; choisissez une imprimante par défaut dans les réglages de l’impression"};
-    }
-    return {true, QueueOfRequest(outcome.run->output), ""};
+    return {true, queue, ""};
 }
 
 }  // namespace tamsel::platform
