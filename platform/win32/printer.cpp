@@ -19,7 +19,8 @@ PrintOutcome PrintDocuments(const std::vector<std::string>& documents) {
         print.nShow = SW_SHOWMINNOACTIVE;
         if (ShellExecuteExW(&print)) continue;
         const DWORD error = GetLastError();
-        if (error == ERROR_NO_ASSOCIATION) {
+        // Wine, finding no verb, tries to run the document itself.
+        if (error == ERROR_NO_ASSOCIATION || error == ERROR_BAD_EXE_FORMAT) {
             return {false, "",
                     "aucun programme de cet ordinateur n’imprime les fichiers PDF ; installez un lecteur de PDF qui "
                     "imprime (Adobe Acrobat Reader, SumatraPDF…), ou ouvrez le fichier et imprimez-le depuis votre "
