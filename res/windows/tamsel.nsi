@@ -54,6 +54,8 @@ Var FinishText
 Page custom FormFillerPage
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "$FinishText"
+; Room for the paragraphs added to it: the kept form, pdftk still missing.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Lancer Tamsel"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartTamsel
@@ -288,32 +290,10 @@ Function FormFillerPage
   Pop $1
   ${NSD_CreateLink} 0 80u 100% 12u "${PDFTK_PAGE}"
   Pop $1
-  Call LinkColour
-  SetCtlColors $1 $0 transparent
+  ; The standard colour of links (COLOR_HOTLIGHT as Windows ships it).
+  SetCtlColors $1 0x0066CC transparent
   ${NSD_OnClick} $1 OpenPdftkPage
   nsDialogs::Show
-FunctionEnd
-
-; The system's colour of links (COLOR_HOTLIGHT, 0x00BBGGRR) in $0, as
-; SetCtlColors takes it: RRGGBB.
-Function LinkColour
-  Push $1
-  Push $2
-  Push $3
-  System::Call 'user32::GetSysColor(i 26) i .r1'
-  IntOp $2 $1 & 0xFF
-  IntFmt $0 "%02X" $2
-  IntOp $2 $1 >> 8
-  IntOp $2 $2 & 0xFF
-  IntFmt $3 "%02X" $2
-  StrCpy $0 "$0$3"
-  IntOp $2 $1 >> 16
-  IntOp $2 $2 & 0xFF
-  IntFmt $3 "%02X" $2
-  StrCpy $0 "$0$3"
-  Pop $3
-  Pop $2
-  Pop $1
 FunctionEnd
 
 Function OpenPdftkPage
@@ -388,8 +368,8 @@ Section
   ; The form filler may have come since its page: the end page says if not.
   Call FindFormFiller
   ${If} $0 == ""
-    StrCpy $FinishText "$FinishText$\r$\n$\r$\npdftk.exe est toujours introuvable : sans lui, Tamsel ne peut pas \
-      remplir de diplôme. Installez PDFtk Server depuis ${PDFTK_PAGE}, ou copiez pdftk.exe dans $INSTDIR."
+    StrCpy $FinishText "$FinishText$\r$\n$\r$\npdftk.exe est toujours introuvable : Tamsel ne remplira de diplôme \
+      qu’une fois PDFtk Server installé, ou pdftk.exe copié dans le dossier du programme."
   ${EndIf}
 
   ; A shortcut starts in the output folder of the moment.
