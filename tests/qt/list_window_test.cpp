@@ -866,6 +866,10 @@ private slots:
         auto* example = Child<QPushButton>(*window, "example");
         QVERIFY(example->isVisible());
         QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-vide.png"));
+        const QSize roomy = window->size();
+        window->resize(window->minimumSizeHint());
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-vide-petite.png"));
+        window->resize(roomy);
         QTest::keyClick(window.get(), Qt::Key_X, Qt::AltModifier);
         QTRY_COMPARE(Names(*window).size(), 6);
         QCOMPARE(Names(*window).front(), QString("Dupont|Élodie"));
