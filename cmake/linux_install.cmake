@@ -60,7 +60,8 @@ tamsel_install(FILES ${CMAKE_BINARY_DIR}/changelog.gz share/doc/tamsel)
 
 # The package, tamsel_VERSION_ARCH.deb: its dependencies on libraries come
 # from dpkg-shlibdeps; pdftk-java is the form filler, and
-# qt6-translations-l10n gives Qt's own texts in French.
+# qt6-translations-l10n gives Qt's own texts in French; « Imprimer » hands
+# the print files to CUPS's lp (cups-client).
 set(TAMSEL_MAINTAINER "Les développeurs de Tamsel <maintainers@users.noreply.c-seed-a1f6ba27.example>"
     CACHE STRING "Who answers for the Debian package")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -74,6 +75,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "pdftk-java, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fill in PDF certificates with names, for schools")
 # The summary above is the description's first line.
