@@ -28,9 +28,10 @@ std::optional<std::string> GuideFile() { return FirstThere(Places(kGuideName, "s
 std::optional<std::string> ExampleListFile() { return FirstThere(Places(kExampleListName, "share/tamsel")); }
 
 std::string GuideMissingMessage() {
-    const std::vector<std::string> places = Places(kGuideName, "share/doc/tamsel");
-    return "Le guide de Tamsel est introuvable : il a été cherché dans « " + places[0] + " » et dans « " + places[1] +
-           " ». Réinstallez Tamsel pour le retrouver.";
+    return "Le guide de Tamsel (" + std::string(kGuideName) + ") est introuvable à côté du programme, dans « " +
+           platform::ProgramFolder() +
+           " », comme là où l’installe le paquet Debian. Réinstallez Tamsel pour le "
+           "retrouver.";
 }
 
 }  // namespace tamsel
