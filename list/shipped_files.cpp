@@ -28,10 +28,12 @@ std::optional<std::string> GuideFile() { return FirstThere(Places(kGuideName, "s
 std::optional<std::string> ExampleListFile() { return FirstThere(Places(kExampleListName, "share/tamsel")); }
 
 std::string GuideMissingMessage() {
-    return "Le guide de Tamsel (" + std::string(kGuideName) + ") est introuvable à côté du programme, dans « " +
+    return "Le guide de Tamsel (" + std::string(kGuideName) +
+           ") est introuvable : il n’est ni à côté du programme, "
+           "dans « " +
            platform::ProgramFolder() +
-           " », comme là où l’installe le paquet Debian. Réinstallez Tamsel pour le "
-           "retrouver.";
+           " », ni là où le paquet Debian l’installe. Réinstallez Tamsel "
+           "pour le retrouver.";
 }
 
 }  // namespace tamsel
