@@ -1,14 +1,37 @@
 #include <windows.h>
 #include <shellapi.h>
+#include <winspool.h>
+
+#include <optional>
 
 #include "platform/platform.h"
 #include "platform/win32/win32_support.h"
 
 namespace tamsel::platform {
 
+namespace {
+
+std::optional<std::wstring> DefaultPrinter() {
+    DWORD size = 0;
+    GetDefaultPrinterW(nullptr, &size);
+    if (size == 0) return std::nullopt;
+    std::wstring name(size, L'\0');
+    if (!GetDefaultPrinterW(name.data(), &size) || size == 0) return std::nullopt;
+    name.resize(size - 1);  // without its closing NUL
+    return name;
+}
+
+}  // namespace
+
 // Each document goes to the program registered to print PDF files, which
-// prints on the default printer; Windows does not say which.
+// prints on the default printer.
 PrintOutcome PrintDocuments(const std::vector<std::string>& documents) {
+    const std::optional<std::wstring> printer = DefaultPrinter();
+    if (!printer) {
+        return {false, "",
+                "aucune imprimante par défaut n’est installée sur cet ordinateur ; ajoutez-en une dans les "
+                "paramètres de Windows (Imprimantes et scanners)"};
+    }
     for (const std::string& document : documents) {
         const std::wstring file = Widen(document);
         SHELLEXECUTEINFOW print{};
@@ -28,7 +51,7 @@ PrintOutcome PrintDocuments(const std::vector<std::string>& documents) {
         }
         return {false, "", DescribeWindowsError(error, file)};
     }
-    return {true, "", ""};
+    return {true, Narrow(*printer), ""};
 }
 
 }  // namespace tamsel::platform

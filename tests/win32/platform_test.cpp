@@ -72,6 +72,24 @@ TEST(PrintDocuments, HandsEachDocumentToThePrintVerb) {
     EXPECT_NE(command.find("3e A.pdf"), std::string::npos) << command;
 }
 
+TEST(PrintDocuments, NamesTheDefaultPrinterOrSaysThereIsNone) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("3e A.pdf", "%PDF-1.4");
+    EXPECT_EQ(platform::PrintDocuments({"3e A.pdf"}).printer, "Tamsel PDF");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the viewer's note, made in this folder
+    constexpr wchar_t kWindowsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    wchar_t device[256] = L"";
+    DWORD size = sizeof device;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kWindowsKey, L"Device", RRF_RT_REG_SZ, nullptr, device, &size),
+              ERROR_SUCCESS);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kWindowsKey, L"Device");
+    const platform::PrintOutcome outcome = platform::PrintDocuments({"3e A.pdf"});
+    RegSetKeyValueW(HKEY_CURRENT_USER, kWindowsKey, L"Device", REG_SZ, device, size);
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.problem.rfind("aucune imprimante par défaut n’est installée sur cet ordinateur", 0), 0u)
+        << outcome.problem;
+}
+
 TEST(PrintDocuments, SaysInFrenchWhenNoProgramPrintsTheFile) {
     test::ScratchDirectory scratch;
     test::WriteFile("diplomes.sans-programme", "%PDF-1.4");

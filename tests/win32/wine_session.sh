@@ -41,7 +41,10 @@ start)
     wine reg add 'HKCR\.pdf' /ve /d TamselTest.Document /f </dev/null >>"$log" 2>&1
     wine reg add 'HKCR\TamselTest.Document\shell\open\command' /ve /d "\"$viewer\" \"%1\"" /f \
         </dev/null >>"$log" 2>&1
-    # Its "print" verb too, told apart by /p as PDF readers take it.
+    # Its "print" verb too, told apart by /p as PDF readers take it, and a
+    # default printer, as Windows names it for GetDefaultPrinter.
+    wine reg add 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' /v Device \
+        /d 'Tamsel PDF,winspool,FILE:' /f </dev/null >>"$log" 2>&1
     wine reg add 'HKCR\TamselTest.Document\shell\print\command' /ve /d "\"$viewer\" /p \"%1\"" /f \
         </dev/null >>"$log" 2>&1
     # There is no window manager on the virtual display: Wine places and
