@@ -36,6 +36,9 @@ foreach(size 16 32 48)
   tamsel_install(FILES res/icons/tamsel-${size}.png share/icons/hicolor/${size}x${size}/apps RENAME tamsel.png)
 endforeach()
 tamsel_install(FILES LICENSE share/doc/tamsel RENAME copyright)
+# The list programs open these from /usr/lib/tamsel (list/shipped_files.h).
+tamsel_install(FILES ${TAMSEL_GUIDE} share/doc/tamsel)
+tamsel_install(FILES ${TAMSEL_EXAMPLE_LIST} share/tamsel)
 
 option(TAMSEL_DEBIAN_PACKAGE "Build the Debian package" ON)
 if(NOT TAMSEL_DEBIAN_PACKAGE)
@@ -57,7 +60,8 @@ tamsel_install(FILES ${CMAKE_BINARY_DIR}/changelog.gz share/doc/tamsel)
 
 # The package, tamsel_VERSION_ARCH.deb: its dependencies on libraries come
 # from dpkg-shlibdeps; pdftk-java is the form filler, and
-# qt6-translations-l10n gives Qt's own texts in French.
+# qt6-translations-l10n gives Qt's own texts in French; « Imprimer » hands
+# the print files to CUPS's lp (cups-client).
 set(TAMSEL_MAINTAINER "Les développeurs de Tamsel <maintainers@users.noreply.c-seed-a1f6ba27.example>"
     CACHE STRING "Who answers for the Debian package")
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE architecture OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -71,6 +75,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${architecture})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "pdftk-java, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client")
 set(CPACK_DEBIAN_PACKAGE_SECTION education)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "fill in PDF certificates with names, for schools")
 # The summary above is the description's first line.
@@ -91,7 +96,7 @@ add_custom_command(OUTPUT ${TAMSEL_DEBIAN_PACKAGE_FILE}
   COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${staging}/usr --strip
   COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake -D CPACK_INSTALL_CMAKE_PROJECTS=
     "-D CPACK_INSTALLED_DIRECTORIES=${staging};."
-  DEPENDS ${TAMSEL_COMMANDS} ${installed_files} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
+  DEPENDS ${TAMSEL_COMMANDS} guide ${installed_files} ${CMAKE_BINARY_DIR}/CPackConfig.cmake
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   VERBATIM)
 add_custom_target(debian_package ALL DEPENDS ${TAMSEL_DEBIAN_PACKAGE_FILE})

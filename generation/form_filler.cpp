@@ -37,7 +37,7 @@ bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string fo
 std::string ProgramNotFoundMessage(const std::string& programName) {
     return "Le programme « " + programName + " » est introuvable. Il a été cherché dans le dossier du programme (" +
            platform::ProgramFolder() + "), dans le dossier de travail (" + platform::WorkingFolder() +
-           ") puis dans les dossiers de la variable PATH.";
+           ") puis dans les dossiers de la variable PATH.\n\n" + platform::FormFillerAdvice();
 }
 
 }  // namespace tamsel

@@ -36,8 +36,8 @@ bool FillSucceeded(const platform::ToolOutcome& outcome);
 // it, or it failed without a word, nothing is shown.
 bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string formDataName, std::string outputName);
 
-// Says in French that no program `programName` was found, and where it was
-// looked for.
+// Says in French that no program `programName` was found, where it was
+// looked for, and where the form filler is to be had.
 std::string ProgramNotFoundMessage(const std::string& programName);
 
 }  // namespace tamsel

@@ -25,6 +25,8 @@ enum Option {
     Sheet,
     Number,
     Code,
+    Print,
+    Guide,
     Help,
     Version
 };
@@ -42,6 +44,8 @@ constexpr OptionName kOptions[] = {
     {0, "numero", Option::Number, true},
     {0, "numéro", Option::Number, true},
     {0, "code", Option::Code, false},
+    {0, "imprimer", Option::Print, false},
+    {0, "guide", Option::Guide, false},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -98,6 +102,8 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             options.numberPattern = value;
             break;
         case Option::Code: options.codes = true; break;
+        case Option::Print:
+        case Option::Guide:
         case Option::Help:
         case Option::Version: break;
     }
@@ -116,10 +122,13 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
     const std::vector<std::string>& lists = split->words;
     bool help = false;
     bool version = false;
+    bool guide = false;
     for (const GivenOption& given : split->options) {
         const auto option = static_cast<Option>(given.option);
         help = help || option == Option::Help;
         version = version || option == Option::Version;
+        guide = guide || option == Option::Guide;
+        parsed.print = parsed.print || option == Option::Print;
         if (Status applied = Apply(parsed.options, option, given.spelling, given.value); !applied.ok()) {
             return applied.problem();
         }
@@ -128,6 +137,8 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
         parsed.action = ParsedCommandLine::Action::ShowHelp;
     else if (version)
         parsed.action = ParsedCommandLine::Action::ShowVersion;
+    else if (guide)
+        parsed.action = ParsedCommandLine::Action::OpenGuide;
     else if (lists.empty())
         return Problem{"il manque la liste (un fichier, ou « - » pour l’entrée standard)."};
     else if (lists.size() > 1)
@@ -135,6 +146,8 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
     else {
         parsed.action = ParsedCommandLine::Action::Run;
         parsed.options.listName = lists[0];
+        // Printed, the certificates are in one print file unless -m names others.
+        if (parsed.print && !parsed.options.mergedName) parsed.options.mergedName = kMergedFileName;
     }
     return parsed;
 }
@@ -194,6 +207,10 @@ std::string ListUsage() {
            "                             dans les noms des fichiers\n"
            "      --code                 un code de vérification tiré au hasard par\n"
            "                             diplôme, dans le champ « Code »\n"
+           "      --imprimer             envoie ensuite le ou les fichiers à imprimer à\n"
+           "                             l’imprimante par défaut (sans -m : « Diplômes à\n"
+           "                             imprimer.pdf », dans le dossier de travail)\n"
+           "      --guide                ouvre le guide de Tamsel\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"

@@ -18,9 +18,10 @@ inline constexpr unsigned kMostJobs = 64;
 unsigned DefaultJobs(unsigned processors);
 
 struct ParsedCommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion };
+    enum class Action { Run, ShowHelp, ShowVersion, OpenGuide };
     Action action = Action::Run;
     JobChoices options;
+    bool print = false;  // the print files, once made, sent to the default printer
 };
 
 // `arguments` without the program's name, in UTF-8. `processors` sets the

@@ -4,6 +4,7 @@
 #include "list/list_checks.h"
 #include "list/list_options.h"
 #include "list/list_reader.h"
+#include "list/shipped_files.h"
 #include "platform/console.h"
 #include "platform/platform.h"
 
@@ -46,6 +47,13 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
         case ParsedCommandLine::Action::ShowVersion:
             services.output("tamsel-liste " TAMSEL_VERSION "\n");
             return kAllMade;
+        case ParsedCommandLine::Action::OpenGuide:
+            if (const std::optional<std::string> guide = GuideFile()) {
+                services.openDocument(*guide);
+                services.output("Le guide s’ouvre : " + *guide + "\n");
+                return kAllMade;
+            }
+            return refuse(GuideMissingMessage());
         case ParsedCommandLine::Action::Run: break;
     }
     const JobChoices& options = command->options;
@@ -67,8 +75,16 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
     services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
 
     if (result.made == 0) return kNothingMade;
+    bool printed = true;
+    if (command->print && !result.printFiles.empty()) {
+        std::vector<std::string> files;
+        for (const PrintFile& print : result.printFiles) files.push_back(print.name);
+        const PrintReport report = PrintFiles(files, services.print);
+        printed = report.sent;
+        (printed ? services.output : services.errors)(report.text + "\n");
+    }
     const bool everyRowMade = result.made == list.rows.size() && list.badRows.empty();
-    return everyRowMade && !result.interrupted && result.merge.ok() ? kAllMade : kSomeFailed;
+    return everyRowMade && printed && !result.interrupted && result.merge.ok() ? kAllMade : kSomeFailed;
 }
 
 }  // namespace tamsel

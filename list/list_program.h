@@ -12,6 +12,7 @@
 #include "generation/form_data.h"
 #include "list/list_checks.h"
 #include "list/list_job.h"
+#include "list/printing.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
 
@@ -34,6 +35,8 @@ struct ListServices {
     ToolRunner run;
     const std::atomic<bool>* cancel = nullptr;
     TimeSource now = platform::CurrentTime;
+    Printer print;                                         // --imprimer
+    std::function<void(const std::string&)> openDocument;  // --guide, in the desktop's viewer
 };
 
 int RunListProgram(const std::vector<std::string>& arguments, const ListServices& services);

@@ -12,6 +12,7 @@
 #include "list/list_checks.h"
 #include "list/list_options.h"
 #include "list/progress_report.h"
+#include "list/shipped_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 
@@ -126,6 +127,8 @@ ListSessionServices SystemSessionServices() {
     services.runTool = FormFillerRunner();
     services.findProgram = platform::FindProgram;
     services.openDocument = platform::OpenWithDefaultViewer;
+    services.print = platform::PrintDocuments;
+    services.exampleList = ExampleListFile();
     services.jobs = DefaultJobs(std::thread::hardware_concurrency());
     return services;
 }
@@ -230,6 +233,7 @@ bool ListSession::OpenList(const std::string& fileName) {
     recentLists_ = WithRecentList(recentLists_, AbsoluteName(fileName));
     SaveRecentLists(store_, recentLists_);
     view_.ShowRecentLists(recentLists_);
+    view_.ShowControls(Controls());  // the example is no longer offered
     return true;
 }
 
@@ -259,6 +263,12 @@ std::optional<std::size_t> ListSession::AddRow() {
 
 std::optional<std::size_t> ListSession::Append(std::vector<TableRow> rows, const std::vector<std::string>& titles) {
     if (rows.empty()) return std::nullopt;
+    const std::size_t first = AppendRows(std::move(rows), titles);
+    if (first == 0) view_.ShowControls(Controls());  // the example is no longer offered
+    return first;
+}
+
+std::size_t ListSession::AppendRows(std::vector<TableRow> rows, const std::vector<std::string>& titles) {
     const std::size_t first = rows_.size();
     std::vector<std::string> shownTitles = ListColumnTitles();
     const std::size_t shownBefore = shownTitles.size();
@@ -593,8 +603,14 @@ void ListSession::ShowFieldUse() {
 // --- Runs ---
 
 ControlsState ListSession::Controls() const {
-    if (running()) return {false, !run_->cancelling(), false, false, false, false};
-    return {true, false, !doneFolder_.empty(), !printFile_.empty(), !undone_.empty(), !redone_.empty()};
+    if (running()) return {false, !run_->cancelling(), false, false, false, false, false};
+    return {true,
+            false,
+            !doneFolder_.empty(),
+            !printFile_.empty(),
+            !undone_.empty(),
+            !redone_.empty(),
+            rows_.empty() && services_.exampleList};
 }
 
 void ListSession::Generate() {
@@ -617,6 +633,7 @@ void ListSession::Generate() {
     view_.RowsChanged(run.tableRows.front(), run.tableRows.back());
     doneFolder_.clear();
     printFile_.clear();
+    printFiles_.clear();
     view_.ShowSummary("", false);
     Start(std::move(run), RunKind::Certificates);
 }
@@ -716,6 +733,7 @@ void ListSession::Finish() {
     if (result.merged && !result.printFiles.empty()) {
         printFile_ = result.printFiles.size() == 1 ? result.printFiles.front().name
                                                    : FolderOfPrintFiles(result.printFiles, prepared.job.outputFolder);
+        for (const PrintFile& print : result.printFiles) printFiles_.push_back(print.name);
     }
     const RunSummaryText summary = RunSummary(result, prepared);
     view_.ShowSummary(summary.text, summary.failed);
@@ -763,6 +781,22 @@ void ListSession::OpenFolder() const {
 
 void ListSession::OpenPrintFile() const {
     if (!running() && !printFile_.empty()) services_.openDocument(printFile_);
+}
+
+void ListSession::Print() const {
+    if (!running() && !printFiles_.empty()) view_.ShowReport(PrintFiles(printFiles_, services_.print).text);
+}
+
+void ListSession::OpenGuide() const {
+    if (const std::optional<std::string> guide = GuideFile()) {
+        services_.openDocument(*guide);
+    } else {
+        view_.ShowReport(GuideMissingMessage());
+    }
+}
+
+void ListSession::OpenExample() {
+    if (services_.exampleList) OpenList(*services_.exampleList);
 }
 
 // --- The end ---

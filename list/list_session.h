@@ -20,6 +20,7 @@
 #include "list/list_table.h"
 #include "list/session_texts.h"
 #include "list/planned_names.h"
+#include "list/printing.h"
 
 namespace tamsel {
 
@@ -32,9 +33,10 @@ struct ControlsState {
     bool editing = true;  // the rows, the choices, "Générer", "Aperçu"
     bool cancel = false;
     bool openFolder = false;     // of the last run, when it made certificates
-    bool openPrintFile = false;  // of the last run, when it made one
+    bool openPrintFile = false;  // of the last run, when it made one; « Imprimer » too
     bool undo = false;           // an edit of the rows to undo, or to do again
     bool redo = false;
+    bool example = false;  // no rows yet, and the example list is there to open
 };
 
 // A column of the rows as the window shows it.
@@ -124,11 +126,14 @@ struct ListSessionServices {
     ToolRunner runTool;
     ProgramFinder findProgram;
     std::function<void(const std::string&)> openDocument;  // with the desktop's default program
+    Printer print;                                         // to the default printer
+    std::optional<std::string> exampleList;                // offered while there are no rows
     unsigned jobs = 1;
 };
 
 // The form filler and the search for programs of the command line, as many
-// fills at once, and the desktop's viewer.
+// fills at once, the desktop's viewer, the default printer and the example
+// list shipped with the programs.
 ListSessionServices SystemSessionServices();
 
 class ListSession {
@@ -215,6 +220,13 @@ public:
     void OpenFolder() const;
     // The print file of the last run; their folder when it made several.
     void OpenPrintFile() const;
+    // Sends the print files of the last run to the default printer and says
+    // what became of them.
+    void Print() const;
+    // The user's guide, in the desktop's viewer.
+    void OpenGuide() const;
+    // Opens the example list shipped with the programs.
+    void OpenExample();
     // Takes the news of the run and of the form's check.
     void TakeNews();
 
@@ -256,6 +268,8 @@ private:
     void ShowRenamed(std::size_t first, std::size_t last, const RenamedRows& renamed);
     // Adds `rows`, which may bring the list's columns `titles` along.
     std::optional<std::size_t> Append(std::vector<TableRow> rows, const std::vector<std::string>& titles = {});
+    // The same, for rows there are; the first of them.
+    std::size_t AppendRows(std::vector<TableRow> rows, const std::vector<std::string>& titles);
     std::vector<std::string> ListColumnTitles() const;
     // Reads the fields of the form the run would use, when it is another
     // than the one read; a problem is said in the field-use line only.
@@ -291,6 +305,7 @@ private:
     std::vector<std::string> recentLists_;  // the last opened first
     std::vector<RowsEdit> undone_;          // to undo, the last at the end
     std::vector<RowsEdit> redone_;          // undone, to do again, the last undone at the end
+    std::vector<std::string> printFiles_;   // of the last run, each
 };
 
 }  // namespace tamsel

@@ -55,6 +55,15 @@ inline constexpr const char* kPreviewLabel = "&Aperçu";
 inline constexpr const char* kCancelRunLabel = "Ann&uler";
 inline constexpr const char* kOpenFolderLabel = "Ou&vrir le dossier";
 inline constexpr const char* kOpenPrintFileLabel = "Ouvrir le fic&hier à imprimer";
+// Reached by their keys, Ctrl+P and F1, as every program's « Imprimer » and
+// « Aide » are.
+inline constexpr const char* kPrintLabel = "Imprimer";
+inline constexpr const char* kPrintTip = "Ctrl+P : envoie le fichier à imprimer à l’imprimante par défaut";
+inline constexpr const char* kGuideLabel = "Aide";
+inline constexpr const char* kGuideTip = "F1 : le guide de Tamsel";
+// Offered while the window has no rows.
+inline constexpr const char* kExampleLabel = "Essayer l’e&xemple";
+inline constexpr const char* kExampleTip = "Une petite liste de deux classes, pour voir Tamsel à l’œuvre";
 
 // Shown greyed in the empty date field: two of the texts it takes, the one
 // a narrow field shows whole first, and the stamp of the making that the
@@ -78,10 +87,12 @@ inline constexpr const char* kPrintNameTip =
     "Le fichier qui réunit les diplômes à imprimer, dans le dossier des diplômes. Une {Colonne} y fait un fichier "
     "par valeur de la colonne, les pages dans l’ordre de la liste. Vide : Diplômes à imprimer.pdf.";
 
-// What « Modifiables » does, as the tip on it says.
+// What « Modifiables » does, as the tip on it says: over a scanned design,
+// each page of the print file keeps its own copy of the picture.
 inline constexpr const char* kEditableTip =
     "Les diplômes gardent leurs champs : pdftk et d’autres outils peuvent les relire et les remplir à nouveau. "
-    "Les lecteurs de PDF les montrent en lecture seule.";
+    "Les lecteurs de PDF les montrent en lecture seule. Sur un dessin scanné, le fichier à imprimer est alors "
+    "beaucoup plus gros (environ sept fois).";
 
 // The colour of a failed run's summary: a dark red, readable on the light
 // backgrounds of both systems.

@@ -187,6 +187,10 @@ ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<
 // folder, then the working directory, then each folder of PATH (the order
 // Windows uses). No value when it is nowhere.
 std::optional<std::string> FindProgram(const std::string& name);
+// Where the user of this system gets the form filler and where it goes, in
+// French sentences: Debian's package pdftk-java on Linux, PDFtk Server from
+// the page the installer gives on Windows.
+std::string FormFillerAdvice();
 // The folder that holds the running program, and the working directory (for
 // messages); empty when the system does not say.
 std::string ProgramFolder();
@@ -197,6 +201,23 @@ std::string WorkingFolder();
 // Asks the desktop to open `document` in the user's default viewer and
 // returns without waiting for the viewer. Failures are not reported.
 void OpenWithDefaultViewer(const std::string& document);
+
+// --- Printer ---
+
+// What became of documents sent to the printer: `printer` names the queue
+// that took them (empty when the system does not say which), or `problem`
+// says in French why nothing was sent.
+struct PrintOutcome {
+    bool sent = false;
+    std::string printer;
+    std::string problem;
+};
+
+// Sends the PDF `documents` to the default printer and returns once the
+// system took them, without waiting for the paper: Linux hands them to
+// CUPS's `lp` for the default queue; Windows asks the program that prints
+// PDF files (the shell's "print" verb) for each.
+PrintOutcome PrintDocuments(const std::vector<std::string>& documents);
 
 // --- Local time ---
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #define IDD_LIST_WINDOW 200        // the window's template
-#define IDR_LIST_ACCELERATORS 201  // Ctrl+Enter and Ctrl+O
+#define IDR_LIST_ACCELERATORS 201  // Ctrl+Enter, Ctrl+O, Ctrl+P and F1
 
 #define IDC_LIST_ROWS 1100      // the rows' list view
 #define IDC_OPEN_LIST 1101      // "Ouvrir une liste…"
@@ -42,3 +42,6 @@
 #define IDC_UNDO 1133                // "Défaire", of the edits of the rows
 #define IDC_REDO 1134                // "Rétablir"
 #define IDC_RECENT_LISTS 1135        // "Listes récentes", a menu of them
+#define IDC_PRINT 1190               // "Imprimer", beside "Ouvrir le fichier à imprimer"
+#define IDC_GUIDE 1191               // "Aide": the guide
+#define IDC_EXAMPLE 1192             // "Essayer l’exemple", while there are no rows

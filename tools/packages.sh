@@ -29,12 +29,15 @@ tamsel_require_packages() {
 # forms' fonts and, with expat, the workbooks (zlib1g-dev, libexpat1-dev);
 # the tests' workbooks are written by LibreOffice, openpyxl and xlsxwriter.
 # The printed certificates' glyphs are listed by MuPDF's mutool
-# (mupdf-tools).
+# (mupdf-tools). The guide is made into HTML by pandoc; printing is tested
+# on a CUPS queue of the test's own that writes PDF files (cups, cups-client,
+# printer-driver-cups-pdf).
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
                        qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
                        python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip
                        dpkg-dev file lintian unicode-data zlib1g-dev mupdf-tools libexpat1-dev
-                       libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter)
+                       libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter pandoc cups cups-client
+                       printer-driver-cups-pdf)
 
 # What cross-building the Windows program and its installer (nsis) and
 # testing them under Wine needs. Wine draws with its own fonts and the X
@@ -42,7 +45,7 @@ TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-
 # (xclip). zlib is Debian's MinGW build (libz-mingw-w64-dev); expat is built
 # from its Debian source (tools/fetch_debian_source.sh, with dpkg-dev's
 # dpkg-source).
-TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nsis wine wine32:i386 fonts-wine
+TAMSEL_WINDOWS_PACKAGES=(g++-mingw-w64-i686 libz-mingw-w64-dev dpkg-dev nsis pandoc wine wine32:i386 fonts-wine
                          libxrender1:i386 libxrandr2:i386 libxi6:i386 libxcursor1:i386 libxfixes3:i386
                          libxinerama1:i386 libxcomposite1:i386 imagemagick xclip)
 

@@ -14,7 +14,8 @@ public:
 };
 
 // The application's end of the route: it takes the help command, for which
-// Tamsel ships no help, so that F1 leads nowhere else.
+// the one-name dialog offers nothing (the guide opens from the list
+// windows), so that F1 leads nowhere else.
 class CAppCommands : public CCmdTarget {
 public:
     bool OnCmdMsg(unsigned commandId) override {

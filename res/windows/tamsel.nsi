@@ -1,6 +1,7 @@
 ; The Windows installer of Tamsel, made by makensis from the windows build:
 ;     makensis -INPUTCHARSET UTF8 -DVERSION=1.2.3.4 -DPROGRAM_DIR=FOLDER_OF_THE_EXE_FILES
-;              -DFORM=diplome.pdf -DICON=tamsel.ico -DOUTPUT=INSTALLER.exe tamsel.nsi
+;              -DFORM=diplome.pdf -DICON=tamsel.ico -DPDFTK_PAGE=https://... -DGUIDE=guide.html
+;              -DEXAMPLE_LIST=exemple-classe.csv -DOUTPUT=INSTALLER.exe tamsel.nsi
 ; It installs for the user who runs it, without elevation: run as an
 ; administrator, the shortcuts and the user's form would land in the
 ; administrator's profile. Tamsel reads and writes only its working folder,
@@ -27,7 +28,6 @@ SetCompressor /SOLID lzma
 !define UNINSTALLER "desinstaller.exe"
 !define NEW_FORM "diplome (nouveau).pdf"
 !define PUBLISHER "Les développeurs de Tamsel"
-!define PDFTK_PAGE "https://www.pdflabs.com/tools/pdftk-server/"
 !define DEFAULT_FOLDER "$LOCALAPPDATA\Programs\Tamsel"
 ; The registry value that holds the size and CRC-32 of the form installed.
 !define FORM_PRINT "FormPrint"
@@ -54,6 +54,8 @@ Var FinishText
 Page custom FormFillerPage
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_TEXT "$FinishText"
+; Room for the paragraphs added to it: the kept form, pdftk still missing.
+!define MUI_FINISHPAGE_TEXT_LARGE
 !define MUI_FINISHPAGE_RUN
 !define MUI_FINISHPAGE_RUN_TEXT "Lancer Tamsel"
 !define MUI_FINISHPAGE_RUN_FUNCTION StartTamsel
@@ -71,13 +73,15 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "CompanyName" "${PUBLISHER}"
 VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, licence MIT"
 
 ; What the program folder receives, and the uninstaller removes: the
-; programs and the form as shipped.
+; programs, the form as shipped, the guide and the example list.
 !macro ForEachProgramFile action
   !insertmacro ${action} "${PROGRAM_DIR}/Tamsel.exe" "Tamsel.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/TamselListe.exe" "TamselListe.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/tamsel-liste.exe" "tamsel-liste.exe"
   !insertmacro ${action} "${PROGRAM_DIR}/tamsel-modele.exe" "tamsel-modele.exe"
   !insertmacro ${action} "${FORM}" "diplome.pdf"
+  !insertmacro ${action} "${GUIDE}" "guide.html"
+  !insertmacro ${action} "${EXAMPLE_LIST}" "exemple-classe.csv"
 !macroend
 !macro InstallFile source name
   File "/oname=${name}" "${source}"
@@ -100,6 +104,7 @@ VIAddVersionKey /LANG=${LANG_FRENCH} "LegalCopyright" "© 2026 ${PUBLISHER}, lic
   !insertmacro ${action} "Invite de commandes Tamsel" "$SYSDIR\cmd.exe" \
     '/k set "PATH=$INSTDIR;%PATH%" && echo Pour faire les diplômes d’une liste : tamsel-liste.exe classe.csv (toutes les options : tamsel-liste.exe --help)' \
     "Une invite de commandes où tamsel-liste.exe fait les diplômes d’une liste"
+  !insertmacro ${action} "Guide de Tamsel" "$INSTDIR\guide.html" "" "Le guide de l’utilisateur de Tamsel"
   !insertmacro ${action} "Désinstaller" "$INSTDIR\${UNINSTALLER}" "" "Désinstaller Tamsel"
 !macroend
 !macro CreateShortcut name target arguments description
@@ -285,6 +290,8 @@ Function FormFillerPage
   Pop $1
   ${NSD_CreateLink} 0 80u 100% 12u "${PDFTK_PAGE}"
   Pop $1
+  ; The standard colour of links (COLOR_HOTLIGHT as Windows ships it).
+  SetCtlColors $1 0x0066CC transparent
   ${NSD_OnClick} $1 OpenPdftkPage
   nsDialogs::Show
 FunctionEnd
@@ -356,6 +363,13 @@ Section
     ${EndIf}
   ${Else}
     CopyFiles /SILENT "$INSTDIR\diplome.pdf" "${WORK_FOLDER}\diplome.pdf"
+  ${EndIf}
+
+  ; The form filler may have come since its page: the end page says if not.
+  Call FindFormFiller
+  ${If} $0 == ""
+    StrCpy $FinishText "$FinishText$\r$\n$\r$\npdftk.exe est toujours introuvable : Tamsel ne remplira de diplôme \
+      qu’une fois PDFtk Server installé, ou pdftk.exe copié dans le dossier du programme."
   ${EndIf}
 
   ; A shortcut starts in the output folder of the moment.

@@ -66,6 +66,18 @@ TEST(ListCommandLine, NumbersAndCodesAreAskedForInEachSpelling) {
     EXPECT_FALSE(plain->options.codes);
 }
 
+// Printed, the certificates are in a print file: the one -m names, or the
+// default one.
+TEST(ListCommandLine, ImprimerPrintsTheNamedPrintFileOrTheDefaultOne) {
+    const Result<ParsedCommandLine> alone = ParseListCommandLine({"--imprimer", "l.csv"}, 1);
+    ASSERT_TRUE(alone.ok()) << alone.reason();
+    EXPECT_TRUE(alone->print);
+    EXPECT_EQ(alone->options.mergedName, kMergedFileName);
+    EXPECT_EQ(ParseListCommandLine({"--imprimer", "-m", "{Classe}.pdf", "l.csv"}, 1)->options.mergedName,
+              "{Classe}.pdf");
+    EXPECT_FALSE(ParseListCommandLine({"l.csv"}, 1)->print);
+}
+
 TEST(ListCommandLine, StandardInputAndNamesThatLookLikeOptions) {
     EXPECT_EQ(ParseListCommandLine({"-"}, 1)->options.listName, "-");
     EXPECT_EQ(ParseListCommandLine({"--", "-liste.csv"}, 1)->options.listName, "-liste.csv");
@@ -76,6 +88,7 @@ TEST(ListCommandLine, HelpAndVersionWinOverEverythingElse) {
     EXPECT_EQ(ParseListCommandLine({"-h"}, 1)->action, Action::ShowHelp);
     EXPECT_EQ(ParseListCommandLine({"l.csv", "--help", "autre.csv"}, 1)->action, Action::ShowHelp);
     EXPECT_EQ(ParseListCommandLine({"--version"}, 1)->action, Action::ShowVersion);
+    EXPECT_EQ(ParseListCommandLine({"--guide"}, 1)->action, Action::OpenGuide);
     EXPECT_NE(ListUsage().find("Utilisation : tamsel-liste [options] LISTE"), std::string::npos);
 }
 

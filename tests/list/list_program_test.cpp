@@ -416,5 +416,75 @@ TEST_F(ListProgram, HelpAndVersionGoToTheOutput) {
     EXPECT_TRUE(output.starts_with("tamsel-liste 1.")) << output;
 }
 
+struct PrintCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    std::string printerProblem;  // empty: the printer takes them
+    std::vector<std::string> printed;
+    int status;
+    std::string said;  // on the output when printed, else on the errors
+};
+
+class Printing : public ListProgram, public testing::WithParamInterface<PrintCase> {};
+
+// --imprimer sends the print files made, one per class with columns, or
+// the default one, and says which printer took them or why none did.
+TEST_P(Printing, SendsThePrintFilesAndSaysWhatBecameOfThem) {
+    const PrintCase& c = GetParam();
+    WriteFile("classe.csv", "Nom;Prénom;Classe\r\nDupont;Hélène;3A\r\nMartin;Paul;3B\r\n");
+    std::vector<std::string> printed;
+    services.print = [&](const std::vector<std::string>& files) {
+        printed = files;
+        return platform::PrintOutcome{c.printerProblem.empty(), "Salle 12", c.printerProblem};
+    };
+    EXPECT_EQ(Run(c.arguments), c.status) << output << errors;
+    EXPECT_EQ(printed, c.printed);
+    EXPECT_NE((c.printerProblem.empty() ? output : errors).find(c.said + "\n"), std::string::npos) << output << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Printing,
+                         testing::Values(PrintCase{"TheDefaultPrintFile",
+                                                   {"--imprimer", "classe.csv"},
+                                                   "",
+                                                   {kMergedFileName},
+                                                   0,
+                                                   "Envoyé à l’imprimante « Salle 12 » : « Diplômes à imprimer.pdf »."},
+                                         PrintCase{"OnePerClass",
+                                                   {"--imprimer", "-m", "{Classe}.pdf", "classe.csv"},
+                                                   "",
+                                                   {"3A.pdf", "3B.pdf"},
+                                                   0,
+                                                   "Envoyés à l’imprimante « Salle 12 » : « 3A.pdf », « 3B.pdf »."},
+                                         PrintCase{
+                                             "NoPrinterTakesThem",
+                                             {"--imprimer", "classe.csv"},
+                                             "aucune imprimante par défaut ne les a pris",
+                                             {kMergedFileName},
+                                             1,
+                                             "Rien n’a été imprimé : aucune imprimante par défaut ne les a pris."}),
+                         [](const testing::TestParamInfo<PrintCase>& printCase) { return printCase.param.label; });
+
+TEST_F(ListProgram, WithoutImprimerNothingIsPrinted) {
+    WriteFile("classe.csv", "Nom;Prénom\r\nDupont;Hélène\r\n");
+    bool printed = false;
+    services.print = [&](const std::vector<std::string>&) {
+        printed = true;
+        return platform::PrintOutcome{true, "", ""};
+    };
+    EXPECT_EQ(Run({"-m", "tous.pdf", "classe.csv"}), 0) << errors;
+    EXPECT_FALSE(printed);
+}
+
+// The guide made beside the programs opens in the desktop's viewer.
+TEST_F(ListProgram, GuideOpensTheGuideInTheViewer) {
+    std::vector<std::string> opened;
+    services.openDocument = [&](const std::string& document) { opened.push_back(document); };
+    EXPECT_EQ(Run({"--guide"}), 0) << errors;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].ends_with("guide.html")) << opened[0];
+    EXPECT_TRUE(fs::exists(Utf8Path(opened[0]))) << opened[0];
+    EXPECT_EQ(output, "Le guide s’ouvre : " + opened[0] + "\n");
+}
+
 }  // namespace
 }  // namespace tamsel

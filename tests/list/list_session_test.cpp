@@ -208,6 +208,30 @@ protected:
     ListSession session{view, store, Services()};
 };
 
+// The example list shipped is offered while there are no rows: opened, or
+// once names are pasted, it is no longer.
+TEST_F(ListSessionTest, OffersTheExampleListOnlyWhileThereAreNoRows) {
+    WriteFile("exemple.csv", "Nom;Prénom;Classe\nDupont;Élodie;3e A\nBenali;Inès;3e B\n");
+    ListSessionServices services = Services();
+    services.exampleList = "exemple.csv";
+    for (const bool paste : {false, true}) {
+        FakeView shown;
+        ListSession withExample{shown, store, services};
+        withExample.Begin();
+        EXPECT_TRUE(shown.controls.example);
+        if (paste) {
+            withExample.Paste("Martin\tPaul\n");
+            EXPECT_EQ(withExample.rows().size(), 1u);
+        } else {
+            withExample.OpenExample();
+            EXPECT_EQ(withExample.rows().size(), 2u);
+        }
+        EXPECT_FALSE(shown.controls.example);
+    }
+    session.Begin();
+    EXPECT_FALSE(view.controls.example) << "offered without an example shipped";
+}
+
 TEST_F(ListSessionTest, PastedRowsHaveNoLineOfAFileAndTheirNamesMeet) {
     session.Begin();
     EXPECT_EQ(session.Paste("Nom\tPrénom\r\nDupont\tJean\r\nDupont\tJean\r\n"), std::size_t{0});

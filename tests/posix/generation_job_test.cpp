@@ -75,6 +75,20 @@ TEST_F(GenerationJob, SuccessOpensTheCertificateQuietlyAndRemovesTheFormData) {
     EXPECT_EQ(ReadFile("output.pdf"), "%PDF new");
 }
 
+// The first box says where the form filler was looked for, then how to
+// install it and where its launcher goes.
+TEST_F(GenerationJob, AMissingToolIsToldWithWhereToGetIt) {
+    UseTool("");
+    RunGenerationJob(window, test::PrintsEverything);
+    ASSERT_EQ(window.events.size(), 3u);
+    const std::string& first = window.events[0];
+    EXPECT_NE(first.find("dans les dossiers de la variable PATH.\n\n"), std::string::npos) << first;
+    EXPECT_NE(first.find("le paquet Debian pdftk-java (sudo apt install pdftk-java)"), std::string::npos) << first;
+    EXPECT_NE(first.find("à côté du programme ou dans un dossier du chemin de recherche (PATH)"), std::string::npos)
+        << first;
+    EXPECT_EQ(window.events[1], kFailed);
+}
+
 // A form that cannot print the names is told of before anything is made:
 // the sentence is shown, the tool never runs, the dialog stays open.
 TEST_F(GenerationJob, ANameTheFormCannotPrintIsRefusedAndTheDialogStaysOpen) {

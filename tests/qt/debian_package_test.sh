@@ -45,6 +45,23 @@ installed || fail "tamsel is not installed"
 [ -x /usr/lib/tamsel/pdftk.exe ] || fail "no pdftk.exe beside the programs"
 [ "$(/usr/bin/tamsel-modele --version)" = "tamsel-modele $(dpkg-query -W -f='${Version}' tamsel)" ] ||
     fail "the package's tamsel-modele: $(/usr/bin/tamsel-modele --version)"
+# The guide, made into HTML, and the example list, which the real pdftk
+# makes into a print file per class.
+grep -q '<title>Guide de Tamsel</title>' /usr/share/doc/tamsel/guide.html || fail "no guide in HTML"
+grep -q '<table>' /usr/share/doc/tamsel/guide.html || fail "the guide's tables are not HTML tables"
+mkdir -p "$scratch/viewer" "$scratch/example"
+printf '#!/bin/sh\necho "$@" > "%s/viewer/opened"\n' "$scratch" > "$scratch/viewer/xdg-open"
+chmod +x "$scratch/viewer/xdg-open"
+PATH="$scratch/viewer:$PATH" /usr/bin/tamsel-liste --guide >/dev/null || fail "tamsel-liste --guide"
+for _ in $(seq 50); do [ -s "$scratch/viewer/opened" ] && break; sleep 0.1; done
+[ "$(cat "$scratch/viewer/opened" 2>/dev/null)" = /usr/lib/tamsel/../../share/doc/tamsel/guide.html ] ||
+    fail "tamsel-liste --guide opened: $(cat "$scratch/viewer/opened" 2>/dev/null)"
+(cd "$scratch/example" && /usr/bin/tamsel-liste -f /usr/share/tamsel/diplome.pdf -m '{Classe}.pdf' \
+    /usr/share/tamsel/exemple-classe.csv >/dev/null) || fail "the example list was not made"
+for class in '3e A' '3e B'; do
+    [ "$(pdftk "$scratch/example/$class.pdf" dump_data | sed -n 's/^NumberOfPages: //p')" = 3 ] ||
+        fail "$class.pdf of the example list"
+done
 search_path=/usr/bin:/bin
 check_list_program /usr/bin/tamsel-liste "$search_path" /usr/share/tamsel/diplome.pdf
 check_desktop_start /usr/share/applications/tamsel.desktop Tamsel "$search_path" /usr/share/tamsel/diplome.pdf

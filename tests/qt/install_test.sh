@@ -15,7 +15,7 @@ prefix="$scratch/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/Tamsel bin/TamselListe bin/tamsel-liste bin/tamsel-modele bin/tamsel-start lib/tamsel/Tamsel \
             lib/tamsel/TamselListe lib/tamsel/tamsel-liste lib/tamsel/tamsel-modele lib/tamsel/pdftk.exe \
-            share/tamsel/diplome.pdf \
+            share/tamsel/diplome.pdf share/tamsel/exemple-classe.csv share/doc/tamsel/guide.html \
             share/applications/tamsel.desktop share/applications/tamsel-liste.desktop \
             share/icons/hicolor/16x16/apps/tamsel.png share/icons/hicolor/32x32/apps/tamsel.png \
             share/icons/hicolor/48x48/apps/tamsel.png share/doc/tamsel/copyright; do
@@ -24,6 +24,9 @@ done
 [ ! -e "$prefix/bin/pdftk.exe" ] || fail "pdftk.exe is on the search path of every program"
 grep -qx 'Comment\[fr\]=Remplir un diplôme PDF avec un nom et un prénom' \
     "$prefix/share/applications/tamsel.desktop" || fail "French comment"
+# The list window is offered for the lists it reads, not for every text file.
+grep -qx 'MimeType=text/csv;text/tab-separated-values;application/vnd.openxmlformats-officedocument.spreadsheetml.sheet;application/vnd.oasis.opendocument.spreadsheet;' \
+    "$prefix/share/applications/tamsel-liste.desktop" || fail "the list window's types of files"
 
 search_path="$prefix/bin:/usr/bin:/bin"
 check_list_program "$prefix/bin/tamsel-liste" "$search_path" "$prefix/share/tamsel/diplome.pdf"

@@ -190,10 +190,16 @@ private slots:
         for (int i = 0; i < table->model()->columnCount(); ++i)
             headers << table->model()->headerData(i, Qt::Horizontal).toString();
         QCOMPARE(headers, (QStringList{"Ligne", "Nom", "Prénom", "Fichier", "État"}));
-        // Every button, box and label has a key of its own.
+        // Every button, box and label has a key of its own: a letter, or
+        // the key every program gives it (Ctrl+P, F1).
         std::set<QChar> keys;
         QStringList texts;
-        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) texts << button->text();
+        for (const QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+            if (!button->text().contains(u'&') && !button->shortcut().isEmpty()) continue;
+            texts << button->text();
+        }
+        QCOMPARE(Child<QPushButton>(*window, "print")->shortcut(), QKeySequence(QKeySequence::Print));
+        QCOMPARE(Child<QPushButton>(*window, "guide")->shortcut(), QKeySequence(QKeySequence::HelpContents));
         for (const QLabel* label : window->findChildren<QLabel*>()) {
             if (label->objectName() != "summary") texts << label->text();
         }
@@ -647,6 +653,14 @@ private slots:
             PressKey(Qt::Key_Return);
         }
         QCOMPARE(answerer.reports, QStringList{"Ligne 2, Martin Paul :\nErreur : champ inconnu\nà la ligne 2"});
+        // Ctrl+P sends the print file to the printer, whose name is said back.
+        QVERIFY(Child<QPushButton>(*window, "print")->isEnabled());
+        window->activateWindow();  // the box's closing may leave it inactive for a while
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        QTRY_COMPARE(answerer.reports.size(), 2);
+        QCOMPARE(printed_, (QStringList{Utf8(folder / "Diplômes à imprimer.pdf")}));
+        QCOMPARE(answerer.reports[1], QString("Envoyé à l’imprimante « Salle 12 » : « Diplômes à imprimer.pdf »."));
     }
 
     // Escape asks; "Non" lets the run go on, "Oui" stops it: the certificate
@@ -930,6 +944,51 @@ private slots:
         dialog->close();
     }
 
+    // Nothing to print before a run made a print file; a printer that takes
+    // nothing is told.
+    void printsOnlyAPrintFileAndTellsWhyNot() {
+        printerProblem_ = "aucune imprimante par défaut ne les a pris";
+        auto window = Window();
+        QVERIFY(!Child<QPushButton>(*window, "print")->isEnabled());
+        Paste(*window, "Dupont\tMarie\nMartin\tPaul\n");
+        Child<QPushButton>(*window, "generate")->click();
+        QTRY_VERIFY(Child<QPushButton>(*window, "print")->isEnabled());
+        const BoxAnswerer answerer;
+        Child<QPushButton>(*window, "print")->click();
+        QTRY_COMPARE(answerer.reports,
+                     QStringList{"Rien n’a été imprimé : aucune imprimante par défaut ne les a pris."});
+    }
+
+    // F1 and « Aide » open the guide made with the programs.
+    void opensTheGuideOnF1() {
+        auto window = Window();
+        QTest::keyClick(window.get(), Qt::Key_F1);
+        QTRY_COMPARE(opened_.size(), 1);
+        QVERIFY2(opened_[0].endsWith("/guide.html") && fs::exists(opened_[0].toStdString()), qPrintable(opened_[0]));
+        Child<QPushButton>(*window, "guide")->click();
+        QCOMPARE(opened_.size(), 2);
+    }
+
+    // An empty window offers the example list, and no longer once it has rows.
+    void offersTheExampleWhileEmpty() {
+        example_ = TAMSEL_EXAMPLE_LIST;
+        auto window = Window();
+        auto* example = Child<QPushButton>(*window, "example");
+        QVERIFY(example->isVisible());
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-vide.png"));
+        const QSize roomy = window->size();
+        window->resize(window->minimumSizeHint());
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-vide-petite.png"));
+        window->resize(roomy);
+        QTest::keyClick(window.get(), Qt::Key_X, Qt::AltModifier);
+        QTRY_COMPARE(Names(*window).size(), 6);
+        QCOMPARE(Names(*window).front(), QString("Dupont|Élodie"));
+        QVERIFY(!example->isVisible());
+        example_.reset();
+        auto withoutExample = Window();
+        QVERIFY(!Child<QPushButton>(*withoutExample, "example")->isVisible());
+    }
+
     // What the form filler made that cannot be drawn goes to the desktop's viewer.
     void previewOpensWhatItCannotDraw() {
         auto window = Window();
@@ -947,6 +1006,11 @@ private:
         services.runTool = runner ? std::move(runner) : fake_->Runner();
         services.findProgram = [](const std::string& name) { return std::optional<std::string>(name); };
         services.openDocument = [this](const std::string& file) { opened_ << QString::fromStdString(file); };
+        services.print = [this](const std::vector<std::string>& files) {
+            for (const std::string& file : files) printed_ << QString::fromStdString(file);
+            return tamsel::platform::PrintOutcome{printerProblem_.empty(), "Salle 12", printerProblem_};
+        };
+        services.exampleList = example_;
         services.jobs = jobs;
         auto window = std::make_unique<ListWindow>(services);
         window->show();
@@ -958,6 +1022,9 @@ private:
     std::unique_ptr<tamsel::test::ScratchDirectory> scratch_;
     std::unique_ptr<FakeFormFiller> fake_;
     QStringList opened_;
+    QStringList printed_;
+    std::string printerProblem_;
+    std::optional<std::string> example_;
 };
 
 QTEST_MAIN(ListWindowTest)

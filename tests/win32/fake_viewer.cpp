@@ -1,6 +1,7 @@
 // Stands in for the PDF viewer in the Windows tests: registered as the
-// "open" command of .pdf files in the test's Wine prefix, it notes the
-// document it was asked to open, and where, in viewer.log.
+// "open" and "print" commands of .pdf files in the test's Wine prefix, it
+// notes its command line (the document, and /p to print it), and where, in
+// viewer.log.
 #include <windows.h>
 
 #include <fstream>

@@ -134,11 +134,17 @@ TEST_F(GenerationJob, AFormDataFileHeldByAnotherProgramStopsTheJobWithTheDialogO
     EXPECT_EQ(ReadFile("tempFDF.fdf"), "old");
 }
 
-TEST_F(GenerationJob, AMissingToolIsNamedBeforeTheFailure) {
+// The first box also says where to get PDFtk Server, at the installer's
+// address, and where pdftk.exe goes.
+TEST_F(GenerationJob, AMissingToolIsNamedBeforeTheFailureWithWhereToGetIt) {
     fs::remove("pdftk.exe");
     RunGenerationJob(window, test::PrintsEverything);
     EXPECT_EQ(window.events,
               (std::vector<std::string>{"message:" + ProgramNotFoundMessage("pdftk.exe"), kFailed, "ok"}));
+    const std::string& first = window.events[0];
+    EXPECT_NE(first.find("PDFtk Server, gratuit, sur https://www.pdflabs.com/tools/pdftk-server/"), std::string::npos)
+        << first;
+    EXPECT_NE(first.find("copier pdftk.exe dans le dossier du programme"), std::string::npos) << first;
 }
 
 TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {

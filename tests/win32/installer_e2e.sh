@@ -84,6 +84,12 @@ start_installer
 wait_for_page "pdftk.exe est introuvable"
 page_texts | grep -Fqx "https://www.pdflabs.com/tools/pdftk-server/" ||
     fail "the page does not say where to get pdftk: $(page_texts)"
+sleep 0.3
+import -window root "$screenshots/installer-pdftk-missing.png" || fail "no screenshot"
+# The link is drawn in the colour of links, not greyed.
+link_pixels="$(convert "$screenshots/installer-pdftk-missing.png" -fuzz 20% -fill black -opaque '#0066CC' \
+    -fill white +opaque black -negate -format '%[fx:mean*w*h]' info:)"
+[ "${link_pixels%.*}" -gt 50 ] || fail "the pdftk link is not in the colour of links ($link_pixels pixels)"
 xdotool key Escape
 sleep 0.5
 xdotool key Return  # yes, leave the installation
@@ -143,8 +149,9 @@ rm -rf "$work"
 
 # The first install.
 install_silently
-[ "$(listing "$programs")" = "Tamsel.exe|TamselListe.exe|desinstaller.exe|diplome.pdf|tamsel-liste.exe|tamsel-modele.exe|" ] ||
+[ "$(listing "$programs")" = "Tamsel.exe|TamselListe.exe|desinstaller.exe|diplome.pdf|exemple-classe.csv|guide.html|tamsel-liste.exe|tamsel-modele.exe|" ] ||
     fail "the program folder holds: $(listing "$programs")"
+grep -q '<title>Guide de Tamsel</title>' "$programs/guide.html" || fail "the guide is not the HTML one"
 [ "$(listing "$work")" = "diplome.pdf|" ] || fail "Documents\\Tamsel holds: $(listing "$work")"
 cmp -s "$form" "$work/diplome.pdf" || fail "Documents\\Tamsel\\diplome.pdf is not the form"
 [ "$(registry_value DisplayName)" = Tamsel ] || fail "the list of programs shows '$(registry_value DisplayName)'"
@@ -153,7 +160,7 @@ cmp -s "$form" "$work/diplome.pdf" || fail "Documents\\Tamsel\\diplome.pdf is no
     fail "the list of programs places Tamsel in '$(registry_value InstallLocation)'"
 
 # The shortcuts: name, target; every one starts in Documents\Tamsel.
-[ "$(listing "$menu")" = "Désinstaller.lnk|Invite de commandes Tamsel.lnk|Tamsel — liste.lnk|Tamsel.lnk|" ] ||
+[ "$(listing "$menu")" = "Désinstaller.lnk|Guide de Tamsel.lnk|Invite de commandes Tamsel.lnk|Tamsel — liste.lnk|Tamsel.lnk|" ] ||
     fail "the Start menu holds: $(listing "$menu")"
 while IFS='|' read -r name target; do
     shown="$(wine "$shortcut" show "$(windows_name "$menu/$name.lnk")" </dev/null 2>&1)" ||
@@ -164,6 +171,7 @@ done <<SHORTCUTS
 Tamsel|$(windows_name "$programs/Tamsel.exe")
 Tamsel — liste|$(windows_name "$programs/TamselListe.exe")
 Invite de commandes Tamsel|C:\\windows\\system32\\cmd.exe
+Guide de Tamsel|$(windows_name "$programs/guide.html")
 Désinstaller|$(windows_name "$programs/desinstaller.exe")
 SHORTCUTS
 
@@ -249,4 +257,17 @@ uninstall_silently
 [ "$(listing "$programs")" = "diplome.pdf|pdftk.exe|" ] ||
     fail "after the removal of a changed form the program folder holds: $(listing "$programs")"
 cmp -s "$scratch/changed.pdf" "$programs/diplome.pdf" || fail "the uninstaller changed the program folder's form"
+
+# Installed shown without pdftk.exe anywhere, past its page: the last page
+# says it is still missing.
+remove_installation
+start_installer
+wait_for_page "pdftk.exe est introuvable"
+xdotool key Return
+wait_for_page "pdftk.exe est toujours introuvable"
+sleep 0.3
+import -window root "$screenshots/installer-end-without-pdftk.png" || fail "no screenshot"
+kill "$installer_pid" 2>/dev/null || true
+installer_pid=""
+uninstall_silently
 echo "Windows installer passed"

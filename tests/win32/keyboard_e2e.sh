@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/tamsel_keyboard.sh"
 mkdir -p "$screenshots"
 python3 -m zipfile -e "$package" "$work"
-[ "$(cd "$work" && ls -A | tr '\n' ' ')" = "LISEZMOI.txt Tamsel.exe TamselListe.exe diplome.pdf tamsel-liste.exe tamsel-modele.exe " ] ||
+[ "$(cd "$work" && ls -A | tr '\n' ' ')" = "LISEZMOI.txt Tamsel.exe TamselListe.exe diplome.pdf exemple-classe.csv guide.html tamsel-liste.exe tamsel-modele.exe " ] ||
     fail "the package holds: $(cd "$work" && ls -A | tr '\n' ' ')"
 grep -q 'pdftk.exe' "$work/LISEZMOI.txt" || fail "the note does not say where pdftk.exe goes"
 cp "$fake_pdftk" "$work/pdftk.exe"
@@ -35,6 +35,6 @@ grep -q 'output.pdf' "$work/viewer.log" 2>/dev/null || fail "output.pdf was not 
 rm -f "$work/received.fdf" "$work/started.txt" "$work/output.pdf" "$work/viewer.log" "$work/.tamsel.lock"
 escape() { xdotool type --delay 40 'Martin'; xdotool key Escape; }
 run_with_keys escape
-leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e TamselListe.exe -e tamsel-liste.exe -e tamsel-modele.exe -e pdftk.exe -e behaviour.txt -e diplome.pdf -e LISEZMOI.txt || true)"
+leftover="$(cd "$work" && ls -A | grep -vx -e Tamsel.exe -e TamselListe.exe -e tamsel-liste.exe -e tamsel-modele.exe -e pdftk.exe -e behaviour.txt -e diplome.pdf -e LISEZMOI.txt -e guide.html -e exemple-classe.csv || true)"
 [ -z "$leftover" ] || fail "Escape left files: $leftover"
 echo "Windows keyboard run passed"

@@ -2,8 +2,9 @@
 # The Windows package's tamsel-liste.exe with the real form filler: Debian's
 # pdftk behind the bridge, installed as pdftk.exe, filling a few certificates
 # at once, by batches and then one by one. A short class list (French accents and apostrophes, Polish, Greek)
-# is made flattened, then editable, each time with a merged file, and every
-# certificate and merged page is read back on Linux; then a run without the
+# is made flattened, then editable, each time with a merged file, then
+# flattened with a print file per class, and every certificate and merged
+# page is read back on Linux; then a run without the
 # form, one with a broken form, refused with pdftk's own text, and one with a
 # flattened copy of the form, refused for the fields it lacks.
 # No window is shown: it may run beside the tests that use the display.
@@ -95,8 +96,36 @@ done
 check_folder "$work/à imprimer" "modifiables.pdf
 toute la classe.pdf"
 check_merged "$work/à imprimer/modifiables.pdf"
-check_folder "$work" "$(printf '%s\n' "$unpacked" classe.csv "Diplômes de l'été" Modifiables out.txt err.txt \
-    "à imprimer" | sort)"
+
+# A print file per class of flattened certificates, into a folder named by
+# its Windows path: each takes its rows' pages from the batches' files,
+# named to pdftk by handles (A=C:\…\.tamsel-….pdf).
+{
+    printf 'Nom;Prénom;Classe\r\n'
+    class=0
+    for row in "${rows[@]}"; do
+        printf '%s;%s;%s\r\n' "${row%%|*}" "${row#*|}" "$([ $((class % 2)) -eq 0 ] && echo 3e A || echo 3e B)"
+        class=$((class + 1))
+    done
+} >"$work/classes.csv"
+by_class="$(winepath -w "$work/Par classe" 2>/dev/null)"
+run -o "$by_class" -m "$by_class\\{Classe}.pdf" -j 3 classes.csv
+[ "$status" -eq 0 ] || fail "a print file per class: status $status, said: $(said)"
+check_folder "$work/Par classe" "$(printf '%s\n' "$expected_files" "3e A.pdf" "3e B.pdf" | sort)"
+for class in "3e A" "3e B"; do
+    page=0 index=0
+    for row in "${rows[@]}"; do
+        index=$((index + 1))
+        [ "$([ $(((index - 1) % 2)) -eq 0 ] && echo "3e A" || echo "3e B")" = "$class" ] || continue
+        page=$((page + 1))
+        [ "$(printed_name "$work/Par classe/$class.pdf" "$page")" = "${row%%|*} ${row#*|}" ] ||
+            fail "page $page of $class.pdf prints '$(printed_name "$work/Par classe/$class.pdf" "$page")'"
+    done
+    pdfinfo "$work/Par classe/$class.pdf" | grep -q "^Pages: *$page\$" || fail "$class.pdf has not $page pages"
+    [ -z "$(pdftk "$work/Par classe/$class.pdf" dump_data_fields_utf8)" ] || fail "$class.pdf still has fields"
+done
+check_folder "$work" "$(printf '%s\n' "$unpacked" classe.csv classes.csv "Diplômes de l'été" Modifiables "Par classe" \
+    out.txt err.txt "à imprimer" | sort)"
 
 # Without the form: nothing is made, and the reason is given.
 mv "$work/diplome.pdf" "$work/ailleurs.pdf"

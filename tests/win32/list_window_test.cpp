@@ -297,6 +297,11 @@ protected:
         };
         services.jobs = 1;
         services.openDocument = [this](const std::string& document) { opened.push_back(document); };
+        services.print = [this](const std::vector<std::string>& documents) {
+            printed.insert(printed.end(), documents.begin(), documents.end());
+            return tamsel::platform::PrintOutcome{true, "", ""};
+        };
+        services.exampleList = exampleList;
         return services;
     }
 
@@ -316,6 +321,8 @@ protected:
     std::atomic<bool> slowRowStarted{false};
     bool toolInstalled = true;
     std::vector<std::string> opened;
+    std::vector<std::string> printed;
+    std::optional<std::string> exampleList;
     WindowSession session;
 };
 
@@ -687,6 +694,53 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
     EXPECT_EQ(tamsel::test::FieldValue(tool.formData.at("Echec Paul"), "TextBox1"), "le 1er juin 2027");
     // The choices of the run are there for the next start.
     EXPECT_EQ(tamsel::LoadSettings(RegistrySettingsStore()).dateText, "le 1er juin 2027");
+}
+
+// Ctrl+P sends the run's print file to the printer and says so; F1 opens
+// the guide made beside the programs.
+TEST_F(ListWindow, PrintsOnCtrlPAndOpensTheGuideOnF1) {
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([](HWND w) { EXPECT_FALSE(Enabled(w, IDC_PRINT)); }), Paste(L"Dupont\tHélène\nMartin\tLéa\n", 2),
+                 Do([](HWND) { PressWithCtrl(VK_RETURN); }), WaitForTheEnd(), Do([](HWND w) {
+                     EXPECT_TRUE(Enabled(w, IDC_PRINT));
+                     PressWithCtrl('P');
+                 }),
+                 WaitUntil([this](HWND) { return !printed.empty(); }), Do([](HWND w) {
+                     SetFocus(Rows(w));
+                     PostKey(VK_F1);
+                 }),
+                 WaitUntil([this](HWND) { return !opened.empty(); }), PressEscape()});
+    const std::string folder = tamsel::DefaultOutputFolder("");
+    EXPECT_EQ(printed, std::vector<std::string>{tamsel::JoinPath(folder, tamsel::kMergedFileName)});
+    EXPECT_EQ(session.boxes,
+              std::vector<std::wstring>{L"Envoyé à l’imprimante par défaut : « Diplômes à imprimer.pdf »."});
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].ends_with("guide.html")) << opened[0];
+    EXPECT_TRUE(std::filesystem::exists(Utf8Path(opened[0]))) << opened[0];
+}
+
+// An empty window offers the example list; once it has rows, no longer.
+TEST_F(ListWindow, OffersTheExampleListWhileEmpty) {
+    tamsel::test::WriteFile("exemple-classe.csv", "Nom;Prénom;Classe\nDupont;Élodie;3e A\nBenali;Inès;3e B\n");
+    exampleList = "exemple-classe.csv";
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([](HWND w) {
+                     EXPECT_TRUE(IsWindowVisible(GetDlgItem(w, IDC_EXAMPLE)));
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "list-window-empty"));
+                     SendDlgItemMessageW(w, IDC_EXAMPLE, BM_CLICK, 0, 0);
+                 }),
+                 WaitUntil([](HWND w) { return RowCount(w) == 2; }), Do([](HWND w) {
+                     EXPECT_EQ(Cell(w, 0, 1), L"Dupont");
+                     EXPECT_FALSE(IsWindowVisible(GetDlgItem(w, IDC_EXAMPLE)));
+                 }),
+                 PressEscape()});
+    exampleList.reset();
+    CListWindow without(Services());
+    WindowSession again;
+    again.Run(without, "",
+              {Do([](HWND w) { EXPECT_FALSE(IsWindowVisible(GetDlgItem(w, IDC_EXAMPLE))); }), PressEscape()});
 }
 
 TEST_F(ListWindow, CancelsASlowRunOnlyWhenTheUserSaysSo) {

@@ -84,6 +84,25 @@ bool IsWindowsPath(const std::wstring& word) {
     return drive || word.find(L'\\') != std::wstring::npos;
 }
 
+// The length of the handle of "A=C:\x.pdf" or "AB=x\y.pdf" (the letters that
+// name a file in pdftk's cat), the sign included; 0 for another word.
+std::size_t HandleLength(const std::wstring& word) {
+    std::size_t letters = 0;
+    while (letters < word.size() && word[letters] >= L'A' && word[letters] <= L'Z') ++letters;
+    return letters > 0 && letters < word.size() && word[letters] == L'=' ? letters + 1 : 0;
+}
+
+// `word` as Debian's pdftk reads it: a Windows file name, alone or after a
+// handle, in its Linux spelling; no value when Wine cannot convert it.
+std::optional<std::wstring> LinuxWord(const WineFileNames& names, const std::wstring& word) {
+    const std::size_t handle = HandleLength(word);
+    const std::wstring name = word.substr(handle);
+    if (!IsWindowsPath(name)) return word;
+    const std::optional<std::string> unixName = names.Unix(name);
+    if (!unixName) return std::nullopt;
+    return word.substr(0, handle) + Widen(*unixName);
+}
+
 std::optional<std::string> ReadFileBytes(const std::wstring& name) {
     const HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -189,9 +208,9 @@ int main() {
     std::wstring command = L"sh -c " + tamsel::platform::QuoteArgument(kScript) + L" sh " +
                            tamsel::platform::QuoteArgument(Widen(*unixBase));
     for (const std::wstring& word : words) {
-        std::optional<std::string> unixWord;
-        if (IsWindowsPath(word) && !(unixWord = names.Unix(word))) return Fail("cannot convert a file name");
-        command += L" " + tamsel::platform::QuoteArgument(unixWord ? Widen(*unixWord) : word);
+        const std::optional<std::wstring> linuxWord = LinuxWord(names, word);
+        if (!linuxWord) return Fail("cannot convert a file name");
+        command += L" " + tamsel::platform::QuoteArgument(*linuxWord);
     }
 
     STARTUPINFOW startup{};

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "platform/folders.h"
 #include "platform/platform.h"
@@ -53,6 +55,51 @@ INSTANTIATE_TEST_SUITE_P(Names, RefusedTarget,
                                          RefusedName{"QuestionMark", "a?b.pdf", kForbidden},
                                          RefusedName{"AngleBracket", "a<b.pdf", kForbidden}),
                          [](const testing::TestParamInfo<RefusedName>& shown) { return shown.param.what; });
+
+// Printing goes through the program registered to print PDF files, the
+// session's fake viewer, which notes the command it was given.
+TEST(PrintDocuments, HandsEachDocumentToThePrintVerb) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("3e A.pdf", "%PDF-1.4");
+    const platform::PrintOutcome outcome = platform::PrintDocuments({"3e A.pdf"});
+    EXPECT_TRUE(outcome.sent) << outcome.problem;
+    for (int i = 0; i < 200 && !std::filesystem::exists("viewer.log"); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(std::filesystem::exists("viewer.log"));
+    const std::string command = test::ReadFile("viewer.log");
+    EXPECT_NE(command.find("/p "), std::string::npos) << command;
+    EXPECT_NE(command.find("3e A.pdf"), std::string::npos) << command;
+}
+
+TEST(PrintDocuments, NamesTheDefaultPrinterOrSaysThereIsNone) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("3e A.pdf", "%PDF-1.4");
+    EXPECT_EQ(platform::PrintDocuments({"3e A.pdf"}).printer, "Tamsel PDF");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the viewer's note, made in this folder
+    constexpr wchar_t kWindowsKey[] = L"Software\\Microsoft\\Windows NT\\CurrentVersion\\Windows";
+    wchar_t device[256] = L"";
+    DWORD size = sizeof device;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kWindowsKey, L"Device", RRF_RT_REG_SZ, nullptr, device, &size),
+              ERROR_SUCCESS);
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kWindowsKey, L"Device");
+    const platform::PrintOutcome outcome = platform::PrintDocuments({"3e A.pdf"});
+    RegSetKeyValueW(HKEY_CURRENT_USER, kWindowsKey, L"Device", REG_SZ, device, size);
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.problem.rfind("aucune imprimante par défaut n’est installée sur cet ordinateur", 0), 0u)
+        << outcome.problem;
+}
+
+TEST(PrintDocuments, SaysInFrenchWhenNoProgramPrintsTheFile) {
+    test::ScratchDirectory scratch;
+    test::WriteFile("diplomes.sans-programme", "%PDF-1.4");
+    const platform::PrintOutcome outcome = platform::PrintDocuments({"diplomes.sans-programme"});
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.problem.rfind("aucun programme de cet ordinateur n’imprime les fichiers PDF", 0), 0u)
+        << outcome.problem;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_FALSE(std::filesystem::exists("viewer.log"));
+}
 
 }  // namespace
 }  // namespace tamsel

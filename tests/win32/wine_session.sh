@@ -1,7 +1,7 @@
 #!/bin/bash
 # The Wine session the Windows tests share: one prefix and one virtual
-# display, with a fake viewer registered as the "open" command of .pdf files
-# and user folders of its own.
+# display, with a fake viewer registered as the "open" and "print" commands
+# of .pdf files and user folders of its own.
 #     wine_session.sh start SESSION_DIRECTORY FAKE_VIEWER_EXE
 #     wine_session.sh stop SESSION_DIRECTORY
 set -euo pipefail
@@ -40,6 +40,12 @@ start)
     viewer="$(winepath -w "$3" 2>>"$log")"
     wine reg add 'HKCR\.pdf' /ve /d TamselTest.Document /f </dev/null >>"$log" 2>&1
     wine reg add 'HKCR\TamselTest.Document\shell\open\command' /ve /d "\"$viewer\" \"%1\"" /f \
+        </dev/null >>"$log" 2>&1
+    # Its "print" verb too, told apart by /p as PDF readers take it, and a
+    # default printer, as Windows names it for GetDefaultPrinter.
+    wine reg add 'HKCU\Software\Microsoft\Windows NT\CurrentVersion\Windows' /v Device \
+        /d 'Tamsel PDF,winspool,FILE:' /f </dev/null >>"$log" 2>&1
+    wine reg add 'HKCR\TamselTest.Document\shell\print\command' /ve /d "\"$viewer\" /p \"%1\"" /f \
         </dev/null >>"$log" 2>&1
     # There is no window manager on the virtual display: Wine places and
     # focuses the windows itself instead of waiting for one.

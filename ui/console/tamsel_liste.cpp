@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     services.findProgram = tamsel::platform::FindProgram;
     services.run = tamsel::FormFillerRunner();
     services.cancel = &interrupted;
+    services.print = tamsel::platform::PrintDocuments;
+    services.openDocument = tamsel::platform::OpenWithDefaultViewer;
     const int status = tamsel::RunListProgram(tamsel::platform::ProgramArguments(argc, argv), services);
     tamsel::platform::InterruptHandled();
     return status;

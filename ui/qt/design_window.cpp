@@ -327,7 +327,8 @@ void DesignWindow::AddBox() {
     bool chosen = false;
     QStringList columns;
     if (m_list) {
-        for (const std::string& column : tamsel::OfferedColumns(design::ExtraFields(m_editor.placement()), m_list->columns)) {
+        for (const std::string& column :
+             tamsel::OfferedColumns(design::ExtraFields(m_editor.placement()), m_list->columns)) {
             columns << Text(column);
         }
     }

@@ -156,6 +156,9 @@ void ListWindow::BuildControls() {
     m_undo->setToolTip(QString::fromUtf8(tamsel::kUndoTip));
     m_redo = Button(this, "redo", tamsel::kRedoLabel);
     m_redo->setToolTip(QString::fromUtf8(tamsel::kRedoTip));
+    m_example = Button(this, "example", tamsel::kExampleLabel);
+    m_example->setToolTip(QString::fromUtf8(tamsel::kExampleTip));
+    m_example->hide();
 
     BuildTable();
 
@@ -193,10 +196,17 @@ void ListWindow::BuildControls() {
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_openFolder = Button(this, "openFolder", tamsel::kOpenFolderLabel);
     m_openPrintFile = Button(this, "openPrintFile", tamsel::kOpenPrintFileLabel);
+    m_print = Button(this, "print", tamsel::kPrintLabel);
+    m_print->setShortcut(QKeySequence::Print);
+    m_print->setToolTip(QString::fromUtf8(tamsel::kPrintTip));
+    auto* guide = Button(this, "guide", tamsel::kGuideLabel);
+    guide->setShortcut(QKeySequence::HelpContents);
+    guide->setToolTip(QString::fromUtf8(tamsel::kGuideTip));
 
     auto* rowButtons = new QHBoxLayout;
-    for (QWidget* button : {open, m_recentLists, add, remove, m_undo, m_redo}) rowButtons->addWidget(button);
+    for (QWidget* button : {open, m_recentLists, add, remove, m_undo, m_redo, m_example}) rowButtons->addWidget(button);
     rowButtons->addStretch();
+    rowButtons->addWidget(guide);
 
     auto* choices = new QFormLayout;
     const auto withButton = [](QWidget* field, QWidget* button) {
@@ -236,6 +246,7 @@ void ListWindow::BuildControls() {
     endButtons->addStretch();
     endButtons->addWidget(m_openFolder);
     endButtons->addWidget(m_openPrintFile);
+    endButtons->addWidget(m_print);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rowButtons);
@@ -273,6 +284,9 @@ void ListWindow::BuildControls() {
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_session.Cancel(); });
     connect(m_openFolder, &QPushButton::clicked, this, [this] { m_session.OpenFolder(); });
     connect(m_openPrintFile, &QPushButton::clicked, this, [this] { m_session.OpenPrintFile(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { m_session.Print(); });
+    connect(guide, &QPushButton::clicked, this, [this] { m_session.OpenGuide(); });
+    connect(m_example, &QPushButton::clicked, this, [this] { m_session.OpenExample(); });
 
     BindKeys();
 
@@ -486,6 +500,8 @@ void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     m_cancel->setEnabled(state.cancel);
     m_openFolder->setEnabled(state.openFolder);
     m_openPrintFile->setEnabled(state.openPrintFile);
+    m_print->setEnabled(state.openPrintFile);
+    m_example->setVisible(state.example);
 }
 
 void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::string& text) {

@@ -110,6 +110,8 @@ private:
     QLabel* m_summary;
     QPushButton* m_openFolder;
     QPushButton* m_openPrintFile;
+    QPushButton* m_print;
+    QPushButton* m_example;
     QPointer<QDialog> m_previewDialog;
     QPointer<QWidget> m_designWindow;
 };

@@ -65,6 +65,9 @@ constexpr ControlLabel kLabels[] = {
     {IDC_CANCEL_RUN, tamsel::kCancelRunLabel},
     {IDC_OPEN_FOLDER, tamsel::kOpenFolderLabel},
     {IDC_OPEN_PRINT, tamsel::kOpenPrintFileLabel},
+    {IDC_PRINT, tamsel::kPrintLabel},
+    {IDC_GUIDE, tamsel::kGuideLabel},
+    {IDC_EXAMPLE, tamsel::kExampleLabel},
 };
 
 std::string ControlText(HWND dialog, int id) { return Narrow(WindowText(GetDlgItem(dialog, id))); }
@@ -140,7 +143,7 @@ int CListWindow::Run(const std::string& listFile, int show) {
     // Until the window's end posts the quit message.
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_MOUSEMOVE) ReleaseTips();
-        // Ctrl+Enter and Ctrl+O before the dialog's own keys, from any control.
+        // Ctrl+Enter, Ctrl+O, Ctrl+P and F1 before the dialog's own keys, from any control.
         if (m_hWnd != nullptr && TranslateAcceleratorW(m_hWnd, m_accelerators, &message)) continue;
         if (m_hWnd != nullptr && IsDialogMessageW(m_hWnd, &message)) continue;
         TranslateMessage(&message);
@@ -201,6 +204,9 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_RECENT_LISTS, tamsel::kRecentListsTip);
     AddTip(m_hWnd, IDC_UNDO, tamsel::kUndoTip);
     AddTip(m_hWnd, IDC_REDO, tamsel::kRedoTip);
+    AddTip(m_hWnd, IDC_PRINT, tamsel::kPrintTip);
+    AddTip(m_hWnd, IDC_GUIDE, tamsel::kGuideTip);
+    AddTip(m_hWnd, IDC_EXAMPLE, tamsel::kExampleTip);
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
     m_printNamePreviewTip = AddTip(m_hWnd, IDC_PRINT_NAME_PREVIEW, "");
     m_fieldUseTip = AddTip(m_hWnd, IDC_FIELD_USE, "");
@@ -209,7 +215,7 @@ BOOL CListWindow::OnInitDialog() {
     m_layout.Capture(
         m_hWnd, IDC_LIST_ROWS,
         {IDC_FORM, IDC_FIELD_USE, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
-        {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_FORM_SIGN, IDC_OUTPUT_BROWSE},
+        {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_FORM_SIGN, IDC_OUTPUT_BROWSE, IDC_GUIDE},
         {{IDC_FILE_NAMES, IDC_FILE_NAMES_PREVIEW}, {IDC_PRINT_NAME, IDC_PRINT_NAME_PREVIEW}});
     OpenAtDefaultSize();
     FitColumns(List(), m_session);
@@ -307,6 +313,12 @@ void CListWindow::OnCommand(int id) {
         case IDC_CANCEL_RUN: m_session.Cancel(); break;
         case IDC_OPEN_FOLDER: m_session.OpenFolder(); break;
         case IDC_OPEN_PRINT: m_session.OpenPrintFile(); break;
+        case IDC_PRINT: m_session.Print(); break;
+        case IDC_GUIDE: m_session.OpenGuide(); break;
+        case IDC_EXAMPLE:
+            m_session.OpenExample();
+            if (!m_session.rows().empty()) Select(0);
+            break;
         case IDOK:  // Enter on a row edits it, as F2 does
             if (GetFocus() == List()) EditCell(FocusedRow(), kFamilyColumn);
             break;
@@ -525,6 +537,10 @@ void CListWindow::ShowControls(const tamsel::ControlsState& state) {
     EnableWindow(GetDlgItem(m_hWnd, IDC_REDO), state.redo);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_FOLDER), state.openFolder);
     EnableWindow(GetDlgItem(m_hWnd, IDC_OPEN_PRINT), state.openPrintFile);
+    EnableWindow(GetDlgItem(m_hWnd, IDC_PRINT), state.openPrintFile);
+    const HWND example = GetDlgItem(m_hWnd, IDC_EXAMPLE);
+    if (!state.example && GetFocus() == example) SetFocus(List());
+    ShowWindow(example, state.example ? SW_SHOWNA : SW_HIDE);
 }
 
 void CListWindow::ShowProgress(std::size_t done, std::size_t total, const std::string& text) {
