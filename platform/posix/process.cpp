@@ -20,6 +20,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/descriptor.h"
+#include "platform/program_search.h"
 #include "platform/tool_output.h"
 
 extern char** environ;
@@ -253,26 +254,26 @@ ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<
 
 ToolOutcome RunCommandLine(const std::string& commandLine) { return RunProgram(SplitOnBlanks(commandLine)); }
 
-std::optional<std::string> FindProgram(const std::string& name) {
+std::vector<std::string> PathFolders() {
     std::vector<std::string> folders;
-    if (std::string folder = ProgramFolder(); !folder.empty()) folders.push_back(std::move(folder));
-    if (std::string folder = WorkingFolder(); !folder.empty()) folders.push_back(std::move(folder));
-    if (const char* path = std::getenv("PATH")) {
-        std::string folder;
-        for (const char* c = path;; ++c) {
-            if (*c == ':' || *c == '\0') {
-                if (!folder.empty()) folders.push_back(folder);  // an empty entry is the working directory, seen above
-                folder.clear();
-                if (*c == '\0') break;
-            } else {
-                folder += *c;
-            }
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return folders;
+    std::string folder;
+    for (const char* c = path;; ++c) {
+        if (*c == ':' || *c == '\0') {
+            if (!folder.empty()) folders.push_back(folder);
+            folder.clear();
+            if (*c == '\0') break;
+        } else {
+            folder += *c;
         }
     }
-    for (const std::string& folder : folders) {
-        std::string candidate = folder + "/" + name;
-        if (IsExecutableFile(candidate)) return candidate;
-    }
+    return folders;
+}
+
+std::optional<std::string> ProgramIn(const std::string& folder, const std::string& name) {
+    std::string candidate = folder + "/" + name;
+    if (IsExecutableFile(candidate)) return candidate;
     return std::nullopt;
 }
 
