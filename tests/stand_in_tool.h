@@ -29,8 +29,9 @@ inline std::string FakeOutput(bool toStandardError, std::size_t count) {
     return bytes;
 }
 
-// What "say TEXT" writes after the text, on both systems.
-inline constexpr const char* kSaidLineEnd = "\r\n";
+// What "say TEXT" writes: the text and a line end, CR LF on both systems.
+// (Appended: MinGW's GCC 12 sees an overlap in a literal + a string.)
+inline std::string Said(std::string text) { return text.append("\r\n"); }
 
 // The exit code of a run ended by "crash": the status of an access violation
 // on Windows, the signal SIGSEGV elsewhere.

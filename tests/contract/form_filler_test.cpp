@@ -20,8 +20,6 @@ using test::FakeOutput;
 using test::FakeWindow;
 using test::ScratchDirectory;
 
-const std::string kEnd = test::kSaidLineEnd;
-
 struct ToolCase {
     const char* label;
     std::optional<std::string> behaviour;  // no value: no pdftk.exe to be found
@@ -50,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ToolCase{"Silent", "", true, std::nullopt},
                     ToolCase{"SilentWithFailureStatus", "status 3", false, std::nullopt},
                     ToolCase{"ShortText", "say Error: Failed to open form data file:", false,
-                             "Error: Failed to open form data file:" + kEnd},
+                             test::Said("Error: Failed to open form data file:")},
                     ToolCase{"ExactlyOneRead", "stdout 2048", false, FakeOutput(false, 2048)},
                     ToolCase{"OneReadAndAPart", "stdout 3000", false, FakeOutput(false, 3000)},
                     ToolCase{"SeveralMebibytesShownByTheirKeptBeginning", "stdout 5242880", false,
@@ -58,10 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ToolCase{"BothStreamsInTheOrderWritten", "stdout 3000\nstderr 5000\nstdout 10", false,
                              FakeOutput(false, 3000) + FakeOutput(true, 5000) + FakeOutput(false, 10)},
                     ToolCase{"WarningAfterTheCertificate", "certificate\nsay Warning: font not embedded", false,
-                             "Warning: font not embedded" + kEnd},
+                             test::Said("Warning: font not embedded")},
                     ToolCase{"SilentButCrashed", "crash", false, std::nullopt},
                     ToolCase{"TalksThenCrashes", "say Exception in thread main\ncrash", false,
-                             "Exception in thread main" + kEnd},
+                             test::Said("Exception in thread main")},
                     ToolCase{"SilentLeavingASleepingHelper", "helper", true, std::nullopt}),
     [](const testing::TestParamInfo<ToolCase>& testInfo) { return testInfo.param.label; });
 
@@ -72,8 +70,14 @@ TEST(RunFormFiller, AMissingToolIsNamedWithWhereItWasLookedFor) {
     ASSERT_EQ(window.events.size(), 1u);
     const std::string& message = window.events[0];
     EXPECT_TRUE(message.starts_with("message:Le programme « pdftk.exe » est introuvable.")) << message;
-    EXPECT_NE(message.find("(" + platform::ProgramFolder() + ")"), std::string::npos) << message;
-    EXPECT_NE(message.find("(" + platform::WorkingFolder() + ")"), std::string::npos) << message;
+    for (const std::string& folder : {platform::ProgramFolder(), platform::WorkingFolder()}) {
+        // Built a character at a time: MinGW's GCC 12 sees an overlap in
+        // a literal joined to a string.
+        std::string named(1, '(');
+        named += folder;
+        named += ')';
+        EXPECT_NE(message.find(named), std::string::npos) << message;
+    }
     EXPECT_NE(message.find("PATH"), std::string::npos) << message;
 }
 

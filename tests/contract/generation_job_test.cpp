@@ -111,20 +111,19 @@ TEST_P(GenerationFailure, ShowsTheMessagesInOrderOpensNothingAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GenerationFailure,
-    testing::Values(
-        FailureCase{"ToolMissing", nullptr, {kNotFound, kFailed, "ok"}, false},
-        FailureCase{
-            "ToolReportsAnError",
-            "say Error: Unexpected Exception in open_reader()\nstatus 1",
-            {"message:Error: Unexpected Exception in open_reader()" + std::string(test::kSaidLineEnd), kFailed, "ok"},
-            false},
-        FailureCase{"ToolWarnsButWritesTheCertificate",
-                    "certificate\nsay Warning: field not found",
-                    {"message:Warning: field not found" + std::string(test::kSaidLineEnd), kFailed, "ok"},
-                    true},
-        FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false},
-        FailureCase{"ToolCrashesAfterHalfACertificate", "half-certificate\ncrash", {kFailed, "ok"}, true},
-        FailureCase{"ToolFailsSilentlyAfterHalfACertificate", "half-certificate\nstatus 1", {kFailed, "ok"}, true}),
+    testing::Values(FailureCase{"ToolMissing", nullptr, {kNotFound, kFailed, "ok"}, false},
+                    FailureCase{"ToolReportsAnError",
+                                "say Error: Unexpected Exception in open_reader()\nstatus 1",
+                                {test::Said("message:Error: Unexpected Exception in open_reader()"), kFailed, "ok"},
+                                false},
+                    FailureCase{"ToolWarnsButWritesTheCertificate",
+                                "certificate\nsay Warning: field not found",
+                                {test::Said("message:Warning: field not found"), kFailed, "ok"},
+                                true},
+                    FailureCase{"ToolSilentWithoutCertificate", "", {kFailed, "ok"}, false},
+                    FailureCase{"ToolCrashesAfterHalfACertificate", "half-certificate\ncrash", {kFailed, "ok"}, true},
+                    FailureCase{
+                        "ToolFailsSilentlyAfterHalfACertificate", "half-certificate\nstatus 1", {kFailed, "ok"}, true}),
     [](const testing::TestParamInfo<FailureCase>& testInfo) { return testInfo.param.label; });
 
 TEST_F(GenerationJob, AHelperLeftByTheToolDoesNotHoldThePress) {

@@ -23,8 +23,6 @@ using platform::kKeptToolOutput;
 using test::FakeOutput;
 using test::ScratchDirectory;
 
-const std::string kEnd = test::kSaidLineEnd;
-
 platform::ToolRun RunStandIn(const std::vector<std::string>& orders, const std::atomic<bool>* cancel = nullptr) {
     const platform::ToolOutcome outcome = platform::RunProgram(test::StandInToolWords(orders), cancel);
     EXPECT_FALSE(outcome.failure.has_value());
@@ -49,11 +47,13 @@ TEST_P(ToolEnd, IsToldByTheToolItself) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolEnd,
     testing::Values(
-        EndCase{"Silent", {}, {""}}, EndCase{"FailureStatus", {"say no", "status 3"}, {"no" + kEnd, 0, false, 3}},
+        EndCase{"Silent", {}, {""}}, EndCase{"FailureStatus", {"say no", "status 3"}, {test::Said("no"), 0, false, 3}},
         EndCase{"ExactlyTheKeptSize", {"stdout 1048576"}, {FakeOutput(false, kKeptToolOutput)}},
         EndCase{"PrintsFarMore", {"stdout 20000000"}, {FakeOutput(false, kKeptToolOutput), 20000000 - kKeptToolOutput}},
-        EndCase{"LeavesASleepingHelper", {"say before", "helper", "say after"}, {"before" + kEnd + "after" + kEnd}},
-        EndCase{"CrashesAfterWriting", {"say half", "crash"}, {"half" + kEnd, 0, true, test::kCrashCode}}),
+        EndCase{"LeavesASleepingHelper",
+                {"say before", "helper", "say after"},
+                {test::Said("before") + test::Said("after")}},
+        EndCase{"CrashesAfterWriting", {"say half", "crash"}, {test::Said("half"), 0, true, test::kCrashCode}}),
     [](const testing::TestParamInfo<EndCase>& testInfo) { return testInfo.param.label; });
 
 TEST(RunProgram, PassesEveryArgumentIntact) {
@@ -91,7 +91,7 @@ TEST(RunProgram, ACancelledToolIsEnded) {
     const platform::ToolRun run = RunStandIn({"say begun", "helper", "touch started", "flood"}, &cancel);
     canceller.join();
     EXPECT_TRUE(run.cancelled);
-    EXPECT_TRUE(run.output.starts_with("begun" + kEnd)) << run.output.substr(0, 100);
+    EXPECT_TRUE(run.output.starts_with(test::Said("begun"))) << run.output.substr(0, 100);
     EXPECT_LE(run.output.size(), kKeptToolOutput);
 }
 
@@ -110,7 +110,7 @@ TEST(RunProgram, RunsFromSeveralThreadsEachWithItsOwnChannel) {
     }
     for (std::thread& thread : threads) thread.join();
     for (std::size_t i = 0; i < outputs.size(); ++i) {
-        const std::string oneRun = "tool " + std::to_string(i) + kEnd;
+        const std::string oneRun = test::Said("tool " + std::to_string(i));
         EXPECT_EQ(outputs[i], oneRun + oneRun + oneRun) << "tool " << i;
     }
 }

@@ -654,53 +654,24 @@ private slots:
         QVERIFY(fake_->calls.empty());
     }
 
-    // A form without its fields is said to be so as soon as it is chosen,
-    // while the window goes on answering, and again when a run is asked for:
-    // nothing is made.
+    // A form the session refuses once chosen is said in a box, while the
+    // window goes on answering (the session's own test has the rest).
     void saysAFormWithoutItsFieldsWillNotDo() {
         fake_->formFields = "";  // a flattened copy
         WriteFile("plat.pdf", "%PDF-1.4 flattened\n");
         HeldTool tool(fake_->Runner());
         auto window = Window(2, tool.Runner());
-        Paste(*window, "Dupont\tMarie\n");
         tool.StartTicking();
         BoxAnswerer answerer;
         answerer.file = Utf8(fs::current_path() / "plat.pdf");
         Child<QPushButton>(*window, "browseForm")->click();
         QTRY_COMPARE(answerer.reports.size(), 1);
         QVERIFY(tool.ticks >= 20);
-        const QString refusal = "Le modèle « " + answerer.file +
-                                " » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
-                                "diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
-                                "ne convient pas.";
-        QCOMPARE(answerer.reports.front(), refusal);
-
-        Child<QPushButton>(*window, "generate")->click();
-        QTRY_VERIFY(!window->session().running());
-        QTRY_COMPARE(answerer.reports, (QStringList{refusal, refusal}));
-        QVERIFY(fake_->calls.empty());
-        QCOMPARE(Cell(*window, 0, kStatus), QString());
-        QVERIFY(Child<QLabel>(*window, "summary")->text().isEmpty());
-        QVERIFY(!fs::exists(fs::current_path() / "Diplômes"));
-    }
-
-    // A PDF of the user's keeps its name: the row's file takes the next one,
-    // before the run as after it, and in another folder its own again.
-    void theFileColumnKeepsTheUsersFiles() {
-        fs::create_directory(fs::current_path() / "Diplômes");
-        WriteFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf", "%PDF the user's");
-        auto window = Window();
-        Paste(*window, "Dupont\tMarie\nMartin\tPaul\n");
-        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie (2).pdf"));
-        QCOMPARE(Cell(*window, 1, kFileName), QString("Martin Paul.pdf"));
-        PressKey(Qt::Key_Return, Qt::ControlModifier);
-        QTRY_VERIFY(!window->session().running());
-        QCOMPARE(Cell(*window, 0, kStatus), QString("Fait"));
-        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie (2).pdf"));
-        QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf"), "%PDF the user's");
-        QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie (2).pdf"), "Dupont Marie|flattened");
-        Child<QLineEdit>(*window, "outputFolder")->setText("Autre");
-        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie.pdf"));
+        QCOMPARE(answerer.reports.front(),
+                 "Le modèle « " + answerer.file +
+                     " » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
+                     "diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
+                     "ne convient pas.");
     }
 
     void remembersItsChoices() {

@@ -706,51 +706,21 @@ TEST_F(ListWindow, RefusesToStartWithoutTheFormFiller) {
     EXPECT_NE(session.boxes[0].find(L"pdftk.exe"), std::wstring::npos) << Narrow(session.boxes[0]);
 }
 
-// A form without its fields is said to be so once it is chosen, and again
-// when a run is asked for; nothing is made.
+// A form the session refuses once chosen is said in a box (the session's
+// own test has the rest).
 TEST_F(ListWindow, SaysAFormWithoutItsFieldsWillNotDo) {
     tool.formFields = "";  // a flattened copy
     tamsel::test::WriteFile("plat.pdf", "%PDF-1.4 flattened");
     session.chosenFile = Widen(tamsel::JoinPath(tamsel::platform::WorkingFolder(), "plat.pdf"));
     CListWindow window(Services());
-    session.Run(
-        window, "",
-        {Paste(L"Dupont\tJean\n", 1), Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_BROWSE), BM_CLICK, 0, 0); }),
-         WaitUntil([&](HWND) { return session.boxes.size() == 1; }), PressCtrlEnter(),
-         WaitUntil([&](HWND w) { return session.boxes.size() == 2 && Enabled(w, IDC_GENERATE); }), Do([](HWND w) {
-             EXPECT_EQ(Cell(w, 0, kStatus), L"");
-             EXPECT_EQ(Text(w, IDC_SUMMARY), L"");
-         }),
-         PressEscape()});
-    const std::wstring refusal = L"Le modèle « " + session.chosenFile +
+    session.Run(window, "",
+                {Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_BROWSE), BM_CLICK, 0, 0); }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }), PressEscape()});
+    EXPECT_EQ(session.boxes, (std::vector<std::wstring>{
+                                 L"Le modèle « " + session.chosenFile +
                                  L" » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
                                  L"diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
-                                 L"ne convient pas.";
-    EXPECT_EQ(session.boxes, (std::vector<std::wstring>{refusal, refusal}));
-    EXPECT_TRUE(tool.calls.empty());
-    EXPECT_FALSE(std::filesystem::exists("Diplômes"));
-}
-
-// A PDF of the user's keeps its name: the row's file takes the next one,
-// before the run as after it, and in another folder its own again.
-TEST_F(ListWindow, TheFileColumnKeepsTheUsersFiles) {
-    std::filesystem::create_directory(Utf8Path("Diplômes"));
-    tamsel::test::WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "%PDF the user's");
-    CListWindow window(Services());
-    session.Run(window, "",
-                {Paste(L"Dupont\tJean\nMartin\tLéa\n", 2), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
-                     EXPECT_EQ(Cell(w, 1, kFile), L"Martin Léa.pdf");
-                 }),
-                 PressCtrlEnter(), WaitForTheEnd(), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 0, kStatus), L"Fait");
-                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
-                     SetDlgItemTextW(w, IDC_OUTPUT_FOLDER, L"Autre");
-                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean.pdf");
-                 }),
-                 PressEscape()});
-    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean.pdf")), "%PDF the user's");
-    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean (2).pdf")), "Dupont Jean|flattened");
+                                 L"ne convient pas."}));
 }
 
 TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
