@@ -46,32 +46,33 @@ std::optional<std::string> ReplaceQuestion(const std::string& form) {
 SavedForm SaveForm(const Design& design, const Placement& placement, const std::string& form, const DesignTools& tools,
                    Backdrop backdrop) {
     // What MakeForm refuses at once is refused before anything is renamed.
-    if (platform::FileIsMissing(form) || CheckPlacement(placement, design.page()) ||
+    if (platform::FileIsMissing(form) || !CheckPlacement(placement, design.page()).ok() ||
         platform::SameExistingFile(design.file(), form)) {
         return {MakeForm(design, placement, form, tools, backdrop), {}};
     }
     const std::optional<std::string> old = OldFormName(form);
     if (!old) {
-        return {"le formulaire " + Quoted(form) + " n’est pas remplacé : " + std::to_string(kOldFormNames) +
-                    " anciens formulaires sont déjà gardés à côté de lui. Rangez-les, puis recommencez.",
+        return {Problem{"le formulaire " + Quoted(form) + " n’est pas remplacé : " + std::to_string(kOldFormNames) +
+                        " anciens formulaires sont déjà gardés à côté de lui. Rangez-les, puis recommencez."},
                 {}};
     }
     try {
         platform::RenameReplacing(form, *old);
     } catch (const platform::FileError& error) {
-        return {"le formulaire " + Quoted(form) + " ne peut pas être mis de côté : " + error.reason() + ".", {}};
+        return {Problem{"le formulaire " + Quoted(form) + " ne peut pas être mis de côté : " + error.reason() + "."},
+                {}};
     }
-    if (auto problem = MakeForm(design, placement, form, tools, backdrop)) {
+    if (Status made = MakeForm(design, placement, form, tools, backdrop); !made.ok()) {
         try {
             platform::RenameReplacing(*old, form);
         } catch (const platform::FileError& error) {
-            return {
-                *problem + " L’ancien formulaire est resté sous le nom " + Quoted(*old) + " (" + error.reason() + ").",
-                *old};
+            return {Problem{made.reason() + " L’ancien formulaire est resté sous le nom " + Quoted(*old) + " (" +
+                            error.reason() + ")."},
+                    *old};
         }
-        return {problem, {}};
+        return {made, {}};
     }
-    return {std::nullopt, *old};
+    return {{}, *old};
 }
 
 }  // namespace tamsel::design
