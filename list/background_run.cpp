@@ -128,7 +128,8 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
                 Quoted(FolderOf(result.printFiles.front().name)) + ".";
         if (!result.merge.ok()) text += "\nUn fichier à imprimer n’a pas été fait : " + result.merge.reason();
     } else if (run.job.mergedName && result.merged) {
-        text += "\nÀ imprimer : " + Quoted(result.printFiles.front().name) + PagesText(result.mergedPages) + ".";
+        text +=
+            "\nÀ imprimer : " + Quoted(result.printFiles.front().name) + PagesText(result.SinglePrintFilePages()) + ".";
     } else if (run.job.mergedName && !result.merge.ok() && !result.interrupted) {
         text += "\nLe fichier à imprimer n’a pas été fait : " + result.merge.reason();
     }

@@ -539,7 +539,6 @@ private:
                     prints_.size() == 1 ? print.merge : Problem{Quoted(print.name) + " : " + print.merge.reason()};
             }
         }
-        if (result.printFiles.size() == 1) result.mergedPages = result.printFiles.front().pages;
     }
 
     // The print file `print` from the certificates `made` of its rows.

@@ -104,13 +104,18 @@ struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
     bool interrupted = false;
-    Status start;                            // or why no row was started (no capital, a full stop)
-    bool merged = false;                     // the print files are in place
-    std::optional<std::size_t> mergedPages;  // the pages of a single one, as the form filler counted them
-    Status merge;                            // or why a print file is not, when asked for
-    std::vector<std::string> notices;        // as told to ListProgress::Notice
+    Status start;                      // or why no row was started (no capital, a full stop)
+    bool merged = false;               // the print files are in place
+    Status merge;                      // or why a print file is not, when asked for
+    std::vector<std::string> notices;  // as told to ListProgress::Notice
     // Each print file, in the order of its first row.
     std::vector<PrintFile> printFiles;
+
+    // The pages of the print file when the run made a single one, as the
+    // form filler counted them.
+    std::optional<std::size_t> SinglePrintFilePages() const {
+        return printFiles.size() == 1 ? printFiles.front().pages : std::nullopt;
+    }
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields

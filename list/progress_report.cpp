@@ -186,7 +186,7 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
         }
     } else if (mergedName && result.merged) {
         text += "Tous les diplômes faits sont dans « " + result.printFiles.front().name + " », à imprimer" +
-                PagesText(result.mergedPages) + ".\n";
+                PagesText(result.SinglePrintFilePages()) + ".\n";
     } else if (mergedName && !result.merge.ok() && !result.interrupted) {
         text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(result.merge.reason()) +
                 "\n";

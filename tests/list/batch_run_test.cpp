@@ -140,7 +140,7 @@ TEST_F(ByBatches, ABadRowIsToldApartByItsBatchsFillsPerRow) {
     EXPECT_EQ(ReadFile("tous.pdf"), expected);
     const std::vector<std::string>& merge = filler.calls.back();
     EXPECT_EQ(merge.size(), 1u + 1u + 9u + 1u + 3u) << "a batch's filled file, nine certificates, a filled file";
-    EXPECT_EQ(result.mergedPages, 29u);
+    EXPECT_EQ(result.SinglePrintFilePages(), 29u);
     std::vector<std::string> made;
     for (const RowOutcome& row : result.rows) {
         if (row.state == State::Made) made.push_back(row.fileName);

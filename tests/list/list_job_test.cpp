@@ -150,7 +150,7 @@ TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     EXPECT_EQ(FilesIn("impression"), (std::vector<std::string>{"tous.pdf"}));
     EXPECT_EQ(FilesIn(folder).size(), 5u);
     EXPECT_EQ(progress.events.back(), "merge 5");
-    EXPECT_EQ(result.mergedPages, 5u);
+    EXPECT_EQ(result.SinglePrintFilePages(), 5u);
 }
 
 TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
@@ -158,7 +158,7 @@ TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
     filler.pagesPerCertificate = 2;
     const ListResult result = Make(Rows(3));
     ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
-    EXPECT_EQ(result.mergedPages, 6u);
+    EXPECT_EQ(result.SinglePrintFilePages(), 6u);
     EXPECT_EQ(filler.queries.back(), (std::vector<std::string>{"pdftk.exe", filler.calls.back().back(), "dump_data"}))
         << "counted in the merged file before it takes its name";
 }
