@@ -189,10 +189,10 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     // another thread, keeps a copy that would hold the channel open. The read
     // end does not block: after the tool's end it is only emptied.
     int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) return {std::nullopt, StartFailure::NoChannel};
+    if (pipe2(channel, O_CLOEXEC) != 0) return StartFailure::NoChannel;
     const OwnedHandle readEnd(channel[0]);
     OwnedHandle writeEnd(channel[1]);
-    if (fcntl(DescriptorOf(readEnd), F_SETFL, O_NONBLOCK) != 0) return {std::nullopt, StartFailure::NoChannel};
+    if (fcntl(DescriptorOf(readEnd), F_SETFL, O_NONBLOCK) != 0) return StartFailure::NoChannel;
     // A larger channel means fewer wake-ups when the tool talks a lot; the
     // default size is kept when the system refuses.
     static_cast<void>(fcntl(DescriptorOf(writeEnd), F_SETPIPE_SZ, 1 << 20));
@@ -200,7 +200,7 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     pid_t child = 0;
     const int spawnError = StartChild(program.c_str(), argv.data(), DescriptorOf(writeEnd), child);
     writeEnd.Close();
-    if (spawnError != 0) return {std::nullopt, spawnError == ENOENT ? StartFailure::NotFound : StartFailure::Refused};
+    if (spawnError != 0) return spawnError == ENOENT ? StartFailure::NotFound : StartFailure::Refused;
 
     // Read while the tool runs, so that it never blocks on a full channel.
     // The channel's end is not the tool's: a process the tool left behind may
@@ -239,16 +239,16 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     // What the tool wrote before it ended is in the channel by now.
     if (channelOpen) collector.ReadWaiting(DescriptorOf(readEnd));
     if (!run.cancelled) NoteEnd(run, status);
-    return {run, std::nullopt};
+    return run;
 }
 
 }  // namespace
 
 ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<bool>* cancel) {
-    if (words.empty()) return {std::nullopt, StartFailure::NotFound};
+    if (words.empty()) return StartFailure::NotFound;
     const bool hasFolder = words[0].find('/') != std::string::npos;
     const std::optional<std::string> program = hasFolder ? words[0] : FindProgram(words[0]);
-    if (!program) return {std::nullopt, StartFailure::NotFound};
+    if (!program) return StartFailure::NotFound;
     return RunResolved(*program, words, cancel);
 }
 

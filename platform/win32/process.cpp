@@ -82,7 +82,7 @@ ToolOutcome Run(const std::wstring* application, std::wstring commandLine, const
         security.lpSecurityDescriptor = nullptr;
         Handle writeEnd;
         if (!CreatePipe(readEnd.out(), writeEnd.out(), &security, kChannelSize)) {
-            return {std::nullopt, StartFailure::NoChannel};
+            return StartFailure::NoChannel;
         }
         // Only the write end goes to the tool.
         SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
@@ -100,7 +100,7 @@ ToolOutcome Run(const std::wstring* application, std::wstring commandLine, const
                             nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
             const DWORD error = GetLastError();
             const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-            return {std::nullopt, missing ? StartFailure::NotFound : StartFailure::Refused};
+            return missing ? StartFailure::NotFound : StartFailure::Refused;
         }
         CloseHandle(started.hThread);
         *process.out() = started.hProcess;
@@ -143,7 +143,7 @@ ToolOutcome Run(const std::wstring* application, std::wstring commandLine, const
         run.exitCode = status;
         run.crashed = status >= kFirstExceptionStatus;
     }
-    return {run, std::nullopt};
+    return run;
 }
 
 }  // namespace
@@ -168,9 +168,9 @@ std::wstring QuoteArgument(const std::wstring& argument) {
 ToolOutcome RunCommandLine(const std::string& commandLine) { return Run(nullptr, Widen(commandLine), nullptr); }
 
 ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<bool>* cancel) {
-    if (words.empty()) return {std::nullopt, StartFailure::NotFound};
+    if (words.empty()) return StartFailure::NotFound;
     const std::optional<std::string> program = HasFolder(words[0]) ? words[0] : FindProgram(words[0]);
-    if (!program) return {std::nullopt, StartFailure::NotFound};
+    if (!program) return StartFailure::NotFound;
     std::wstring commandLine = QuoteProgram(Widen(words[0]));
     for (std::size_t i = 1; i < words.size(); ++i) commandLine += L" " + QuoteArgument(Widen(words[i]));
     const std::wstring application = Widen(*program);

@@ -25,8 +25,8 @@ using test::ScratchDirectory;
 
 platform::ToolRun RunStandIn(const std::vector<std::string>& orders, const std::atomic<bool>* cancel = nullptr) {
     const platform::ToolOutcome outcome = platform::RunProgram(test::StandInToolWords(orders), cancel);
-    EXPECT_FALSE(outcome.failure.has_value());
-    return outcome.run.value_or(platform::ToolRun{});
+    EXPECT_EQ(test::StartFailureOf(outcome), std::nullopt);
+    return outcome.ok() ? outcome.value() : platform::ToolRun{};
 }
 
 struct EndCase {
@@ -73,10 +73,10 @@ TEST(RunProgram, PassesEveryArgumentIntact) {
     std::vector<std::string> words = test::StandInToolWords({"arguments"});
     words.insert(words.end(), arguments.begin(), arguments.end());
     const platform::ToolOutcome outcome = platform::RunProgram(words);
-    ASSERT_TRUE(outcome.run);
+    ASSERT_TRUE(outcome.ok());
     std::string expected;
     for (const std::string& argument : arguments) expected += "[" + argument + "]";
-    EXPECT_EQ(outcome.run->output, expected);
+    EXPECT_EQ(outcome->output, expected);
 }
 
 // The tool floods its output and leaves a helper holding the channel: the
@@ -104,7 +104,7 @@ TEST(RunProgram, RunsFromSeveralThreadsEachWithItsOwnChannel) {
             for (int round = 0; round < 3; ++round) {
                 const platform::ToolOutcome outcome =
                     platform::RunProgram(test::StandInToolWords({"say tool " + std::to_string(i)}));
-                if (outcome.run) outputs[i] += outcome.run->output;
+                if (outcome.ok()) outputs[i] += outcome->output;
             }
         });
     }
@@ -118,10 +118,11 @@ TEST(RunProgram, RunsFromSeveralThreadsEachWithItsOwnChannel) {
 TEST(RunProgram, TellsAMissingProgramApart) {
     ScratchDirectory scratch;
     const std::string missing = test::ProgramFileName("tamsel-no-such-tool");
-    EXPECT_EQ(platform::RunProgram({}).failure, platform::StartFailure::NotFound);
-    EXPECT_EQ(platform::RunProgram({missing}).failure, platform::StartFailure::NotFound);
-    EXPECT_EQ(platform::RunProgram({(fs::path(".") / missing).string()}).failure, platform::StartFailure::NotFound);
-    EXPECT_EQ(platform::RunCommandLine(missing + " a b").failure, platform::StartFailure::NotFound);
+    EXPECT_EQ(test::StartFailureOf(platform::RunProgram({})), platform::StartFailure::NotFound);
+    EXPECT_EQ(test::StartFailureOf(platform::RunProgram({missing})), platform::StartFailure::NotFound);
+    EXPECT_EQ(test::StartFailureOf(platform::RunProgram({(fs::path(".") / missing).string()})),
+              platform::StartFailure::NotFound);
+    EXPECT_EQ(test::StartFailureOf(platform::RunCommandLine(missing + " a b")), platform::StartFailure::NotFound);
 }
 
 using test::SearchCase;
@@ -150,12 +151,12 @@ TEST_P(ProgramSearch, LooksBesideTheProgramThenInTheWorkingFolderThenOnPath) {
 
     if (where.empty()) {
         EXPECT_FALSE(found) << *found;
-        EXPECT_EQ(outcome.failure, platform::StartFailure::NotFound);
+        EXPECT_EQ(test::StartFailureOf(outcome), platform::StartFailure::NotFound);
     } else {
         ASSERT_TRUE(found);
         EXPECT_TRUE(rightCopy) << *found;
         EXPECT_TRUE(fs::path(*found).is_absolute()) << *found;
-        EXPECT_TRUE(outcome.run);
+        EXPECT_TRUE(outcome.ok());
     }
 }
 

@@ -20,8 +20,8 @@ using test::ScratchDirectory;
 
 platform::ToolRun RunShell(const std::string& script) {
     const platform::ToolOutcome outcome = platform::RunProgram({"/bin/sh", "-c", script});
-    EXPECT_FALSE(outcome.failure.has_value());
-    return outcome.run.value_or(platform::ToolRun{});
+    EXPECT_EQ(test::StartFailureOf(outcome), std::nullopt);
+    return outcome.ok() ? outcome.value() : platform::ToolRun{};
 }
 
 TEST(RunProgram, ASignalEndsTheRunAsACrashWithItsNumber) {
@@ -57,8 +57,8 @@ TEST(RunProgram, RefusesAFileThatIsNotExecutable) {
     ScratchDirectory scratch;
     test::WriteFile("not-executable", "#!/bin/sh\n");
     const platform::ToolOutcome outcome = platform::RunProgram({"./not-executable"});
-    EXPECT_FALSE(outcome.run);
-    EXPECT_EQ(outcome.failure, platform::StartFailure::Refused);
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_EQ(test::StartFailureOf(outcome), platform::StartFailure::Refused);
 }
 
 TEST(FindProgram, PassesOverAFileThatIsNotExecutable) {
