@@ -65,7 +65,7 @@ ListSessionServices SystemSessionServices() {
     return services;
 }
 
-ListSession::ListSession(ListView& view, SettingsStore& store, ListSessionServices services)
+ListSession::ListSession(ListWindowView& view, SettingsStore& store, ListSessionServices services)
     : view_(view), store_(store), services_(std::move(services)), columns_(ShownColumnsOf({})) {}
 
 ListSession::~ListSession() {

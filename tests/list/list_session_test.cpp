@@ -49,7 +49,7 @@ public:
 
 // A window that notes what the session shows and answers its questions and
 // choosers with what the test puts in `answers` and `chosen`.
-class FakeView : public ListView {
+class FakeView : public ListWindowView {
 public:
     ListSettings Choices() const override { return choices; }
     void ShowChoices(const ListSettings& shown) override { choices = shown; }

@@ -262,7 +262,7 @@ private slots:
         auto window = Window();
         Paste(*window, "Dupont\tMarie\n");
         const QString longText = QString("« Classe » remplit le champ « Classe », ").repeated(12);
-        tamsel::ListView& view = *window;
+        tamsel::ListWindowView& view = *window;
         view.ShowNamesPreview(longText.toStdString(), longText.toStdString());
         view.ShowFieldUse(longText.toStdString());
         window->resize(1, 1);
@@ -685,7 +685,7 @@ private slots:
             Child<QLineEdit>(*window, "fileNames")->setText("{Classe}/{Nom} {Prénom}");
             // Kept while no print file is made, for when one is again.
             Child<QLineEdit>(*window, "printName")->setText("{Classe}.pdf");
-            const tamsel::ListView& view = *window;
+            const tamsel::ListWindowView& view = *window;
             QCOMPARE(view.Choices().fileNames, std::string("{Classe}/{Nom} {Prénom}"));
             QCOMPARE(view.Choices().printName, std::string("{Classe}.pdf"));
             window->close();
@@ -726,7 +726,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(*window, "fileNames"));
         merged->click();
         QVERIFY(printName->isEnabled() && label->isEnabled());
-        tamsel::ListView& view = *window;
+        tamsel::ListWindowView& view = *window;
         tamsel::ListSettings choices;
         choices.merged = false;
         choices.printName = "{Classe}.pdf";
