@@ -39,7 +39,7 @@ using ToolRunner = std::function<ToolResult(const std::vector<std::string>& word
 // Where the certificates go when no folder is named, and the name of the
 // file that gathers them to print in a list window's run.
 inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
-inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
+inline constexpr const char* kPrintFileName = "Diplômes à imprimer.pdf";
 
 // What a run is asked to make, as the command line or a list window gives it.
 struct JobChoices {

@@ -89,7 +89,7 @@ std::string ResolvedOutputFolder(const ListSettings& settings, const std::string
 std::string FileNamesPattern(const ListSettings& settings) { return Resolved(settings.fileNames, kDefaultFileNames); }
 
 std::string PrintFileName(const ListSettings& settings, const std::string& outputFolder) {
-    return JoinPath(outputFolder, Resolved(settings.printName, kMergedFileName));
+    return JoinPath(outputFolder, Resolved(settings.printName, kPrintFileName));
 }
 
 ListSettings LoadSettings(const SettingsStore& store) {

@@ -614,12 +614,12 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
              const std::string folder = tamsel::DefaultOutputFolder("");
              EXPECT_EQ(Narrow(Text(w, IDC_SUMMARY)),
                        "2 diplômes créés dans « " + folder + " », 1 en erreur.\nÀ imprimer : « " +
-                           tamsel::JoinPath(folder, tamsel::kMergedFileName) + " » (2 pages).");
+                           tamsel::JoinPath(folder, tamsel::kPrintFileName) + " » (2 pages).");
              EXPECT_TRUE(Enabled(w, IDC_GENERATE));
              EXPECT_FALSE(Enabled(w, IDC_CANCEL_RUN));
              SendDlgItemMessageW(w, IDC_OPEN_FOLDER, BM_CLICK, 0, 0);
              SendDlgItemMessageW(w, IDC_OPEN_PRINT, BM_CLICK, 0, 0);
-             const std::vector<std::string> expected = {folder, tamsel::JoinPath(folder, tamsel::kMergedFileName)};
+             const std::vector<std::string> expected = {folder, tamsel::JoinPath(folder, tamsel::kPrintFileName)};
              EXPECT_EQ(opened, expected);
              // A double-click on a status shows the whole of what went wrong; on a row made, nothing.
              DoubleClick(w, 0, kStatus);
