@@ -239,14 +239,14 @@ private:
                            " ne peuvent pas être faits : " + fileNames.reason() + "."};
         }
         fileNames_.emplace(std::move(fileNames.value()));
-        if (!job_.mergedName) return {};
-        const Result<NamePattern> printName = NamePattern::Read(*job_.mergedName, Columns());
+        if (!job_.printFileName) return {};
+        const Result<NamePattern> printName = NamePattern::Read(*job_.printFileName, Columns());
         if (!printName.ok()) {
-            return Problem{"le nom du fichier à imprimer " + Quoted(*job_.mergedName) +
+            return Problem{"le nom du fichier à imprimer " + Quoted(*job_.printFileName) +
                            " ne convient pas : " + printName.reason() + "."};
         }
         if (!printName.value().NamesColumns()) {
-            prints_.push_back({*job_.mergedName});
+            prints_.push_back({*job_.printFileName});
             printOf_.assign(rows_.size(), 0);
             return {};
         }

@@ -47,7 +47,7 @@ struct JobChoices {
     std::string listName;                                 // "-" for standard input, "" when the rows were typed
     std::string sheet;                                    // a workbook's, by name or number from 1; "" the first
     std::string outputFolder = kDefaultOutputFolderName;  // made when missing
-    std::optional<std::string> mergedName;                // may name columns: a print file for each of their values
+    std::optional<std::string> printFileName;             // may name columns: a print file for each of their values
     std::string fileNames = kDefaultFileNames;            // the certificates' names, a NamePattern
     std::optional<std::string> dateText;                  // instead of the date stamp
     bool editable = false;

@@ -65,7 +65,7 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             break;
         case Option::Merged:
             if (value.empty()) return Problem{"le fichier à imprimer (" + spelling + ") ne peut pas être vide."};
-            options.mergedName = value;
+            options.printFileName = value;
             break;
         case Option::FileNames:
             if (value.empty()) return Problem{"les noms des fichiers (" + spelling + ") ne peuvent pas être vides."};

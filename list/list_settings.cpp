@@ -39,7 +39,7 @@ Result<PreparedRun> Prepare(const std::vector<TableRow>& rows, const ListSetting
     choices.formName = ResolvedFormName(settings, listFile);
     choices.listName = listFile;
     choices.outputFolder = ResolvedOutputFolder(settings, listFile);
-    if (settings.merged) choices.mergedName = PrintFileName(settings, choices.outputFolder);
+    if (settings.merged) choices.printFileName = PrintFileName(settings, choices.outputFolder);
     choices.fileNames = FileNamesPattern(settings);
     if (!settings.dateText.empty()) choices.dateText = settings.dateText;
     choices.editable = settings.editable;
@@ -138,7 +138,7 @@ Result<PreparedRun> PreparePreview(const std::vector<TableRow>& rows, const List
     if (prepared.ok()) {
         ListJob& job = prepared->job;
         job.outputFolder = folder;
-        job.mergedName.reset();
+        job.printFileName.reset();
         job.editable = false;
         job.jobs = 1;
     }

@@ -61,7 +61,7 @@ protected:
         prepared.job.formFiller = "pdftk.exe";
         prepared.job.formName = "diplome.pdf";
         prepared.job.outputFolder = folder;
-        prepared.job.mergedName = folder + "/tous.pdf";
+        prepared.job.printFileName = folder + "/tous.pdf";
         prepared.job.jobs = 3;
         for (std::size_t i = 0; i < 6; ++i) {
             prepared.rows.push_back({i + 2, "Nom" + std::to_string(i), "Marie"});
@@ -180,7 +180,7 @@ TEST(ListRunSummary, SaysWhatWasMadeAndWhatWasNot) {
     result.rows[1].state = RowOutcome::State::Failed;
     result.rows[2].state = RowOutcome::State::Failed;
     EXPECT_EQ(RunSummary(result, run), "1 diplôme créé dans « D », 2 en erreur.");
-    run.job.mergedName = "D/tous.pdf";
+    run.job.printFileName = "D/tous.pdf";
     result.merge = Problem{"Error: unable to write"};
     EXPECT_EQ(
         RunSummary(result, run),

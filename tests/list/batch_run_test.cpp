@@ -117,7 +117,7 @@ TEST_F(ByBatches, EachBatchIsFilledOnceAndSplitIntoItsRowsCertificates) {
 // of its own gives them, and the print file holds the others in list order,
 // from the other batches' filled files and that batch's certificates.
 TEST_F(ByBatches, ABadRowIsToldApartByItsBatchsFillsPerRow) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.saysInstead["Nom12 Prenom"] = "Error: Failed to open form data file: {data}\nUnable to write {output}";
     const ListResult result = Make(Rows(30));
 
@@ -175,7 +175,7 @@ TEST_F(ByBatches, ABatchSplitIntoTheWrongNumberOfPagesIsMadeRowByRow) {
 
 // The print file of batches has a page a certificate, or it is not kept.
 TEST_F(ByBatches, APrintFileOfTheWrongNumberOfPagesIsNotKept) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.pagesPerCertificate = 2;  // split into too many pages: made row by row, each of two pages
     const ListResult result = Make(Rows(3));
     EXPECT_EQ(result.made, 3u);
@@ -211,7 +211,7 @@ TEST_F(ByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
 // the rows are filled one by one.
 TEST_F(ByBatches, AnOutputFolderWithAPercentSignIsFilledRowByRow) {
     job.outputFolder = "Réussite à 100 %";
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     const ListResult result = Make(Rows(20));
     EXPECT_EQ(result.made, 20u);
     EXPECT_TRUE(result.merged);
@@ -224,7 +224,7 @@ TEST_F(ByBatches, AnOutputFolderWithAPercentSignIsFilledRowByRow) {
 // and only complete certificates remain; every row told as started is told
 // as finished, so that no window shows it at work.
 TEST_F(ByBatches, AnInterruptionInMidBatchLeavesOnlyCompleteCertificates) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.interruptAt = "Nom200 Prenom";  // in the fifth of six batches of 50, three at once
     filler.interrupt = &cancel;
     const ListResult result = Make(Rows(300));

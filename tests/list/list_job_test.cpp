@@ -125,7 +125,7 @@ TEST_P(BothPaths, AFailedRowLeavesNoFileAndTheOthersAreMade) {
 // A system that has fewer threads to give than fills asked for: the run
 // goes on with those it has, this one at least, and makes every row.
 TEST_P(BothPaths, EveryRowIsMadeWhenTheSystemRefusesThreads) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     for (const int allowed : {0, 1}) {
         SCOPED_TRACE(allowed);
         filler.mostAtOnce = 0;
@@ -140,7 +140,7 @@ TEST_P(BothPaths, EveryRowIsMadeWhenTheSystemRefusesThreads) {
 
 TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     platform::MakeFolders("impression");
-    job.mergedName = "impression/tous.pdf";
+    job.printFileName = "impression/tous.pdf";
     filler.saysInstead["Nom2 Prenom"] = "Error";
     const ListResult result = Make(Rows(6));
     ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
@@ -154,7 +154,7 @@ TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
 }
 
 TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.pagesPerCertificate = 2;
     const ListResult result = Make(Rows(3));
     ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
@@ -167,7 +167,7 @@ TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
 // them makes nothing at all, not even the folder.
 TEST_P(BothPaths, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
     job.outputFolder = "Nouveau";
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.formFields = "---\nFieldType: Text\nFieldName: Nom\n";
     const ListResult result = Make(Rows(3));
     ASSERT_FALSE(result.start.ok());
@@ -219,7 +219,7 @@ TEST_P(PrintFileName, ReplacesOnlyWhatARunMade) {
     const PrintPlace& c = GetParam();
     platform::MakeFolders(FolderOf(c.merged).empty() ? "." : FolderOf(c.merged));
     test::WriteFile(Utf8Path(c.merged), "%PDF the user's");
-    job.mergedName = c.merged;
+    job.printFileName = c.merged;
     for (int run = 0; run < 2; ++run) {
         const ListResult result = Make(Rows(2));
         ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
@@ -333,7 +333,7 @@ TEST_P(BothPaths, ARunThatCannotLockTheFolderStopsBeforeAnyRow) {
 
 TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {
     job.editable = true;
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     Make(Rows(2));
     EXPECT_EQ(Certificate("Nom0 Prenom.pdf"), "Nom0 Prenom|editable");
     EXPECT_EQ(filler.calls.front().size(), 6u) << "no flatten word";
@@ -344,7 +344,7 @@ TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattene
 TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
     job.outputFolder = std::string(100, 'd') + "/" + std::string(100, 'e');
     platform::MakeFolders(job.outputFolder);
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     job.jobs = 8;
     std::vector<ListRow> rows;
     for (std::size_t i = 0; i < 2000; ++i) rows.push_back({i + 1, "Famille" + std::to_string(i), std::string(40, 'p')});
@@ -373,7 +373,7 @@ TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
 
 TEST_F(ListEngine, AnInterruptionStartsNoMoreFillsEndsTheRunningOnesAndKeepsTheCompleteCertificates) {
     job.jobs = 3;
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.interruptAt = "Nom6 Prenom";
     filler.interrupt = &cancel;
     const ListResult result = Make(Rows(40));
