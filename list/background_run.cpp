@@ -127,7 +127,7 @@ std::string RunSummary(const ListResult& result, const PreparedRun& run) {
         text += "\nÀ imprimer : " + Counted(merged, "fichier", "fichiers") + " dans " +
                 Quoted(FolderOf(result.printFiles.front().name)) + ".";
         if (!result.merge.ok()) text += "\nUn fichier à imprimer n’a pas été fait : " + result.merge.reason();
-    } else if (run.job.printFileName && result.merged) {
+    } else if (run.job.printFileName && result.printFilesMade) {
         text +=
             "\nÀ imprimer : " + Quoted(result.printFiles.front().name) + PagesText(result.SinglePrintFilePages()) + ".";
     } else if (run.job.printFileName && !result.merge.ok() && !result.interrupted) {

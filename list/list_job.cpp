@@ -531,9 +531,9 @@ private:
         platform::RunOnThreads(workers, work);
         std::erase_if(result.printFiles, [](const PrintFile& print) { return print.name.empty(); });
         result.interrupted = cancel_.load();
-        result.merged = !result.interrupted;
+        result.printFilesMade = !result.interrupted;
         for (const PrintFile& print : result.printFiles) {
-            result.merged = result.merged && print.merge.ok();
+            result.printFilesMade = result.printFilesMade && print.merge.ok();
             if (!print.merge.ok() && result.merge.ok()) {
                 result.merge =
                     prints_.size() == 1 ? print.merge : Problem{Quoted(print.name) + " : " + print.merge.reason()};

@@ -105,7 +105,7 @@ struct ListResult {
     std::size_t made = 0;
     bool interrupted = false;
     Status start;                      // or why no row was started (no capital, a full stop)
-    bool merged = false;               // the print files are in place
+    bool printFilesMade = false;       // the print files are in place
     Status merge;                      // or why a print file is not, when asked for
     std::vector<std::string> notices;  // as told to ListProgress::Notice
     // Each print file, in the order of its first row.

@@ -537,7 +537,7 @@ void ListSession::Finish() {
     // The certificates made are the list's: the names around them again.
     RefreshFileNames();
     if (result.made > 0) doneFolder_ = prepared.job.outputFolder;
-    if (result.merged && !result.printFiles.empty()) {
+    if (result.printFilesMade && !result.printFiles.empty()) {
         printFile_ = result.printFiles.size() == 1 ? result.printFiles.front().name
                                                    : FolderOfPrintFiles(result.printFiles, prepared.job.outputFolder);
     }

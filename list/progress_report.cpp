@@ -184,7 +184,7 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
                 (print.merge.ok() ? PagesText(print.pages) : " n’a pas été fait : " + FirstLine(print.merge.reason())) +
                 "\n";
         }
-    } else if (printFileName && result.merged) {
+    } else if (printFileName && result.printFilesMade) {
         text += "Tous les diplômes faits sont dans « " + result.printFiles.front().name + " », à imprimer" +
                 PagesText(result.SinglePrintFilePages()) + ".\n";
     } else if (printFileName && !result.merge.ok() && !result.interrupted) {

@@ -132,7 +132,7 @@ TEST_F(ByBatches, ABadRowIsToldApartByItsBatchsFillsPerRow) {
         EXPECT_EQ(FilledAlone("Nom" + std::to_string(i) + " Prenom"), i >= 10 && i < 20) << "row " << i;
     }
 
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
     std::string expected;
     for (std::size_t i = 0; i < 30; ++i) {
         if (i != 12) expected += "Nom" + std::to_string(i) + " Prenom|flattened\n";
@@ -179,7 +179,7 @@ TEST_F(ByBatches, APrintFileOfTheWrongNumberOfPagesIsNotKept) {
     filler.pagesPerCertificate = 2;  // split into too many pages: made row by row, each of two pages
     const ListResult result = Make(Rows(3));
     EXPECT_EQ(result.made, 3u);
-    EXPECT_FALSE(result.merged);
+    EXPECT_FALSE(result.printFilesMade);
     EXPECT_EQ(test::ReasonOf(result.merge), "l’assemblage a donné 6 pages au lieu de 3");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Diplômes", "diplome.pdf"}));
 }
@@ -214,7 +214,7 @@ TEST_F(ByBatches, AnOutputFolderWithAPercentSignIsFilledRowByRow) {
     job.printFileName = "tous.pdf";
     const ListResult result = Make(Rows(20));
     EXPECT_EQ(result.made, 20u);
-    EXPECT_TRUE(result.merged);
+    EXPECT_TRUE(result.printFilesMade);
     EXPECT_EQ(Calls("burst").size(), 0u);
     EXPECT_EQ(Calls("fill_form").size(), 20u);
     EXPECT_EQ(FilesIn(job.outputFolder).size(), 20u);
@@ -230,7 +230,7 @@ TEST_F(ByBatches, AnInterruptionInMidBatchLeavesOnlyCompleteCertificates) {
     const ListResult result = Make(Rows(300));
 
     EXPECT_TRUE(result.interrupted);
-    EXPECT_FALSE(result.merged);
+    EXPECT_FALSE(result.printFilesMade);
     EXPECT_LE(Calls("fill_form").size(), 6u) << "a batch or a row started after the interruption";
     EXPECT_EQ(result.rows[200].state, State::Cancelled);
     std::vector<std::string> made;

@@ -165,7 +165,7 @@ TEST_P(PrintFilesByClass, HoldEachClassInListOrder) {
     }
     const ListResult result = Make(rows);
     ASSERT_EQ(result.made, rows.size());
-    EXPECT_TRUE(result.merged);
+    EXPECT_TRUE(result.printFilesMade);
     ASSERT_EQ(result.printFiles.size(), 3u);
     EXPECT_EQ(result.printFiles[0].name, "À imprimer/3A.pdf");
     EXPECT_EQ(result.printFiles[1].name, "À imprimer/3B.pdf");

@@ -132,7 +132,7 @@ TEST_P(BothPaths, EveryRowIsMadeWhenTheSystemRefusesThreads) {
         const test::ThreadsRefused refused(allowed);
         const ListResult result = Make(Rows(12));
         EXPECT_EQ(result.made, 12u);
-        EXPECT_TRUE(result.merged) << test::ReasonOf(result.merge);
+        EXPECT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
         EXPECT_GT(test::ThreadsRefused::refusals(), 0);
         EXPECT_LE(filler.mostAtOnce, allowed + 1);
     }
@@ -143,7 +143,7 @@ TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     job.printFileName = "impression/tous.pdf";
     filler.saysInstead["Nom2 Prenom"] = "Error";
     const ListResult result = Make(Rows(6));
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
     EXPECT_EQ(ReadFile("impression/tous.pdf"),
               "Nom0 Prenom|flattened\nNom1 Prenom|flattened\nNom3 Prenom|flattened\n"
               "Nom4 Prenom|flattened\nNom5 Prenom|flattened\n");
@@ -157,7 +157,7 @@ TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
     job.printFileName = "tous.pdf";
     filler.pagesPerCertificate = 2;
     const ListResult result = Make(Rows(3));
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
     EXPECT_EQ(result.SinglePrintFilePages(), 6u);
     EXPECT_EQ(filler.queries.back(), (std::vector<std::string>{"pdftk.exe", filler.calls.back().back(), "dump_data"}))
         << "counted in the merged file before it takes its name";
@@ -222,7 +222,7 @@ TEST_P(PrintFileName, ReplacesOnlyWhatARunMade) {
     job.printFileName = c.merged;
     for (int run = 0; run < 2; ++run) {
         const ListResult result = Make(Rows(2));
-        ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+        ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
         ASSERT_EQ(result.printFiles.size(), 1u);
         EXPECT_EQ(result.printFiles[0].name, c.made) << "run " << run;
         EXPECT_EQ(result.printFiles[0].keptFile, c.merged) << "run " << run;
@@ -349,7 +349,7 @@ TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
     std::vector<ListRow> rows;
     for (std::size_t i = 0; i < 2000; ++i) rows.push_back({i + 1, "Famille" + std::to_string(i), std::string(40, 'p')});
     const ListResult result = Make(rows);
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
 
     std::size_t merges = 0;
     for (const std::vector<std::string>& words : filler.calls) {
@@ -379,7 +379,7 @@ TEST_F(ListEngine, AnInterruptionStartsNoMoreFillsEndsTheRunningOnesAndKeepsTheC
     const ListResult result = Make(Rows(40));
 
     EXPECT_TRUE(result.interrupted);
-    EXPECT_FALSE(result.merged);
+    EXPECT_FALSE(result.printFilesMade);
     EXPECT_LE(filler.calls.size(), 6u + 3u) << "fills went on starting: the interrupted one, and two at its side";
     EXPECT_EQ(result.rows[6].state, State::Cancelled);
     std::vector<std::string> made;
