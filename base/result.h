@@ -1,9 +1,11 @@
 #pragma once
 
-// How the generation and the list engine say that something was not done:
-// a Result holds the value asked for or the Problem; a Status, "done" or the
-// Problem. Neither can be dropped unread.
+// How the program says that something was not done: a Result holds the
+// value asked for or the Problem (or, where a caller tells failures apart
+// by kind, another error type: the platform layer's StartFailure); a
+// Status, "done" or the Problem. Neither can be dropped unread.
 
+#include <concepts>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,11 +27,11 @@ struct Problem {
     ProblemCode code = ProblemCode::Failed;
 };
 
-template <typename T>
+template <typename T, typename E = Problem>
 class [[nodiscard]] Result {
 public:
     Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}
-    Result(Problem problem) : state_(std::in_place_index<1>, std::move(problem)) {}
+    Result(E problem) : state_(std::in_place_index<1>, std::move(problem)) {}
 
     bool ok() const { return state_.index() == 0; }
     // Only when ok().
@@ -38,11 +40,11 @@ public:
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
     // Only when not ok().
-    const Problem& problem() const { return std::get<1>(state_); }
-    const std::string& reason() const { return problem().reason; }
+    const E& problem() const { return std::get<1>(state_); }
+    const std::string& reason() const requires std::same_as<E, Problem> { return problem().reason; }
 
 private:
-    std::variant<T, Problem> state_;
+    std::variant<T, E> state_;
 };
 
 class [[nodiscard]] Status {

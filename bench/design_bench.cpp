@@ -36,18 +36,18 @@ double Seconds(const std::function<void()>& body) {
 void MakeForm(const std::string& design, const std::string& form, std::size_t extraBoxes = 0) {
     const tamsel::design::DesignTools tools{std::string(TAMSEL_LAUNCHER_DIR) + "/pdftk.exe", tamsel::FormFillerRunner(),
                                             "."};
-    auto opened = tamsel::design::OpenDesign(design, tools);
-    if (const auto* problem = std::get_if<std::string>(&opened)) {
-        std::fprintf(stderr, "%s: %s\n", design.c_str(), problem->c_str());
+    const tamsel::Result<tamsel::design::Design> opened = tamsel::design::OpenDesign(design, tools);
+    if (!opened.ok()) {
+        std::fprintf(stderr, "%s: %s\n", design.c_str(), opened.reason().c_str());
         std::exit(1);
     }
-    const auto& made = std::get<tamsel::design::Design>(opened);
+    const tamsel::design::Design& made = opened.value();
     tamsel::design::Placement placement = DefaultPlacement(made.page());
     for (std::size_t i = 0; i < extraBoxes; ++i) {
         placement.extras.push_back({"Colonne " + std::to_string(i), DefaultExtraPlacement(made.page(), i)});
     }
-    if (auto problem = tamsel::design::MakeForm(made, placement, form, tools)) {
-        std::fprintf(stderr, "%s: %s\n", design.c_str(), problem->c_str());
+    if (const tamsel::Status problem = tamsel::design::MakeForm(made, placement, form, tools); !problem.ok()) {
+        std::fprintf(stderr, "%s: %s\n", design.c_str(), problem.reason().c_str());
         std::exit(1);
     }
 }

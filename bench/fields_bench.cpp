@@ -98,12 +98,12 @@ void MeasureListFields(int rounds) {
     Run printRun;
     for (int i = 0; i < std::max(3, rounds / 7); ++i) {
         job.columns.clear();
-        job.mergedName.reset();
+        job.printFileName.reset();
         plainTimes.push_back(MakeList(job, plain).seconds);
         job.columns = {"Classe", "Mention", "Naissance"};
         extraRun = MakeList(job, extra);
         extraTimes.push_back(extraRun.seconds);
-        job.mergedName = "out/{Classe}.pdf";
+        job.printFileName = "out/{Classe}.pdf";
         printRun = MakeList(job, extra);
         printTimes.push_back(printRun.seconds);
     }

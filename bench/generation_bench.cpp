@@ -166,11 +166,11 @@ void MeasureEndlessOutput(double seconds) {
     });
     const tamsel::platform::ToolOutcome outcome = tamsel::platform::RunProgram({"yes"}, &cancel);
     sampler.join();
-    if (!outcome.run) {
+    if (!outcome.ok()) {
         std::printf("%-46s cannot be measured here (no yes)\n", "runner draining yes");
         return;
     }
-    const double mib = static_cast<double>(outcome.run->output.size() + outcome.run->droppedBytes) / (1 << 20);
+    const double mib = static_cast<double>(outcome->output.size() + outcome->droppedBytes) / (1 << 20);
     std::printf("%-46s %9.0f MiB read in %.1f s, memory +%ld KiB  (target: flat, <= %zu KiB kept + buffers)\n",
                 "runner draining yes, then cancelled", mib, seconds, highest.load() - before,
                 tamsel::platform::kKeptToolOutput / 1024);

@@ -33,16 +33,23 @@ const std::atomic<bool> kNeverCancelled{false};
 constexpr double kLargestSide = 200 * 25.4;
 constexpr double kSmallestSide = 1;
 
-// Runs the form filler; the problem, or no value when it said nothing and
-// wrote `output`.
-std::optional<std::string> Run(const std::vector<std::string>& words, const std::string& output,
-                               const DesignTools& tools) {
+// What a cancelled step answers.
+Problem Interrupted() { return {"interrompu", ProblemCode::Cancelled}; }
+
+// Runs the form filler; the problem, or none when it said nothing and wrote
+// `output`.
+Status Run(const std::vector<std::string>& words, const std::string& output, const DesignTools& tools) {
     const std::atomic<bool>& cancel = tools.cancel != nullptr ? *tools.cancel : kNeverCancelled;
     const ToolResult result = tools.run(words, cancel);
-    if (result.cancelled || cancel.load()) return std::string("interrompu");
-    if (!result.succeeded) return result.text.empty() ? std::string("l’outil de remplissage a échoué") : result.text;
-    if (!platform::IsNonEmptyFile(output)) return std::string("l’outil de remplissage n’a écrit aucun fichier");
-    return std::nullopt;
+    if (result.cancelled || cancel.load()) return Interrupted();
+    if (!result.succeeded) return Problem{result.text.empty() ? "l’outil de remplissage a échoué" : result.text};
+    if (!platform::IsNonEmptyFile(output)) return Problem{"l’outil de remplissage n’a écrit aucun fichier"};
+    return {};
+}
+
+// `problem` told after `context`, as the cause of what could not be done.
+Problem After(const std::string& context, const Status& problem) {
+    return {context + problem.reason(), problem.problem().code};
 }
 
 // What pdftk's `operation` reports on `pdf`, through a file of the work folder.
@@ -75,23 +82,23 @@ std::string Plural(std::size_t count, const char* word) {
     return std::to_string(count) + " " + word + (count > 1 ? "s" : "");
 }
 
-std::optional<std::string> Write(const std::string& name, std::string_view bytes, const std::string& label) {
+Status Write(const std::string& name, std::string_view bytes, const std::string& label) {
     try {
         platform::NewFile file(name);
         file.Write(bytes);
         file.Close();
     } catch (const platform::FileError& error) {
-        return "impossible d’écrire " + label + " : " + error.reason() + ".";
+        return Problem{"impossible d’écrire " + label + " : " + error.reason() + "."};
     }
-    return std::nullopt;
+    return {};
 }
 
 // Each picture read and placed; the French reason why one cannot be.
-std::variant<std::vector<PlacedImage>, std::string> PlacedImages(const std::vector<PictureBox>& pictures) {
+Result<std::vector<PlacedImage>> PlacedImages(const std::vector<PictureBox>& pictures) {
     std::vector<PlacedImage> images;
     for (const PictureBox& picture : pictures) {
         auto image = ReadFormImage(picture.file);
-        if (auto* problem = std::get_if<std::string>(&image)) return std::move(*problem);
+        if (auto* problem = std::get_if<std::string>(&image)) return Problem{std::move(*problem)};
         images.push_back({std::move(std::get<FormImage>(image)), picture.placement.box});
     }
     return images;
@@ -100,8 +107,8 @@ std::variant<std::vector<PlacedImage>, std::string> PlacedImages(const std::vect
 // The form `source` with `images` drawn on its page, written to `target`;
 // the French reason, or no value once it is written. A file of a shape the
 // program does not read is rewritten by the form filler first.
-std::optional<std::string> DrawImages(const std::string& source, const std::vector<PlacedImage>& images,
-                                      const std::string& target, const DesignTools& tools) {
+Status DrawImages(const std::string& source, const std::vector<PlacedImage>& images, const std::string& target,
+                  const DesignTools& tools) {
     const std::string folder = FolderOf(target);
     std::string drawn;
     try {
@@ -109,17 +116,17 @@ std::optional<std::string> DrawImages(const std::string& source, const std::vect
             drawn = FormWithImages(platform::ReadFileStart(source, kLargestDesign).bytes, images);
         } catch (const pdf::ShapeError&) {
             const Temporary plain(TemporaryNames().Next(folder, ".pdf"));
-            if (auto problem = Run({tools.formFiller, source, "output", plain.name()}, plain.name(), tools)) {
-                return "les images n’ont pas pu être mises sur le formulaire : " + *problem;
+            if (Status run = Run({tools.formFiller, source, "output", plain.name()}, plain.name(), tools); !run.ok()) {
+                return After("les images n’ont pas pu être mises sur le formulaire : ", run);
             }
             drawn = FormWithImages(platform::ReadFileStart(plain.name(), kLargestDesign).bytes, images);
         }
     } catch (const pdf::ShapeError& error) {
-        return "les images n’ont pas pu être mises sur le formulaire : " + std::string(error.what()) + ".";
+        return Problem{"les images n’ont pas pu être mises sur le formulaire : " + std::string(error.what()) + "."};
     } catch (const platform::FileError& error) {
-        return "impossible de relire le formulaire " + Quoted(source) + " : " + error.reason() + ".";
+        return Problem{"impossible de relire le formulaire " + Quoted(source) + " : " + error.reason() + "."};
     } catch (const std::bad_alloc&) {
-        return std::string("les images n’ont pas pu être mises sur le formulaire : la mémoire est insuffisante.");
+        return Problem{"les images n’ont pas pu être mises sur le formulaire : la mémoire est insuffisante."};
     }
     return Write(target, drawn, "le formulaire");
 }
@@ -151,7 +158,7 @@ std::vector<FormField> SampleFields(const std::vector<ExtraBox>& extras, const L
 // The design's first page, turned and shown away from the origin, moved to
 // it in a PDF of its own, rewritten by pdftk first when it is of a shape the
 // program does not read; the French reason, or no value once it is written.
-std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view content, const DesignTools& tools) {
+Status MoveToTheOrigin(Design& design, std::string_view content, const DesignTools& tools) {
     const std::string& file = design.file_;
     design.wrapped_.emplace(TemporaryNames().Next(tools.workFolder, ".pdf"));
     std::string moved;
@@ -159,7 +166,7 @@ std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view cont
         moved = PageMovedToTheOrigin(content);
     } catch (const pdf::ShapeError&) {
         const Temporary plain(TemporaryNames().Next(tools.workFolder, ".pdf"));
-        if (!Run({tools.formFiller, file, "output", plain.name()}, plain.name(), tools)) {
+        if (Run({tools.formFiller, file, "output", plain.name()}, plain.name(), tools).ok()) {
             try {
                 moved = PageMovedToTheOrigin(platform::ReadFileStart(plain.name(), kLargestDesign).bytes);
             } catch (const std::exception&) {
@@ -167,40 +174,41 @@ std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view cont
             }
         }
     }
-    if (CancelOf(tools).load()) return std::string("interrompu");
+    if (CancelOf(tools).load()) return Interrupted();
     if (moved.empty()) {
-        return "le dessin " + Quoted(file) +
-               " a une page tournée et rognée que Tamsel ne sait pas reprendre : exportez-le à nouveau en PDF, puis "
-               "recommencez.";
+        return Problem{"le dessin " + Quoted(file) +
+                       " a une page tournée et rognée que Tamsel ne sait pas reprendre : exportez-le à nouveau en "
+                       "PDF, puis recommencez."};
     }
     return Write(design.wrapped_->name(), moved, "dans le dossier " + Quoted(tools.workFolder));
 }
 
-std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools) {
+Result<Design> OpenDesign(const std::string& file, const DesignTools& tools) {
     platform::FileStart bytes;
     try {
         bytes = platform::ReadFileStart(file, kLargestDesign);
     } catch (const platform::FileError& error) {
-        return "impossible de lire le dessin " + Quoted(file) + " : " + error.reason() + ".";
+        return Problem{"impossible de lire le dessin " + Quoted(file) + " : " + error.reason() + "."};
     } catch (const std::bad_alloc&) {
-        return "impossible de lire le dessin " + Quoted(file) + " : la mémoire est insuffisante.";
+        return Problem{"impossible de lire le dessin " + Quoted(file) + " : la mémoire est insuffisante."};
     }
-    if (!bytes.whole) return "le dessin " + Quoted(file) + " dépasse 256 Mio : ce n’est pas un diplôme.";
-    if (bytes.bytes.empty()) return "le fichier " + Quoted(file) + " est vide.";
+    if (!bytes.whole) return Problem{"le dessin " + Quoted(file) + " dépasse 256 Mio : ce n’est pas un diplôme."};
+    if (bytes.bytes.empty()) return Problem{"le fichier " + Quoted(file) + " est vide."};
     const std::string_view content = bytes.bytes;
     const bool isJpeg = content.starts_with("\xFF\xD8\xFF");
     const bool isPng = content.starts_with("\x89PNG\r\n\x1A\n");
     const bool isPdf = !isJpeg && !isPng && content.substr(0, 1024).find("%PDF-") != std::string_view::npos;
     if (!isPdf && !isJpeg && !isPng) {
-        return "le fichier " + Quoted(file) + " n’est ni un PDF, ni une image JPEG ou PNG.";
+        return Problem{"le fichier " + Quoted(file) + " n’est ni un PDF, ni une image JPEG ou PNG."};
     }
     Design design(isPdf ? DesignKind::Pdf : isJpeg ? DesignKind::Jpeg : DesignKind::Png, file);
 
     if (isPdf) {
         if (IsEncrypted(content)) {
-            return "le dessin " + Quoted(file) +
-                   " est un PDF chiffré (protégé par un mot de passe ou des restrictions) : enregistrez-le sans "
-                   "protection, puis recommencez.";
+            return Problem{
+                "le dessin " + Quoted(file) +
+                " est un PDF chiffré (protégé par un mot de passe ou des restrictions) : enregistrez-le sans "
+                "protection, puis recommencez."};
         }
         // Both reports at once: each run of the form filler starts a Java machine.
         std::string said, fieldsSaid, fieldsReport;
@@ -215,17 +223,18 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
                 }
             }
         });
-        if (tools.cancel != nullptr && tools.cancel->load()) return std::string("interrompu");
+        if (tools.cancel != nullptr && tools.cancel->load()) return Interrupted();
         const std::optional<PdfFacts> facts = ReadPdfFacts(report, fieldsReport);
-        if (!facts) return "le dessin " + Quoted(file) + " ne peut pas être lu : " + (said.empty() ? "?" : said);
-        if (facts->pages == 0) return "le dessin " + Quoted(file) + " n’a aucune page.";
+        if (!facts)
+            return Problem{"le dessin " + Quoted(file) + " ne peut pas être lu : " + (said.empty() ? "?" : said)};
+        if (facts->pages == 0) return Problem{"le dessin " + Quoted(file) + " n’a aucune page."};
         design.page_ = {facts->shownWidth / kPointsPerMillimetre, facts->shownHeight / kPointsPerMillimetre};
         if (facts->pages > 1) {
             design.notes_.push_back("le dessin " + Quoted(file) + " a " + std::to_string(facts->pages) +
                                     " pages : seule la première sert de fond au formulaire.");
         }
         if (facts->TurnedAwayFromTheOrigin()) {
-            if (auto problem = MoveToTheOrigin(design, content, tools)) return *problem;
+            if (Status moved = MoveToTheOrigin(design, content, tools); !moved.ok()) return moved.problem();
         }
         design.isForm_ = facts->certificateFields;
         if (design.isForm_ && !design.wrapped_) design.formPlacement_ = ReadFormPlacement(content);
@@ -236,32 +245,34 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
         }
     } else {
         auto picture = PictureForPdf(file, content, isJpeg);
-        if (auto* problem = std::get_if<std::string>(&picture)) return std::move(*problem);
+        if (auto* problem = std::get_if<std::string>(&picture)) return Problem{std::move(*problem)};
         const Picture& ready = std::get<Picture>(picture);
         design.page_ = ShownSize(ready);
         design.wrapped_.emplace(TemporaryNames().Next(tools.workFolder, ".pdf"));
-        if (auto problem = Write(design.wrapped_->name(), PicturePdf(ready, design.page_),
-                                 "dans le dossier " + Quoted(tools.workFolder))) {
-            return *problem;
+        if (Status written = Write(design.wrapped_->name(), PicturePdf(ready, design.page_),
+                                   "dans le dossier " + Quoted(tools.workFolder));
+            !written.ok()) {
+            return written.problem();
         }
     }
     const PageSize page = design.page_;
     if (!(page.width >= kSmallestSide && page.height >= kSmallestSide)) {
-        return "la page du dessin " + Quoted(file) + " est vide : elle mesure " + MillimetresText(page.width) + " × " +
-               MillimetresText(page.height) + " mm.";
+        return Problem{"la page du dessin " + Quoted(file) + " est vide : elle mesure " + MillimetresText(page.width) +
+                       " × " + MillimetresText(page.height) + " mm."};
     }
     if (page.width > kLargestSide || page.height > kLargestSide) {
-        return "la page du dessin " + Quoted(file) + " est trop grande (" + MillimetresText(page.width) + " × " +
-               MillimetresText(page.height) + " mm) : un PDF mesure au plus 5 080 mm de côté.";
+        return Problem{"la page du dessin " + Quoted(file) + " est trop grande (" + MillimetresText(page.width) +
+                       " × " + MillimetresText(page.height) + " mm) : un PDF mesure au plus 5 080 mm de côté."};
     }
     return design;
 }
 
-std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
-                                    const DesignTools& tools, Backdrop backdrop) {
-    if (auto problem = CheckPlacement(placement, design.page())) return problem;
+Status MakeForm(const Design& design, const Placement& placement, const std::string& formName, const DesignTools& tools,
+                Backdrop backdrop) {
+    if (Status usable = CheckPlacement(placement, design.page()); !usable.ok()) return usable;
     if (platform::SameExistingFile(design.file(), formName)) {
-        return "le formulaire ne peut pas remplacer le dessin " + Quoted(design.file()) + " : donnez-lui un autre nom.";
+        return Problem{"le formulaire ne peut pas remplacer le dessin " + Quoted(design.file()) +
+                       " : donnez-lui un autre nom."};
     }
     const std::string folder = FolderOf(formName);
     // Held while the temporaries live: a list run starting in the folder
@@ -269,65 +280,60 @@ std::optional<std::string> MakeForm(const Design& design, const Placement& place
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary fields(TemporaryNames().Next(folder, ".pdf"));
     const std::string filled = FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement);
-    if (auto problem = Write(fields.name(), backdrop == Backdrop::PrintedPaper ? PrintedAtTrueSize(filled) : filled,
-                             "le formulaire " + Quoted(formName))) {
-        return problem;
+    if (Status written = Write(fields.name(), backdrop == Backdrop::PrintedPaper ? PrintedAtTrueSize(filled) : filled,
+                               "le formulaire " + Quoted(formName));
+        !written.ok()) {
+        return written;
     }
-    auto images = PlacedImages(placement.pictures);
-    if (auto* problem = std::get_if<std::string>(&images)) return std::move(*problem);
-    const auto& placed = std::get<std::vector<PlacedImage>>(images);
+    const Result<std::vector<PlacedImage>> images = PlacedImages(placement.pictures);
+    if (!images.ok()) return images.problem();
+    const std::vector<PlacedImage>& placed = images.value();
     // On printed paper the design is the paper itself: the form is the
     // fields (and the pictures) alone.
     Temporary form(TemporaryNames().Next(folder, ".pdf"));
     Temporary* unsignedForm = &fields;
     if (backdrop == Backdrop::Design) {
-        if (auto problem = Run({tools.formFiller, fields.name(), "background", design.pdf(), "output", form.name()},
-                               form.name(), tools)) {
-            return "le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : " + *problem;
+        if (Status run = Run({tools.formFiller, fields.name(), "background", design.pdf(), "output", form.name()},
+                             form.name(), tools);
+            !run.ok()) {
+            return After("le dessin " + Quoted(design.file()) + " n’a pas pu être mis sous les champs : ", run);
         }
         unsignedForm = &form;
     }
-    if (placed.empty()) {
-        if (Status moved = unsignedForm->MoveTo(formName); !moved.ok()) return moved.reason();
-        return std::nullopt;
-    }
+    if (placed.empty()) return unsignedForm->MoveTo(formName);
     Temporary signedForm(TemporaryNames().Next(folder, ".pdf"));
-    if (auto problem = DrawImages(unsignedForm->name(), placed, signedForm.name(), tools)) return problem;
-    if (Status moved = signedForm.MoveTo(formName); !moved.ok()) return moved.reason();
-    return std::nullopt;
+    if (Status drawn = DrawImages(unsignedForm->name(), placed, signedForm.name(), tools); !drawn.ok()) return drawn;
+    return signedForm.MoveTo(formName);
 }
 
-std::optional<std::string> SignForm(const Design& design, const std::vector<PictureBox>& pictures,
-                                    const std::string& formName, const DesignTools& tools) {
-    if (auto problem = CheckPictureBoxes(pictures, design.page())) return problem;
+Status SignForm(const Design& design, const std::vector<PictureBox>& pictures, const std::string& formName,
+                const DesignTools& tools) {
+    if (Status usable = CheckPictureBoxes(pictures, design.page()); !usable.ok()) return usable;
     if (platform::SameExistingFile(design.file(), formName)) {
-        return "le nouveau formulaire ne peut pas remplacer " + Quoted(design.file()) + " : donnez-lui un autre nom.";
+        return Problem{"le nouveau formulaire ne peut pas remplacer " + Quoted(design.file()) +
+                       " : donnez-lui un autre nom."};
     }
-    auto images = PlacedImages(pictures);
-    if (auto* problem = std::get_if<std::string>(&images)) return std::move(*problem);
+    const Result<std::vector<PlacedImage>> images = PlacedImages(pictures);
+    if (!images.ok()) return images.problem();
     const std::string folder = FolderOf(formName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary form(TemporaryNames().Next(folder, ".pdf"));
-    if (auto problem = DrawImages(design.pdf(), std::get<std::vector<PlacedImage>>(images), form.name(), tools)) {
-        return problem;
-    }
-    if (Status moved = form.MoveTo(formName); !moved.ok()) return moved.reason();
-    return std::nullopt;
+    if (Status drawn = DrawImages(design.pdf(), images.value(), form.name(), tools); !drawn.ok()) return drawn;
+    return form.MoveTo(formName);
 }
 
 bool KeepsOwnFields(const Design& design, const Placement& placement, Backdrop backdrop) {
     return backdrop == Backdrop::Design && design.formPlacement() && KeepsFields(placement, *design.formPlacement());
 }
 
-std::optional<std::string> WriteForm(const Design& design, const Placement& placement, const std::string& formName,
-                                     const DesignTools& tools, Backdrop backdrop) {
+Status WriteForm(const Design& design, const Placement& placement, const std::string& formName,
+                 const DesignTools& tools, Backdrop backdrop) {
     if (KeepsOwnFields(design, placement, backdrop)) return SignForm(design, placement.pictures, formName, tools);
     return MakeForm(design, placement, formName, tools, backdrop);
 }
 
-std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools, const std::vector<ExtraBox>& extras,
-                                      const ListSample* list) {
+Status FillSample(const std::string& formName, const std::string& certificateName, const DesignTools& tools,
+                  const std::vector<ExtraBox>& extras, const ListSample* list) {
     const std::string folder = FolderOf(certificateName);
     const FolderClaim claim(FolderOrHere(folder), CancelOf(tools));
     Temporary formData(TemporaryNames().Next(folder, ".fdf"));
@@ -335,19 +341,19 @@ std::optional<std::string> FillSample(const std::string& formName, const std::st
     if (const std::optional<FormReading> form =
             ReadFormFontsOf(formName, tools.run, tools.formFiller, CancelOf(tools))) {
         if (const std::optional<std::string> reason = UnprintableReason(form->fonts, fields)) {
-            return "le diplôme d’essai n’a pas pu être fait : " + *reason + ".";
+            return Problem{"le diplôme d’essai n’a pas pu être fait : " + *reason + "."};
         }
     }
     const Status written = WriteFormDataFile(formData.name(), BuildFormDataFile(formName, fields));
-    if (!written.ok()) return written.reason();
+    if (!written.ok()) return written;
     Temporary certificate(TemporaryNames().Next(folder, ".pdf"));
-    if (auto problem =
+    if (Status run =
             Run(FillCommand(tools.formFiller, formName, formData.name(), certificate.name(), Flattening::Flatten),
-                certificate.name(), tools)) {
-        return "le diplôme d’essai n’a pas pu être fait : " + *problem;
+                certificate.name(), tools);
+        !run.ok()) {
+        return After("le diplôme d’essai n’a pas pu être fait : ", run);
     }
-    if (Status moved = certificate.MoveTo(certificateName); !moved.ok()) return moved.reason();
-    return std::nullopt;
+    return certificate.MoveTo(certificateName);
 }
 
 }  // namespace tamsel::design

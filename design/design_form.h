@@ -14,10 +14,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "design/placement.h"
+#include "base/result.h"
 #include "filler/tool_runner.h"
 #include "generation/form_data.h"
 #include "folders/temporary_files.h"
@@ -67,9 +67,8 @@ public:
     const std::string& pdf() const { return wrapped_ ? wrapped_->name() : file_; }
 
 private:
-    friend std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools);
-    friend std::optional<std::string> MoveToTheOrigin(Design& design, std::string_view content,
-                                                      const DesignTools& tools);
+    friend Result<Design> OpenDesign(const std::string& file, const DesignTools& tools);
+    friend Status MoveToTheOrigin(Design& design, std::string_view content, const DesignTools& tools);
     Design(DesignKind kind, std::string file) : kind_(kind), file_(std::move(file)) {}
 
     DesignKind kind_;
@@ -86,7 +85,7 @@ private:
 // there or unreadable, neither a PDF nor a JPEG or PNG image, an encrypted
 // PDF, one without a page or with a page of no size, an image that cannot
 // be read.
-std::variant<Design, std::string> OpenDesign(const std::string& file, const DesignTools& tools);
+Result<Design> OpenDesign(const std::string& file, const DesignTools& tools);
 
 // Writes the form of `design` with its fields where `placement` puts them,
 // and its pictures drawn in their boxes, to `formName`, replacing what has
@@ -94,15 +93,15 @@ std::variant<Design, std::string> OpenDesign(const std::string& file, const Desi
 // the design's page as shown and only the fields and pictures, without the
 // design. Whatever goes wrong leaves `formName` as it was; the French
 // reason, or no value once the form is in place.
-std::optional<std::string> MakeForm(const Design& design, const Placement& placement, const std::string& formName,
-                                    const DesignTools& tools, Backdrop backdrop = Backdrop::Design);
+Status MakeForm(const Design& design, const Placement& placement, const std::string& formName, const DesignTools& tools,
+                Backdrop backdrop = Backdrop::Design);
 
 // Writes the Tamsel form `design` (isForm()) with its own fields as they are
 // and `pictures` drawn on its page to `formName`, replacing what has that
 // name (but never the form itself). Whatever goes wrong leaves `formName` as
 // it was; the French reason, or no value once the form is in place.
-std::optional<std::string> SignForm(const Design& design, const std::vector<PictureBox>& pictures,
-                                    const std::string& formName, const DesignTools& tools);
+Status SignForm(const Design& design, const std::vector<PictureBox>& pictures, const std::string& formName,
+                const DesignTools& tools);
 
 // Whether saving `placement` over `design` as `backdrop` says keeps the
 // design's own fields: a Tamsel form whose fields were left where they lie,
@@ -111,8 +110,8 @@ bool KeepsOwnFields(const Design& design, const Placement& placement, Backdrop b
 
 // The form a placement window writes: SignForm with the pictures when
 // KeepsOwnFields, otherwise MakeForm.
-std::optional<std::string> WriteForm(const Design& design, const Placement& placement, const std::string& formName,
-                                     const DesignTools& tools, Backdrop backdrop = Backdrop::Design);
+Status WriteForm(const Design& design, const Placement& placement, const std::string& formName,
+                 const DesignTools& tools, Backdrop backdrop = Backdrop::Design);
 
 // A long name in all three of the name field's fonts, to see at a glance
 // that the name's box holds one.
@@ -126,8 +125,7 @@ inline constexpr const char* kSampleFirstName = "Zoé-Анастасия";
 // `certificateName`, replacing what has that name; the French reason (a
 // value the form's fonts cannot print among them: nothing is made), or no
 // value once it is there.
-std::optional<std::string> FillSample(const std::string& formName, const std::string& certificateName,
-                                      const DesignTools& tools, const std::vector<ExtraBox>& extras = {},
-                                      const ListSample* list = nullptr);
+Status FillSample(const std::string& formName, const std::string& certificateName, const DesignTools& tools,
+                  const std::vector<ExtraBox>& extras = {}, const ListSample* list = nullptr);
 
 }  // namespace tamsel::design

@@ -315,7 +315,7 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
         version = version || given.option == Option::Version;
         if (std::optional<std::string> complaint = Apply(parsed.options, given)) return Refused(std::move(*complaint));
     }
-    if (auto complaint = CheckExtraFieldNames(parsed.options.extras)) return Refused(std::move(*complaint));
+    if (const Status named = CheckExtraFieldNames(parsed.options.extras); !named.ok()) return Refused(named.reason());
     if (help) {
         parsed.action = ParsedDesignCommandLine::Action::ShowHelp;
     } else if (version) {

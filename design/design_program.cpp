@@ -90,18 +90,18 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
     const std::string formFolder = FolderOf(options.formName);
     const DesignTools tools{*formFiller, services.run, formFolder.empty() ? "." : formFolder, services.cancel};
 
-    auto opened = OpenDesign(options.designName, tools);
-    if (const auto* problem = std::get_if<std::string>(&opened)) return refuse(*problem);
-    const Design& design = std::get<Design>(opened);
+    const Result<Design> opened = OpenDesign(options.designName, tools);
+    if (!opened.ok()) return refuse(opened.reason());
+    const Design& design = opened.value();
     // A Tamsel form keeps its fields unless they are moved, or the page they lie on is left out.
     const bool keepsFields = design.isForm() && !MovesFields(options) && options.backdrop == Backdrop::Design &&
                              options.offset.x == 0 && options.offset.y == 0;
     const Placement placement = PlacementOf(options, design.page());
     const Placement printed = Moved(placement, options.offset);
-    if (const std::optional<std::string> problem =
-            keepsFields ? SignForm(design, options.pictures, options.formName, tools)
-                        : MakeForm(design, printed, options.formName, tools, options.backdrop)) {
-        return refuse(*problem);
+    if (const Status made = keepsFields ? SignForm(design, options.pictures, options.formName, tools)
+                                        : MakeForm(design, printed, options.formName, tools, options.backdrop);
+        !made.ok()) {
+        return refuse(made.reason());
     }
     std::vector<std::string> notes = design.notes();
     if (keepsFields) std::erase(notes, design.droppedFieldsNote());
@@ -124,17 +124,17 @@ int RunDesignProgram(const std::vector<std::string>& arguments, const DesignServ
                         ".\nSes cases : " + PlacementArguments(placement) + OffsetArgument(options.offset) + "\n");
     }
     if (options.sampleName) {
-        if (const std::optional<std::string> problem =
-                FillSample(options.formName, *options.sampleName, tools, printed.extras)) {
-            services.errors("tamsel-modele : attention : " + *problem + "\n");
+        if (const Status filled = FillSample(options.formName, *options.sampleName, tools, printed.extras);
+            !filled.ok()) {
+            services.errors("tamsel-modele : attention : " + filled.reason() + "\n");
             status = kFormMadeWithWarnings;
         } else {
             services.output("Diplôme d’essai : " + Quoted(*options.sampleName) + ".\n");
         }
     }
     if (options.testPageName) {
-        if (const std::optional<std::string> problem = MakeTestPage(design.page(), printed, *options.testPageName)) {
-            services.errors("tamsel-modele : attention : " + *problem + "\n");
+        if (const Status made = MakeTestPage(design.page(), printed, *options.testPageName); !made.ok()) {
+            services.errors("tamsel-modele : attention : " + made.reason() + "\n");
             status = kFormMadeWithWarnings;
         } else {
             services.output("Page d’essai de l’imprimante : " + Quoted(*options.testPageName) + ".\n");

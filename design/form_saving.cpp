@@ -57,32 +57,33 @@ SavedForm SaveForm(const Design& design, const Placement& placement, const std::
                    Backdrop backdrop) {
     const auto make = [&] { return WriteForm(design, placement, form, tools, backdrop); };
     // What MakeForm refuses at once is refused before anything is renamed.
-    if (platform::FileIsMissing(form) || CheckPlacement(placement, design.page()) ||
+    if (platform::FileIsMissing(form) || !CheckPlacement(placement, design.page()).ok() ||
         platform::SameExistingFile(design.file(), form)) {
         return {make(), {}};
     }
     const std::optional<std::string> old = OldFormName(form);
     if (!old) {
-        return {"le formulaire " + Quoted(form) + " n’est pas remplacé : " + std::to_string(kOldFormNames) +
-                    " anciens formulaires sont déjà gardés à côté de lui. Rangez-les, puis recommencez.",
+        return {Problem{"le formulaire " + Quoted(form) + " n’est pas remplacé : " + std::to_string(kOldFormNames) +
+                        " anciens formulaires sont déjà gardés à côté de lui. Rangez-les, puis recommencez."},
                 {}};
     }
     try {
         platform::RenameReplacing(form, *old);
     } catch (const platform::FileError& error) {
-        return {"le formulaire " + Quoted(form) + " ne peut pas être mis de côté : " + error.reason() + ".", {}};
+        return {Problem{"le formulaire " + Quoted(form) + " ne peut pas être mis de côté : " + error.reason() + "."},
+                {}};
     }
-    if (auto problem = make()) {
+    if (Status made = make(); !made.ok()) {
         try {
             platform::RenameReplacing(*old, form);
         } catch (const platform::FileError& error) {
-            return {
-                *problem + " L’ancien formulaire est resté sous le nom " + Quoted(*old) + " (" + error.reason() + ").",
-                *old};
+            return {Problem{made.reason() + " L’ancien formulaire est resté sous le nom " + Quoted(*old) + " (" +
+                            error.reason() + ")."},
+                    *old};
         }
-        return {problem, {}};
+        return {made, {}};
     }
-    return {std::nullopt, *old};
+    return {{}, *old};
 }
 
 }  // namespace tamsel::design

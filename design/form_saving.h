@@ -32,8 +32,8 @@ std::optional<std::string> OldFormName(const std::string& form);
 std::optional<std::string> ReplaceQuestion(const std::string& form);
 
 struct SavedForm {
-    std::optional<std::string> problem;  // in French; none once the form is in place
-    std::string keptAs;                  // where the file it replaced went; empty when none did
+    Status status;       // why the form is not in place, in French
+    std::string keptAs;  // where the file it replaced went; empty when none did
 };
 
 // Writes the form of `design` with `placement` to `form`, over the design

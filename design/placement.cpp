@@ -53,24 +53,24 @@ std::string Describe(const std::string& label, const Box& box) {
 }
 
 // `label` names the box ("la case du nom"), `of` its letters ("du nom").
-std::optional<std::string> CheckField(const FieldPlacement& placement, const std::string& label, const std::string& of,
-                                      PageSize page) {
+Status CheckField(const FieldPlacement& placement, const std::string& label, const std::string& of, PageSize page) {
     const Box& box = placement.box;
     if (!std::isfinite(box.x) || !std::isfinite(box.y) || !(box.width > 0) || !(box.height > 0) ||
         !std::isfinite(box.width) || !std::isfinite(box.height)) {
-        return Describe(label, box) + " n’a pas de taille : sa largeur et sa hauteur doivent dépasser 0 mm.";
+        return Problem{Describe(label, box) + " n’a pas de taille : sa largeur et sa hauteur doivent dépasser 0 mm."};
     }
     if (box.x < -kSlack || box.y < -kSlack || box.x + box.width > page.width + kSlack ||
         box.y + box.height > page.height + kSlack) {
-        return Describe(label, box) + " sort de la page, qui mesure " + MillimetresText(page.width) + " × " +
-               MillimetresText(page.height) + " mm.";
+        return Problem{Describe(label, box) + " sort de la page, qui mesure " + MillimetresText(page.width) + " × " +
+                       MillimetresText(page.height) + " mm."};
     }
     const double size = placement.fontSize;
     if (size != kAutomaticSize && !(size >= kSmallestSize && size <= kLargestSize)) {
-        return "la taille des lettres " + of + " doit être 0 (automatique) ou de " + MillimetresText(kSmallestSize) +
-               " à " + MillimetresText(kLargestSize) + " points, pas " + MillimetresText(size) + ".";
+        return Problem{"la taille des lettres " + of + " doit être 0 (automatique) ou de " +
+                       MillimetresText(kSmallestSize) + " à " + MillimetresText(kLargestSize) + " points, pas " +
+                       MillimetresText(size) + "."};
     }
-    return std::nullopt;
+    return {};
 }
 
 // The characters that a field's name may not hold, and why: a PDF field
@@ -87,37 +87,38 @@ constexpr std::pair<char32_t, const char*> kRefusedInNames[] = {
     {U'}', "les accolades entourent les titres de colonnes dans les noms de fichiers"},
 };
 
-std::optional<std::string> CheckFieldName(const std::string& field) {
+Status CheckFieldName(const std::string& field) {
     const std::string named = "le nom de case " + Quoted(ToDisplayUtf8(field));
     if (field.empty()) {
-        return std::string(
-            "une case en plus n’a pas de nom : donnez-lui le titre de la colonne de la liste qui "
-            "la remplit (par exemple Classe ou Mention).");
+        return Problem{
+            std::string("une case en plus n’a pas de nom : donnez-lui le titre de la colonne de la liste qui "
+                        "la remplit (par exemple Classe ou Mention).")};
     }
-    if (!IsValidUtf8(field)) return named + " n’est pas du texte UTF-8 valable.";
+    if (!IsValidUtf8(field)) return Problem{named + " n’est pas du texte UTF-8 valable."};
     const std::u32string text = DecodeUtf8(field);
     if (text.size() > kLongestFieldName) {
-        return named + " est trop long : " + std::to_string(kLongestFieldName) + " caractères au plus.";
+        return Problem{named + " est trop long : " + std::to_string(kLongestFieldName) + " caractères au plus."};
     }
-    if (text.front() == U' ' || text.back() == U' ') return named + " commence ou finit par une espace : ôtez-la.";
+    if (text.front() == U' ' || text.back() == U' ')
+        return Problem{named + " commence ou finit par une espace : ôtez-la."};
     for (const char32_t c : text) {
         if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
-            return named + " ne peut pas contenir de caractère de commande (tabulation, saut de ligne…).";
+            return Problem{named + " ne peut pas contenir de caractère de commande (tabulation, saut de ligne…)."};
         }
         for (const auto& [refused, why] : kRefusedInNames) {
             if (c == refused) {
                 std::string sign;
                 AppendUtf8(sign, c);
-                return named + " ne peut pas contenir " + Quoted(sign) + " : " + why + ".";
+                return Problem{named + " ne peut pas contenir " + Quoted(sign) + " : " + why + "."};
             }
         }
     }
     const std::string key = FileNameKey(field);
     if (key == FileNameKey(kNameField) || key == FileNameKey(kDateField)) {
-        return "une case en plus ne peut pas s’appeler " + Quoted(field) + " : " + kNameField +
-               " est le champ du nom et " + kDateField + " celui de la date.";
+        return Problem{"une case en plus ne peut pas s’appeler " + Quoted(field) + " : " + kNameField +
+                       " est le champ du nom et " + kDateField + " celui de la date."};
     }
-    return std::nullopt;
+    return {};
 }
 
 }  // namespace
@@ -136,23 +137,24 @@ FieldPlacement DefaultExtraPlacement(PageSize page, std::size_t index) {
     return placement;
 }
 
-std::optional<std::string> CheckExtraFieldNames(const std::vector<ExtraBox>& extras) {
+Status CheckExtraFieldNames(const std::vector<ExtraBox>& extras) {
     if (extras.size() > kMostExtraBoxes) {
-        return std::to_string(extras.size()) + " cases en plus, c’est trop : " + std::to_string(kMostExtraBoxes) +
-               " au plus.";
+        return Problem{std::to_string(extras.size()) +
+                       " cases en plus, c’est trop : " + std::to_string(kMostExtraBoxes) + " au plus."};
     }
     for (std::size_t i = 0; i < extras.size(); ++i) {
         const std::string& field = extras[i].field;
-        if (auto problem = CheckFieldName(field)) return problem;
+        if (Status status = CheckFieldName(field); !status.ok()) return status;
         for (std::size_t j = 0; j < i; ++j) {
             const std::string& earlier = extras[j].field;
             if (FileNameKey(earlier) != FileNameKey(field)) continue;
-            if (earlier == field) return "deux cases s’appellent " + Quoted(field) + " : donnez à chacune son nom.";
-            return "les cases " + Quoted(earlier) + " et " + Quoted(field) +
-                   " ont le même nom, les majuscules mises à part : donnez à chacune son nom.";
+            if (earlier == field)
+                return Problem{"deux cases s’appellent " + Quoted(field) + " : donnez à chacune son nom."};
+            return Problem{"les cases " + Quoted(earlier) + " et " + Quoted(field) +
+                           " ont le même nom, les majuscules mises à part : donnez à chacune son nom."};
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 Placement DefaultPlacement(PageSize page) {
@@ -184,23 +186,24 @@ Placement Moved(Placement placement, Offset offset) {
     return placement;
 }
 
-std::optional<std::string> CheckPlacement(const Placement& placement, PageSize page) {
-    if (auto problem = CheckField(placement.name, "la case du nom", "du nom", page)) return problem;
-    if (auto problem = CheckField(placement.date, "la case de la date", "de la date", page)) return problem;
-    if (auto problem = CheckExtraFieldNames(placement.extras)) return problem;
+Status CheckPlacement(const Placement& placement, PageSize page) {
+    if (Status status = CheckField(placement.name, "la case du nom", "du nom", page); !status.ok()) return status;
+    if (Status status = CheckField(placement.date, "la case de la date", "de la date", page); !status.ok())
+        return status;
+    if (Status status = CheckExtraFieldNames(placement.extras); !status.ok()) return status;
     for (const ExtraBox& extra : placement.extras) {
         const std::string label = "la case " + Quoted(extra.field);
-        if (auto problem = CheckField(extra.placement, label, "de " + label, page)) return problem;
+        if (Status status = CheckField(extra.placement, label, "de " + label, page); !status.ok()) return status;
     }
     return CheckPictureBoxes(placement.pictures, page);
 }
 
-std::optional<std::string> CheckPictureBoxes(const std::vector<PictureBox>& pictures, PageSize page) {
+Status CheckPictureBoxes(const std::vector<PictureBox>& pictures, PageSize page) {
     for (const PictureBox& picture : pictures) {
         const std::string label = "la case de l’image " + Quoted(picture.file);
-        if (auto problem = CheckField(picture.placement, label, "de " + label, page)) return problem;
+        if (Status status = CheckField(picture.placement, label, "de " + label, page); !status.ok()) return status;
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string MillimetresText(double millimetres) {

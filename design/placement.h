@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tamsel::design {
 
 inline constexpr double kPointsPerMillimetre = 72 / 25.4;
@@ -111,15 +113,15 @@ FieldPlacement DefaultExtraPlacement(PageSize page, std::size_t index);
 // a PDF field name or a list's column title cannot carry (. , ; " = { } or a
 // control), one of the name's and the date's (TextBox, TextBox1), two alike
 // but for their case; or too many boxes. No value when they can.
-std::optional<std::string> CheckExtraFieldNames(const std::vector<ExtraBox>& extras);
+Status CheckExtraFieldNames(const std::vector<ExtraBox>& extras);
 
 // Why the placement cannot be used on `page` (a box of no size, or not
 // wholly on the page, a picture's box included, a font size out of bounds, an extra box's name as
 // CheckExtraFieldNames says), in French; no value when it can.
-std::optional<std::string> CheckPlacement(const Placement& placement, PageSize page);
+Status CheckPlacement(const Placement& placement, PageSize page);
 
 // Why the pictures' boxes cannot be used on `page`, as CheckPlacement says.
-std::optional<std::string> CheckPictureBoxes(const std::vector<PictureBox>& pictures, PageSize page);
+Status CheckPictureBoxes(const std::vector<PictureBox>& pictures, PageSize page);
 
 // A length in millimetres as the messages write it: "297", "12,5".
 std::string MillimetresText(double millimetres);

@@ -122,13 +122,13 @@ void PlacementEditor::Select(std::size_t box) {
     if (box < BoxCount(placement_)) selected_ = box;
 }
 
-std::optional<std::string> PlacementEditor::AddExtra(const std::string& field) {
+Status PlacementEditor::AddExtra(const std::string& field) {
     std::vector<ExtraBox> extras = placement_.extras;
     extras.push_back({field, DefaultExtraPlacement(page_, extras.size())});
-    if (auto problem = CheckExtraFieldNames(extras)) return problem;
+    if (Status named = CheckExtraFieldNames(extras); !named.ok()) return named;
     placement_.extras = std::move(extras);
     selected_ = 1 + placement_.extras.size();
-    return std::nullopt;
+    return {};
 }
 
 void PlacementEditor::AddPicture(const std::string& file, double aspect) {
@@ -239,20 +239,20 @@ void PlacementEditor::Apply(Preset preset) {
     field.box = OnPage(field.box, page_);
 }
 
-std::optional<std::string> PlacementEditor::Edit(BoxNumber number, const std::string& text) {
+Status PlacementEditor::Edit(BoxNumber number, const std::string& text) {
     FieldPlacement& field = FieldAt(placement_, selected_);
     if (number == BoxNumber::FontSize && PictureSelected()) {
-        return std::string("une image n’a pas de taille de lettres : elle remplit sa case, ses proportions gardées.");
+        return Problem{"une image n’a pas de taille de lettres : elle remplit sa case, ses proportions gardées."};
     }
     if (number == BoxNumber::FontSize && IsAutomatic(text)) {
         field.fontSize = kAutomaticSize;
-        return std::nullopt;
+        return {};
     }
     const std::optional<double> value = NumberOf(text);
     if (!value) {
-        return "« " + text + " » n’est pas un nombre" +
-               (number == BoxNumber::FontSize ? " de points (laissez vide pour la taille automatique)."
-                                              : " de millimètres.");
+        return Problem{"« " + text + " » n’est pas un nombre" +
+                       (number == BoxNumber::FontSize ? " de points (laissez vide pour la taille automatique)."
+                                                      : " de millimètres.")};
     }
     switch (number) {
         case BoxNumber::X: field.box.x = *value; break;
@@ -261,7 +261,7 @@ std::optional<std::string> PlacementEditor::Edit(BoxNumber number, const std::st
         case BoxNumber::Height: field.box.height = *value; break;
         case BoxNumber::FontSize: field.fontSize = *value; break;
     }
-    return std::nullopt;
+    return {};
 }
 
 std::string PlacementEditor::NumberText(BoxNumber number) const {

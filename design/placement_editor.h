@@ -78,14 +78,14 @@ public:
     const Placement& placement() const { return placement_; }
     std::size_t selected() const { return selected_; }
     void Select(std::size_t box);
-    // Why the placement cannot be made into a form, in French; none when
+    // Why the placement cannot be made into a form, in French; done when
     // it can (CheckPlacement).
-    std::optional<std::string> Problem() const { return CheckPlacement(placement_, page_); }
+    Status Check() const { return CheckPlacement(placement_, page_); }
 
     // One more box, for the field `field` (a list's column title), under
     // the others and selected; the French reason, and nothing added, when
     // the name cannot be a field's (CheckExtraFieldNames).
-    std::optional<std::string> AddExtra(const std::string& field);
+    Status AddExtra(const std::string& field);
     // A picture of the file `file`, `aspect` times as wide as high, in a box
     // of its proportions at the bottom right of the page, over the others
     // and selected.
@@ -120,7 +120,7 @@ public:
     // why), so that the next number can put it right. An empty size or
     // « auto » is the automatic size. The French reason, and nothing
     // changed, for a text that is no number, or a size for a picture.
-    std::optional<std::string> Edit(BoxNumber number, const std::string& text);
+    Status Edit(BoxNumber number, const std::string& text);
     void SetAlignment(Alignment alignment) { FieldAt(placement_, selected_).alignment = alignment; }
     void SetColour(InkColour colour) { FieldAt(placement_, selected_).colour = colour; }
     // The number as it is typed: "12,5", « auto » for the automatic size.

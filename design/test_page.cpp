@@ -96,12 +96,13 @@ std::string TestPagePdf(PageSize page, const Placement& placement) {
     });
 }
 
-std::optional<std::string> MakeTestPage(PageSize page, const Placement& placement, const std::string& fileName) {
+Status MakeTestPage(PageSize page, const Placement& placement, const std::string& fileName) {
     if (page.width < kSmallestTestPage.width || page.height < kSmallestTestPage.height) {
-        return "la page d’essai " + Quoted(fileName) + " n’a pas été faite : la page du dessin mesure " +
-               MillimetresText(page.width) + " × " + MillimetresText(page.height) +
-               " mm, et la règle de 10 cm et sa légende demandent au moins " +
-               MillimetresText(kSmallestTestPage.width) + " × " + MillimetresText(kSmallestTestPage.height) + " mm.";
+        return Problem{"la page d’essai " + Quoted(fileName) + " n’a pas été faite : la page du dessin mesure " +
+                       MillimetresText(page.width) + " × " + MillimetresText(page.height) +
+                       " mm, et la règle de 10 cm et sa légende demandent au moins " +
+                       MillimetresText(kSmallestTestPage.width) + " × " + MillimetresText(kSmallestTestPage.height) +
+                       " mm."};
     }
     Temporary written(TemporaryNames().Next(FolderOf(fileName), ".pdf"));
     try {
@@ -109,10 +110,9 @@ std::optional<std::string> MakeTestPage(PageSize page, const Placement& placemen
         file.Write(TestPagePdf(page, placement));
         file.Close();
     } catch (const platform::FileError& error) {
-        return "impossible d’écrire la page d’essai " + Quoted(fileName) + " : " + error.reason() + ".";
+        return Problem{"impossible d’écrire la page d’essai " + Quoted(fileName) + " : " + error.reason() + "."};
     }
-    if (Status moved = written.MoveTo(fileName); !moved.ok()) return moved.reason();
-    return std::nullopt;
+    return written.MoveTo(fileName);
 }
 
 }  // namespace tamsel::design

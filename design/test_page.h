@@ -28,6 +28,6 @@ std::string TestPagePdf(PageSize page, const Placement& placement);
 // Writes the test page to `fileName`, replacing what has that name; the
 // French reason (a page too small for the ruler, a file that cannot be
 // written), or no value once it is there.
-std::optional<std::string> MakeTestPage(PageSize page, const Placement& placement, const std::string& fileName);
+Status MakeTestPage(PageSize page, const Placement& placement, const std::string& fileName);
 
 }  // namespace tamsel::design

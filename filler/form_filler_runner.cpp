@@ -33,8 +33,8 @@ std::string SummaryText(std::string_view bytes) {
 
 ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
     ToolResult result;
-    if (!outcome.run) {
-        switch (outcome.failure.value_or(platform::StartFailure::Refused)) {
+    if (!outcome.ok()) {
+        switch (outcome.problem()) {
             case platform::StartFailure::NoChannel:
                 result.text = "le canal de sortie de l’outil de remplissage n’a pas pu être créé";
                 break;
@@ -45,7 +45,7 @@ ToolResult ReadToolOutcome(const platform::ToolOutcome& outcome) {
         }
         return result;
     }
-    const platform::ToolRun& run = *outcome.run;
+    const platform::ToolRun& run = outcome.value();
     result.cancelled = run.cancelled;
     result.text = SummaryText(run.output);
     const bool ended = !run.cancelled && !run.crashed && run.exitCode == 0;

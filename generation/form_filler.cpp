@@ -12,8 +12,8 @@ std::vector<std::string> FillCommand(const std::string& formFiller, const std::s
 }
 
 bool FillSucceeded(const platform::ToolOutcome& outcome) {
-    if (!outcome.run) return false;
-    const platform::ToolRun& run = *outcome.run;
+    if (!outcome.ok()) return false;
+    const platform::ToolRun& run = outcome.value();
     return !run.cancelled && !run.crashed && run.exitCode == 0 && run.output.empty();
 }
 
@@ -26,11 +26,12 @@ bool RunFormFiller(DialogWindow& owner, std::string templateName, std::string fo
         commandLine += (commandLine.empty() ? "" : " ") + word;
     }
     const platform::ToolOutcome outcome = platform::RunCommandLine(commandLine);
-    if (!outcome.run) {
-        if (outcome.failure == platform::StartFailure::NotFound) owner.ShowMessage(ProgramNotFoundMessage(kFormFiller));
+    if (!outcome.ok()) {
+        if (outcome.problem() == platform::StartFailure::NotFound)
+            owner.ShowMessage(ProgramNotFoundMessage(kFormFiller));
         return false;
     }
-    if (!outcome.run->output.empty()) owner.ShowMessage(outcome.run->output);
+    if (!outcome->output.empty()) owner.ShowMessage(outcome->output);
     return FillSucceeded(outcome);
 }
 

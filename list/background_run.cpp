@@ -118,7 +118,7 @@ RunSummaryText RunSummary(const ListResult& result, const PreparedRun& run) {
     std::string failure;
     if (result.printFiles.size() > 1 && !result.merge.ok()) {
         failure = "Un fichier à imprimer n’a pas été fait : " + result.merge.reason() + "\n";
-    } else if (result.printFiles.size() <= 1 && run.job.mergedName && !result.merged && !result.merge.ok() &&
+    } else if (result.printFiles.size() <= 1 && run.job.printFileName && !result.printFilesMade && !result.merge.ok() &&
                !result.interrupted) {
         failure = "Le fichier à imprimer n’a pas été fait : " + result.merge.reason() + "\n";
     }
@@ -137,8 +137,9 @@ RunSummaryText RunSummary(const ListResult& result, const PreparedRun& run) {
         for (const PrintFile& print : result.printFiles) merged += print.merge.ok();
         text += "\nÀ imprimer : " + Counted(merged, "fichier", "fichiers") + " dans " +
                 Quoted(FolderOf(result.printFiles.front().name)) + ".";
-    } else if (run.job.mergedName && result.merged) {
-        text += "\nÀ imprimer : " + Quoted(result.printFiles.front().name) + PagesText(result.mergedPages) + ".";
+    } else if (run.job.printFileName && result.printFilesMade) {
+        text +=
+            "\nÀ imprimer : " + Quoted(result.printFiles.front().name) + PagesText(result.SinglePrintFilePages()) + ".";
     }
     for (const std::string& sentence : KeptPrintFiles(result)) text += "\n" + sentence;
     return {text, failed > 0 || !failure.empty()};

@@ -219,7 +219,7 @@ private:
             outcome.state = moved.ok() ? State::Made : State::Failed;
             batchJob_.maker.Finished(next);
         }
-        if (job_.mergedName) KeepForMerge(batch, filled);
+        if (job_.printFileName) KeepForMerge(batch, filled);
     }
 
     // The filled batch is the merged file's part when all its rows were made.

@@ -47,7 +47,7 @@ Status CheckMergedName(const ListJob& job, const std::string& merged, const std:
     if (file.empty() || kind == platform::FileKind::Folder) {
         return Problem{"le fichier à imprimer " + Quoted(merged) +
                        " est un dossier : donnez le nom d’un fichier, par exemple " +
-                       Quoted(JoinPath(merged, kMergedFileName)) + "."};
+                       Quoted(JoinPath(merged, kPrintFileName)) + "."};
     }
     if (kind == platform::FileKind::Other) {
         return Problem{"le fichier à imprimer " + Quoted(merged) +

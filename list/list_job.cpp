@@ -235,14 +235,14 @@ private:
                            " ne peuvent pas être faits : " + fileNames.reason() + "."};
         }
         fileNames_.emplace(std::move(fileNames.value()));
-        if (!job_.mergedName) return {};
-        const Result<NamePattern> printName = NamePattern::Read(*job_.mergedName, Columns());
+        if (!job_.printFileName) return {};
+        const Result<NamePattern> printName = NamePattern::Read(*job_.printFileName, Columns());
         if (!printName.ok()) {
-            return Problem{"le nom du fichier à imprimer " + Quoted(*job_.mergedName) +
+            return Problem{"le nom du fichier à imprimer " + Quoted(*job_.printFileName) +
                            " ne convient pas : " + printName.reason() + "."};
         }
         if (!printName.value().NamesColumns()) {
-            prints_.push_back({*job_.mergedName});
+            prints_.push_back({*job_.printFileName});
             printOf_.assign(rows_.size(), 0);
             return {};
         }
@@ -527,15 +527,14 @@ private:
         platform::RunOnThreads(workers, work);
         std::erase_if(result.printFiles, [](const PrintFile& print) { return print.name.empty(); });
         result.interrupted = cancel_.load();
-        result.merged = !result.interrupted;
+        result.printFilesMade = !result.interrupted;
         for (const PrintFile& print : result.printFiles) {
-            result.merged = result.merged && print.merge.ok();
+            result.printFilesMade = result.printFilesMade && print.merge.ok();
             if (!print.merge.ok() && result.merge.ok()) {
                 result.merge =
                     prints_.size() == 1 ? print.merge : Problem{Quoted(print.name) + " : " + print.merge.reason()};
             }
         }
-        if (result.printFiles.size() == 1) result.mergedPages = result.printFiles.front().pages;
     }
 
     // The print file `print` from the certificates `made` of its rows.

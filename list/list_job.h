@@ -26,7 +26,7 @@ namespace tamsel {
 // Where the certificates go when no folder is named, and the name of the
 // file that gathers them to print in a list window's run.
 inline constexpr const char* kDefaultOutputFolderName = "Diplômes";
-inline constexpr const char* kMergedFileName = "Diplômes à imprimer.pdf";
+inline constexpr const char* kPrintFileName = "Diplômes à imprimer.pdf";
 
 // What a run is asked to make, as the command line or a list window gives it.
 struct JobChoices {
@@ -34,7 +34,7 @@ struct JobChoices {
     std::string listName;                                 // "-" for standard input, "" when the rows were typed
     std::string sheet;                                    // a workbook's, by name or number from 1; "" the first
     std::string outputFolder = kDefaultOutputFolderName;  // made when missing
-    std::optional<std::string> mergedName;                // may name columns: a print file for each of their values
+    std::optional<std::string> printFileName;             // may name columns: a print file for each of their values
     std::string fileNames = kDefaultFileNames;            // the certificates' names, a NamePattern
     std::optional<std::string> dateText;                  // instead of the date stamp
     bool editable = false;
@@ -91,13 +91,18 @@ struct ListResult {
     std::vector<RowOutcome> rows;  // in list order
     std::size_t made = 0;
     bool interrupted = false;
-    Status start;                            // or why no row was started (no capital, a full stop)
-    bool merged = false;                     // the print files are in place
-    std::optional<std::size_t> mergedPages;  // the pages of a single one, as the form filler counted them
-    Status merge;                            // or why a print file is not, when asked for
-    std::vector<std::string> notices;        // as told to ListProgress::Notice
+    Status start;                      // or why no row was started (no capital, a full stop)
+    bool printFilesMade = false;       // the print files are in place
+    Status merge;                      // or why a print file is not, when asked for
+    std::vector<std::string> notices;  // as told to ListProgress::Notice
     // Each print file, in the order of its first row.
     std::vector<PrintFile> printFiles;
+
+    // The pages of the print file when the run made a single one, as the
+    // form filler counted them.
+    std::optional<std::size_t> SinglePrintFilePages() const {
+        return printFiles.size() == 1 ? printFiles.front().pages : std::nullopt;
+    }
 };
 
 // Makes the certificates of `rows`. Before the first row, the form's fields

@@ -70,7 +70,7 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             break;
         case Option::Merged:
             if (value.empty()) return Problem{"le fichier à imprimer (" + spelling + ") ne peut pas être vide."};
-            options.mergedName = value;
+            options.printFileName = value;
             break;
         case Option::FileNames:
             if (value.empty()) return Problem{"les noms des fichiers (" + spelling + ") ne peuvent pas être vides."};
@@ -147,7 +147,7 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
         parsed.action = ParsedCommandLine::Action::Run;
         parsed.options.listName = lists[0];
         // Printed, the certificates are in one print file unless -m names others.
-        if (parsed.print && !parsed.options.mergedName) parsed.options.mergedName = kMergedFileName;
+        if (parsed.print && !parsed.options.printFileName) parsed.options.printFileName = kPrintFileName;
     }
     return parsed;
 }

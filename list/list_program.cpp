@@ -72,7 +72,7 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
         MakeCertificates(job.value(), list.rows, services.run, *services.cancel, progress, services.now);
     progress.Finish();
     if (!result.start.ok()) return refuse(result.start.reason());
-    services.output(ListSummary(list, result, options.outputFolder, options.mergedName));
+    services.output(ListSummary(list, result, options.outputFolder, options.printFileName));
 
     if (result.made == 0) return kNothingMade;
     bool printed = true;

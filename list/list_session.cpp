@@ -133,7 +133,7 @@ ListSessionServices SystemSessionServices() {
     return services;
 }
 
-ListSession::ListSession(ListView& view, SettingsStore& store, ListSessionServices services)
+ListSession::ListSession(ListWindowView& view, SettingsStore& store, ListSessionServices services)
     : view_(view), store_(store), services_(std::move(services)), columns_(ShownColumnsOf({})) {}
 
 ListSession::~ListSession() {
@@ -730,7 +730,7 @@ void ListSession::Finish() {
     // The certificates made are the list's: the names around them again.
     RefreshFileNames();
     if (result.made > 0) doneFolder_ = prepared.job.outputFolder;
-    if (result.merged && !result.printFiles.empty()) {
+    if (result.printFilesMade && !result.printFiles.empty()) {
         printFile_ = result.printFiles.size() == 1 ? result.printFiles.front().name
                                                    : FolderOfPrintFiles(result.printFiles, prepared.job.outputFolder);
         for (const PrintFile& print : result.printFiles) printFiles_.push_back(print.name);

@@ -3,7 +3,7 @@
 // What a list window does, whatever toolkit draws it: the rows and the file
 // names they will get, the choices and where they are kept, the run and the
 // preview on threads of their own, the form's check, the summary. A window
-// is a ListView over a ListSession: it hands the session what the user does
+// is a ListWindowView over a ListSession: it hands the session what the user does
 // and draws what the session tells it.
 
 #include <cstddef>
@@ -58,9 +58,9 @@ inline constexpr std::size_t kMeasuredRows = 200;
 
 // What the session asks of its window. Called on the window's thread, but
 // for Wake.
-class ListView {
+class ListWindowView {
 public:
-    virtual ~ListView() = default;
+    virtual ~ListWindowView() = default;
 
     // The choices as the controls hold them now; the choices to show.
     virtual ListSettings Choices() const = 0;
@@ -138,7 +138,7 @@ ListSessionServices SystemSessionServices();
 
 class ListSession {
 public:
-    ListSession(ListView& view, SettingsStore& store, ListSessionServices services);
+    ListSession(ListWindowView& view, SettingsStore& store, ListSessionServices services);
     // Stops the run and the form's check and waits for them; removes the
     // preview's folder.
     ~ListSession();
@@ -284,7 +284,7 @@ private:
     void FinishPreview(const ListResult& result, const PreparedRun& prepared);
     void RemovePreviewFolder();
 
-    ListView& view_;
+    ListWindowView& view_;
     SettingsStore& store_;
     ListSessionServices services_;
     std::vector<TableRow> rows_;

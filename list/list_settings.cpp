@@ -42,7 +42,7 @@ Result<PreparedRun> Prepare(const std::vector<TableRow>& rows, const ListSetting
     choices.formName = ResolvedFormName(settings, listFile);
     choices.listName = listFile;
     choices.outputFolder = ResolvedOutputFolder(settings, listFile);
-    if (settings.merged) choices.mergedName = PrintFileName(settings, choices.outputFolder);
+    if (settings.merged) choices.printFileName = PrintFileName(settings, choices.outputFolder);
     choices.fileNames = FileNamesPattern(settings);
     if (!settings.dateText.empty()) choices.dateText = settings.dateText;
     choices.editable = settings.editable;
@@ -92,7 +92,7 @@ std::string ResolvedOutputFolder(const ListSettings& settings, const std::string
 std::string FileNamesPattern(const ListSettings& settings) { return Resolved(settings.fileNames, kDefaultFileNames); }
 
 std::string PrintFileName(const ListSettings& settings, const std::string& outputFolder) {
-    return JoinPath(outputFolder, Resolved(settings.printName, kMergedFileName));
+    return JoinPath(outputFolder, Resolved(settings.printName, kPrintFileName));
 }
 
 ListSettings LoadSettings(const SettingsStore& store) {
@@ -165,7 +165,7 @@ Result<PreparedRun> PreparePreview(const std::vector<TableRow>& rows, const List
     if (prepared.ok()) {
         ListJob& job = prepared->job;
         job.outputFolder = folder;
-        job.mergedName.reset();
+        job.printFileName.reset();
         job.editable = false;
         job.jobs = 1;
     }

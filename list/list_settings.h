@@ -23,7 +23,7 @@ struct ListSettings {
     std::string dateText;        // empty: the date stamp
     bool editable = false;       // "Modifiables"
     std::string fileNames = {};  // a NamePattern; empty: kDefaultFileNames
-    std::string printName = {};  // a NamePattern, under the output folder; empty: kMergedFileName
+    std::string printName = {};  // a NamePattern, under the output folder; empty: kPrintFileName
 };
 
 // The form used when none was chosen: "diplome.pdf" of the working folder,

@@ -171,7 +171,7 @@ std::string SheetReadText(const ListContent& list) {
 }
 
 std::string ListSummary(const ListContent& list, const ListResult& result, const std::string& outputFolder,
-                        const std::optional<std::string>& mergedName) {
+                        const std::optional<std::string>& printFileName) {
     const std::size_t total = list.rows.size() + list.badRows.size();
     std::string text = std::to_string(result.made) + (result.made > 1 ? " diplômes faits" : " diplôme fait") + " sur " +
                        std::to_string(total) + ", dans le dossier « " + outputFolder + " ».\n";
@@ -184,12 +184,12 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
                 (print.merge.ok() ? PagesText(print.pages) : " n’a pas été fait : " + FirstLine(print.merge.reason())) +
                 "\n";
         }
-    } else if (mergedName && result.merged) {
+    } else if (printFileName && result.printFilesMade) {
         text += "Tous les diplômes faits sont dans « " + result.printFiles.front().name + " », à imprimer" +
-                PagesText(result.mergedPages) + ".\n";
-    } else if (mergedName && !result.merge.ok() && !result.interrupted) {
-        text += "Le fichier à imprimer « " + *mergedName + " » n’a pas été fait : " + FirstLine(result.merge.reason()) +
-                "\n";
+                PagesText(result.SinglePrintFilePages()) + ".\n";
+    } else if (printFileName && !result.merge.ok() && !result.interrupted) {
+        text += "Le fichier à imprimer « " + *printFileName +
+                " » n’a pas été fait : " + FirstLine(result.merge.reason()) + "\n";
     }
     if (result.interrupted) {
         std::size_t notMade = 0;
@@ -197,7 +197,7 @@ std::string ListSummary(const ListContent& list, const ListResult& result, const
             notMade += row.state == RowOutcome::State::NotStarted || row.state == RowOutcome::State::Cancelled;
         }
         text += "Interrompu : " + Counted(notMade, "ligne n’a", "lignes n’ont") + " pas été faite" +
-                (notMade > 1 ? "s" : "") + (mergedName ? ", et le fichier à imprimer non plus" : "") + ".\n";
+                (notMade > 1 ? "s" : "") + (printFileName ? ", et le fichier à imprimer non plus" : "") + ".\n";
     }
 
     for (const std::string& sentence : KeptPrintFiles(result)) text += sentence + "\n";

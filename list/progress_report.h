@@ -72,6 +72,6 @@ std::string SheetReadText(const ListContent& list);
 // The closing account: how many were made and where, the file to print, and
 // each failed row with its line, its name and what went wrong.
 std::string ListSummary(const ListContent& list, const ListResult& result, const std::string& outputFolder,
-                        const std::optional<std::string>& mergedName);
+                        const std::optional<std::string>& printFileName);
 
 }  // namespace tamsel

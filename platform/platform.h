@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/result.h"
+
 namespace tamsel::platform {
 
 // --- Files (names are relative to the working directory) ---
@@ -159,11 +161,8 @@ enum class StartFailure {
     Refused,    // found, but the system would not start it
 };
 
-// Exactly one of the two is set.
-struct ToolOutcome {
-    std::optional<ToolRun> run;
-    std::optional<StartFailure> failure;
-};
+// The run of a tool that started, or why it did not.
+using ToolOutcome = Result<ToolRun, StartFailure>;
 
 // Both runners start the tool without a window and without standard input, in
 // the working directory, with the program's environment, its standard output

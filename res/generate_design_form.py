@@ -78,4 +78,4 @@ def build(font_dir):
 
 
 if __name__ == "__main__":
-    main(sys.argv, build, __doc__)
+    main(sys.argv, build, __doc__, ("DejaVuSerif.ttf", "DejaVuSerif-BoldItalic.ttf"))

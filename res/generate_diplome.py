@@ -31,6 +31,10 @@ import zlib
 from fontTools import agl, subset, ttLib
 from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
 
+sys.dont_write_bytecode = True  # nothing of the generators left in the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
+import generator_inputs  # noqa: E402 (found through the line above)
+
 PAGE_WIDTH, PAGE_HEIGHT = 842, 595  # A4 landscape, in points
 NAVY = (0.11, 0.20, 0.42)
 GOLD = (0.72, 0.56, 0.22)
@@ -616,14 +620,21 @@ def build(font_dir):
     return doc.serialise(root, info)
 
 
-def main(argv, make=build, usage=__doc__):
-    """OUTPUT [FONT_DIRECTORY]: writes what `make` builds with the fonts."""
+# The fonts the certificate form is drawn with.
+FONT_FILES = ("DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-BoldItalic.ttf", "DejaVuSerif-Italic.ttf")
+
+
+def main(argv, make=build, usage=__doc__, font_files=FONT_FILES):
+    """OUTPUT [FONT_DIRECTORY]: writes what `make` builds with the fonts, and
+    in OUTPUT.inputs the versions of fontTools, zlib and the fonts."""
     if len(argv) not in (2, 3):
         raise SystemExit(usage)
     font_dir = argv[2] if len(argv) == 3 else "/usr/share/fonts/truetype/dejavu"
     data = make(font_dir)
     with open(argv[1], "wb") as out:
         out.write(data)
+    generator_inputs.record(argv[1], [generator_inputs.fonttools(), generator_inputs.zlib_library()]
+                            + [generator_inputs.font(os.path.join(font_dir, name)) for name in font_files])
 
 
 if __name__ == "__main__":

@@ -17,6 +17,10 @@ import struct
 import sys
 import zlib
 
+sys.dont_write_bytecode = True  # nothing of the generators left in the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "tools"))
+import generator_inputs  # noqa: E402 (found through the line above)
+
 SIZES = (16, 32, 48)
 SAMPLES = 4  # per axis and pixel
 
@@ -173,6 +177,7 @@ def main(argv):
             out.write(png(size, renderings[size]))
     with open(os.path.join(argv[1], "tamsel.ico"), "wb") as out:
         out.write(ico(renderings))
+    generator_inputs.record(argv[1], [generator_inputs.zlib_library()])
 
 
 if __name__ == "__main__":

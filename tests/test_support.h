@@ -73,6 +73,11 @@ struct ExpectedRun {
 // Checks every field of a run that ended by itself (not cancelled).
 void ExpectRun(const platform::ToolRun& run, const ExpectedRun& expected);
 
+// Why the tool did not start; none when it did.
+inline std::optional<platform::StartFailure> StartFailureOf(const platform::ToolOutcome& outcome) {
+    return outcome.ok() ? std::nullopt : std::optional<platform::StartFailure>(outcome.problem());
+}
+
 // While it lives, the program's work may start `allowed` more threads: the
 // system refuses the others, as one that has none left to give.
 class ThreadsRefused {

@@ -33,19 +33,19 @@ PrintOutcome PrintDocuments(const std::vector<std::string>& documents) {
     std::string queue;
     for (const std::string& document : documents) {
         const ToolOutcome outcome = RunProgram({"lp", "--", document});
-        if (!outcome.run) {
+        if (!outcome.ok()) {
             return {false, "",
                     "la commande lp de CUPS est introuvable ; installez le paquet cups-client (sudo apt install "
                     "cups-client)"};
         }
-        if (outcome.run->crashed || outcome.run->exitCode != 0) {
-            const std::string answer = FirstLine(outcome.run->output);
+        if (outcome.value().crashed || outcome.value().exitCode != 0) {
+            const std::string answer = FirstLine(outcome.value().output);
             return {false, "",
                     "aucune imprimante par défaut ne les a pris" +
                         (answer.empty() ? "" : " (lp : « " + answer + " »)") +
                         " ; choisissez une imprimante par défaut dans les réglages de l’impression"};
         }
-        if (queue.empty()) queue = QueueOfRequest(outcome.run->output);
+        if (queue.empty()) queue = QueueOfRequest(outcome.value().output);
     }
     return {true, queue, ""};
 }

@@ -20,6 +20,7 @@
 
 #include "platform/platform.h"
 #include "platform/posix/descriptor.h"
+#include "platform/program_search.h"
 #include "platform/tool_output.h"
 
 extern char** environ;
@@ -188,10 +189,10 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     // another thread, keeps a copy that would hold the channel open. The read
     // end does not block: after the tool's end it is only emptied.
     int channel[2];
-    if (pipe2(channel, O_CLOEXEC) != 0) return {std::nullopt, StartFailure::NoChannel};
+    if (pipe2(channel, O_CLOEXEC) != 0) return StartFailure::NoChannel;
     const OwnedHandle readEnd(channel[0]);
     OwnedHandle writeEnd(channel[1]);
-    if (fcntl(DescriptorOf(readEnd), F_SETFL, O_NONBLOCK) != 0) return {std::nullopt, StartFailure::NoChannel};
+    if (fcntl(DescriptorOf(readEnd), F_SETFL, O_NONBLOCK) != 0) return StartFailure::NoChannel;
     // A larger channel means fewer wake-ups when the tool talks a lot; the
     // default size is kept when the system refuses.
     static_cast<void>(fcntl(DescriptorOf(writeEnd), F_SETPIPE_SZ, 1 << 20));
@@ -199,7 +200,7 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     pid_t child = 0;
     const int spawnError = StartChild(program.c_str(), argv.data(), DescriptorOf(writeEnd), child);
     writeEnd.Close();
-    if (spawnError != 0) return {std::nullopt, spawnError == ENOENT ? StartFailure::NotFound : StartFailure::Refused};
+    if (spawnError != 0) return spawnError == ENOENT ? StartFailure::NotFound : StartFailure::Refused;
 
     // Read while the tool runs, so that it never blocks on a full channel.
     // The channel's end is not the tool's: a process the tool left behind may
@@ -238,41 +239,41 @@ ToolOutcome RunResolved(const std::string& program, std::vector<std::string> wor
     // What the tool wrote before it ended is in the channel by now.
     if (channelOpen) collector.ReadWaiting(DescriptorOf(readEnd));
     if (!run.cancelled) NoteEnd(run, status);
-    return {run, std::nullopt};
+    return run;
 }
 
 }  // namespace
 
 ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<bool>* cancel) {
-    if (words.empty()) return {std::nullopt, StartFailure::NotFound};
+    if (words.empty()) return StartFailure::NotFound;
     const bool hasFolder = words[0].find('/') != std::string::npos;
     const std::optional<std::string> program = hasFolder ? words[0] : FindProgram(words[0]);
-    if (!program) return {std::nullopt, StartFailure::NotFound};
+    if (!program) return StartFailure::NotFound;
     return RunResolved(*program, words, cancel);
 }
 
 ToolOutcome RunCommandLine(const std::string& commandLine) { return RunProgram(SplitOnBlanks(commandLine)); }
 
-std::optional<std::string> FindProgram(const std::string& name) {
+std::vector<std::string> PathFolders() {
     std::vector<std::string> folders;
-    if (std::string folder = ProgramFolder(); !folder.empty()) folders.push_back(std::move(folder));
-    if (std::string folder = WorkingFolder(); !folder.empty()) folders.push_back(std::move(folder));
-    if (const char* path = std::getenv("PATH")) {
-        std::string folder;
-        for (const char* c = path;; ++c) {
-            if (*c == ':' || *c == '\0') {
-                if (!folder.empty()) folders.push_back(folder);  // an empty entry is the working directory, seen above
-                folder.clear();
-                if (*c == '\0') break;
-            } else {
-                folder += *c;
-            }
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return folders;
+    std::string folder;
+    for (const char* c = path;; ++c) {
+        if (*c == ':' || *c == '\0') {
+            if (!folder.empty()) folders.push_back(folder);
+            folder.clear();
+            if (*c == '\0') break;
+        } else {
+            folder += *c;
         }
     }
-    for (const std::string& folder : folders) {
-        std::string candidate = folder + "/" + name;
-        if (IsExecutableFile(candidate)) return candidate;
-    }
+    return folders;
+}
+
+std::optional<std::string> ProgramIn(const std::string& folder, const std::string& name) {
+    std::string candidate = folder + "/" + name;
+    if (IsExecutableFile(candidate)) return candidate;
     return std::nullopt;
 }
 

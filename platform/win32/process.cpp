@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/platform.h"
+#include "platform/program_search.h"
 #include "platform/tool_output.h"
 #include "platform/win32/win32_support.h"
 
@@ -81,7 +82,7 @@ ToolOutcome Run(const std::wstring* application, std::wstring commandLine, const
         security.lpSecurityDescriptor = nullptr;
         Handle writeEnd;
         if (!CreatePipe(readEnd.out(), writeEnd.out(), &security, kChannelSize)) {
-            return {std::nullopt, StartFailure::NoChannel};
+            return StartFailure::NoChannel;
         }
         // Only the write end goes to the tool.
         SetHandleInformation(readEnd.get(), HANDLE_FLAG_INHERIT, 0);
@@ -99,7 +100,7 @@ ToolOutcome Run(const std::wstring* application, std::wstring commandLine, const
                             nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
             const DWORD error = GetLastError();
             const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-            return {std::nullopt, missing ? StartFailure::NotFound : StartFailure::Refused};
+            return missing ? StartFailure::NotFound : StartFailure::Refused;
         }
         CloseHandle(started.hThread);
         *process.out() = started.hProcess;
@@ -142,7 +143,7 @@ ToolOutcome Run(const std::wstring* application, std::wstring commandLine, const
         run.exitCode = status;
         run.crashed = status >= kFirstExceptionStatus;
     }
-    return {run, std::nullopt};
+    return run;
 }
 
 }  // namespace
@@ -167,43 +168,40 @@ std::wstring QuoteArgument(const std::wstring& argument) {
 ToolOutcome RunCommandLine(const std::string& commandLine) { return Run(nullptr, Widen(commandLine), nullptr); }
 
 ToolOutcome RunProgram(const std::vector<std::string>& words, const std::atomic<bool>* cancel) {
-    if (words.empty()) return {std::nullopt, StartFailure::NotFound};
+    if (words.empty()) return StartFailure::NotFound;
     const std::optional<std::string> program = HasFolder(words[0]) ? words[0] : FindProgram(words[0]);
-    if (!program) return {std::nullopt, StartFailure::NotFound};
+    if (!program) return StartFailure::NotFound;
     std::wstring commandLine = QuoteProgram(Widen(words[0]));
     for (std::size_t i = 1; i < words.size(); ++i) commandLine += L" " + QuoteArgument(Widen(words[i]));
     const std::wstring application = Widen(*program);
     return Run(&application, std::move(commandLine), cancel);
 }
 
-std::optional<std::string> FindProgram(const std::string& name) {
-    std::vector<std::wstring> folders;
-    if (std::string folder = ProgramFolder(); !folder.empty()) folders.push_back(Widen(folder));
-    if (std::string folder = WorkingFolder(); !folder.empty()) folders.push_back(Widen(folder));
+std::vector<std::string> PathFolders() {
     std::wstring path(GetEnvironmentVariableW(L"PATH", nullptr, 0), L'\0');
     path.resize(GetEnvironmentVariableW(L"PATH", path.data(), static_cast<DWORD>(path.size())));
+    std::vector<std::string> folders;
     std::wstring folder;
     for (std::size_t i = 0; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == L';') {
-            if (!folder.empty()) folders.push_back(folder);
+            if (!folder.empty()) folders.push_back(Narrow(folder));
             folder.clear();
         } else if (path[i] != L'"') {
             folder += path[i];
         }
     }
-    const std::wstring wideName = Widen(name);
-    for (const std::wstring& candidate : folders) {
-        // SearchPathW adds ".exe" to a name without an extension, as the
-        // system does when it starts a program.
-        wchar_t found[MAX_PATH * 4];
-        const DWORD length = SearchPathW(candidate.c_str(), wideName.c_str(), L".exe", MAX_PATH * 4, found, nullptr);
-        if (length == 0 || length >= MAX_PATH * 4) continue;
-        const DWORD attributes = GetFileAttributesW(found);
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            return Narrow(std::wstring(found, length));
-        }
-    }
-    return std::nullopt;
+    return folders;
+}
+
+std::optional<std::string> ProgramIn(const std::string& folder, const std::string& name) {
+    // SearchPathW adds ".exe" to a name without an extension, as the
+    // system does when it starts a program.
+    wchar_t found[MAX_PATH * 4];
+    const DWORD length = SearchPathW(Widen(folder).c_str(), Widen(name).c_str(), L".exe", MAX_PATH * 4, found, nullptr);
+    if (length == 0 || length >= MAX_PATH * 4) return std::nullopt;
+    const DWORD attributes = GetFileAttributesW(found);
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return std::nullopt;
+    return Narrow(std::wstring(found, length));
 }
 
 std::string ProgramFolder() {

@@ -79,15 +79,14 @@ protected:
     DesignForm() { tools = {"/outils/pdftk.exe", pdftk.Runner(), ".", &cancel}; }
 
     Design Open(const std::string& file) {
-        auto opened = OpenDesign(file, tools);
-        if (auto* problem = std::get_if<std::string>(&opened)) throw std::runtime_error(*problem);
-        return std::move(std::get<Design>(opened));
+        Result<Design> opened = OpenDesign(file, tools);
+        if (!opened.ok()) throw std::runtime_error(opened.reason());
+        return std::move(opened.value());
     }
 
     std::string Refusal(const std::string& file) {
-        auto opened = OpenDesign(file, tools);
-        const auto* problem = std::get_if<std::string>(&opened);
-        return problem != nullptr ? *problem : "(opened)";
+        const Result<Design> opened = OpenDesign(file, tools);
+        return opened.ok() ? "(opened)" : opened.reason();
     }
 
     test::ScratchDirectory scratch;
@@ -116,7 +115,7 @@ TEST_F(DesignForm, APdfIsMeasuredByItsReportsAndMadeIntoAFormUnderTheFilledTempl
     pdftk.calls.clear();
     const Placement placement = DefaultPlacement(design.page());
     WriteFile("diplome.pdf", "the form of before");
-    ASSERT_EQ(MakeForm(design, placement, "diplome.pdf", tools), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(MakeForm(design, placement, "diplome.pdf", tools)), "");
     ASSERT_EQ(pdftk.calls.size(), 1u);
     EXPECT_EQ(pdftk.calls[0][2], "background");
     EXPECT_EQ(pdftk.calls[0][3], "école.pdf");
@@ -153,7 +152,7 @@ TEST_F(DesignForm, APageTurnedAndCroppedAwayFromTheOriginIsMovedToItFirst) {
     EXPECT_NE(update.find("/CropBox [0.0000 0.0000 595.0000 842.0000]"), std::string::npos) << update;
     EXPECT_NE(update.find("/Rotate 90 /Contents [5 0 R 4 0 R 6 0 R]"), std::string::npos) << update;
     EXPECT_NE(update.find("stream\nq 1 0 0 1 -100.0000 -100.0000 cm\nendstream"), std::string::npos) << update;
-    ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools)), "");
     EXPECT_EQ(pdftk.calls.back().at(3), design.pdf());
 }
 
@@ -182,7 +181,8 @@ TEST_F(DesignForm, AFormForPrintedPaperHasTheDesignsPageAndOnlyTheFields) {
         Placement placement = DefaultPlacement(design.page());
         placement.extras = {{"Classe", {{30, 120, 100, 10}, kAutomaticSize, Alignment::Centre}}};
         WriteFile("diplome.pdf", "the form of before");
-        ASSERT_EQ(MakeForm(design, placement, "diplome.pdf", tools, Backdrop::PrintedPaper), std::nullopt) << d.label;
+        ASSERT_EQ(test::ReasonOf(MakeForm(design, placement, "diplome.pdf", tools, Backdrop::PrintedPaper)), "")
+            << d.label;
         EXPECT_TRUE(pdftk.calls.empty()) << d.label << ": nothing put under the fields";
         EXPECT_EQ(ReadFile("diplome.pdf"),
                   PrintedAtTrueSize(FillFormTemplate(EmbeddedFormTemplate(), design.page(), placement)))
@@ -196,9 +196,9 @@ TEST_F(DesignForm, AFormForPrintedPaperHasTheDesignsPageAndOnlyTheFields) {
     pdftk.pageReport = kA4Landscape;
     const Design design = Open("dessin.pdf");
     WriteFile("diplome.pdf", "the form of before");
-    EXPECT_EQ(
-        MakeForm(design, Moved(DefaultPlacement(design.page()), {0, 40}), "diplome.pdf", tools, Backdrop::PrintedPaper),
-        "la case de la date (X 29,7, Y 214,7, L 80, H 8 mm) sort de la page, qui mesure 297 × 210 mm.");
+    EXPECT_EQ(test::ReasonOf(MakeForm(design, Moved(DefaultPlacement(design.page()), {0, 40}), "diplome.pdf", tools,
+                                      Backdrop::PrintedPaper)),
+              "la case de la date (X 29,7, Y 214,7, L 80, H 8 mm) sort de la page, qui mesure 297 × 210 mm.");
     EXPECT_EQ(ReadFile("diplome.pdf"), "the form of before");
 }
 
@@ -322,7 +322,7 @@ TEST_F(DesignForm, AJpegIsWrappedAsItIsIntoAPdfThatLastsAsLongAsTheDesign) {
         EXPECT_NE(wrapped.find("/Filter /DCTDecode"), std::string::npos);
         EXPECT_NE(wrapped.find(jpeg), std::string::npos);
 
-        ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools), std::nullopt);
+        ASSERT_EQ(test::ReasonOf(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", tools)), "");
         EXPECT_EQ(pdftk.calls.at(0)[3], design.pdf());
         EXPECT_EQ(FilesIn(".").size(), 3u);
     }
@@ -353,7 +353,7 @@ TEST_F(DesignForm, AFailedFormLeavesWhatHadItsNameAndNoTemporary) {
     fs::create_directory(Utf8Path("Modèles"));
     WriteFile(Utf8Path("Modèles/diplome.pdf"), "the form of before");
     pdftk.saysOn["background"] = "Error: Failed to open background PDF file";
-    EXPECT_EQ(MakeForm(design, DefaultPlacement(design.page()), "Modèles/diplome.pdf", tools),
+    EXPECT_EQ(test::ReasonOf(MakeForm(design, DefaultPlacement(design.page()), "Modèles/diplome.pdf", tools)),
               "le dessin « dessin.pdf » n’a pas pu être mis sous les champs : Error: Failed to open background PDF "
               "file");
     EXPECT_EQ(ReadFile(Utf8Path("Modèles/diplome.pdf")), "the form of before");
@@ -361,7 +361,7 @@ TEST_F(DesignForm, AFailedFormLeavesWhatHadItsNameAndNoTemporary) {
 
     pdftk.saysOn.clear();
     cancel = true;
-    EXPECT_EQ(MakeForm(design, DefaultPlacement(design.page()), "Modèles/diplome.pdf", tools),
+    EXPECT_EQ(test::ReasonOf(MakeForm(design, DefaultPlacement(design.page()), "Modèles/diplome.pdf", tools)),
               "le dessin « dessin.pdf » n’a pas pu être mis sous les champs : interrompu");
     EXPECT_EQ(ReadFile(Utf8Path("Modèles/diplome.pdf")), "the form of before");
     EXPECT_EQ(FilesIn("Modèles"), std::vector<std::string>{"diplome.pdf"});
@@ -373,12 +373,12 @@ TEST_F(DesignForm, NeverWritesOverTheDesignNorWithABoxOffThePage) {
     const Design design = Open("dessin.pdf");
     pdftk.calls.clear();
     for (const char* sameFile : {"dessin.pdf", "./dessin.pdf", "sous/../dessin.pdf"}) {
-        EXPECT_EQ(MakeForm(design, DefaultPlacement(design.page()), sameFile, tools),
+        EXPECT_EQ(test::ReasonOf(MakeForm(design, DefaultPlacement(design.page()), sameFile, tools)),
                   "le formulaire ne peut pas remplacer le dessin « dessin.pdf » : donnez-lui un autre nom.");
     }
     Placement offThePage = DefaultPlacement(design.page());
     offThePage.name.box.x = 100;
-    EXPECT_EQ(MakeForm(design, offThePage, "f.pdf", tools),
+    EXPECT_EQ(test::ReasonOf(MakeForm(design, offThePage, "f.pdf", tools)),
               "la case du nom (X 100, Y 78,2, L 237,6, H 20 mm) sort de la page, qui mesure 297 × 210 mm.");
     EXPECT_TRUE(pdftk.calls.empty());
     EXPECT_EQ(ReadFile("dessin.pdf"), kPdf);
@@ -388,7 +388,7 @@ TEST_F(DesignForm, NeverWritesOverTheDesignNorWithABoxOffThePage) {
 TEST_F(DesignForm, TheSampleIsTheFormFilledWithALongNameAndFlattened) {
     WriteFile("f.pdf", "a form");
     WriteFile("essai.pdf", "the sample of before");
-    ASSERT_EQ(FillSample("f.pdf", "essai.pdf", tools), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(FillSample("f.pdf", "essai.pdf", tools)), "");
     ASSERT_EQ(pdftk.calls.size(), 1u);
     const auto& words = pdftk.calls[0];
     ASSERT_EQ(words.size(), 7u);
@@ -401,12 +401,13 @@ TEST_F(DesignForm, TheSampleIsTheFormFilledWithALongNameAndFlattened) {
 
     // Each extra box shows its own name, to be told from the others.
     const std::vector<ExtraBox> extras = {{"Classe"}, {"Mention"}};
-    ASSERT_EQ(FillSample("f.pdf", "essai.pdf", tools, extras), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(FillSample("f.pdf", "essai.pdf", tools, extras)), "");
     EXPECT_EQ(test::FieldValue(ReadFile("essai.pdf"), "Classe"), "Classe");
     EXPECT_EQ(test::FieldValue(ReadFile("essai.pdf"), "Mention"), "Mention");
 
     pdftk.saysOn["fill_form"] = "Error: not a form";
-    EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools), "le diplôme d’essai n’a pas pu être fait : Error: not a form");
+    EXPECT_EQ(test::ReasonOf(FillSample("f.pdf", "essai.pdf", tools)),
+              "le diplôme d’essai n’a pas pu être fait : Error: not a form");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"essai.pdf", "f.pdf"}));
 }
 
@@ -422,7 +423,7 @@ TEST_F(DesignForm, TheSampleOfAListIsItsFirstRowAsTheListFillsIt) {
                                   {"TextBox", "DUPONT Marie"}, {"TextBox1", "le 4 juillet 2026"}, {"classe", "3e B"}};
                           }};
     const std::vector<ExtraBox> extras = {{"classe"}, {"Mention"}};
-    ASSERT_EQ(FillSample("f.pdf", "essai.pdf", tools, extras, &list), std::nullopt);
+    ASSERT_TRUE(FillSample("f.pdf", "essai.pdf", tools, extras, &list).ok());
     EXPECT_EQ(asked, (std::vector<std::string>{"TextBox", "TextBox1", "classe", "Mention"}));
     const std::string sample = ReadFile("essai.pdf");
     EXPECT_EQ(test::FieldValue(sample, "TextBox"), "DUPONT Marie");
@@ -436,7 +437,7 @@ TEST_F(DesignForm, TheSampleOfAListIsItsFirstRowAsTheListFillsIt) {
 // letters are named, nothing is filled.
 TEST_F(DesignForm, NoSampleIsMadeOfAFormThatCannotPrintIt) {
     WriteFile("f.pdf", test::CertificateForm("Ascii", "Ascii"));
-    EXPECT_EQ(FillSample("f.pdf", "essai.pdf", tools),
+    EXPECT_EQ(test::ReasonOf(FillSample("f.pdf", "essai.pdf", tools)),
               "le diplôme d’essai n’a pas pu être fait : le formulaire ne sait pas imprimer « è », « ł », « ę », "
               "« Π », « α », « π », « δ », « ο », « ύ », « λ », « υ », « é », « А », « н », « а », « с », « т », "
               "« и », « я ».");

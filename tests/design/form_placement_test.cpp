@@ -83,7 +83,7 @@ TEST(FormPlacement, ReadsTheBuiltInFormsFields) {
     EXPECT_EQ(read->extras[0].placement.fontSize, 11);
     EXPECT_EQ(read->extras[1].field, "Code");
     EXPECT_EQ(read->extras[1].placement.alignment, Alignment::Right);
-    EXPECT_FALSE(CheckPlacement(*read, {842 / kPointsPerMillimetre, 595 / kPointsPerMillimetre}));
+    EXPECT_TRUE(CheckPlacement(*read, {842 / kPointsPerMillimetre, 595 / kPointsPerMillimetre}).ok());
 }
 
 TEST(FormPlacement, ReadsNoneOfAFileThatIsNoTamselForm) {

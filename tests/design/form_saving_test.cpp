@@ -51,9 +51,9 @@ protected:
 
     Design Open() {
         WriteFile("dessin.pdf", kPdf);
-        auto opened = OpenDesign("dessin.pdf", tools);
-        if (auto* problem = std::get_if<std::string>(&opened)) throw std::runtime_error(*problem);
-        return std::move(std::get<Design>(opened));
+        Result<Design> opened = OpenDesign("dessin.pdf", tools);
+        if (!opened.ok()) throw std::runtime_error(opened.reason());
+        return std::move(opened.value());
     }
 
     test::ScratchDirectory scratch;
@@ -97,7 +97,7 @@ TEST_F(FormSaving, ANewNameGetsTheFormAndNothingIsAsked) {
     const Design design = Open();
     EXPECT_FALSE(ReplaceQuestion("diplome.pdf"));
     const SavedForm saved = SaveForm(design, DefaultPlacement(design.page()), "diplome.pdf", tools);
-    EXPECT_EQ(saved.problem.value_or(""), "");
+    EXPECT_EQ(test::ReasonOf(saved.status), "");
     EXPECT_EQ(saved.keptAs, "");
     EXPECT_EQ(Folder(), (std::map<std::string, std::string>{{"dessin.pdf", kPdf}, {"diplome.pdf", "NEW FORM"}}));
 }
@@ -109,7 +109,7 @@ TEST_F(FormSaving, TheReplacedFormIsKeptUnderTheFirstFreeOldName) {
               "« diplome.pdf » existe déjà. Le remplacer par le nouveau formulaire ? L’ancien sera gardé sous le "
               "nom « diplome (ancien).pdf ».");
     SavedForm saved = SaveForm(design, DefaultPlacement(design.page()), "diplome.pdf", tools);
-    EXPECT_EQ(saved.problem.value_or(""), "");
+    EXPECT_EQ(test::ReasonOf(saved.status), "");
     EXPECT_EQ(saved.keptAs, "diplome (ancien).pdf");
     // Saved again, the form of a moment ago goes beside the first.
     WriteFile("diplome.pdf", "form of 2025");
@@ -142,7 +142,7 @@ TEST_F(FormSaving, WhatCannotBeMadeLeavesEveryFileAsItWas) {
     backgroundSays = "Error: Unable to find file.";
     for (const Case& c : cases) {
         const SavedForm saved = SaveForm(design, c.placement, c.form, tools);
-        EXPECT_EQ(saved.problem.value_or("").substr(0, c.problemStart.size()), c.problemStart) << c.label;
+        EXPECT_EQ(test::ReasonOf(saved.status).substr(0, c.problemStart.size()), c.problemStart) << c.label;
         EXPECT_EQ(saved.keptAs, "") << c.label;
         EXPECT_EQ(Folder(), before) << c.label;
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_support.h"
+
 namespace tamsel::design {
 namespace {
 
@@ -99,7 +101,7 @@ TEST_P(Dragging, MovesOrResizesTheBoxWithinThePage) {
     EXPECT_FALSE(editor.dragging());
     ExpectBox(editor.placement().name.box, c.expected);
     ExpectBox(editor.placement().date.box, kPlacement.date.box);
-    EXPECT_FALSE(editor.Problem());
+    EXPECT_TRUE(editor.Check().ok());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,12 +125,12 @@ TEST(PlacementEditor, ADragSelectsItsBoxAndPutsABoxOffThePageBackOnIt) {
     Placement placement = kPlacement;
     placement.date.box = {290, -5, 20, 0};  // typed so: off the page, of no height
     PlacementEditor editor(kA4Landscape, placement);
-    ASSERT_TRUE(editor.Problem());
+    ASSERT_FALSE(editor.Check().ok());
     editor.BeginDrag({1, kMove}, {0, 0}, kScale);
     EXPECT_EQ(editor.selected(), 1u);
     editor.DragTo({-2, 0});
     ExpectBox(editor.placement().date.box, {276, 0, 20, kSmallestBoxSide});
-    EXPECT_FALSE(editor.Problem());
+    EXPECT_TRUE(editor.Check().ok());
 }
 
 // --- Keys ---
@@ -183,7 +185,7 @@ TEST_P(Presets, PlaceTheirBoxWhereTheySayAndKeepTheOther) {
         editor.Apply(preset);
         const std::string label = PresetLabel(preset);
         const Placement& after = editor.placement();
-        EXPECT_FALSE(editor.Problem()) << label;
+        EXPECT_TRUE(editor.Check().ok()) << label;
         const Box& name = after.name.box;
         const Box& date = after.date.box;
         switch (preset) {
@@ -238,7 +240,7 @@ class Editing : public testing::TestWithParam<EditCase> {};
 TEST_P(Editing, TakesANumberTypedWithACommaOrAPoint) {
     const EditCase& c = GetParam();
     PlacementEditor editor(kA4Landscape, kPlacement);
-    EXPECT_EQ(editor.Edit(c.number, c.text).value_or(""), c.problem);
+    EXPECT_EQ(test::ReasonOf(editor.Edit(c.number, c.text)), c.problem);
     ExpectBox(editor.placement().name.box, c.expected.box);
     EXPECT_EQ(editor.placement().name.fontSize, c.expected.fontSize);
     ExpectBox(editor.placement().date.box, kPlacement.date.box);
@@ -267,13 +269,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlacementEditor, ANumberThatLeavesThePageIsKeptAndTheReasonSaid) {
     PlacementEditor editor(kA4Landscape, kPlacement);
     editor.Select(1);
-    ASSERT_FALSE(editor.Edit(BoxNumber::X, "250"));
+    ASSERT_TRUE(editor.Edit(BoxNumber::X, "250").ok());
     EXPECT_EQ(editor.placement().date.box.x, 250);
-    EXPECT_EQ(editor.Problem().value_or(""),
+    EXPECT_EQ(test::ReasonOf(editor.Check()),
               "la case de la date (X 250, Y 170, L 80, H 8 mm) sort de la page, qui mesure 297 × 210 mm.");
     EXPECT_EQ(editor.NumberText(BoxNumber::X), "250");
-    ASSERT_FALSE(editor.Edit(BoxNumber::Width, "47"));
-    EXPECT_FALSE(editor.Problem());
+    ASSERT_TRUE(editor.Edit(BoxNumber::Width, "47").ok());
+    EXPECT_TRUE(editor.Check().ok());
     editor.SetAlignment(Alignment::Right);
     EXPECT_EQ(editor.placement().date.alignment, Alignment::Right);
     EXPECT_EQ(editor.placement().name.alignment, Alignment::Centre);
@@ -290,7 +292,7 @@ TEST(PlacementEditor, ShowsTheNumbersAsTheyAreTyped) {
     EXPECT_EQ(editor.NumberText(BoxNumber::FontSize), "12,5");
     editor.Select(1);
     EXPECT_EQ(editor.NumberText(BoxNumber::FontSize), "auto");
-    ASSERT_FALSE(editor.Edit(BoxNumber::FontSize, editor.NumberText(BoxNumber::FontSize)));
+    ASSERT_TRUE(editor.Edit(BoxNumber::FontSize, editor.NumberText(BoxNumber::FontSize)).ok());
     EXPECT_EQ(editor.placement().date.fontSize, kAutomaticSize);
     editor.Select(BoxCount(placement));  // no such box: the selection stays
     EXPECT_EQ(editor.selected(), 1u);
@@ -300,15 +302,15 @@ TEST(PlacementEditor, ShowsTheNumbersAsTheyAreTyped) {
 
 TEST(PlacementEditor, ExtraBoxesAreAddedUnderTheOthersEditedAndRemoved) {
     PlacementEditor editor(kA4Landscape, kPlacement);
-    ASSERT_FALSE(editor.AddExtra("Classe"));
-    ASSERT_FALSE(editor.AddExtra("Mention"));
+    ASSERT_TRUE(editor.AddExtra("Classe").ok());
+    ASSERT_TRUE(editor.AddExtra("Mention").ok());
     EXPECT_EQ(BoxCount(editor.placement()), 4u);
     EXPECT_EQ(editor.selected(), 3u);
     EXPECT_EQ(BoxLabel(editor.placement(), 2), "Classe");
     ExpectBox(FieldAt(editor.placement(), 3).box, DefaultExtraPlacement(kA4Landscape, 1).box);
     // A name a field cannot have is refused with its reason, and nothing added.
-    EXPECT_TRUE(editor.AddExtra("TextBox"));
-    EXPECT_TRUE(editor.AddExtra("classe"));
+    EXPECT_FALSE(editor.AddExtra("TextBox").ok());
+    EXPECT_FALSE(editor.AddExtra("classe").ok());
     EXPECT_EQ(BoxCount(editor.placement()), 4u);
 
     // The extra box on top takes the pointer, moves and takes numbers as the others do.
@@ -320,7 +322,7 @@ TEST(PlacementEditor, ExtraBoxesAreAddedUnderTheOthersEditedAndRemoved) {
     EXPECT_EQ(hit->box, 3u);
     editor.Select(2);
     editor.Nudge(0, 1, false, false);
-    ASSERT_FALSE(editor.Edit(BoxNumber::X, "20"));
+    ASSERT_TRUE(editor.Edit(BoxNumber::X, "20").ok());
     EXPECT_EQ(editor.placement().extras[0].placement.box.x, 20);
 
     // Only an extra box can go; the selection stays on a box.
@@ -339,7 +341,7 @@ TEST(PlacementEditor, ExtraBoxesAreAddedUnderTheOthersEditedAndRemoved) {
 TEST(PlacementEditor, PicturesAreAddedOverTheOthersMovedSizedAndRemoved) {
     PlacementEditor editor(kA4Landscape, kPlacement);
     editor.AddPicture("scans/signature.png", 3);
-    ASSERT_FALSE(editor.AddExtra("Classe")) << "an extra box comes before the pictures";
+    ASSERT_TRUE(editor.AddExtra("Classe").ok()) << "an extra box comes before the pictures";
     EXPECT_EQ(editor.selected(), 2u);
     editor.AddPicture("tampon.jpg", 0.5);
     ASSERT_EQ(BoxCount(editor.placement()), 5u);
@@ -352,7 +354,7 @@ TEST(PlacementEditor, PicturesAreAddedOverTheOthersMovedSizedAndRemoved) {
     const Box signature = FieldAt(editor.placement(), 3).box, stamp = FieldAt(editor.placement(), 4).box;
     EXPECT_NEAR(signature.width / signature.height, 3, 0.05);
     EXPECT_NEAR(stamp.width / stamp.height, 0.5, 0.05);
-    EXPECT_EQ(editor.Problem(), std::nullopt);
+    EXPECT_EQ(test::ReasonOf(editor.Check()), "");
 
     // It takes the pointer, moves and takes numbers as the others do, but a font size.
     editor.Select(0);
@@ -364,9 +366,9 @@ TEST(PlacementEditor, PicturesAreAddedOverTheOthersMovedSizedAndRemoved) {
     editor.DragTo(AtMillimetres(signature.x - 100, signature.y - 50));
     editor.EndDrag();
     EXPECT_NEAR(editor.placement().pictures[0].placement.box.x, signature.x - 100, 0.5);
-    ASSERT_FALSE(editor.Edit(BoxNumber::Width, "80"));
+    ASSERT_TRUE(editor.Edit(BoxNumber::Width, "80").ok());
     EXPECT_EQ(editor.placement().pictures[0].placement.box.width, 80);
-    EXPECT_EQ(editor.Edit(BoxNumber::FontSize, "12"),
+    EXPECT_EQ(test::ReasonOf(editor.Edit(BoxNumber::FontSize, "12")),
               "une image n’a pas de taille de lettres : elle remplit sa case, ses proportions gardées.");
 
     editor.RemoveSelectedExtra();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/test_support.h"
+
 namespace tamsel::design {
 namespace {
 
@@ -16,7 +18,7 @@ TEST(DefaultPlacement, NameAboveTheMiddleAndDateBottomLeftOnAnyPage) {
     for (const PageSize page : pages) {
         const std::string label = MillimetresText(page.width) + " × " + MillimetresText(page.height);
         const Placement placement = DefaultPlacement(page);
-        EXPECT_FALSE(CheckPlacement(placement, page)) << label << ": " << *CheckPlacement(placement, page);
+        EXPECT_EQ(test::ReasonOf(CheckPlacement(placement, page)), "") << label;
         const Box& name = placement.name.box;
         const Box& date = placement.date.box;
         EXPECT_NEAR(Centre(name.x, name.width), page.width / 2, 1e-9) << label;
@@ -51,7 +53,7 @@ TEST(DefaultExtraPlacement, CentredBetweenTheNameAndTheDateEachUnderTheOneBefore
         for (std::size_t i = 0; i < kMostExtraBoxes; ++i) {
             placement.extras.push_back({"Colonne " + std::to_string(i), DefaultExtraPlacement(page, i)});
         }
-        EXPECT_FALSE(CheckPlacement(placement, page)) << label << ": " << *CheckPlacement(placement, page);
+        EXPECT_EQ(test::ReasonOf(CheckPlacement(placement, page)), "") << label;
         const Box& first = placement.extras[0].placement.box;
         const Box& second = placement.extras[1].placement.box;
         EXPECT_NEAR(Centre(first.x, first.width), page.width / 2, 1e-9) << label;
@@ -77,8 +79,7 @@ class CheckedPlacement : public testing::TestWithParam<PlacementCase> {};
 
 TEST_P(CheckedPlacement, IsRefusedWithItsReason) {
     const PlacementCase& c = GetParam();
-    const std::optional<std::string> problem = CheckPlacement({c.name, c.date}, {297, 210});
-    EXPECT_EQ(problem.value_or(""), c.problem);
+    EXPECT_EQ(test::ReasonOf(CheckPlacement({c.name, c.date}, {297, 210})), c.problem);
 }
 
 const FieldPlacement kName{{30, 80, 237, 20}, kAutomaticSize, Alignment::Centre};
@@ -142,10 +143,10 @@ class CheckedExtraBoxes : public testing::TestWithParam<ExtraBoxCase> {};
 TEST_P(CheckedExtraBoxes, AreRefusedWithTheirReason) {
     const ExtraBoxCase& c = GetParam();
     const Placement placement{kName, kDate, c.extras};
-    EXPECT_EQ(CheckPlacement(placement, {297, 210}).value_or(""), c.problem);
-    const std::optional<std::string> byName = CheckExtraFieldNames(c.extras);
-    if (byName) {
-        EXPECT_EQ(*byName, c.problem) << "the names are checked before the boxes";
+    EXPECT_EQ(test::ReasonOf(CheckPlacement(placement, {297, 210})), c.problem);
+    const Status byName = CheckExtraFieldNames(c.extras);
+    if (!byName.ok()) {
+        EXPECT_EQ(byName.reason(), c.problem) << "the names are checked before the boxes";
     }
 }
 

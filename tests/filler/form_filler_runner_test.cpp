@@ -18,7 +18,7 @@ platform::ToolOutcome Ran(std::string output, std::uint32_t exitCode = 0, bool c
     run.crashed = crashed;
     run.cancelled = cancelled;
     run.exitCode = exitCode;
-    return {run, std::nullopt};
+    return run;
 }
 
 struct OutcomeCase {
@@ -57,12 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OutcomeCase{"CrashedSilently", Ran("", 11, true), false, false,
                                 "l’outil de remplissage s’est arrêté brutalement (code 11)", std::nullopt},
                     OutcomeCase{"Cancelled", Ran("", 0, false, true), false, true, "", std::nullopt},
-                    OutcomeCase{"NotFound",
-                                {std::nullopt, platform::StartFailure::NotFound},
-                                false,
-                                false,
-                                "l’outil de remplissage est introuvable",
-                                std::nullopt}),
+                    OutcomeCase{"NotFound", platform::ToolOutcome(platform::StartFailure::NotFound), false, false,
+                                "l’outil de remplissage est introuvable", std::nullopt}),
     [](const testing::TestParamInfo<OutcomeCase>& testInfo) { return testInfo.param.label; });
 
 // Every row of a long list may fail: each keeps only a short beginning.

@@ -61,7 +61,7 @@ protected:
         prepared.job.formFiller = "pdftk.exe";
         prepared.job.formName = "diplome.pdf";
         prepared.job.outputFolder = folder;
-        prepared.job.mergedName = folder + "/tous.pdf";
+        prepared.job.printFileName = folder + "/tous.pdf";
         prepared.job.jobs = 3;
         for (std::size_t i = 0; i < 6; ++i) {
             prepared.rows.push_back({i + 2, "Nom" + std::to_string(i), "Marie"});
@@ -182,7 +182,7 @@ TEST(ListRunSummary, SaysWhatWasMadeAndWhatWasNot) {
     EXPECT_EQ(RunSummary(result, run).text, "1 diplôme créé dans « D », 2 en erreur.");
     EXPECT_TRUE(RunSummary(result, run).failed);
     // What was not made comes first, where the window shows it whatever its size.
-    run.job.mergedName = "D/tous.pdf";
+    run.job.printFileName = "D/tous.pdf";
     result.merge = Problem{"Error: unable to write"};
     EXPECT_EQ(
         RunSummary(result, run).text,
@@ -190,7 +190,7 @@ TEST(ListRunSummary, SaysWhatWasMadeAndWhatWasNot) {
     result.rows.resize(1);
     EXPECT_TRUE(RunSummary(result, run).failed);
     result.merge = {};
-    result.merged = true;
+    result.printFilesMade = true;
     result.printFiles = {PrintFile{"D/tous.pdf", 1, {}}};
     EXPECT_FALSE(RunSummary(result, run).failed);
 }

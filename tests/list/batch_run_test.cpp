@@ -117,7 +117,7 @@ TEST_F(ByBatches, EachBatchIsFilledOnceAndSplitIntoItsRowsCertificates) {
 // of its own gives them, and the print file holds the others in list order,
 // from the other batches' filled files and that batch's certificates.
 TEST_F(ByBatches, ABadRowIsToldApartByItsBatchsFillsPerRow) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.saysInstead["Nom12 Prenom"] = "Error: Failed to open form data file: {data}\nUnable to write {output}";
     const ListResult result = Make(Rows(30));
 
@@ -132,7 +132,7 @@ TEST_F(ByBatches, ABadRowIsToldApartByItsBatchsFillsPerRow) {
         EXPECT_EQ(FilledAlone("Nom" + std::to_string(i) + " Prenom"), i >= 10 && i < 20) << "row " << i;
     }
 
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
     std::string expected;
     for (std::size_t i = 0; i < 30; ++i) {
         if (i != 12) expected += "Nom" + std::to_string(i) + " Prenom|flattened\n";
@@ -140,7 +140,7 @@ TEST_F(ByBatches, ABadRowIsToldApartByItsBatchsFillsPerRow) {
     EXPECT_EQ(ReadFile("tous.pdf"), expected);
     const std::vector<std::string>& merge = filler.calls.back();
     EXPECT_EQ(merge.size(), 1u + 1u + 9u + 1u + 3u) << "a batch's filled file, nine certificates, a filled file";
-    EXPECT_EQ(result.mergedPages, 29u);
+    EXPECT_EQ(result.SinglePrintFilePages(), 29u);
     std::vector<std::string> made;
     for (const RowOutcome& row : result.rows) {
         if (row.state == State::Made) made.push_back(row.fileName);
@@ -175,11 +175,11 @@ TEST_F(ByBatches, ABatchSplitIntoTheWrongNumberOfPagesIsMadeRowByRow) {
 
 // The print file of batches has a page a certificate, or it is not kept.
 TEST_F(ByBatches, APrintFileOfTheWrongNumberOfPagesIsNotKept) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.pagesPerCertificate = 2;  // split into too many pages: made row by row, each of two pages
     const ListResult result = Make(Rows(3));
     EXPECT_EQ(result.made, 3u);
-    EXPECT_FALSE(result.merged);
+    EXPECT_FALSE(result.printFilesMade);
     EXPECT_EQ(test::ReasonOf(result.merge), "l’assemblage a donné 6 pages au lieu de 3");
     EXPECT_EQ(FilesIn("."), (std::vector<std::string>{"Diplômes", "diplome.pdf"}));
 }
@@ -211,10 +211,10 @@ TEST_F(ByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
 // the rows are filled one by one.
 TEST_F(ByBatches, AnOutputFolderWithAPercentSignIsFilledRowByRow) {
     job.outputFolder = "Réussite à 100 %";
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     const ListResult result = Make(Rows(20));
     EXPECT_EQ(result.made, 20u);
-    EXPECT_TRUE(result.merged);
+    EXPECT_TRUE(result.printFilesMade);
     EXPECT_EQ(Calls("burst").size(), 0u);
     EXPECT_EQ(Calls("fill_form").size(), 20u);
     EXPECT_EQ(FilesIn(job.outputFolder).size(), 20u);
@@ -224,13 +224,13 @@ TEST_F(ByBatches, AnOutputFolderWithAPercentSignIsFilledRowByRow) {
 // and only complete certificates remain; every row told as started is told
 // as finished, so that no window shows it at work.
 TEST_F(ByBatches, AnInterruptionInMidBatchLeavesOnlyCompleteCertificates) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.interruptAt = "Nom200 Prenom";  // in the fifth of six batches of 50, three at once
     filler.interrupt = &cancel;
     const ListResult result = Make(Rows(300));
 
     EXPECT_TRUE(result.interrupted);
-    EXPECT_FALSE(result.merged);
+    EXPECT_FALSE(result.printFilesMade);
     EXPECT_LE(Calls("fill_form").size(), 6u) << "a batch or a row started after the interruption";
     EXPECT_EQ(result.rows[200].state, State::Cancelled);
     std::vector<std::string> made;

@@ -33,10 +33,11 @@ TEST_P(MergedName, NeverReplacesTheFormTheListOrACertificate) {
     job.formName = "classe/diplome.pdf";
     job.listName = "classe.csv";
     job.outputFolder = c.outputFolder;
-    job.mergedName = c.merged;
+    job.printFileName = c.merged;
     const std::vector<ListRow> rows = {{1, "Dupont", "Jean"}, {2, "Martin", "Paul"}};
-    EXPECT_EQ(test::ReasonOf(CheckMergedName(job, *job.mergedName, rows, {"Dupont Jean.pdf", "Martin Paul (2).pdf"})),
-              c.problem);
+    EXPECT_EQ(
+        test::ReasonOf(CheckMergedName(job, *job.printFileName, rows, {"Dupont Jean.pdf", "Martin Paul (2).pdf"})),
+        c.problem);
 }
 
 const std::string kRefused = "le fichier à imprimer « ";

@@ -139,7 +139,7 @@ TEST_F(SchoolList, APatternNamingAColumnTheListLacksIsRefusedBeforeAnyRow) {
             << result.start.reason();
     }
     job.fileNames = kDefaultFileNames;
-    job.mergedName = "{Division}.pdf";
+    job.printFileName = "{Division}.pdf";
     const ListResult result = Make({Pupil(2, "Dupont", "Jean", "3A")});
     ASSERT_FALSE(result.start.ok());
     EXPECT_EQ(
@@ -156,7 +156,7 @@ class PrintFilesByClass : public SchoolList, public testing::WithParamInterface<
 // One print file per class, its pages in list order, by batches or not.
 TEST_P(PrintFilesByClass, HoldEachClassInListOrder) {
     if (GetParam()) UseBatches();
-    job.mergedName = "À imprimer/{Classe}.pdf";
+    job.printFileName = "À imprimer/{Classe}.pdf";
     std::vector<ListRow> rows;
     for (std::size_t i = 0; i < 20; ++i) {
         rows.push_back(Pupil(i + 2, ("Nom" + std::to_string(i)).c_str(), "P",
@@ -166,7 +166,7 @@ TEST_P(PrintFilesByClass, HoldEachClassInListOrder) {
     }
     const ListResult result = Make(rows);
     ASSERT_EQ(result.made, rows.size());
-    EXPECT_TRUE(result.merged);
+    EXPECT_TRUE(result.printFilesMade);
     ASSERT_EQ(result.printFiles.size(), 3u);
     EXPECT_EQ(result.printFiles[0].name, "À imprimer/3A.pdf");
     EXPECT_EQ(result.printFiles[1].name, "À imprimer/3B.pdf");

@@ -125,14 +125,14 @@ TEST_P(BothPaths, AFailedRowLeavesNoFileAndTheOthersAreMade) {
 // A system that has fewer threads to give than fills asked for: the run
 // goes on with those it has, this one at least, and makes every row.
 TEST_P(BothPaths, EveryRowIsMadeWhenTheSystemRefusesThreads) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     for (const int allowed : {0, 1}) {
         SCOPED_TRACE(allowed);
         filler.mostAtOnce = 0;
         const test::ThreadsRefused refused(allowed);
         const ListResult result = Make(Rows(12));
         EXPECT_EQ(result.made, 12u);
-        EXPECT_TRUE(result.merged) << test::ReasonOf(result.merge);
+        EXPECT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
         EXPECT_GT(test::ThreadsRefused::refusals(), 0);
         EXPECT_LE(filler.mostAtOnce, allowed + 1);
     }
@@ -140,25 +140,25 @@ TEST_P(BothPaths, EveryRowIsMadeWhenTheSystemRefusesThreads) {
 
 TEST_P(BothPaths, TheMergedFileHoldsTheMadeCertificatesInListOrder) {
     platform::MakeFolders("impression");
-    job.mergedName = "impression/tous.pdf";
+    job.printFileName = "impression/tous.pdf";
     filler.saysInstead["Nom2 Prenom"] = "Error";
     const ListResult result = Make(Rows(6));
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
     EXPECT_EQ(ReadFile("impression/tous.pdf"),
               "Nom0 Prenom|flattened\nNom1 Prenom|flattened\nNom3 Prenom|flattened\n"
               "Nom4 Prenom|flattened\nNom5 Prenom|flattened\n");
     EXPECT_EQ(FilesIn("impression"), (std::vector<std::string>{"tous.pdf"}));
     EXPECT_EQ(FilesIn(folder).size(), 5u);
     EXPECT_EQ(progress.events.back(), "merge 5");
-    EXPECT_EQ(result.mergedPages, 5u);
+    EXPECT_EQ(result.SinglePrintFilePages(), 5u);
 }
 
 TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.pagesPerCertificate = 2;
     const ListResult result = Make(Rows(3));
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
-    EXPECT_EQ(result.mergedPages, 6u);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
+    EXPECT_EQ(result.SinglePrintFilePages(), 6u);
     EXPECT_EQ(filler.queries.back(), (std::vector<std::string>{"pdftk.exe", filler.calls.back().back(), "dump_data"}))
         << "counted in the merged file before it takes its name";
 }
@@ -167,7 +167,7 @@ TEST_F(ListEngine, TheMergedFilesPagesAreCountedNotAssumed) {
 // them makes nothing at all, not even the folder.
 TEST_P(BothPaths, AFormWithoutItsFieldsStopsTheRunBeforeAnything) {
     job.outputFolder = "Nouveau";
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.formFields = "---\nFieldType: Text\nFieldName: Nom\n";
     const ListResult result = Make(Rows(3));
     ASSERT_FALSE(result.start.ok());
@@ -219,10 +219,10 @@ TEST_P(PrintFileName, ReplacesOnlyWhatARunMade) {
     const PrintPlace& c = GetParam();
     platform::MakeFolders(FolderOf(c.merged).empty() ? "." : FolderOf(c.merged));
     test::WriteFile(Utf8Path(c.merged), "%PDF the user's");
-    job.mergedName = c.merged;
+    job.printFileName = c.merged;
     for (int run = 0; run < 2; ++run) {
         const ListResult result = Make(Rows(2));
-        ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+        ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
         ASSERT_EQ(result.printFiles.size(), 1u);
         EXPECT_EQ(result.printFiles[0].name, c.made) << "run " << run;
         EXPECT_EQ(result.printFiles[0].keptFile, c.merged) << "run " << run;
@@ -333,7 +333,7 @@ TEST_P(BothPaths, ARunThatCannotLockTheFolderStopsBeforeAnyRow) {
 
 TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattened) {
     job.editable = true;
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     Make(Rows(2));
     EXPECT_EQ(Certificate("Nom0 Prenom.pdf"), "Nom0 Prenom|editable");
     EXPECT_EQ(filler.calls.front().size(), 6u) << "no flatten word";
@@ -344,12 +344,12 @@ TEST_F(ListEngine, EditableCertificatesKeepTheirFieldsButTheMergedFileIsFlattene
 TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
     job.outputFolder = std::string(100, 'd') + "/" + std::string(100, 'e');
     platform::MakeFolders(job.outputFolder);
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     job.jobs = 8;
     std::vector<ListRow> rows;
     for (std::size_t i = 0; i < 2000; ++i) rows.push_back({i + 1, "Famille" + std::to_string(i), std::string(40, 'p')});
     const ListResult result = Make(rows);
-    ASSERT_TRUE(result.merged) << test::ReasonOf(result.merge);
+    ASSERT_TRUE(result.printFilesMade) << test::ReasonOf(result.merge);
 
     std::size_t merges = 0;
     for (const std::vector<std::string>& words : filler.calls) {
@@ -373,13 +373,13 @@ TEST_F(ListEngine, AMergeOfThousandsIsDoneInGroupsThatFitACommandLine) {
 
 TEST_F(ListEngine, AnInterruptionStartsNoMoreFillsEndsTheRunningOnesAndKeepsTheCompleteCertificates) {
     job.jobs = 3;
-    job.mergedName = "tous.pdf";
+    job.printFileName = "tous.pdf";
     filler.interruptAt = "Nom6 Prenom";
     filler.interrupt = &cancel;
     const ListResult result = Make(Rows(40));
 
     EXPECT_TRUE(result.interrupted);
-    EXPECT_FALSE(result.merged);
+    EXPECT_FALSE(result.printFilesMade);
     EXPECT_LE(filler.calls.size(), 6u + 3u) << "fills went on starting: the interrupted one, and two at its side";
     EXPECT_EQ(result.rows[6].state, State::Cancelled);
     std::vector<std::string> made;

@@ -19,7 +19,7 @@ TEST(ListCommandLine, DefaultsAndTheNumberOfFillsAtOnce) {
         EXPECT_EQ(parsed.options.listName, "classe.csv");
         EXPECT_EQ(parsed.options.outputFolder, "Diplômes");
         EXPECT_EQ(parsed.options.formName, "diplome.pdf");
-        EXPECT_FALSE(parsed.options.mergedName);
+        EXPECT_FALSE(parsed.options.printFileName);
         EXPECT_FALSE(parsed.options.dateText);
         EXPECT_FALSE(parsed.options.editable);
         EXPECT_FALSE(parsed.options.oneByOne);
@@ -42,7 +42,7 @@ TEST(ListCommandLine, EveryOptionInEachSpelling) {
         const ParsedCommandLine& parsed = read.value();
         ASSERT_EQ(parsed.action, Action::Run);
         EXPECT_EQ(parsed.options.outputFolder, "Sortie");
-        EXPECT_EQ(parsed.options.mergedName, "tous.pdf");
+        EXPECT_EQ(parsed.options.printFileName, "tous.pdf");
         EXPECT_EQ(parsed.options.formName, "modèle.pdf");
         EXPECT_EQ(parsed.options.dateText, "1er juin");
         EXPECT_EQ(parsed.options.jobs, 12u);
@@ -72,8 +72,8 @@ TEST(ListCommandLine, ImprimerPrintsTheNamedPrintFileOrTheDefaultOne) {
     const Result<ParsedCommandLine> alone = ParseListCommandLine({"--imprimer", "l.csv"}, 1);
     ASSERT_TRUE(alone.ok()) << alone.reason();
     EXPECT_TRUE(alone->print);
-    EXPECT_EQ(alone->options.mergedName, kMergedFileName);
-    EXPECT_EQ(ParseListCommandLine({"--imprimer", "-m", "{Classe}.pdf", "l.csv"}, 1)->options.mergedName,
+    EXPECT_EQ(alone->options.printFileName, kPrintFileName);
+    EXPECT_EQ(ParseListCommandLine({"--imprimer", "-m", "{Classe}.pdf", "l.csv"}, 1)->options.printFileName,
               "{Classe}.pdf");
     EXPECT_FALSE(ParseListCommandLine({"l.csv"}, 1)->print);
 }

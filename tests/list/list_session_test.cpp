@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "generation/form_filler.h"
 #include "list/certificate_fields.h"
 #include "list/date_text.h"
+#include "folders/paths.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
@@ -51,7 +53,7 @@ public:
 
 // A window that notes what the session shows and answers its questions and
 // choosers with what the test puts in `answers` and `chosen`.
-class FakeView : public ListView {
+class FakeView : public ListWindowView {
 public:
     ListSettings Choices() const override { return choices; }
     void ShowChoices(const ListSettings& shown) override { choices = shown; }
@@ -761,6 +763,46 @@ TEST_F(ListSessionTest, AChosenFormIsCheckedAtOnceAndAChosenFolderShown) {
     session.ChooseOutputFolder();
     EXPECT_EQ(view.choosers.back(), "folder in ailleurs");
     EXPECT_EQ(view.choosers[view.choosers.size() - 2], "folder in " + platform::WorkingFolder());
+}
+
+// A form without its fields: a run asked for is refused with the sentence
+// said when it was chosen, and nothing is made, not even the folder.
+TEST_F(ListSessionTest, ARunWithAFormWithoutItsFieldsIsRefusedAndMakesNothing) {
+    tool.formFields = "";  // a flattened copy
+    WriteFile("plat.pdf", "%PDF-1.4 flattened");
+    session.Begin();
+    session.Paste("Dupont\tMarie\n");
+    view.chosen = "plat.pdf";
+    session.ChooseForm();
+    ASSERT_NO_FATAL_FAILURE(view.TakeNewsUntil(session, [this] { return !view.reports.empty(); }));
+    tool.calls.clear();
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    ASSERT_EQ(view.reports.size(), 2u);
+    EXPECT_EQ(view.reports[1], view.reports[0]);
+    EXPECT_TRUE(tool.calls.empty());
+    EXPECT_EQ(Statuses(), std::vector<std::string>{""});
+    EXPECT_EQ(view.summary, "");
+    EXPECT_FALSE(std::filesystem::exists(test::Utf8Path(view.defaults.second)));
+}
+
+// A PDF of the user's keeps its name: the row's file takes the next one,
+// before the run as after it, and in another folder its own again.
+TEST_F(ListSessionTest, AUsersFileKeepsItsNameAndTheRowTakesTheNext) {
+    platform::MakeFolders("Diplômes");
+    WriteFile(test::Utf8Path("Diplômes/Dupont Marie.pdf"), "%PDF the user's");
+    session.Begin();
+    ASSERT_EQ(view.defaults.second, JoinPath(platform::WorkingFolder(), "Diplômes"));
+    session.Paste("Dupont\tMarie\nMartin\tPaul\n");
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "Dupont Marie (2).pdf");
+    EXPECT_EQ(Cell(1, RowColumn::FileName), "Martin Paul.pdf");
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    EXPECT_EQ(Statuses(), (std::vector<std::string>{"Fait", "Fait"}));
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "Dupont Marie (2).pdf");
+    EXPECT_EQ(test::ReadFile(test::Utf8Path("Diplômes/Dupont Marie.pdf")), "%PDF the user's");
+    EXPECT_EQ(test::ReadFile(test::Utf8Path("Diplômes/Dupont Marie (2).pdf")), "Dupont Marie|flattened");
+    view.choices.outputFolder = "Autre";
+    session.ChoicesEdited();
+    EXPECT_EQ(Cell(0, RowColumn::FileName), "Dupont Marie.pdf");
 }
 
 TEST_F(ListSessionTest, ADesignChosenOpensItsWindowWhoseFormIsThenChosenAndChecked) {

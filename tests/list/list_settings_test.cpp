@@ -71,7 +71,7 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     EXPECT_EQ(run.job.formFiller, "/opt/pdftk.exe");
     EXPECT_EQ(run.job.formName, Here("diplome.pdf"));
     EXPECT_EQ(run.job.outputFolder, Here("Diplômes"));
-    EXPECT_EQ(run.job.mergedName, JoinPath(Here("Diplômes"), "Diplômes à imprimer.pdf"));
+    EXPECT_EQ(run.job.printFileName, JoinPath(Here("Diplômes"), "Diplômes à imprimer.pdf"));
     EXPECT_EQ(run.job.fileNames, "{Nom} {Prénom}");
     EXPECT_EQ(run.job.dateText, "le 1er juin");
     EXPECT_FALSE(run.job.editable);
@@ -82,12 +82,12 @@ TEST_F(RunPreparation, TakesTheTickedRowsAndTheChoices) {
     const PreparedRun chosen = Prepare(settings).value();
     EXPECT_EQ(chosen.job.formName, "diplome.pdf");
     EXPECT_EQ(chosen.job.outputFolder, "Sortie/classe");
-    EXPECT_FALSE(chosen.job.mergedName);
+    EXPECT_FALSE(chosen.job.printFileName);
     EXPECT_FALSE(chosen.job.dateText);
     EXPECT_TRUE(chosen.job.editable);
     EXPECT_EQ(chosen.job.fileNames, "{Classe}/{Nom}");
     settings.merged = true;
-    EXPECT_EQ(Prepare(settings).value().job.mergedName, "Sortie/classe/{Classe}.pdf") << "under the output folder";
+    EXPECT_EQ(Prepare(settings).value().job.printFileName, "Sortie/classe/{Classe}.pdf") << "under the output folder";
 }
 
 TEST_F(RunPreparation, RefusesWithASentenceBeforeAnyRow) {
@@ -139,7 +139,7 @@ TEST_F(RunPreparation, APreviewIsTheFirstRowAloneFlattenedInItsOwnFolder) {
     const PreparedRun& run = prepared.value();
     EXPECT_EQ(run.tableRows, std::vector<std::size_t>{3});
     EXPECT_EQ(run.job.outputFolder, "aperçu");
-    EXPECT_FALSE(run.job.mergedName);
+    EXPECT_FALSE(run.job.printFileName);
     EXPECT_FALSE(run.job.editable);
     EXPECT_FALSE(std::filesystem::exists(Utf8Path("Diplômes")));
 }

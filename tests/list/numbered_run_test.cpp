@@ -81,7 +81,7 @@ TEST_P(NumberedRun, NumbersGoOnFromRunToRunInListOrder) {
 // numbers, so that a numbered run makes its print files too.
 TEST_P(NumberedRun, APrintFileOfEachClassHoldsItsNumberedCertificates) {
     job.columns = {"Classe"};
-    job.mergedName = "{Classe}.pdf";
+    job.printFileName = "{Classe}.pdf";
     std::vector<ListRow> rows = Rows(9);
     for (std::size_t i = 0; i < rows.size(); ++i) rows[i].cells["Classe"] = i % 3 == 0 ? "3A" : "3B";
     const ListResult result = Make(rows);

@@ -102,9 +102,9 @@ const DesignCase kDesigns[] = {
 };
 
 Design Opened(const std::string& file) {
-    auto opened = OpenDesign(file, RealTools());
-    if (auto* problem = std::get_if<std::string>(&opened)) throw std::runtime_error(*problem);
-    return std::move(std::get<Design>(opened));
+    Result<Design> opened = OpenDesign(file, RealTools());
+    if (!opened.ok()) throw std::runtime_error(opened.reason());
+    return std::move(opened.value());
 }
 
 // A certificate of `form` filled by pdftk, its fields kept.
@@ -196,7 +196,7 @@ TEST_P(DesignMadeIntoAForm, PrintsEveryNameInsideItsBoxAndTheDateInItsOwn) {
     }
     EXPECT_TRUE(design.notes().empty());
     const Placement placement = DefaultPlacement(design.page());
-    ASSERT_EQ(MakeForm(design, placement, "formulaire.pdf", RealTools()), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(MakeForm(design, placement, "formulaire.pdf", RealTools())), "");
 
     ASSERT_TRUE(RunCommand("qpdf --check formulaire.pdf", "qpdf.log")) << ReadFile("qpdf.log");
     const std::string fields = Capture("pdftk formulaire.pdf dump_data_fields");
@@ -285,7 +285,7 @@ TEST_P(TurnedAndCroppedDesign, IsUnderTheFormAsItIsShown) {
     const Design design = Opened("dessin.pdf");
     const bool quarter = GetParam().rotate % 180 == 90;
     EXPECT_NEAR(design.page().width, (quarter ? 842 : 595) / kPointsPerMillimetre, 0.05);
-    ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", RealTools()), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", RealTools())), "");
     ASSERT_TRUE(RunCommand("pdftoppm -cropbox -r 72 -singlefile dessin.pdf dessin", "render.log"));
     ASSERT_TRUE(RunCommand("pdftoppm -cropbox -r 72 -singlefile formulaire.pdf formulaire", "render.log"));
     const test::Picture shown = test::ReadPicture("dessin.ppm"), form = test::ReadPicture("formulaire.ppm");
@@ -315,7 +315,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, TurnedAndCroppedDesign,
 // Where the ink of a name lies for a placement, on an A4 landscape design.
 Ink NameInk(const Placement& placement) {
     const Design design = Opened("dessin.pdf");
-    EXPECT_EQ(MakeForm(design, placement, "formulaire.pdf", RealTools()), std::nullopt);
+    EXPECT_EQ(test::ReasonOf(MakeForm(design, placement, "formulaire.pdf", RealTools())), "");
     EXPECT_TRUE(test::RenderPage("formulaire.pdf", "empty.ppm", kPixelsPerPoint, "render.log"));
     Fill("formulaire.pdf", "nom", "Dupont", "Jean", "", "nom.pdf");
     if (testing::Test::HasFatalFailure()) return {};
@@ -370,21 +370,20 @@ TEST_F(RealDesign, WhatPdftkCannotUseOrDropsIsSaid) {
         {"liste.pdf", "le fichier « liste.pdf » n’est ni un PDF, ni une image JPEG ou PNG."},
     };
     for (const auto& [file, reason] : refused) {
-        auto opened = OpenDesign(file, RealTools());
-        ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << file;
-        EXPECT_EQ(std::get<std::string>(opened), reason);
+        const Result<Design> opened = OpenDesign(file, RealTools());
+        ASSERT_FALSE(opened.ok()) << file;
+        EXPECT_EQ(opened.reason(), reason);
     }
-    auto broken = OpenDesign("cassé.pdf", RealTools());
-    ASSERT_TRUE(std::holds_alternative<std::string>(broken));
-    EXPECT_TRUE(std::get<std::string>(broken).starts_with("le dessin « cassé.pdf » ne peut pas être lu : Error"))
-        << std::get<std::string>(broken);
+    const Result<Design> broken = OpenDesign("cassé.pdf", RealTools());
+    ASSERT_FALSE(broken.ok());
+    EXPECT_TRUE(broken.reason().starts_with("le dessin « cassé.pdf » ne peut pas être lu : Error")) << broken.reason();
 
     // A form of before as the design: its fields go, Tamsel's stay.
     fs::copy_file(TAMSEL_TEMPLATE, "ancien.pdf");
     const Design form = Opened("ancien.pdf");
     EXPECT_EQ(form.notes(), std::vector<std::string>{"le dessin « ancien.pdf » a déjà 4 champs : le formulaire ne les "
                                                      "garde pas, il n’a que le nom et la date de Tamsel."});
-    ASSERT_EQ(MakeForm(form, DefaultPlacement(form.page()), "nouveau.pdf", RealTools()), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(MakeForm(form, DefaultPlacement(form.page()), "nouveau.pdf", RealTools())), "");
     EXPECT_EQ(test::FieldValues("nouveau.pdf").size(), 2u);
 
     ASSERT_TRUE(RunCommand("pdftk dessin.pdf dessin.pdf cat output deux.pdf", "cat.log"));
@@ -407,7 +406,7 @@ TEST_F(RealDesign, AnExifTurnedPhotographIsShownUpright) {
                                      static_cast<char>((exif.size() + 2) & 0xFF) + exif + stored.substr(2));
     const Design design = Opened("photo.jpg");
     EXPECT_LT(design.page().width, design.page().height) << "shown standing";
-    ASSERT_EQ(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", RealTools()), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(MakeForm(design, DefaultPlacement(design.page()), "formulaire.pdf", RealTools())), "");
     ASSERT_TRUE(test::RenderPage("formulaire.pdf", "photo.ppm", 1, "render.log"));
     const test::Picture page = test::ReadPicture("photo.ppm");
     const unsigned char* topRight = page.Pixel(page.width - 5, 5);
@@ -736,7 +735,7 @@ TEST_P(PrintedPaperForm, DrawsNothingOfTheDesignAndTheTextInsideItsBoxes) {
     EXPECT_NEAR(design.page().height, c.height, 0.05);
     Placement placement = DefaultPlacement(design.page());
     placement.extras = {{"Classe", DefaultExtraPlacement(design.page(), 0)}};
-    ASSERT_EQ(MakeForm(design, placement, "formulaire.pdf", RealTools(), Backdrop::PrintedPaper), std::nullopt);
+    ASSERT_EQ(test::ReasonOf(MakeForm(design, placement, "formulaire.pdf", RealTools(), Backdrop::PrintedPaper)), "");
     ASSERT_TRUE(RunCommand("qpdf --check formulaire.pdf", "qpdf.log")) << ReadFile("qpdf.log");
 
     // The page as the design's is shown, in a viewer's points.

@@ -269,7 +269,7 @@ private slots:
         auto window = Window();
         Paste(*window, "Dupont\tMarie\n");
         const QString longText = QString("« Classe » remplit le champ « Classe », ").repeated(12);
-        tamsel::ListView& view = *window;
+        tamsel::ListWindowView& view = *window;
         view.ShowNamesPreview(longText.toStdString(), longText.toStdString());
         view.ShowFieldUse(longText.toStdString());
         window->resize(1, 1);
@@ -331,7 +331,7 @@ private slots:
         const QString summaryText = "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n" +
                                     QString("Une colonne ne nomme aucun champ du modèle. ").repeated(6) +
                                     "\nÀ imprimer : 0 fichier.\nLe dernier mot.";
-        tamsel::ListView& view = *window;
+        tamsel::ListWindowView& view = *window;
         view.ShowSummary(summaryText.toStdString(), true);
         const auto* summary = Child<QLabel>(*window, "summary");
         const QColor text = summary->palette().color(QPalette::WindowText);
@@ -751,53 +751,24 @@ private slots:
         QVERIFY(fake_->calls.empty());
     }
 
-    // A form without its fields is said to be so as soon as it is chosen,
-    // while the window goes on answering, and again when a run is asked for:
-    // nothing is made.
+    // A form the session refuses once chosen is said in a box, while the
+    // window goes on answering (the session's own test has the rest).
     void saysAFormWithoutItsFieldsWillNotDo() {
         fake_->formFields = "";  // a flattened copy
         WriteFile("plat.pdf", "%PDF-1.4 flattened\n");
         HeldTool tool(fake_->Runner());
         auto window = Window(2, tool.Runner());
-        Paste(*window, "Dupont\tMarie\n");
         tool.StartTicking();
         BoxAnswerer answerer;
         answerer.file = Utf8(fs::current_path() / "plat.pdf");
         Child<QPushButton>(*window, "browseForm")->click();
         QTRY_COMPARE(answerer.reports.size(), 1);
         QVERIFY(tool.ticks >= 20);
-        const QString refusal = "Le modèle « " + answerer.file +
-                                " » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
-                                "diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
-                                "ne convient pas.";
-        QCOMPARE(answerer.reports.front(), refusal);
-
-        Child<QPushButton>(*window, "generate")->click();
-        QTRY_VERIFY(!window->session().running());
-        QTRY_COMPARE(answerer.reports, (QStringList{refusal, refusal}));
-        QVERIFY(fake_->calls.empty());
-        QCOMPARE(Cell(*window, 0, kStatus), QString());
-        QVERIFY(Child<QLabel>(*window, "summary")->text().isEmpty());
-        QVERIFY(!fs::exists(fs::current_path() / "Diplômes"));
-    }
-
-    // A PDF of the user's keeps its name: the row's file takes the next one,
-    // before the run as after it, and in another folder its own again.
-    void theFileColumnKeepsTheUsersFiles() {
-        fs::create_directory(fs::current_path() / "Diplômes");
-        WriteFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf", "%PDF the user's");
-        auto window = Window();
-        Paste(*window, "Dupont\tMarie\nMartin\tPaul\n");
-        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie (2).pdf"));
-        QCOMPARE(Cell(*window, 1, kFileName), QString("Martin Paul.pdf"));
-        PressKey(Qt::Key_Return, Qt::ControlModifier);
-        QTRY_VERIFY(!window->session().running());
-        QCOMPARE(Cell(*window, 0, kStatus), QString("Fait"));
-        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie (2).pdf"));
-        QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie.pdf"), "%PDF the user's");
-        QCOMPARE(ReadFile(fs::current_path() / "Diplômes" / "Dupont Marie (2).pdf"), "Dupont Marie|flattened");
-        Child<QLineEdit>(*window, "outputFolder")->setText("Autre");
-        QCOMPARE(Cell(*window, 0, kFileName), QString("Dupont Marie.pdf"));
+        QCOMPARE(answerer.reports.front(),
+                 "Le modèle « " + answerer.file +
+                     " » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
+                     "diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
+                     "ne convient pas.");
     }
 
     void remembersItsChoices() {
@@ -811,7 +782,7 @@ private slots:
             Child<QLineEdit>(*window, "fileNames")->setText("{Classe}/{Nom} {Prénom}");
             // Kept while no print file is made, for when one is again.
             Child<QLineEdit>(*window, "printName")->setText("{Classe}.pdf");
-            const tamsel::ListView& view = *window;
+            const tamsel::ListWindowView& view = *window;
             QCOMPARE(view.Choices().fileNames, std::string("{Classe}/{Nom} {Prénom}"));
             QCOMPARE(view.Choices().printName, std::string("{Classe}.pdf"));
             window->close();
@@ -879,7 +850,7 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), Child<QLineEdit>(*window, "fileNames"));
         merged->click();
         QVERIFY(printName->isEnabled() && label->isEnabled());
-        tamsel::ListView& view = *window;
+        tamsel::ListWindowView& view = *window;
         tamsel::ListSettings choices;
         choices.merged = false;
         choices.printName = "{Classe}.pdf";

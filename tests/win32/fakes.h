@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "tests/stand_in_tool.h"
+
 namespace tamsel::test {
 
 // Writes bytes to a standard stream as they are, with no line-end
@@ -21,22 +23,5 @@ inline void WriteAll(DWORD stream, const std::string& bytes) {
         done += written;
     }
 }
-
-// The bytes the fake form filler writes for "stdout N" or "stderr N": digits
-// on standard output, letters on standard error, a line end every 64 bytes,
-// so that a lost, doubled or misplaced block shows.
-inline std::string FakeOutput(bool toStandardError, std::size_t count) {
-    std::string bytes(count, '\0');
-    for (std::size_t i = 0; i < count; ++i) {
-        bytes[i] = i % 64 == 63      ? '\n'
-                   : toStandardError ? static_cast<char>('a' + i % 26)
-                                     : static_cast<char>('0' + i % 10);
-    }
-    return bytes;
-}
-
-// Copies the fake form filler, built beside the test program, into the
-// working directory as pdftk.exe, where the runner finds it.
-void InstallFakeFormFiller();
 
 }  // namespace tamsel::test

@@ -1,87 +1,21 @@
-// The Windows runner with a fake pdftk.exe built for Windows.
+// The form filler runner on Windows, beyond the contract both systems hold
+// (tests/contract/form_filler_test.cpp): how the tool is started.
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <string>
-
 #include "generation/form_filler.h"
-#include "platform/platform.h"
+#include "tests/stand_in_tool.h"
 #include "tests/test_support.h"
-#include "tests/win32/fakes.h"
 
 namespace tamsel {
 namespace {
 
-using test::FakeOutput;
-using test::FakeWindow;
-using test::ReadFile;
-using test::ScratchDirectory;
-using test::WriteFile;
-
-struct ToolCase {
-    const char* label;
-    std::optional<std::string> behaviour;  // no value: no pdftk.exe to be found
-    bool result;
-    std::optional<std::string> message;  // the one message shown, if any
-};
-
-class ToolOutput : public testing::TestWithParam<ToolCase> {};
-
-TEST_P(ToolOutput, IsJudgedAndShownWhole) {
-    const ToolCase& c = GetParam();
-    ScratchDirectory scratch;
-    if (c.behaviour) {
-        test::InstallFakeFormFiller();
-        WriteFile("behaviour.txt", *c.behaviour);
-    }
-    FakeWindow window;
-    EXPECT_EQ(RunFormFiller(window, "diplome.pdf", "tempFDF.fdf", "output.pdf"), c.result);
-    if (c.message) {
-        ASSERT_EQ(window.events.size(), 1u);
-        EXPECT_TRUE(window.events[0] == "message:" + *c.message) << "shown text differs from the tool's";
-    } else {
-        EXPECT_TRUE(window.events.empty());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ToolOutput,
-    testing::Values(ToolCase{"Silent", "", true, std::nullopt},
-                    ToolCase{"SilentWithFailureStatus", "status 3", false, std::nullopt},
-                    ToolCase{"ShortText", "say Error: Failed to open form data file:", false,
-                             "Error: Failed to open form data file:\r\n"},
-                    ToolCase{"ExactlyOneRead", "stdout 2048", false, FakeOutput(false, 2048)},
-                    ToolCase{"OneReadAndAPart", "stdout 3000", false, FakeOutput(false, 3000)},
-                    ToolCase{"SeveralMebibytesShownByTheirKeptBeginning", "stdout 5242880", false,
-                             FakeOutput(false, platform::kKeptToolOutput)},
-                    ToolCase{"BothStreamsInTheOrderWritten", "stdout 3000\nstderr 5000\nstdout 10", false,
-                             FakeOutput(false, 3000) + FakeOutput(true, 5000) + FakeOutput(false, 10)},
-                    ToolCase{"WarningAfterTheCertificate", "certificate\nsay Warning: font not embedded", false,
-                             "Warning: font not embedded\r\n"},
-                    ToolCase{"SilentButCrashed", "crash", false, std::nullopt},
-                    ToolCase{"TalksThenCrashes", "say Exception in thread main\ncrash", false,
-                             "Exception in thread main\r\n"},
-                    ToolCase{"SilentLeavingASleepingHelper", "helper", true, std::nullopt}),
-    [](const testing::TestParamInfo<ToolCase>& testInfo) { return testInfo.param.label; });
-
-TEST(RunFormFiller, AMissingToolIsNamedWithWhereItWasLookedFor) {
-    ScratchDirectory scratch;
-    FakeWindow window;
-    EXPECT_FALSE(RunFormFiller(window, "diplome.pdf", "tempFDF.fdf", "output.pdf"));
-    ASSERT_EQ(window.events.size(), 1u);
-    const std::string& message = window.events[0];
-    EXPECT_TRUE(message.starts_with("message:Le programme « pdftk.exe » est introuvable.")) << message;
-    EXPECT_NE(message.find(platform::ProgramFolder()), std::string::npos) << message;
-    EXPECT_NE(message.find(platform::WorkingFolder()), std::string::npos) << message;
-}
-
 TEST(RunFormFiller, StartsTheToolHiddenWithTheFixedCommandAndNoInput) {
-    ScratchDirectory scratch;
-    test::InstallFakeFormFiller();
-    FakeWindow window;
+    test::ScratchDirectory scratch;
+    test::InstallStandInFormFiller("");
+    test::FakeWindow window;
     EXPECT_TRUE(RunFormFiller(window, "diplome.pdf", "tempFDF.fdf", "output.pdf"));
-    EXPECT_EQ(ReadFile("started.txt"),
+    EXPECT_EQ(test::ReadFile("started.txt"),
               "command pdftk.exe diplome.pdf fill_form tempFDF.fdf output output.pdf\n"
               "flags 257 show 0\n"  // STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW, SW_HIDE
               "input none\n"

@@ -675,13 +675,13 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
              const std::string folder = tamsel::DefaultOutputFolder("");
              EXPECT_EQ(Narrow(Text(w, IDC_SUMMARY)),
                        "2 diplômes créés dans « " + folder + " », 1 en erreur.\r\nÀ imprimer : « " +
-                           tamsel::JoinPath(folder, tamsel::kMergedFileName) + " » (2 pages).");
+                           tamsel::JoinPath(folder, tamsel::kPrintFileName) + " » (2 pages).");
              EXPECT_TRUE(IsRed(w, IDC_SUMMARY)) << "a row failed";
              EXPECT_TRUE(Enabled(w, IDC_GENERATE));
              EXPECT_FALSE(Enabled(w, IDC_CANCEL_RUN));
              SendDlgItemMessageW(w, IDC_OPEN_FOLDER, BM_CLICK, 0, 0);
              SendDlgItemMessageW(w, IDC_OPEN_PRINT, BM_CLICK, 0, 0);
-             const std::vector<std::string> expected = {folder, tamsel::JoinPath(folder, tamsel::kMergedFileName)};
+             const std::vector<std::string> expected = {folder, tamsel::JoinPath(folder, tamsel::kPrintFileName)};
              EXPECT_EQ(opened, expected);
              // A double-click on a status shows the whole of what went wrong; on a row made, nothing.
              DoubleClick(w, 0, kStatus);
@@ -712,7 +712,7 @@ TEST_F(ListWindow, PrintsOnCtrlPAndOpensTheGuideOnF1) {
                  }),
                  WaitUntil([this](HWND) { return !opened.empty(); }), PressEscape()});
     const std::string folder = tamsel::DefaultOutputFolder("");
-    EXPECT_EQ(printed, std::vector<std::string>{tamsel::JoinPath(folder, tamsel::kMergedFileName)});
+    EXPECT_EQ(printed, std::vector<std::string>{tamsel::JoinPath(folder, tamsel::kPrintFileName)});
     EXPECT_EQ(session.boxes,
               std::vector<std::wstring>{L"Envoyé à l’imprimante par défaut : « Diplômes à imprimer.pdf »."});
     ASSERT_EQ(opened.size(), 1u);
@@ -815,51 +815,21 @@ TEST_F(ListWindow, RefusesToStartWithoutTheFormFiller) {
     EXPECT_NE(session.boxes[0].find(L"pdftk.exe"), std::wstring::npos) << Narrow(session.boxes[0]);
 }
 
-// A form without its fields is said to be so once it is chosen, and again
-// when a run is asked for; nothing is made.
+// A form the session refuses once chosen is said in a box (the session's
+// own test has the rest).
 TEST_F(ListWindow, SaysAFormWithoutItsFieldsWillNotDo) {
     tool.formFields = "";  // a flattened copy
     tamsel::test::WriteFile("plat.pdf", "%PDF-1.4 flattened");
     session.chosenFile = Widen(tamsel::JoinPath(tamsel::platform::WorkingFolder(), "plat.pdf"));
     CListWindow window(Services());
-    session.Run(
-        window, "",
-        {Paste(L"Dupont\tJean\n", 1), Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_BROWSE), BM_CLICK, 0, 0); }),
-         WaitUntil([&](HWND) { return session.boxes.size() == 1; }), PressCtrlEnter(),
-         WaitUntil([&](HWND w) { return session.boxes.size() == 2 && Enabled(w, IDC_GENERATE); }), Do([](HWND w) {
-             EXPECT_EQ(Cell(w, 0, kStatus), L"");
-             EXPECT_EQ(Text(w, IDC_SUMMARY), L"");
-         }),
-         PressEscape()});
-    const std::wstring refusal = L"Le modèle « " + session.chosenFile +
+    session.Run(window, "",
+                {Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_BROWSE), BM_CLICK, 0, 0); }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }), PressEscape()});
+    EXPECT_EQ(session.boxes, (std::vector<std::wstring>{
+                                 L"Le modèle « " + session.chosenFile +
                                  L" » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
                                  L"diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
-                                 L"ne convient pas.";
-    EXPECT_EQ(session.boxes, (std::vector<std::wstring>{refusal, refusal}));
-    EXPECT_TRUE(tool.calls.empty());
-    EXPECT_FALSE(std::filesystem::exists("Diplômes"));
-}
-
-// A PDF of the user's keeps its name: the row's file takes the next one,
-// before the run as after it, and in another folder its own again.
-TEST_F(ListWindow, TheFileColumnKeepsTheUsersFiles) {
-    std::filesystem::create_directory(Utf8Path("Diplômes"));
-    tamsel::test::WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), "%PDF the user's");
-    CListWindow window(Services());
-    session.Run(window, "",
-                {Paste(L"Dupont\tJean\nMartin\tLéa\n", 2), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
-                     EXPECT_EQ(Cell(w, 1, kFile), L"Martin Léa.pdf");
-                 }),
-                 PressCtrlEnter(), WaitForTheEnd(), Do([](HWND w) {
-                     EXPECT_EQ(Cell(w, 0, kStatus), L"Fait");
-                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean (2).pdf");
-                     SetDlgItemTextW(w, IDC_OUTPUT_FOLDER, L"Autre");
-                     EXPECT_EQ(Cell(w, 0, kFile), L"Dupont Jean.pdf");
-                 }),
-                 PressEscape()});
-    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean.pdf")), "%PDF the user's");
-    EXPECT_EQ(tamsel::test::ReadFile(Utf8Path("Diplômes/Dupont Jean (2).pdf")), "Dupont Jean|flattened");
+                                 L"ne convient pas."}));
 }
 
 TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {
@@ -1038,7 +1008,7 @@ TEST_F(ListWindow, ShowsNoTipBeforeThePointerMoves) {
 // a scroll bar comes with more lines than it shows, and goes with them.
 TEST_F(ListWindow, TheSummaryScrollsToItsLastLineAndAFailureIsRed) {
     CListWindow window(Services());
-    tamsel::ListView& view = window;
+    tamsel::ListWindowView& view = window;
     const std::string lines =
         "Le fichier à imprimer n’a pas été fait : pdftk a refusé.\n1 diplôme créé.\nUne colonne "
         "ne nomme aucun champ.\nÀ imprimer : 0 fichier.\nLe dernier mot.";

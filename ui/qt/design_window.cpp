@@ -68,8 +68,8 @@ DesignWindow::DesignWindow(QWidget* parent, const std::string& designFile, std::
     m_opening = std::make_unique<tamsel::BackgroundTask<Opened>>(
         [this, file](const std::atomic<bool>& cancel) -> tamsel::Result<Opened> {
             Opened opened{design::OpenDesign(file, Tools(cancel)), {}};
-            if (const auto* read = std::get_if<design::Design>(&opened.design)) {
-                opened.page = FirstPageOnPaper(Text(read->pdf()), kDrawnSize, 1);
+            if (opened.design.ok()) {
+                opened.page = FirstPageOnPaper(Text(opened.design->pdf()), kDrawnSize, 1);
             }
             return opened;
         },
@@ -258,9 +258,9 @@ void DesignWindow::TakeNews() {
     if (m_preview && m_preview->finished()) {
         const std::unique_ptr<tamsel::BackgroundTask<Previewed>> step = std::move(m_preview);
         tamsel::Result<Previewed>& previewed = step->result();
-        if (!previewed.ok() || previewed->problem) {
+        if (!previewed.ok() || !previewed->problem.ok()) {
             ShowState({});
-            ShowReport(this, previewed.ok() ? tamsel::AsSentence(*previewed->problem)
+            ShowReport(this, previewed.ok() ? tamsel::AsSentence(previewed->problem.reason())
                                             : design::StepProblem(design::WindowStep::Preview, previewed.reason()));
         } else {
             // The size of the page shown now: the other tab has none until it is shown.
@@ -274,9 +274,9 @@ void DesignWindow::TakeNews() {
     if (m_saving && m_saving->finished()) {
         const std::unique_ptr<tamsel::BackgroundTask<design::SavedForm>> step = std::move(m_saving);
         const tamsel::Result<design::SavedForm>& saved = step->result();
-        if (!saved.ok() || saved->problem) {
+        if (!saved.ok() || !saved->status.ok()) {
             ShowState({});
-            ShowReport(this, saved.ok() ? tamsel::AsSentence(*saved->problem)
+            ShowReport(this, saved.ok() ? tamsel::AsSentence(saved->status.reason())
                                         : design::StepProblem(design::WindowStep::Saving, saved.reason()));
         } else {
             ShowState(Text(design::SavedText(m_savingTo, saved->keptAs)));
@@ -288,16 +288,15 @@ void DesignWindow::TakeNews() {
 void DesignWindow::DesignOpened() {
     const std::unique_ptr<tamsel::BackgroundTask<Opened>> step = std::move(m_opening);
     tamsel::Result<Opened>& outcome = step->result();
-    const std::string* problem = outcome.ok() ? std::get_if<std::string>(&outcome->design) : nullptr;
-    if (!outcome.ok() || problem != nullptr) {
+    if (!outcome.ok() || !outcome->design.ok()) {
         ShowState({});
-        ShowReport(this, outcome.ok() ? tamsel::AsSentence(*problem)
+        ShowReport(this, outcome.ok() ? tamsel::AsSentence(outcome->design.reason())
                                       : design::StepProblem(design::WindowStep::Opening, outcome.reason()));
         close();
         return;
     }
     Opened& opened = outcome.value();
-    m_design.emplace(std::move(std::get<design::Design>(opened.design)));
+    m_design.emplace(std::move(opened.design.value()));
     const design::PageSize page = m_design->page();
     m_editor = design::PlacementEditor(page, m_design->formPlacement().value_or(design::DefaultPlacement(page)));
     m_view->SetPage(std::move(opened.page));
@@ -338,8 +337,8 @@ void DesignWindow::AddBox() {
         QStringLiteral("Le titre de la colonne de la liste qui remplit la case (Classe, Mention…) :"), columns, 0, true,
         &chosen);
     if (!chosen) return;
-    if (const std::optional<std::string> problem = m_editor.AddExtra(field.trimmed().toStdString())) {
-        ShowReport(this, tamsel::AsSentence(*problem));
+    if (const tamsel::Status added = m_editor.AddExtra(field.trimmed().toStdString()); !added.ok()) {
+        ShowReport(this, tamsel::AsSentence(added.reason()));
         return;
     }
     ShowBoxes();
@@ -378,20 +377,20 @@ void DesignWindow::ShowNumbers() {
     m_colour->setEnabled(!m_editor.PictureSelected());
     m_removeBox->setEnabled(m_editor.selected() >= 2);
     m_view->update();
-    ShowProblem(m_editor.Problem());
+    ShowProblem(m_editor.Check());
 }
 
 void DesignWindow::NumberTyped(design::BoxNumber number, QLineEdit* field) {
-    if (const std::optional<std::string> problem = m_editor.Edit(number, field->text().toStdString())) {
-        ShowProblem(problem);
+    if (const tamsel::Status edited = m_editor.Edit(number, field->text().toStdString()); !edited.ok()) {
+        ShowProblem(edited);
         return;
     }
     ShowNumbers();
 }
 
-void DesignWindow::ShowProblem(const std::optional<std::string>& problem) {
-    m_problem->setText(problem ? Text(tamsel::AsSentence(*problem)) : QString());
-    m_problem->setVisible(problem.has_value());
+void DesignWindow::ShowProblem(const tamsel::Status& problem) {
+    m_problem->setText(problem.ok() ? QString() : Text(tamsel::AsSentence(problem.reason())));
+    m_problem->setVisible(!problem.ok());
     EnableSteps();
 }
 
@@ -402,7 +401,7 @@ void DesignWindow::ShowState(const QString& status) {
 
 // Both steps want a design, a usable placement and no other step running.
 void DesignWindow::EnableSteps() {
-    const bool ready = m_design && !busy() && !m_editor.Problem();
+    const bool ready = m_design && !busy() && m_editor.Check().ok();
     m_previewButton->setEnabled(ready);
     m_saveButton->setEnabled(ready);
 }
@@ -410,7 +409,7 @@ void DesignWindow::EnableSteps() {
 // --- Aperçu, Enregistrer ---
 
 void DesignWindow::Preview() {
-    if (!m_design || busy() || m_editor.Problem()) return;
+    if (!m_design || busy() || !m_editor.Check().ok()) return;
     const design::Placement placement = m_editor.placement();
     const std::string form = tamsel::JoinPath(m_workFolder, "apercu-formulaire.pdf");
     const std::string certificate = tamsel::JoinPath(m_workFolder, "apercu.pdf");
@@ -419,15 +418,16 @@ void DesignWindow::Preview() {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed;
             previewed.problem = design::WriteForm(*m_design, placement, form, tools);
-            if (!previewed.problem) {
+            if (previewed.problem.ok()) {
                 previewed.problem =
                     design::FillSample(form, certificate, tools, placement.extras, m_list ? &*m_list : nullptr);
             }
-            if (!previewed.problem) {
+            if (previewed.problem.ok()) {
                 previewed.certificate = FirstPageOnPaper(Text(certificate), kDrawnSize, 1);
                 if (previewed.certificate.isNull()) {
-                    previewed.problem = "le diplôme d’essai ne peut pas être montré : " + tamsel::Quoted(certificate) +
-                                        " n’est pas un PDF lisible.";
+                    previewed.problem =
+                        tamsel::Problem{"le diplôme d’essai ne peut pas être montré : " + tamsel::Quoted(certificate) +
+                                        " n’est pas un PDF lisible."};
                 }
             }
             return previewed;
@@ -437,7 +437,7 @@ void DesignWindow::Preview() {
 }
 
 void DesignWindow::Save() {
-    if (!m_design || busy() || m_editor.Problem()) return;
+    if (!m_design || busy() || !m_editor.Check().ok()) return;
     const QString chosen = QFileDialog::getSaveFileName(
         this, QStringLiteral("Enregistrer le formulaire"), Text(design::OfferedFormName(*m_design)),
         QStringLiteral("Formulaires PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);

@@ -46,11 +46,11 @@ protected:
 
 private:
     struct Opened {
-        std::variant<tamsel::design::Design, std::string> design;
+        tamsel::Result<tamsel::design::Design> design;
         QImage page;
     };
     struct Previewed {
-        std::optional<std::string> problem;
+        tamsel::Status problem;
         QImage certificate;
     };
 
@@ -65,7 +65,7 @@ private:
     void AddPicture();
     void ShowNumbers();
     void NumberTyped(tamsel::design::BoxNumber number, QLineEdit* field);
-    void ShowProblem(const std::optional<std::string>& problem);
+    void ShowProblem(const tamsel::Status& problem);
     void Preview();
     void Save();
     void ShowState(const QString& status);

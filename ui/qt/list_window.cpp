@@ -449,7 +449,7 @@ void ListWindow::dropEvent(QDropEvent* event) {
     OpenList(file);
 }
 
-// --- tamsel::ListView ---
+// --- tamsel::ListWindowView ---
 
 tamsel::ListSettings ListWindow::Choices() const {
     tamsel::ListSettings choices;

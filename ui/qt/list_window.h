@@ -21,7 +21,7 @@ class QTableView;
 // "Tamsel — liste": a class list in, its certificates out. A view over a
 // list session (list/list_session.h): the rows in a table, the choices in
 // fields, the run's progress in a bar.
-class ListWindow : public QWidget, public tamsel::ListView {
+class ListWindow : public QWidget, public tamsel::ListWindowView {
 public:
     explicit ListWindow(tamsel::ListSessionServices services = tamsel::SystemSessionServices());
     ~ListWindow() override;
@@ -54,7 +54,7 @@ private:
     // The print file's name is chosen only when one is made.
     void EnablePrintName();
 
-    // tamsel::ListView
+    // tamsel::ListWindowView
     tamsel::ListSettings Choices() const override;
     void ShowChoices(const tamsel::ListSettings& choices) override;
     void ShowChosen(tamsel::ChosenField field, const std::string& text) override;

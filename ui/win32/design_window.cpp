@@ -142,8 +142,8 @@ BOOL CDesignWindow::OnInitDialog() {
     m_opening = std::make_unique<tamsel::BackgroundTask<Opened>>(
         [this, file](const std::atomic<bool>& cancel) -> tamsel::Result<Opened> {
             Opened opened{design::OpenDesign(file, Tools(cancel)), std::nullopt};
-            const auto* read = std::get_if<design::Design>(&opened.design);
-            if (read != nullptr && read->kind() != design::DesignKind::Pdf) opened.picture = PictureOf(file);
+            if (opened.design.ok() && opened.design->kind() != design::DesignKind::Pdf)
+                opened.picture = PictureOf(file);
             return opened;
         },
         Waker());
@@ -220,15 +220,15 @@ void CDesignWindow::TakeNews() {
 void CDesignWindow::OnOpened() {
     const std::unique_ptr<tamsel::BackgroundTask<Opened>> step = std::move(m_opening);
     tamsel::Result<Opened>& outcome = step->result();
-    const std::string* problem = outcome.ok() ? std::get_if<std::string>(&outcome->design) : nullptr;
-    if (!outcome.ok() || problem != nullptr) {
+    if (!outcome.ok() || !outcome->design.ok()) {
         ShowStatus("");
-        Report(outcome.ok() ? *problem : design::StepProblem(design::WindowStep::Opening, outcome.reason()));
+        Report(outcome.ok() ? outcome->design.reason()
+                            : design::StepProblem(design::WindowStep::Opening, outcome.reason()));
         EndDialog(m_hWnd, IDCANCEL);
         return;
     }
     Opened& opened = outcome.value();
-    m_design.emplace(std::move(std::get<design::Design>(opened.design)));
+    m_design.emplace(std::move(opened.design.value()));
     const design::PageSize page = m_design->page();
     m_editor = design::PlacementEditor(page, m_design->formPlacement().value_or(design::DefaultPlacement(page)));
     const bool isPdf = m_design->kind() == design::DesignKind::Pdf;
@@ -246,7 +246,7 @@ void CDesignWindow::OnOpened() {
 }
 
 void CDesignWindow::Preview() {
-    if (!m_design || busy() || m_editor.Problem()) return;
+    if (!m_design || busy() || !m_editor.Check().ok()) return;
     const design::Placement placement = m_editor.placement();
     // A name of its own each time: the viewer may keep the last one open.
     const std::string number = std::to_string(++m_previews);
@@ -256,7 +256,7 @@ void CDesignWindow::Preview() {
         [this, placement, form, certificate](const std::atomic<bool>& cancel) -> tamsel::Result<Previewed> {
             const design::DesignTools tools = Tools(cancel);
             Previewed previewed{design::WriteForm(*m_design, placement, form, tools), certificate};
-            if (!previewed.problem) {
+            if (previewed.problem.ok()) {
                 previewed.problem = design::FillSample(form, certificate, tools, placement.extras, List());
             }
             return previewed;
@@ -268,9 +268,9 @@ void CDesignWindow::Preview() {
 void CDesignWindow::OnPreviewed() {
     const std::unique_ptr<tamsel::BackgroundTask<Previewed>> step = std::move(m_preview);
     const tamsel::Result<Previewed>& previewed = step->result();
-    if (!previewed.ok() || previewed->problem) {
+    if (!previewed.ok() || !previewed->problem.ok()) {
         ShowStatus("");
-        Report(previewed.ok() ? *previewed->problem
+        Report(previewed.ok() ? previewed->problem.reason()
                               : design::StepProblem(design::WindowStep::Preview, previewed.reason()));
         return;
     }
@@ -279,7 +279,7 @@ void CDesignWindow::OnPreviewed() {
 }
 
 void CDesignWindow::Save() {
-    if (!m_design || busy() || m_editor.Problem()) return;
+    if (!m_design || busy() || !m_editor.Check().ok()) return;
     const std::optional<std::string> form = ChooseFormToSave(m_hWnd, design::OfferedFormName(*m_design));
     if (!form) return;
     if (const std::optional<std::string> question = design::ReplaceQuestion(*form)) {
@@ -306,9 +306,9 @@ void CDesignWindow::Save() {
 void CDesignWindow::OnSaved() {
     const std::unique_ptr<tamsel::BackgroundTask<design::SavedForm>> step = std::move(m_saving);
     const tamsel::Result<design::SavedForm>& saved = step->result();
-    if (!saved.ok() || saved->problem) {
+    if (!saved.ok() || !saved->status.ok()) {
         ShowStatus("");
-        Report(saved.ok() ? *saved->problem : design::StepProblem(design::WindowStep::Saving, saved.reason()));
+        Report(saved.ok() ? saved->status.reason() : design::StepProblem(design::WindowStep::Saving, saved.reason()));
         return;
     }
     ShowStatus(design::SavedText(m_savingTo, saved->keptAs));
@@ -332,8 +332,8 @@ void CDesignWindow::AddBox() {
     std::string field = Narrow(WindowText(GetDlgItem(m_hWnd, IDC_EXTRA_FIELD)));
     field.erase(0, field.find_first_not_of(" \t"));
     field.erase(field.find_last_not_of(" \t") + 1);
-    if (const std::optional<std::string> problem = m_editor.AddExtra(field)) {
-        Report(*problem);
+    if (const tamsel::Status added = m_editor.AddExtra(field); !added.ok()) {
+        Report(added.reason());
         return;
     }
     m_typedNumberRefused = false;
@@ -392,7 +392,7 @@ void CDesignWindow::ShowNumbers() {
     if (!removable && GetFocus() == remove) SetFocus(GetDlgItem(m_hWnd, IDC_DESIGN_PAGE));
     EnableWindow(remove, removable);
     m_page->Refresh();
-    ShowProblem(m_editor.Problem());
+    ShowProblem(m_editor.Check());
 }
 
 // Each number counts as it is typed; the edit keeps the text as typed until
@@ -401,14 +401,14 @@ void CDesignWindow::NumberTyped(int id) {
     std::size_t number = 0;
     while (kNumberEdits[number] != id) ++number;
     const std::string text = Narrow(WindowText(GetDlgItem(m_hWnd, id)));
-    const std::optional<std::string> refused = m_editor.Edit(static_cast<design::BoxNumber>(number), text);
-    m_typedNumberRefused = refused.has_value();
+    const tamsel::Status edited = m_editor.Edit(static_cast<design::BoxNumber>(number), text);
+    m_typedNumberRefused = !edited.ok();
     m_page->Refresh();
-    ShowProblem(refused ? refused : m_editor.Problem());
+    ShowProblem(edited.ok() ? m_editor.Check() : edited);
 }
 
-void CDesignWindow::ShowProblem(const std::optional<std::string>& problem) {
-    ShowText(m_hWnd, IDC_PLACEMENT_PROBLEM, problem ? tamsel::AsSentence(*problem) : "");
+void CDesignWindow::ShowProblem(const tamsel::Status& problem) {
+    ShowText(m_hWnd, IDC_PLACEMENT_PROBLEM, problem.ok() ? "" : tamsel::AsSentence(problem.reason()));
     EnableSteps();
 }
 
@@ -418,7 +418,7 @@ void CDesignWindow::ShowStatus(const std::string& status) {
 }
 
 void CDesignWindow::EnableSteps() {
-    const bool ready = m_design && !busy() && !m_editor.Problem() && !m_typedNumberRefused;
+    const bool ready = m_design && !busy() && m_editor.Check().ok() && !m_typedNumberRefused;
     for (const int id : {IDC_DESIGN_PREVIEW, IDC_DESIGN_SAVE}) {
         const HWND button = GetDlgItem(m_hWnd, id);
         // The focus never stays on a button being disabled: the keys would reach nothing.

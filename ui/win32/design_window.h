@@ -63,11 +63,11 @@ public:
 
 private:
     struct Opened {
-        std::variant<tamsel::design::Design, std::string> design;
+        tamsel::Result<tamsel::design::Design> design;
         std::optional<tamsel::platform::PixelsOnWhite> picture;
     };
     struct Previewed {
-        std::optional<std::string> problem;
+        tamsel::Status problem;
         std::string certificate;
     };
 
@@ -88,7 +88,7 @@ private:
     void AddPicture();
     void ShowNumbers();
     void NumberTyped(int id);
-    void ShowProblem(const std::optional<std::string>& problem);
+    void ShowProblem(const tamsel::Status& problem);
     void ShowStatus(const std::string& status);
     void EnableSteps();
     void Preview();

@@ -470,7 +470,7 @@ void CListWindow::OnCellEdited(int index, int column, const std::wstring& text) 
     }
 }
 
-// --- tamsel::ListView ---
+// --- tamsel::ListWindowView ---
 
 tamsel::ListSettings CListWindow::Choices() const {
     tamsel::ListSettings choices;

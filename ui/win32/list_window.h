@@ -23,7 +23,7 @@
 // The window posts itself this when the session has news.
 inline constexpr UINT kSessionNewsMessage = WM_APP + 1;
 
-class CListWindow : public tamsel::ListView {
+class CListWindow : public tamsel::ListWindowView {
 public:
     explicit CListWindow(tamsel::ListSessionServices services);
     CListWindow(const CListWindow&) = delete;
@@ -66,7 +66,7 @@ private:
     void EditCell(int index, int column);
     void OnCellEdited(int index, int column, const std::wstring& text);
 
-    // tamsel::ListView
+    // tamsel::ListWindowView
     tamsel::ListSettings Choices() const override;
     void ShowChoices(const tamsel::ListSettings& choices) override;
     void ShowChosen(tamsel::ChosenField field, const std::string& text) override;
