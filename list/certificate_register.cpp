@@ -79,6 +79,24 @@ std::string ValueOf(const std::string& cell) {
     return escaped ? cell.substr(1) : cell;
 }
 
+// The lines of the register `name`, `notRegisterEnd` ending the problem
+// when it is some other file.
+Result<std::vector<RegisterLine>> ReadRegisterSaying(const std::string& name, std::string_view notRegisterEnd) {
+    platform::FileStart start;
+    try {
+        start = platform::ReadRegularFileStart(name, kLargestRegister);
+    } catch (const platform::FileError& error) {
+        return Problem{"le registre " + Quoted(name) + " ne peut pas être lu : " + error.reason() + "."};
+    }
+    Result<std::vector<RegisterLine>> lines =
+        start.whole ? ReadRegisterText(start.bytes) : Result<std::vector<RegisterLine>>(Problem{"il est trop long"});
+    if (!lines.ok()) {
+        return Problem{"le fichier " + Quoted(name) + " n’est pas un registre de Tamsel (" + lines.reason() + ")" +
+                       std::string(notRegisterEnd)};
+    }
+    return lines;
+}
+
 std::string TwoDigits(int value) {
     std::string digits = value >= 0 && value < 10 ? "0" : "";
     return digits.append(std::to_string(value));
@@ -115,22 +133,13 @@ Result<std::vector<RegisterLine>> ReadRegisterText(std::string_view text) {
     return lines;
 }
 
+Result<std::vector<RegisterLine>> ReadRegisterFile(const std::string& name) { return ReadRegisterSaying(name, "."); }
+
 Result<std::vector<RegisterLine>> ReadRegister(const std::string& folder) {
     const std::string name = InFolder(folder, kRegisterName);
     if (platform::FileIsMissing(name)) return std::vector<RegisterLine>{};
-    platform::FileStart start;
-    try {
-        start = platform::ReadRegularFileStart(name, kLargestRegister);
-    } catch (const platform::FileError& error) {
-        return Problem{"le registre " + Quoted(name) + " ne peut pas être lu : " + error.reason() + "."};
-    }
-    Result<std::vector<RegisterLine>> lines =
-        start.whole ? ReadRegisterText(start.bytes) : Result<std::vector<RegisterLine>>(Problem{"il est trop long"});
-    if (!lines.ok()) {
-        return Problem{"le fichier " + Quoted(name) + " n’est pas un registre de Tamsel (" + lines.reason() +
-                       ") ; il est gardé tel quel : renommez-le ou choisissez un autre dossier des diplômes."};
-    }
-    return lines;
+    return ReadRegisterSaying(name,
+                              " ; il est gardé tel quel : renommez-le ou choisissez un autre dossier des diplômes.");
 }
 
 Status WriteRegister(const std::string& folder, const std::vector<RegisterLine>& lines, const std::string& temporary) {

@@ -24,6 +24,8 @@ enum Option {
     Sheet,
     Number,
     Code,
+    Verify,
+    Register,
     Help,
     Version
 };
@@ -41,6 +43,9 @@ constexpr OptionName kOptions[] = {
     {0, "numero", Option::Number, true},
     {0, "numéro", Option::Number, true},
     {0, "code", Option::Code, false},
+    {0, "verifier", Option::Verify, true},
+    {0, "vérifier", Option::Verify, true},
+    {0, "registre", Option::Register, true},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -97,6 +102,12 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             options.numberPattern = value;
             break;
         case Option::Code: options.codes = true; break;
+        case Option::Verify:
+            if (value.empty()) return Problem{"le diplôme à vérifier (" + spelling + ") ne peut pas être vide."};
+            break;
+        case Option::Register:
+            if (value.empty()) return Problem{"le registre (" + spelling + ") ne peut pas être vide."};
+            break;
         case Option::Help:
         case Option::Version: break;
     }
@@ -119,6 +130,8 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
         const auto option = static_cast<Option>(given.option);
         help = help || option == Option::Help;
         version = version || option == Option::Version;
+        if (option == Option::Verify) parsed.certificate = given.value;
+        if (option == Option::Register) parsed.registerName = given.value;
         if (Status applied = Apply(parsed.options, option, given.spelling, given.value); !applied.ok()) {
             return applied.problem();
         }
@@ -127,6 +140,12 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
         parsed.action = ParsedCommandLine::Action::ShowHelp;
     else if (version)
         parsed.action = ParsedCommandLine::Action::ShowVersion;
+    else if (!parsed.certificate.empty() && !lists.empty())
+        return Problem{"--verifier vérifie un diplôme et ne fait pas de liste : " + Quoted(lists[0]) + " est de trop."};
+    else if (!parsed.certificate.empty())
+        parsed.action = ParsedCommandLine::Action::Verify;
+    else if (!parsed.registerName.empty())
+        return Problem{"--registre ne sert qu’avec --verifier FICHIER.pdf."};
     else if (lists.empty())
         return Problem{"il manque la liste (un fichier, ou « - » pour l’entrée standard)."};
     else if (lists.size() > 1)
@@ -193,6 +212,15 @@ std::string ListUsage() {
            "                             dans les noms des fichiers\n"
            "      --code                 un code de vérification tiré au hasard par\n"
            "                             diplôme, dans le champ « Code »\n"
+           "      --verifier FICHIER     vérifie un diplôme au registre, sans rien faire :\n"
+           "                             « authentique » (code de sortie 0) s’il est le\n"
+           "                             fichier même qui a été fait, « modifié » (1) s’il\n"
+           "                             porte un numéro et un code du registre mais a été\n"
+           "                             changé, « inconnu » (2) sinon ; 3 si le fichier\n"
+           "                             ou le registre ne peuvent pas être lus\n"
+           "      --registre CHEMIN      le registre de --verifier (par défaut :\n"
+           "                             « registre.csv » à côté du fichier ou dans le\n"
+           "                             plus proche des dossiers au-dessus)\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"

@@ -18,9 +18,13 @@ inline constexpr unsigned kMostJobs = 64;
 unsigned DefaultJobs(unsigned processors);
 
 struct ParsedCommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion };
+    enum class Action { Run, ShowHelp, ShowVersion, Verify };
     Action action = Action::Run;
     JobChoices options;
+    // Verify: the certificate to check, and the register named (empty: the
+    // one beside it).
+    std::string certificate;
+    std::string registerName;
 };
 
 // `arguments` without the program's name, in UTF-8. `processors` sets the

@@ -87,6 +87,11 @@ private:
     Object trailerChanges_{Object::Kind::Dictionary, {}, 0, 0, {}};
 };
 
+// The bytes FlateDecode `data` holds, at most `limit` of them; none when it
+// is not deflated data, or holds more. Data that stops before its end mark
+// gives what it holds.
+std::optional<std::string> Inflated(std::string_view data, std::size_t limit);
+
 // The bytes of the PDF file `name`, read whole; none when it cannot be read
 // or is larger than any certificate form or page (kLargestPdf).
 inline constexpr std::size_t kLargestPdf = std::size_t{64} << 20;

@@ -165,6 +165,31 @@ TEST_F(ListWithPdftk, NumberedAndCodedCertificatesPrintTheirNumberAndCodeAndTheR
     }
 }
 
+// The register tells a certificate that pdftk made from the same one
+// rewritten by another program, whose number and code it reads from the
+// page's drawing once flattened, and from the fields when they are kept.
+TEST_F(ListWithPdftk, VerifyingTellsTheCertificateMadeFromOneRewrittenSince) {
+    for (const std::string folder : {"aplatis", "gardés"}) {
+        std::string output;
+        std::vector<std::string> arguments = {"--numero", "{année}-{n:3}", "--code", "-o", folder, "classe.csv"};
+        if (folder == "gardés") arguments.push_back("--editable");
+        ASSERT_EQ(RunListProgram(arguments, output), 0) << output;
+        const std::string made = folder + "/" + kClass[1].file;
+        EXPECT_EQ(RunListProgram({"--verifier", made}, output), 0) << output;
+        EXPECT_NE(output.find("-002 de N’Diaye Aïssatou, code "), std::string::npos) << output;
+        const std::string rewritten = folder + "-réécrit.pdf";
+        Capture("pdftk " + ShellQuoted(made) + " output " + ShellQuoted(rewritten) + " uncompress");
+        const std::vector<std::string> againstRegister = {"--registre", folder + "/registre.csv"};
+        std::vector<std::string> changed = {"--verifier", rewritten};
+        changed.insert(changed.end(), againstRegister.begin(), againstRegister.end());
+        EXPECT_EQ(RunListProgram(changed, output), 1) << output;
+        EXPECT_NE(output.find("modifié — il porte le numéro et le code du diplôme n° "), std::string::npos) << output;
+        std::vector<std::string> form = {"--verifier", "diplome.pdf"};
+        form.insert(form.end(), againstRegister.begin(), againstRegister.end());
+        EXPECT_EQ(RunListProgram(form, output), 2) << output;
+    }
+}
+
 TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThemInOrder) {
     std::string output;
     // The list from standard input, into the default folder; the merged file's folder is made too.
