@@ -24,6 +24,7 @@ enum Option {
     Sheet,
     Number,
     Code,
+    Qr,
     Verify,
     Register,
     Help,
@@ -43,6 +44,7 @@ constexpr OptionName kOptions[] = {
     {0, "numero", Option::Number, true},
     {0, "numéro", Option::Number, true},
     {0, "code", Option::Code, false},
+    {0, "qr", Option::Qr, true},
     {0, "verifier", Option::Verify, true},
     {0, "vérifier", Option::Verify, true},
     {0, "registre", Option::Register, true},
@@ -102,6 +104,10 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             options.numberPattern = value;
             break;
         case Option::Code: options.codes = true; break;
+        case Option::Qr:
+            if (value.empty()) return Problem{"l’adresse du code QR (" + spelling + ") ne peut pas être vide."};
+            options.qrPattern = value;
+            break;
         case Option::Verify:
             if (value.empty()) return Problem{"le diplôme à vérifier (" + spelling + ") ne peut pas être vide."};
             break;
@@ -212,6 +218,10 @@ std::string ListUsage() {
            "                             dans les noms des fichiers\n"
            "      --code                 un code de vérification tiré au hasard par\n"
            "                             diplôme, dans le champ « Code »\n"
+           "      --qr ADRESSE           un code QR par diplôme, dans la place « QR » du\n"
+           "                             modèle, de l’adresse où {code} et {numéro} sont\n"
+           "                             ceux du diplôme :\n"
+           "                             --qr \"https://ecole.fr/verif?c={code}\"\n"
            "      --verifier FICHIER     vérifie un diplôme au registre, sans rien faire :\n"
            "                             « authentique » (code de sortie 0) s’il est le\n"
            "                             fichier même qui a été fait, « modifié » (1) s’il\n"

@@ -185,6 +185,35 @@ std::string Update::Appendix() const {
     return out;
 }
 
+Object ContentStream(const std::string& operators) {
+    return Token("<< /Length " + std::to_string(operators.size()) + " >>\nstream\n" + operators + "\nendstream");
+}
+
+std::vector<Object> ContentsOf(const ClassicFile& file, const Object& page) {
+    const Object* contents = page.Find("/Contents");
+    if (contents == nullptr) return {};
+    if (contents->kind == Object::Kind::Array) return contents->items;
+    if (contents->kind != Object::Kind::Reference) throw ShapeError("le contenu de la page est mal formé");
+    try {
+        const Object array = file.Read(contents->number);
+        if (array.kind == Object::Kind::Array) return array.items;
+    } catch (const ShapeError&) {
+        // A stream, which the reader does not read: the page's one content stream.
+    }
+    return {*contents};
+}
+
+void WrapContents(const ClassicFile& file, Update& update, Object& page, const std::string& before,
+                  const std::string& after) {
+    const unsigned first = update.NewNumber(), last = update.NewNumber();
+    update.Put(first, ContentStream(before));
+    update.Put(last, ContentStream(after));
+    std::vector<Object> contents = {Reference(first)};
+    for (Object& part : ContentsOf(file, page)) contents.push_back(std::move(part));
+    contents.push_back(Reference(last));
+    page.Set("/Contents", Array(std::move(contents)));
+}
+
 std::optional<std::string> Inflated(std::string_view data, std::size_t limit) {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return std::nullopt;

@@ -277,6 +277,15 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
          {"-d", "Lyon, le {jour} {mois} {année", "classe.csv"},
          nullptr,
          "le texte de la date n’est pas valable : une accolade « { » n’est pas fermée"},
+        {"a QR code the same on every certificate",
+         {"--code", "--qr", "https://ecole.fr/verif", "classe.csv"},
+         nullptr,
+         "le modèle de l’adresse du code QR « https://ecole.fr/verif » ne contient ni {code} ni {numéro}"},
+        {"a form without the QR code's place",
+         {"--code", "--qr", "https://ecole.fr/verif?c={code}", "classe.csv"},
+         nullptr,
+         "le modèle « diplome.pdf » n’a pas de place « QR » pour le code QR (un champ de ce nom, vide, dont le cadre "
+         "est la place) : tamsel-modele --qr X,Y,L en donne une à un dessin."},
     };
     for (const StopCase& c : cases) {
         test::ScratchDirectory inner;
