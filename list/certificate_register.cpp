@@ -137,7 +137,10 @@ Result<std::vector<RegisterLine>> ReadRegisterFile(const std::string& name) { re
 
 Result<std::vector<RegisterLine>> ReadRegister(const std::string& folder) {
     const std::string name = InFolder(folder, kRegisterName);
-    if (platform::FileIsMissing(name)) return std::vector<RegisterLine>{};
+    // A folder not made yet has none (Windows tells a missing folder apart).
+    if (platform::FileIsMissing(name) || platform::KindOf(folder) == platform::FileKind::Missing) {
+        return std::vector<RegisterLine>{};
+    }
     return ReadRegisterSaying(name,
                               " ; il est gardé tel quel : renommez-le ou choisissez un autre dossier des diplômes.");
 }

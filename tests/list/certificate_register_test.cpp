@@ -83,6 +83,9 @@ TEST(Register, AnotherFileOfItsNameIsRefusedAndKept) {
         const Result<std::vector<RegisterLine>> none = ReadRegister("sortie");
         ASSERT_TRUE(none.ok()) << "no register yet: no line";
         EXPECT_TRUE(none->empty());
+        const Result<std::vector<RegisterLine>> noFolder = ReadRegister("sortie/pas encore faite");
+        ASSERT_TRUE(noFolder.ok()) << "nor in a folder not made yet: " << noFolder.reason();
+        EXPECT_TRUE(noFolder->empty());
     }
     WriteFile("sortie/registre.csv", "Nom;Prénom\nDupont;Jean\n");
     const Result<std::vector<RegisterLine>> foreign = ReadRegister("sortie");
