@@ -5,10 +5,12 @@
 #include <thread>
 
 #include "generation/form_filler.h"
+#include "list/certificate_check.h"
 #include "list/certificate_fields.h"
 #include "list/form_filler_runner.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
+#include "list/paths.h"
 #include "list/print_check.h"
 #include "list/progress_report.h"
 #include "platform/folders.h"
@@ -586,6 +588,29 @@ void ListSession::OpenFolder() const {
 
 void ListSession::OpenPrintFile() const {
     if (!running() && !printFile_.empty()) services_.openDocument(printFile_);
+}
+
+void ListSession::OpenRegister() {
+    if (running()) return;
+    const std::string folder = ResolvedOutputFolder(Choices(), listFile_);
+    const std::string name = InFolder(folder, kRegisterName);
+    if (platform::KindOf(name) != platform::FileKind::Regular) {
+        view_.ShowReport("Le dossier des diplômes " + Quoted(folder) +
+                         " n’a pas de registre : il en reçoit un quand une liste y est faite avec des numéros ou des "
+                         "codes (tamsel-liste --numero, --code).");
+        return;
+    }
+    services_.openDocument(name);
+}
+
+void ListSession::VerifyCertificate() {
+    if (running()) return;
+    const std::string folder = ResolvedOutputFolder(Choices(), listFile_);
+    const std::optional<std::string> file = view_.ChooseFile(FileKind::Certificate, folder);
+    if (!file) return;
+    const CheckReport report = CheckCertificate(*file, "", folder);
+    view_.ShowReport(report.status == kUncheckedStatus ? "Le diplôme ne peut pas être vérifié : " + report.text
+                                                       : report.text);
 }
 
 // --- The end ---

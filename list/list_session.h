@@ -179,6 +179,12 @@ public:
     void OpenFolder() const;
     // The print file of the last run; their folder when it made several.
     void OpenPrintFile() const;
+    // « Ouvrir le registre »: the output folder's register, with the
+    // desktop's program for it (a spreadsheet); said when there is none.
+    void OpenRegister();
+    // « Vérifier un diplôme… »: the file chosen checked against the register
+    // beside it, as tamsel-liste --verifier does; the verdict in a report.
+    void VerifyCertificate();
     // Takes the news of the run and of the form's check.
     void TakeNews();
 

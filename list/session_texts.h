@@ -42,6 +42,8 @@ inline constexpr const char* kPreviewLabel = "&Aperçu";
 inline constexpr const char* kCancelRunLabel = "Ann&uler";
 inline constexpr const char* kOpenFolderLabel = "Ou&vrir le dossier";
 inline constexpr const char* kOpenPrintFileLabel = "Ouvrir le fic&hier à imprimer";
+inline constexpr const char* kOpenRegisterLabel = "Ouvrir le regis&tre";
+inline constexpr const char* kVerifyLabel = "V&érifier un diplôme…";
 
 // Shown greyed in the empty date field: two of the texts it takes, the one
 // a narrow field shows whole first, and the stamp of the making that the
@@ -77,7 +79,7 @@ inline constexpr const char* kCloseQuestion = "Une génération est en cours. L�
 // The files chosen: a list of names, or the form. A chooser of either has a
 // title, and offers the kind of file by its patterns ("*.csv;*.txt") besides
 // every file.
-enum class FileKind { List, Form, Design, Picture };
+enum class FileKind { List, Form, Design, Picture, Certificate };
 struct FileChoice {
     const char* title;
     const char* kindName;
@@ -89,6 +91,7 @@ inline constexpr FileChoice FileChoiceOf(FileKind kind) {
         case FileKind::Form: return {"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
         case FileKind::Design: return {"Choisir le dessin du diplôme", "Dessins", "*.pdf;*.jpg;*.jpeg;*.png"};
         case FileKind::Picture: return {"Ajouter une image", "Images JPEG ou PNG", "*.png;*.jpg;*.jpeg"};
+        case FileKind::Certificate: return {"Vérifier un diplôme", "Diplômes PDF", "*.pdf"};
     }
     return {"", "", ""};
 }

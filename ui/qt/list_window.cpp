@@ -176,6 +176,8 @@ void ListWindow::BuildControls() {
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_openFolder = Button(this, "openFolder", tamsel::kOpenFolderLabel);
     m_openPrintFile = Button(this, "openPrintFile", tamsel::kOpenPrintFileLabel);
+    m_openRegister = Button(this, "openRegister", tamsel::kOpenRegisterLabel);
+    m_verify = Button(this, "verify", tamsel::kVerifyLabel);
 
     auto* rowButtons = new QHBoxLayout;
     for (QWidget* button : {open, add, remove}) rowButtons->addWidget(button);
@@ -218,6 +220,8 @@ void ListWindow::BuildControls() {
     endButtons->addStretch();
     endButtons->addWidget(m_openFolder);
     endButtons->addWidget(m_openPrintFile);
+    endButtons->addWidget(m_openRegister);
+    endButtons->addWidget(m_verify);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rowButtons);
@@ -252,6 +256,8 @@ void ListWindow::BuildControls() {
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_session.Cancel(); });
     connect(m_openFolder, &QPushButton::clicked, this, [this] { m_session.OpenFolder(); });
     connect(m_openPrintFile, &QPushButton::clicked, this, [this] { m_session.OpenPrintFile(); });
+    connect(m_openRegister, &QPushButton::clicked, this, [this] { m_session.OpenRegister(); });
+    connect(m_verify, &QPushButton::clicked, this, [this] { m_session.VerifyCertificate(); });
 
     BindKeys();
 
@@ -443,6 +449,8 @@ void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     m_cancel->setEnabled(state.cancel);
     m_openFolder->setEnabled(state.openFolder);
     m_openPrintFile->setEnabled(state.openPrintFile);
+    m_openRegister->setEnabled(state.editing);
+    m_verify->setEnabled(state.editing);
 }
 
 void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::string& text) {

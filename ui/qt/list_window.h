@@ -103,6 +103,8 @@ private:
     QLabel* m_summary;
     QPushButton* m_openFolder;
     QPushButton* m_openPrintFile;
+    QPushButton* m_openRegister;
+    QPushButton* m_verify;
     QPointer<QDialog> m_previewDialog;
     bool m_columnsReset = false;  // within a reset of the rows
     QPointer<QWidget> m_designWindow;
