@@ -593,7 +593,7 @@ void ListSession::OpenPrintFile() const {
 void ListSession::OpenRegister() {
     if (running()) return;
     const std::string folder = ResolvedOutputFolder(Choices(), listFile_);
-    const std::string name = InFolder(folder, kRegisterName);
+    const std::string name = JoinPath(folder, kRegisterName);
     if (platform::KindOf(name) != platform::FileKind::Regular) {
         view_.ShowReport("Le dossier des diplômes " + Quoted(folder) +
                          " n’a pas de registre : il en reçoit un quand une liste y est faite avec des numéros ou des "

@@ -38,3 +38,5 @@
 #define IDC_PRINT_NAME_LABEL 1130    // "Fichier à imprimer :"
 #define IDC_PRINT_NAME 1131          // the pattern of the print files' names
 #define IDC_PRINT_NAME_PREVIEW 1132  // the print files it gives
+#define IDC_OPEN_REGISTER 1180       // "Ouvrir le registre"
+#define IDC_VERIFY 1181              // "Vérifier un diplôme…"

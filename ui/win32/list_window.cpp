@@ -25,9 +25,10 @@ constexpr int kFirstColumn = static_cast<int>(RowColumn::FirstName);
 
 // What a run leaves alone and lets the user change again afterwards.
 // The print file's name follows the merged box: see FollowMerged.
-constexpr int kEditingControls[] = {
-    IDC_OPEN_LIST,     IDC_ADD_ROW,   IDC_REMOVE_ROW, IDC_FORM,   IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_FOLDER,
-    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT, IDC_FILE_NAMES, IDC_MERGED, IDC_EDITABLE,    IDC_GENERATE,    IDC_PREVIEW};
+constexpr int kEditingControls[] = {IDC_OPEN_LIST,   IDC_ADD_ROW,     IDC_REMOVE_ROW,    IDC_FORM,
+                                    IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_OUTPUT_FOLDER, IDC_OUTPUT_BROWSE,
+                                    IDC_DATE_TEXT,   IDC_FILE_NAMES,  IDC_MERGED,        IDC_EDITABLE,
+                                    IDC_GENERATE,    IDC_PREVIEW,     IDC_OPEN_REGISTER, IDC_VERIFY};
 
 // The edits whose every change the session hears of, as typed: the file
 // names and their preview follow them, and the form is read again.
@@ -60,6 +61,8 @@ constexpr ControlLabel kLabels[] = {
     {IDC_CANCEL_RUN, tamsel::kCancelRunLabel},
     {IDC_OPEN_FOLDER, tamsel::kOpenFolderLabel},
     {IDC_OPEN_PRINT, tamsel::kOpenPrintFileLabel},
+    {IDC_OPEN_REGISTER, tamsel::kOpenRegisterLabel},
+    {IDC_VERIFY, tamsel::kVerifyLabel},
 };
 
 std::string ControlText(HWND dialog, int id) { return Narrow(WindowText(GetDlgItem(dialog, id))); }
@@ -240,6 +243,8 @@ void CListWindow::OnCommand(int id) {
         case IDC_CANCEL_RUN: m_session.Cancel(); break;
         case IDC_OPEN_FOLDER: m_session.OpenFolder(); break;
         case IDC_OPEN_PRINT: m_session.OpenPrintFile(); break;
+        case IDC_OPEN_REGISTER: m_session.OpenRegister(); break;
+        case IDC_VERIFY: m_session.VerifyCertificate(); break;
         case IDOK:  // Enter on a row edits it, as F2 does
             if (GetFocus() == List()) EditCell(FocusedRow(), kFamilyColumn);
             break;
