@@ -9,6 +9,7 @@
 #include "base/command_line.h"
 #include "base/french_text.h"
 #include "pdf/pdf_writing.h"
+#include "pdf/qr_code.h"
 
 namespace tamsel::design {
 namespace {
@@ -22,6 +23,7 @@ enum Option {
     AlignmentChoice,
     Extra,
     Picture,
+    QrPlace,
     Sample,
     NoBackdrop,
     Shift,
@@ -38,6 +40,7 @@ constexpr OptionName kOptions[] = {
     {0, "alignement", Option::AlignmentChoice, true},
     {0, "champ", Option::Extra, true},
     {0, "image", Option::Picture, true},
+    {0, "qr", Option::QrPlace, true},
     {0, "exemple", Option::Sample, true},
     {0, "sans-fond", Option::NoBackdrop, false},
     {0, "decalage", Option::Shift, true},
@@ -218,6 +221,18 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
                        "page : par exemple signature.png=200,170,60,25).";
             }
             options.pictures.push_back({value.substr(0, equals), {*box, kAutomaticSize, Alignment::Centre}});
+            break;
+        }
+        case Option::QrPlace: {
+            // "X,Y,L": a square, the place of the QR codes a list run draws.
+            std::optional<Box> box = BoxOf(value + ",0");
+            if (box) box->height = box->width;
+            if (!box || box->width <= 0) {
+                return Quoted(value) + " n’est pas une place valable pour le code QR (" + given.spelling +
+                       " attend X,Y,L, le coin en haut à gauche et le côté du carré en millimètres, depuis le coin en "
+                       "haut à gauche de la page : par exemple 20,160,25).";
+            }
+            options.extras.push_back({kQrField, {*box, kAutomaticSize, Alignment::Centre}});
             break;
         }
         case Option::Sample:
@@ -437,6 +452,11 @@ std::string DesignUsage() {
            "                             gardées ; un PNG transparent le reste, un scan sur\n"
            "                             papier blanc laisse voir le diplôme sous lui ;\n"
            "                             autant de fois qu’il y a d’images\n"
+           "      --qr X,Y,L             la place des codes QR de tamsel-liste --qr : un\n"
+           "                             carré de côté L, son coin en haut à gauche en\n"
+           "                             X,Y (un champ « QR » vide, jamais rempli) ;\n"
+           "                             20 mm de côté suffisent à une adresse de 50\n"
+           "                             caractères\n"
            "      --exemple FICHIER      fait aussi un diplôme d’essai, rempli d’un long\n"
            "                             nom, pour voir les cases\n"
            "      --sans-fond            pour un papier déjà imprimé (diplômes vierges) :\n"

@@ -179,7 +179,12 @@ private:
         const std::string form = InFolder(folder.name(), "lot.pdf");
         const std::string formData = InFolder(folder.name(), "lot.fdf");
         const std::string filled = InFolder(folder.name(), "rempli.pdf");
-        const Result<std::string> batchForm = MakeBatchForm(source_.formBytes, batch.size);
+        std::vector<std::string> drawings;
+        if (batchJob_.pageDrawings) {
+            const auto first = batchJob_.pageDrawings->begin() + static_cast<std::ptrdiff_t>(batch.first);
+            drawings.assign(first, first + static_cast<std::ptrdiff_t>(batch.size));
+        }
+        const Result<std::string> batchForm = MakeBatchForm(source_.formBytes, batch.size, drawings);
         if (!batchForm.ok()) return;
         WriteNewFile(form, batchForm.value());
         const std::string stamp = DateFieldText(job_.dateText, batchJob_.now());

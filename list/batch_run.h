@@ -55,6 +55,8 @@ struct BatchJob {
     RowMaker& maker;
     // The form as the form filler already rewrote it in this run, if it did.
     const std::string* rewrittenForm = nullptr;
+    // Each row's drawing over its page (its QR code), when the run draws one.
+    const std::vector<std::string>* pageDrawings = nullptr;
 };
 
 // What the batches leave for the merged file.

@@ -7,6 +7,7 @@
 #include "list/certificate_number.h"
 #include "list/date_text.h"
 #include "list/list_header.h"
+#include "pdf/qr_code.h"
 #include "list/verification_code.h"
 #include "platform/platform.h"
 
@@ -22,9 +23,9 @@ std::string QuotedList(const std::vector<std::string>& names) {
     return text;
 }
 
-// The number's and the code's fields, empty but for a run that gives them:
-// not worth a word otherwise.
-bool IsMarkField(const std::string& field) { return field == kNumberField || field == kCodeField; }
+// The number's and the code's fields, empty but for a run that gives them,
+// and the QR code's place, never filled: not worth a word.
+bool IsMarkField(const std::string& field) { return field == kNumberField || field == kCodeField || field == kQrField; }
 
 }  // namespace
 

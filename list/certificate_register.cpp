@@ -22,9 +22,20 @@ std::array<std::string*, kCells> CellsOf(RegisterLine& line) {
             &line.dateText, &line.file, &line.sha256,     &line.madeAt,    &line.state};
 }
 
-// A cell as a spreadsheet reads it back: quoted when it holds a separator,
-// a quote or a line end.
-std::string Cell(const std::string& text) {
+// True when a spreadsheet would run `text` as a formula ("=HYPERLINK(…)",
+// "+1", "-2", "@SUM(…)", or one of those after a tab or a carriage return),
+// or when it is such a text behind apostrophes, so that the apostrophe
+// Cell adds is told from one the text began with.
+bool LooksLikeFormula(std::string_view text) {
+    const std::size_t start = text.find_first_not_of('\'');
+    return start < text.size() && std::string_view("=+-@\t\r").find(text[start]) != std::string_view::npos;
+}
+
+// A cell as a spreadsheet reads it back: behind an apostrophe when it looks
+// like a formula, which the spreadsheet then shows as text; quoted when it
+// holds a separator, a quote or a line end.
+std::string Cell(const std::string& value) {
+    const std::string text = LooksLikeFormula(value) ? "'" + value : value;
     if (text.find_first_of(";\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -63,6 +74,30 @@ std::vector<std::vector<std::string>> Records(std::string_view text) {
     return records;
 }
 
+// What Cell wrote `cell` for.
+std::string ValueOf(const std::string& cell) {
+    const bool escaped = cell.starts_with('\'') && LooksLikeFormula(std::string_view(cell).substr(1));
+    return escaped ? cell.substr(1) : cell;
+}
+
+// The lines of the register `name`, `notRegisterEnd` ending the problem
+// when it is some other file.
+Result<std::vector<RegisterLine>> ReadRegisterSaying(const std::string& name, std::string_view notRegisterEnd) {
+    platform::FileStart start;
+    try {
+        start = platform::ReadRegularFileStart(name, kLargestRegister);
+    } catch (const platform::FileError& error) {
+        return Problem{"le registre " + Quoted(name) + " ne peut pas être lu : " + error.reason() + "."};
+    }
+    Result<std::vector<RegisterLine>> lines =
+        start.whole ? ReadRegisterText(start.bytes) : Result<std::vector<RegisterLine>>(Problem{"il est trop long"});
+    if (!lines.ok()) {
+        return Problem{"le fichier " + Quoted(name) + " n’est pas un registre de Tamsel (" + lines.reason() + ")" +
+                       std::string(notRegisterEnd)};
+    }
+    return lines;
+}
+
 std::string TwoDigits(int value) {
     std::string digits = value >= 0 && value < 10 ? "0" : "";
     return digits.append(std::to_string(value));
@@ -93,28 +128,22 @@ Result<std::vector<RegisterLine>> ReadRegisterText(std::string_view text) {
         if (record.size() == 1 && record.front().empty()) continue;
         RegisterLine line;
         const std::array<std::string*, kCells> cells = CellsOf(line);
-        for (std::size_t i = 0; i < kCells && i < record.size(); ++i) *cells[i] = record[i];
+        for (std::size_t i = 0; i < kCells && i < record.size(); ++i) *cells[i] = ValueOf(record[i]);
         lines.push_back(std::move(line));
     }
     return lines;
 }
 
+Result<std::vector<RegisterLine>> ReadRegisterFile(const std::string& name) { return ReadRegisterSaying(name, "."); }
+
 Result<std::vector<RegisterLine>> ReadRegister(const std::string& folder) {
     const std::string name = InFolder(folder, kRegisterName);
-    if (platform::FileIsMissing(name)) return std::vector<RegisterLine>{};
-    platform::FileStart start;
-    try {
-        start = platform::ReadRegularFileStart(name, kLargestRegister);
-    } catch (const platform::FileError& error) {
-        return Problem{"le registre " + Quoted(name) + " ne peut pas être lu : " + error.reason() + "."};
+    // A folder not made yet has none (Windows tells a missing folder apart).
+    if (platform::FileIsMissing(name) || platform::KindOf(folder) == platform::FileKind::Missing) {
+        return std::vector<RegisterLine>{};
     }
-    Result<std::vector<RegisterLine>> lines =
-        start.whole ? ReadRegisterText(start.bytes) : Result<std::vector<RegisterLine>>(Problem{"il est trop long"});
-    if (!lines.ok()) {
-        return Problem{"le fichier " + Quoted(name) + " n’est pas un registre de Tamsel (" + lines.reason() +
-                       ") ; il est gardé tel quel : renommez-le ou choisissez un autre dossier des diplômes."};
-    }
-    return lines;
+    return ReadRegisterSaying(name,
+                              " ; il est gardé tel quel : renommez-le ou choisissez un autre dossier des diplômes.");
 }
 
 Status WriteRegister(const std::string& folder, const std::vector<RegisterLine>& lines, const std::string& temporary) {

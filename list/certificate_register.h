@@ -46,6 +46,10 @@ std::string RegisterText(const std::vector<RegisterLine>& lines);
 // (another file of that name: the problem then says so).
 Result<std::vector<RegisterLine>> ReadRegisterText(std::string_view text);
 
+// The lines of the register `name`; the problem, a French phrase naming it,
+// when it cannot be read (a link is not) or is some other file.
+Result<std::vector<RegisterLine>> ReadRegisterFile(const std::string& name);
+
 // The register of `folder`: no line when there is none; the problem, a
 // French phrase naming it, when it cannot be read or is some other file,
 // which is the user's and is never written over.

@@ -1,6 +1,7 @@
 #include "list/list_job.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -28,6 +29,8 @@
 #include "list/list_header.h"
 #include "list/progress_report.h"
 #include "list/sha256.h"
+#include "pdf/pdf_file.h"
+#include "pdf/qr_code.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
@@ -125,6 +128,7 @@ private:
         fields_ = std::move(fields.table);
         notices_ = std::move(fields.notices);
         if (Status printable = CheckPrintable(); !printable.ok() || cancel_.load()) return printable;
+        if (Status placed = FindQrPlace(); !placed.ok()) return placed;
         // Named once before anything is made, so that a refusal leaves
         // nothing behind, then again while the record is held.
         if (Status named = Name(); !named.ok() || cancel_.load()) return named;
@@ -156,7 +160,48 @@ private:
             if (prepared.ok()) prepared = RecordPlanned();
             if (prepared.ok() && Marked()) prepared = RegisterPlanned();
         });
+        if (recordable.ok() && prepared.ok()) prepared = DrawQrCodes();
         return recordable.ok() ? prepared : recordable;
+    }
+
+    // The form's place of the QR codes, for a run that draws them.
+    Status FindQrPlace() {
+        if (!qr_) return {};
+        if (const std::optional<std::string> form = pdf::ReadWholePdf(job_.formName)) qrPlace_ = ReadQrPlace(*form);
+        if (!qrPlace_ && rewrittenForm_) qrPlace_ = ReadQrPlace(*rewrittenForm_);
+        if (qrPlace_) return {};
+        return Problem{"le modèle " + Quoted(job_.formName) + " n’a pas de place « " + kQrField +
+                       " » pour le code QR (un champ de ce nom, vide, dont le cadre est la place) : tamsel-modele "
+                       "--qr X,Y,L en donne une à un dessin."};
+    }
+
+    // Each row's QR code, of its own address: a row whose code cannot be
+    // drawn is not made, and the run is refused when the first cannot.
+    Status DrawQrCodes() {
+        if (!qr_) return {};
+        const std::vector<ListRow>& rows = Rows();
+        qrDrawings_.assign(rows.size(), {});
+        std::vector<std::pair<std::size_t, std::string>> refused;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string address = qr_->Address(rows[i].Cell(kNumberField), rows[i].Cell(kCodeField));
+            Result<std::string> drawing = QrDrawing(address, *qrPlace_);
+            if (drawing.ok()) {
+                qrDrawings_[i] = std::move(drawing.value());
+            } else if (i == 0) {
+                return Problem{drawing.reason() + "."};
+            } else {
+                refused.emplace_back(i, drawing.reason());
+            }
+        }
+        std::vector<std::pair<std::size_t, std::string>> merged;
+        std::merge(refused_.begin(), refused_.end(), refused.begin(), refused.end(), std::back_inserter(merged),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+        // A row refused for its letters is refused once.
+        merged.erase(
+            std::unique(merged.begin(), merged.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+            merged.end());
+        refused_ = std::move(merged);
+        return {};
     }
 
     // Every value against the fonts of its field: a date text the form
@@ -211,10 +256,15 @@ private:
             making_ = &kept;
             outcomes_ = &keptOutcomes;
             keptIndex_ = &keptIndex;
+            if (qr_) {
+                std::vector<std::string> keptDrawings;
+                for (const std::size_t i : keptIndex) keptDrawings.push_back(std::move(qrDrawings_[i]));
+                qrDrawings_ = std::move(keptDrawings);
+            }
         }
         if (WantsBatches(job_, making_->size())) {
             batched = MakeByBatches({job_, *making_, fields_, *outcomes_, run_, cancel_, now_, *this,
-                                     rewrittenForm_ ? &*rewrittenForm_ : nullptr});
+                                     rewrittenForm_ ? &*rewrittenForm_ : nullptr, qr_ ? &qrDrawings_ : nullptr});
         }
         if (!batched) MakeRowByRow();
         if (refused_.empty()) return;
@@ -274,6 +324,11 @@ private:
 
     // The number pattern, and a list column that the number or the code would hide.
     Status ReadMarks() {
+        if (job_.qrPattern) {
+            Result<QrPattern> pattern = QrPattern::Read(*job_.qrPattern, job_.numberPattern.has_value(), job_.codes);
+            if (!pattern.ok()) return Problem{pattern.reason() + "."};
+            qr_.emplace(std::move(pattern.value()));
+        }
         if (job_.numberPattern) {
             Result<NumberPattern> pattern = NumberPattern::Read(*job_.numberPattern);
             if (!pattern.ok()) return Problem{pattern.reason() + "."};
@@ -653,7 +708,7 @@ private:
     void MakeAlone(std::size_t i) override {
         RowOutcome& outcome = (*outcomes_)[i];
         try {
-            MakeOne((*making_)[i], outcome);
+            MakeOne((*making_)[i], outcome, qr_ ? &qrDrawings_[i] : nullptr);
         } catch (const std::bad_alloc&) {
             outcome.state = RowOutcome::State::Failed;
             outcome.problem = "la mémoire est insuffisante";
@@ -663,7 +718,8 @@ private:
         }
     }
 
-    void MakeOne(const ListRow& row, RowOutcome& outcome) {
+    // `drawing`, when given, is drawn over the filled page: the row's QR code.
+    void MakeOne(const ListRow& row, RowOutcome& outcome, const std::string* drawing) {
         outcome.state = RowOutcome::State::Failed;
         Temporary formData(temporaries_.Next(job_.outputFolder, ".fdf"));
         const std::string stamp = DateFieldText(job_.dateText, now_());
@@ -688,12 +744,38 @@ private:
             outcome.problem = NamedAs(made.reason(), {formData.name(), certificate.name()}, target);
             return;
         }
-        made = certificate.MoveTo(target);
+        if (drawing) {
+            Temporary drawn(temporaries_.Next(job_.outputFolder, ".pdf"));
+            made = DrawOver(certificate.name(), *drawing, drawn.name());
+            if (!made.ok()) {
+                outcome.problem = "le code QR ne peut pas être ajouté au diplôme : " + made.reason();
+                return;
+            }
+            made = drawn.MoveTo(target);
+        } else {
+            made = certificate.MoveTo(target);
+        }
         if (!made.ok()) {
             outcome.problem = made.reason();
             return;
         }
         outcome.state = RowOutcome::State::Made;
+    }
+
+    // The one-page PDF `filled` with `drawing` over its page, written as the new file `drawn`.
+    static Status DrawOver(const std::string& filled, const std::string& drawing, const std::string& drawn) {
+        const std::optional<std::string> bytes = pdf::ReadWholePdf(filled);
+        if (!bytes) return Problem{"le diplôme rempli ne peut pas être relu"};
+        const Result<std::string> withDrawing = WithPageDrawing(*bytes, drawing);
+        if (!withDrawing.ok()) return withDrawing.problem();
+        try {
+            platform::NewFile file(drawn);
+            file.Write(withDrawing.value());
+            file.Close();
+        } catch (const platform::FileError& error) {
+            return Problem{error.reason()};
+        }
+        return {};
     }
 
     // The merged file, from `files` in this order: merged in groups whose
@@ -837,9 +919,12 @@ private:
     const RandomSource& random_;
     std::int64_t runTime_ = 0;  // when the run began: its numbers' and register's date
     std::optional<NumberPattern> numbers_;
-    std::vector<ListRow> marked_;         // the rows with their number and code, of a run that gives them
-    std::vector<RegisterLine> register_;  // the output folder's register, as last read
-    std::vector<RegisterLine> planned_;   // the lines reserved for the rows
+    std::optional<QrPattern> qr_;
+    std::optional<QrPlace> qrPlace_;
+    std::vector<std::string> qrDrawings_;  // each row's QR code, of the rows being made, of a run that draws them
+    std::vector<ListRow> marked_;          // the rows with their number and code, of a run that gives them
+    std::vector<RegisterLine> register_;   // the output folder's register, as last read
+    std::vector<RegisterLine> planned_;    // the lines reserved for the rows
     FieldTable fields_ = CertificateFieldTable();
     std::optional<NamePattern> fileNames_;
     std::optional<NamePattern> printName_;  // of print files by column

@@ -45,6 +45,9 @@ struct JobChoices {
     // and the output folder's register lists what was made.
     std::optional<std::string> numberPattern;
     bool codes = false;
+    // A QR code on each certificate, of this address (a QrPattern), in the
+    // form's « QR » place.
+    std::optional<std::string> qrPattern;
 };
 
 // A run ready to start: the choices, with the form filler found for them.

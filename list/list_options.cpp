@@ -27,6 +27,9 @@ enum Option {
     Code,
     Print,
     Guide,
+    Qr,
+    Verify,
+    Register,
     Help,
     Version
 };
@@ -46,6 +49,10 @@ constexpr OptionName kOptions[] = {
     {0, "code", Option::Code, false},
     {0, "imprimer", Option::Print, false},
     {0, "guide", Option::Guide, false},
+    {0, "qr", Option::Qr, true},
+    {0, "verifier", Option::Verify, true},
+    {0, "vérifier", Option::Verify, true},
+    {0, "registre", Option::Register, true},
     {'h', "help", Option::Help, false},
     {0, "version", Option::Version, false},
 };
@@ -102,6 +109,16 @@ Status Apply(JobChoices& options, Option option, const std::string& spelling, co
             options.numberPattern = value;
             break;
         case Option::Code: options.codes = true; break;
+        case Option::Qr:
+            if (value.empty()) return Problem{"l’adresse du code QR (" + spelling + ") ne peut pas être vide."};
+            options.qrPattern = value;
+            break;
+        case Option::Verify:
+            if (value.empty()) return Problem{"le diplôme à vérifier (" + spelling + ") ne peut pas être vide."};
+            break;
+        case Option::Register:
+            if (value.empty()) return Problem{"le registre (" + spelling + ") ne peut pas être vide."};
+            break;
         case Option::Print:
         case Option::Guide:
         case Option::Help:
@@ -129,6 +146,8 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
         version = version || option == Option::Version;
         guide = guide || option == Option::Guide;
         parsed.print = parsed.print || option == Option::Print;
+        if (option == Option::Verify) parsed.certificate = given.value;
+        if (option == Option::Register) parsed.registerName = given.value;
         if (Status applied = Apply(parsed.options, option, given.spelling, given.value); !applied.ok()) {
             return applied.problem();
         }
@@ -139,6 +158,12 @@ Result<ParsedCommandLine> ParseListCommandLine(const std::vector<std::string>& a
         parsed.action = ParsedCommandLine::Action::ShowVersion;
     else if (guide)
         parsed.action = ParsedCommandLine::Action::OpenGuide;
+    else if (!parsed.certificate.empty() && !lists.empty())
+        return Problem{"--verifier vérifie un diplôme et ne fait pas de liste : " + Quoted(lists[0]) + " est de trop."};
+    else if (!parsed.certificate.empty())
+        parsed.action = ParsedCommandLine::Action::Verify;
+    else if (!parsed.registerName.empty())
+        return Problem{"--registre ne sert qu’avec --verifier FICHIER.pdf."};
     else if (lists.empty())
         return Problem{"il manque la liste (un fichier, ou « - » pour l’entrée standard)."};
     else if (lists.size() > 1)
@@ -211,6 +236,19 @@ std::string ListUsage() {
            "                             l’imprimante par défaut (sans -m : « Diplômes à\n"
            "                             imprimer.pdf », dans le dossier de travail)\n"
            "      --guide                ouvre le guide de Tamsel\n"
+           "      --qr ADRESSE           un code QR par diplôme, dans la place « QR » du\n"
+           "                             modèle, de l’adresse où {code} et {numéro} sont\n"
+           "                             ceux du diplôme :\n"
+           "                             --qr \"https://ecole.fr/verif?c={code}\"\n"
+           "      --verifier FICHIER     vérifie un diplôme au registre, sans rien faire :\n"
+           "                             « authentique » (code de sortie 0) s’il est le\n"
+           "                             fichier même qui a été fait, « modifié » (1) s’il\n"
+           "                             porte un numéro et un code du registre mais a été\n"
+           "                             changé, « inconnu » (2) sinon ; 3 si le fichier\n"
+           "                             ou le registre ne peuvent pas être lus\n"
+           "      --registre CHEMIN      le registre de --verifier (par défaut :\n"
+           "                             « registre.csv » à côté du fichier ou dans le\n"
+           "                             plus proche des dossiers au-dessus)\n"
            "  -h, --help                 affiche cette aide\n"
            "      --version              affiche la version\n"
            "\n"

@@ -18,10 +18,14 @@ inline constexpr unsigned kMostJobs = 64;
 unsigned DefaultJobs(unsigned processors);
 
 struct ParsedCommandLine {
-    enum class Action { Run, ShowHelp, ShowVersion, OpenGuide };
+    enum class Action { Run, ShowHelp, ShowVersion, OpenGuide, Verify };
     Action action = Action::Run;
     JobChoices options;
     bool print = false;  // the print files, once made, sent to the default printer
+    // Verify: the certificate to check, and the register named (empty: the
+    // one beside it).
+    std::string certificate;
+    std::string registerName;
 };
 
 // `arguments` without the program's name, in UTF-8. `processors` sets the

@@ -1,6 +1,7 @@
 #include "list/list_program.h"
 
 #include "generation/form_filler.h"
+#include "list/certificate_check.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
 #include "list/list_reader.h"
@@ -54,6 +55,16 @@ int RunListProgram(const std::vector<std::string>& arguments, const ListServices
                 return kAllMade;
             }
             return refuse(GuideMissingMessage());
+        case ParsedCommandLine::Action::Verify: {
+            const CheckReport report =
+                CheckCertificate(command->certificate, command->registerName, command->options.outputFolder);
+            if (report.status == kUncheckedStatus) {
+                services.errors("tamsel-liste : " + report.text + "\n");
+            } else {
+                services.output(report.text + "\n");
+            }
+            return report.status;
+        }
         case ParsedCommandLine::Action::Run: break;
     }
     const JobChoices& options = command->options;

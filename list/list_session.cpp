@@ -8,6 +8,7 @@
 #include "filler/form_filler_runner.h"
 #include "filler/print_check.h"
 #include "generation/form_filler.h"
+#include "list/certificate_check.h"
 #include "list/certificate_fields.h"
 #include "list/list_checks.h"
 #include "list/list_options.h"
@@ -797,6 +798,29 @@ void ListSession::OpenGuide() const {
 
 void ListSession::OpenExample() {
     if (services_.exampleList) OpenList(*services_.exampleList);
+}
+
+void ListSession::OpenRegister() {
+    if (running()) return;
+    const std::string folder = ResolvedOutputFolder(Choices(), listFile_);
+    const std::string name = JoinPath(folder, kRegisterName);
+    if (platform::KindOf(name) != platform::FileKind::Regular) {
+        view_.ShowReport("Le dossier des diplômes " + Quoted(folder) +
+                         " n’a pas de registre : il en reçoit un quand une liste y est faite avec des numéros ou des "
+                         "codes (tamsel-liste --numero, --code).");
+        return;
+    }
+    services_.openDocument(name);
+}
+
+void ListSession::VerifyCertificate() {
+    if (running()) return;
+    const std::string folder = ResolvedOutputFolder(Choices(), listFile_);
+    const std::optional<std::string> file = view_.ChooseFile(FileKind::Certificate, folder);
+    if (!file) return;
+    const CheckReport report = CheckCertificate(*file, "", folder);
+    view_.ShowReport(report.status == kUncheckedStatus ? "Le diplôme ne peut pas être vérifié : " + report.text
+                                                       : report.text);
 }
 
 // --- The end ---

@@ -227,6 +227,12 @@ public:
     void OpenGuide() const;
     // Opens the example list shipped with the programs.
     void OpenExample();
+    // « Ouvrir le registre »: the output folder's register, with the
+    // desktop's program for it (a spreadsheet); said when there is none.
+    void OpenRegister();
+    // « Vérifier un diplôme… »: the file chosen checked against the register
+    // beside it, as tamsel-liste --verifier does; the verdict in a report.
+    void VerifyCertificate();
     // Takes the news of the run and of the form's check.
     void TakeNews();
 

@@ -64,6 +64,10 @@ inline constexpr const char* kGuideTip = "F1 : le guide de Tamsel";
 // Offered while the window has no rows.
 inline constexpr const char* kExampleLabel = "Essayer l’e&xemple";
 inline constexpr const char* kExampleTip = "Une petite liste de deux classes, pour voir Tamsel à l’œuvre";
+// Every letter of it leads elsewhere already: reached by Ctrl+R.
+inline constexpr const char* kOpenRegisterLabel = "Ouvrir le registre";
+inline constexpr const char* kOpenRegisterTip = "Ctrl+R : le registre des diplômes numérotés ou codés, dans le tableur";
+inline constexpr const char* kVerifyLabel = "V&érifier un diplôme…";
 
 // Shown greyed in the empty date field: two of the texts it takes, the one
 // a narrow field shows whole first, and the stamp of the making that the
@@ -108,7 +112,7 @@ inline constexpr const char* kCloseQuestion = "Une génération est en cours. L�
 // The files chosen: a list of names, or the form. A chooser of either has a
 // title, and offers the kind of file by its patterns ("*.csv;*.txt") besides
 // every file.
-enum class FileKind { List, Form, Design, Picture };
+enum class FileKind { List, Form, Design, Picture, Certificate };
 struct FileChoice {
     const char* title;
     const char* kindName;
@@ -120,6 +124,7 @@ inline constexpr FileChoice FileChoiceOf(FileKind kind) {
         case FileKind::Form: return {"Choisir le formulaire", "Formulaires PDF", "*.pdf"};
         case FileKind::Design: return {"Choisir le dessin du diplôme", "Dessins", "*.pdf;*.jpg;*.jpeg;*.png"};
         case FileKind::Picture: return {"Ajouter une image", "Images JPEG ou PNG", "*.png;*.jpg;*.jpeg"};
+        case FileKind::Certificate: return {"Vérifier un diplôme", "Diplômes PDF", "*.pdf"};
     }
     return {"", "", ""};
 }

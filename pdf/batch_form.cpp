@@ -53,14 +53,21 @@ Object Remapped(const Object& object, const std::map<unsigned, unsigned>& renumb
 
 class BatchFormMaker {
 public:
-    explicit BatchFormMaker(std::string_view formBytes) : file_(formBytes), update_(file_) {}
+    explicit BatchFormMaker(std::string_view formBytes, const std::vector<std::string>& drawings = {})
+        : file_(formBytes), update_(file_), drawings_(drawings) {}
 
     std::string Appendix(std::size_t copies) {
         ReadRoot();
         const unsigned page = ThePage();
+        page_ = page;
         CollectPage(page);
         const std::vector<Object> fields = TheFields();
         CheckNamesAreFree(copies);
+        if (!drawings_.empty()) {
+            Object first = originals_.at(page);
+            Draw(first, 1);
+            update_.Put(page, std::move(first));
+        }
         std::vector<Object> pageList = {pdf::Reference(page)};
         std::vector<Object> fieldList = fields;
         for (std::size_t copy = 2; copy <= copies; ++copy) {
@@ -126,9 +133,16 @@ private:
         for (const unsigned number : copied_) {
             Object object = Remapped(originals_.at(number), renumbered);
             if (topFields_.count(number)) object.Set("/T", RenamedField(*object.Find("/T"), copy));
+            if (number == page_) Draw(object, copy);
             update_.Put(renumbered.at(number), std::move(object));
         }
         return renumbered;
+    }
+
+    // The drawing of page `copy` (from 1) over the page's own, when there are drawings.
+    void Draw(Object& page, std::size_t copy) {
+        if (drawings_.empty()) return;
+        pdf::WrapContents(file_, update_, page, "q", "Q\n" + drawings_.at(copy - 1));
     }
 
     void PutPages(std::vector<Object> pageList) {
@@ -224,6 +238,8 @@ private:
 
     pdf::ClassicFile file_;
     pdf::Update update_;
+    const std::vector<std::string> drawings_;
+    unsigned page_ = 0;
     unsigned rootNumber_ = 0;
     Object root_;
     unsigned pagesNumber_ = 0;
@@ -257,9 +273,11 @@ std::string CopyFieldName(std::string_view name, std::size_t copy, const std::ve
     return std::string(name.substr(0, end)) + Suffix(copy) + std::string(name.substr(end));
 }
 
-Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies) {
+Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies,
+                                  const std::vector<std::string>& drawings) {
+    if (!drawings.empty() && drawings.size() != copies) return Problem{"un dessin par page est attendu"};
     try {
-        BatchFormMaker maker(formBytes);
+        BatchFormMaker maker(formBytes, drawings);
         const std::string appendix = maker.Appendix(copies < 1 ? 1 : copies);
         return std::string(formBytes) + appendix;
     } catch (const ShapeError& error) {

@@ -35,6 +35,10 @@ std::string CopyFieldName(std::string_view name, std::size_t copy, const std::ve
 // must have one page, plain objects and a classic cross-reference table, no
 // encryption, and no field named as a copy would be; any other form is
 // refused with the reason, and may be normalised first (NormalisedFormWords).
-Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies);
+// `drawings`, when given, has one element per copy: operators drawn over that
+// page after its own (its row's QR code), so that the fill and its split
+// carry them with no further run of the form filler.
+Result<std::string> MakeBatchForm(std::string_view formBytes, std::size_t copies,
+                                  const std::vector<std::string>& drawings = {});
 
 }  // namespace tamsel

@@ -1,7 +1,5 @@
 #include "pdf/form_fonts.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <charconv>
 #include <set>
@@ -78,24 +76,8 @@ std::optional<char32_t> ViewerCharacter(std::string_view name) {
 }
 
 std::string Inflated(std::string_view data) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) throw ShapeError("la mémoire manque pour lire une police");
-    std::string out;
-    char buffer[16384];
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream.avail_in = static_cast<uInt>(data.size());
-    int status = Z_OK;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef*>(buffer);
-        stream.avail_out = sizeof buffer;
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.append(buffer, sizeof buffer - stream.avail_out);
-        if (out.size() > kLargestStream) status = Z_MEM_ERROR;
-        if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the data ends without its end mark
-    }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END && status != Z_BUF_ERROR) throw ShapeError("une police du formulaire est illisible");
-    return out;
+    if (std::optional<std::string> inflated = pdf::Inflated(data, kLargestStream)) return std::move(*inflated);
+    throw ShapeError("une police du formulaire est illisible");
 }
 
 class FormReader {

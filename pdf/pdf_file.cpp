@@ -1,5 +1,7 @@
 #include "pdf/pdf_file.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -180,6 +182,56 @@ std::string Update::Appendix() const {
         trailer.Set(trailerChanges_.items[i].token, trailerChanges_.items[i + 1]);
     }
     out += "trailer\n" + Write(trailer) + "\nstartxref\n" + std::to_string(crossReference) + "\n%%EOF\n";
+    return out;
+}
+
+Object ContentStream(const std::string& operators) {
+    return Token("<< /Length " + std::to_string(operators.size()) + " >>\nstream\n" + operators + "\nendstream");
+}
+
+std::vector<Object> ContentsOf(const ClassicFile& file, const Object& page) {
+    const Object* contents = page.Find("/Contents");
+    if (contents == nullptr) return {};
+    if (contents->kind == Object::Kind::Array) return contents->items;
+    if (contents->kind != Object::Kind::Reference) throw ShapeError("le contenu de la page est mal formé");
+    try {
+        const Object array = file.Read(contents->number);
+        if (array.kind == Object::Kind::Array) return array.items;
+    } catch (const ShapeError&) {
+        // A stream, which the reader does not read: the page's one content stream.
+    }
+    return {*contents};
+}
+
+void WrapContents(const ClassicFile& file, Update& update, Object& page, const std::string& before,
+                  const std::string& after) {
+    const unsigned first = update.NewNumber(), last = update.NewNumber();
+    update.Put(first, ContentStream(before));
+    update.Put(last, ContentStream(after));
+    std::vector<Object> contents = {Reference(first)};
+    for (Object& part : ContentsOf(file, page)) contents.push_back(std::move(part));
+    contents.push_back(Reference(last));
+    page.Set("/Contents", Array(std::move(contents)));
+}
+
+std::optional<std::string> Inflated(std::string_view data, std::size_t limit) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return std::nullopt;
+    std::string out;
+    char buffer[16384];
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        stream.next_out = reinterpret_cast<Bytef*>(buffer);
+        stream.avail_out = sizeof buffer;
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.append(buffer, sizeof buffer - stream.avail_out);
+        if (out.size() > limit) status = Z_MEM_ERROR;
+        if (status == Z_BUF_ERROR && stream.avail_in == 0) break;  // the data ends without its end mark
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END && status != Z_BUF_ERROR) return std::nullopt;
     return out;
 }
 

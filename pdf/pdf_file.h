@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pdf/pdf_objects.h"
 
@@ -86,6 +87,22 @@ private:
     std::map<unsigned, Object> objects_;
     Object trailerChanges_{Object::Kind::Dictionary, {}, 0, 0, {}};
 };
+
+// A content stream holding `operators`.
+Object ContentStream(const std::string& operators);
+
+// The page's content streams, in order.
+std::vector<Object> ContentsOf(const ClassicFile& file, const Object& page);
+
+// Sets the page's contents to its own between two new streams of `update`,
+// holding the operators `before` and `after`.
+void WrapContents(const ClassicFile& file, Update& update, Object& page, const std::string& before,
+                  const std::string& after);
+
+// The bytes FlateDecode `data` holds, at most `limit` of them; none when it
+// is not deflated data, or holds more. Data that stops before its end mark
+// gives what it holds.
+std::optional<std::string> Inflated(std::string_view data, std::size_t limit);
 
 // The bytes of the PDF file `name`, read whole; none when it cannot be read
 // or is larger than any certificate form or page (kLargestPdf).

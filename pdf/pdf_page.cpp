@@ -61,33 +61,4 @@ std::optional<Object> Inherited(const pdf::ClassicFile& file, Object node, std::
     return std::nullopt;
 }
 
-Object ContentStream(const std::string& operators) {
-    return pdf::Token("<< /Length " + std::to_string(operators.size()) + " >>\nstream\n" + operators + "\nendstream");
-}
-
-std::vector<Object> ContentsOf(const pdf::ClassicFile& file, const Object& page) {
-    const Object* contents = page.Find("/Contents");
-    if (contents == nullptr) return {};
-    if (contents->kind == Object::Kind::Array) return contents->items;
-    if (contents->kind != Object::Kind::Reference) throw ShapeError("le contenu de la page est mal formé");
-    try {
-        const Object array = file.Read(contents->number);
-        if (array.kind == Object::Kind::Array) return array.items;
-    } catch (const ShapeError&) {
-        // A stream, which the reader does not read: the page's one content stream.
-    }
-    return {*contents};
-}
-
-void WrapContents(const pdf::ClassicFile& file, pdf::Update& update, pdf::Object& page, const std::string& before,
-                  const std::string& after) {
-    const unsigned first = update.NewNumber(), last = update.NewNumber();
-    update.Put(first, ContentStream(before));
-    update.Put(last, ContentStream(after));
-    std::vector<pdf::Object> contents = {pdf::Reference(first)};
-    for (pdf::Object& part : ContentsOf(file, page)) contents.push_back(std::move(part));
-    contents.push_back(pdf::Reference(last));
-    page.Set("/Contents", pdf::Array(std::move(contents)));
-}
-
 }  // namespace tamsel::design

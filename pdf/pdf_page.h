@@ -28,15 +28,8 @@ std::vector<double> BoxOf(const pdf::ClassicFile& file, const pdf::Object& box);
 // `key` of the page, or of the nearest of the page's parents that has it.
 std::optional<pdf::Object> Inherited(const pdf::ClassicFile& file, pdf::Object node, std::string_view key);
 
-// A content stream holding `operators`.
-pdf::Object ContentStream(const std::string& operators);
-
-// The page's content streams, in order.
-std::vector<pdf::Object> ContentsOf(const pdf::ClassicFile& file, const pdf::Object& page);
-
-// Sets the page's contents to its own between two new streams of `update`,
-// holding the operators `before` and `after`.
-void WrapContents(const pdf::ClassicFile& file, pdf::Update& update, pdf::Object& page, const std::string& before,
-                  const std::string& after);
+using pdf::ContentsOf;
+using pdf::ContentStream;
+using pdf::WrapContents;
 
 }  // namespace tamsel::design

@@ -5,7 +5,7 @@ One A4 landscape page: a double border, the title, the wording, a seal with
 a ribbon, a signature line and the text fields that the form-data file
 names, "TextBox" (the full name) and "TextBox1" (the date stamp), then
 "Numéro" and "Code", empty unless a list run numbers or codes the
-certificates.
+certificates, and "QR", never filled, the place of a run's QR code.
 
 The output is reproducible byte for byte: no dates, no random identifiers,
 compressed with fixed settings, fonts subset with fixed options. The fonts are
@@ -453,6 +453,11 @@ NUMBER_BOX = (560, 534, 800, 552)
 CODE_BOX = (560, 38, 800, 52)
 NUMBER_FIELD_NAME = b"Num\351ro"
 CODE_FIELD_NAME = b"Code"
+# The place of the QR code a list run may draw, bottom left under the date,
+# inside the inner border: the square of the empty field "QR", which is
+# never filled; a run draws the code's squares on the page there.
+QR_BOX = (44, 40, 112, 108)
+QR_FIELD_NAME = b"QR"
 WINDOWS_1252 = [ch for code in range(0x21, 0x100) if code not in (0x7F, 0xAD)
                 for ch in [bytes([code]).decode("cp1252", errors="ignore")] if ch]
 
@@ -605,7 +610,8 @@ def build(font_dir):
         doc, page, name_font_set, date_font_set, NAME_FIELD, DATE_BOX, lambda key: f"/{key} 0 Tf 0.11 0.2 0.42 rg",
         lambda key: f"/{key} 0 Tf 0.15 0.15 0.18 rg")
     mark_fields = []
-    for name, rect, size in ((NUMBER_FIELD_NAME, NUMBER_BOX, 11), (CODE_FIELD_NAME, CODE_BOX, 9)):
+    for name, rect, size in ((NUMBER_FIELD_NAME, NUMBER_BOX, 11), (CODE_FIELD_NAME, CODE_BOX, 9),
+                             (QR_FIELD_NAME, QR_BOX, 9)):
         field, widgets = text_field(doc, page, name, ["FMarque"], rect,
                                     lambda key, size=size: f"/{key} {size} Tf 0.15 0.15 0.18 rg", 2)
         mark_fields.append(field)

@@ -45,3 +45,5 @@
 #define IDC_PRINT 1190               // "Imprimer", beside "Ouvrir le fichier à imprimer"
 #define IDC_GUIDE 1191               // "Aide": the guide
 #define IDC_EXAMPLE 1192             // "Essayer l’exemple", while there are no rows
+#define IDC_OPEN_REGISTER 1180       // "Ouvrir le registre"
+#define IDC_VERIFY 1181              // "Vérifier un diplôme…"

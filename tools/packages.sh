@@ -31,13 +31,14 @@ tamsel_require_packages() {
 # The printed certificates' glyphs are listed by MuPDF's mutool
 # (mupdf-tools). The guide is made into HTML by pandoc; printing is tested
 # on a CUPS queue of the test's own that writes PDF files (cups, cups-client,
-# printer-driver-cups-pdf).
+# printer-driver-cups-pdf). The QR codes are encoded by qrcodegen
+# (libqrcodegencpp-dev) and read back in the tests by zbar (zbar-tools).
 TAMSEL_BUILD_PACKAGES=(cmake ninja-build g++ time clang-format libgtest-dev qt6-base-dev qt6-pdf-dev
                        qt6-translations-l10n libxcb1-dev libutf8proc-dev pdftk-java poppler-utils qpdf python3
                        python3-fonttools fonts-dejavu-core fonts-dejavu-extra xvfb xdotool imagemagick xclip
                        dpkg-dev file lintian unicode-data zlib1g-dev mupdf-tools libexpat1-dev
                        libreoffice-calc-nogui python3-openpyxl python3-xlsxwriter pandoc cups cups-client
-                       printer-driver-cups-pdf)
+                       printer-driver-cups-pdf libqrcodegencpp-dev zbar-tools)
 
 # What cross-building the Windows program and its installer (nsis) and
 # testing them under Wine needs. Wine draws with its own fonts and the X

@@ -131,6 +131,11 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
         {{"d.pdf", "-o", "f.pdf", "--image=signature.png=200,170,60"},
          "« signature.png=200,170,60 » n’est pas une image placée valable"},
         {{"d.pdf", "-o", "f.pdf", "--image", "=200,170,60,25"}, "« =200,170,60,25 » n’est pas une image placée"},
+        {{"d.pdf", "-o", "f.pdf", "--qr", "20,160"},
+         "« 20,160 » n’est pas une place valable pour le code QR (--qr attend X,Y,L, le coin en haut à gauche et le "
+         "côté du carré en millimètres"},
+        {{"d.pdf", "-o", "f.pdf", "--qr", "20,160,0"}, "« 20,160,0 » n’est pas une place valable"},
+        {{"d.pdf", "-o", "f.pdf", "--qr", "20,160,25", "--champ", "QR=1,2,3,4"}, "deux cases s’appellent « QR »"},
     };
     for (const RefusalCase& c : cases) {
         const ParsedDesignCommandLine parsed = ParseDesignCommandLine(c.arguments);
@@ -268,6 +273,17 @@ TEST(DesignCommandLine, ExtraBoxesComeInOrderAndAreWrittenBackAsTyped) {
     EXPECT_EQ(again.options.extras[1].field, "Mention");
     EXPECT_EQ(again.options.extras[1].placement.fontSize, 14.5);
     EXPECT_EQ(again.options.extras[1].placement.alignment, Alignment::Left);
+}
+
+// The QR codes' place is the square of an empty field « QR », which a list
+// run reads; written back as the box it is.
+TEST(DesignCommandLine, TheQrPlaceIsASquareField) {
+    const ParsedDesignCommandLine parsed = ParseDesignCommandLine({"d.pdf", "-o", "f.pdf", "--qr", "20,160.5,25"});
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    ASSERT_EQ(parsed.options.extras.size(), 1u);
+    EXPECT_EQ(parsed.options.extras[0].field, "QR");
+    ExpectBox(parsed.options.extras[0].placement.box, {20, 160.5, 25, 25});
+    EXPECT_TRUE(MovesFields(parsed.options));
 }
 
 TEST(DesignCommandLine, PicturesComeInOrderAndAreWrittenBackAsTyped) {

@@ -78,11 +78,13 @@ TEST(FormPlacement, ReadsTheBuiltInFormsFields) {
          Alignment::Centre},
         "name");
     EXPECT_EQ(read->date.alignment, Alignment::Left);
-    ASSERT_EQ(read->extras.size(), 2u);
+    // The number's, the code's and the QR code's places come back as boxes.
+    ASSERT_EQ(read->extras.size(), 3u);
     EXPECT_EQ(read->extras[0].field, "Numéro");
     EXPECT_EQ(read->extras[0].placement.fontSize, 11);
     EXPECT_EQ(read->extras[1].field, "Code");
     EXPECT_EQ(read->extras[1].placement.alignment, Alignment::Right);
+    EXPECT_EQ(read->extras[2].field, "QR");
     EXPECT_TRUE(CheckPlacement(*read, {842 / kPointsPerMillimetre, 595 / kPointsPerMillimetre}).ok());
 }
 

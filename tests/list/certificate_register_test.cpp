@@ -1,5 +1,5 @@
 // The register of what numbered and coded runs made: its text as a French
-// spreadsheet reads it, read back, another file of its name kept, and the
+// spreadsheet reads it, never a formula, read back, another file of its name kept, and the
 // digest it holds of each certificate.
 
 #include "list/certificate_register.h"
@@ -44,6 +44,38 @@ TEST(Register, ReadsBackWhatItWrote) {
     EXPECT_TRUE(empty->empty());
 }
 
+struct FormulaCell {
+    const char* name;
+    std::string value;
+    std::string cell;  // as the register writes it
+};
+
+class RegisterCell : public testing::TestWithParam<FormulaCell> {};
+
+// A name from a list must not run in the spreadsheet that opens the
+// register, and must come back as it was.
+TEST_P(RegisterCell, IsNeverRunAsAFormulaAndReadsBackAsItWas) {
+    RegisterLine line = kLines[0];
+    line.familyName = GetParam().value;
+    const std::string text = RegisterText({line});
+    EXPECT_NE(text.find(";" + GetParam().cell + ";Hélène;"), std::string::npos) << text;
+    const Result<std::vector<RegisterLine>> read = ReadRegisterText(text);
+    ASSERT_TRUE(read.ok()) << read.reason();
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ(read->front().familyName, GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, RegisterCell,
+    testing::Values(FormulaCell{"Equals", "=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+                    FormulaCell{"Plus", "+33 6 12", "'+33 6 12"}, FormulaCell{"Minus", "-1", "'-1"},
+                    FormulaCell{"At", "@SUM(A1)", "'@SUM(A1)"}, FormulaCell{"Tab", "\t=1", "'\t=1"},
+                    FormulaCell{"CarriageReturn", "\r=1", "\"'\r=1\""},
+                    FormulaCell{"ApostropheBeforeAFormula", "'=1", "''=1"},
+                    FormulaCell{"ApostropheBeforeText", "'Ali", "'Ali"},
+                    FormulaCell{"SignInside", "Le-Goff", "Le-Goff"}, FormulaCell{"Empty", "", ""}),
+    [](const testing::TestParamInfo<FormulaCell>& param) { return param.param.name; });
+
 TEST(Register, AnotherFileOfItsNameIsRefusedAndKept) {
     test::ScratchDirectory scratch;
     platform::MakeFolders("sortie");
@@ -51,6 +83,9 @@ TEST(Register, AnotherFileOfItsNameIsRefusedAndKept) {
         const Result<std::vector<RegisterLine>> none = ReadRegister("sortie");
         ASSERT_TRUE(none.ok()) << "no register yet: no line";
         EXPECT_TRUE(none->empty());
+        const Result<std::vector<RegisterLine>> noFolder = ReadRegister("sortie/pas encore faite");
+        ASSERT_TRUE(noFolder.ok()) << "nor in a folder not made yet: " << noFolder.reason();
+        EXPECT_TRUE(noFolder->empty());
     }
     WriteFile("sortie/registre.csv", "Nom;Prénom\nDupont;Jean\n");
     const Result<std::vector<RegisterLine>> foreign = ReadRegister("sortie");

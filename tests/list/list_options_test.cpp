@@ -78,6 +78,17 @@ TEST(ListCommandLine, ImprimerPrintsTheNamedPrintFileOrTheDefaultOne) {
     EXPECT_FALSE(ParseListCommandLine({"l.csv"}, 1)->print);
 }
 
+TEST(ListCommandLine, VerifiesACertificateInsteadOfMakingAList) {
+    const Result<ParsedCommandLine> read =
+        ParseListCommandLine({"--verifier", "a/Dupont Jean.pdf", "--registre=a/registre.csv", "-o", "a"}, 4);
+    ASSERT_TRUE(read.ok()) << read.reason();
+    EXPECT_EQ(read->action, Action::Verify);
+    EXPECT_EQ(read->certificate, "a/Dupont Jean.pdf");
+    EXPECT_EQ(read->registerName, "a/registre.csv");
+    EXPECT_EQ(read->options.outputFolder, "a");
+    EXPECT_EQ(ParseListCommandLine({"--vérifier=x.pdf"}, 4)->certificate, "x.pdf");
+}
+
 TEST(ListCommandLine, StandardInputAndNamesThatLookLikeOptions) {
     EXPECT_EQ(ParseListCommandLine({"-"}, 1)->options.listName, "-");
     EXPECT_EQ(ParseListCommandLine({"--", "-liste.csv"}, 1)->options.listName, "-liste.csv");
@@ -119,6 +130,10 @@ TEST(ListCommandLine, RefusesWithAFrenchReason) {
         {{"--numero={n}-{classe}", "l.csv"}, "le modèle des numéros « {n}-{classe} » ne convient pas"},
         {{"l.csv", "--numero"}, "l’option --numero attend une valeur"},
         {{"--code=oui", "l.csv"}, "l’option --code ne prend pas de valeur"},
+        {{"--verifier", "x.pdf", "l.csv"},
+         "--verifier vérifie un diplôme et ne fait pas de liste : « l.csv » est de trop"},
+        {{"--verifier="}, "le diplôme à vérifier (--verifier) ne peut pas être vide"},
+        {{"--registre", "r.csv", "l.csv"}, "--registre ne sert qu’avec --verifier FICHIER.pdf"},
     };
     for (const RefusalCase& c : cases) {
         const Result<ParsedCommandLine> parsed = ParseListCommandLine(c.arguments, 4);

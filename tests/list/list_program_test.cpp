@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "list/certificate_check.h"
+#include "list/certificate_register.h"
 #include "list/list_checks.h"
+#include "list/sha256.h"
 #include "platform/console.h"
 #include "platform/folders.h"
 #include "tests/filler/fake_form_filler.h"
@@ -274,6 +277,15 @@ TEST_F(ListProgram, WhatStopsEverythingIsFoundBeforeTheRows) {
          {"-d", "Lyon, le {jour} {mois} {année", "classe.csv"},
          nullptr,
          "le texte de la date n’est pas valable : une accolade « { » n’est pas fermée"},
+        {"a QR code the same on every certificate",
+         {"--code", "--qr", "https://ecole.fr/verif", "classe.csv"},
+         nullptr,
+         "le modèle de l’adresse du code QR « https://ecole.fr/verif » ne contient ni {code} ni {numéro}"},
+        {"a form without the QR code's place",
+         {"--code", "--qr", "https://ecole.fr/verif?c={code}", "classe.csv"},
+         nullptr,
+         "le modèle « diplome.pdf » n’a pas de place « QR » pour le code QR (un champ de ce nom, vide, dont le cadre "
+         "est la place) : tamsel-modele --qr X,Y,L en donne une à un dessin."},
     };
     for (const StopCase& c : cases) {
         test::ScratchDirectory inner;
@@ -485,6 +497,62 @@ TEST_F(ListProgram, GuideOpensTheGuideInTheViewer) {
     EXPECT_TRUE(fs::exists(Utf8Path(opened[0]))) << opened[0];
     EXPECT_EQ(output, "Le guide s’ouvre : " + opened[0] + "\n");
 }
+struct VerifyCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;  // or the errors, for a file that cannot be checked
+};
+
+class VerifyCertificate : public ListProgram, public testing::WithParamInterface<VerifyCase> {};
+
+// Nothing is filled: the file is only checked against the register.
+TEST_P(VerifyCertificate, SaysTheVerdictAndExitsWithItsStatus) {
+    const std::string made = "%PDF-1.4\nBT (2027-0001) Tj (JAN8-NR2V-J71F-295Z) Tj ET";
+    platform::MakeFolders("Diplômes/3B");
+    WriteFile(Utf8Path("Diplômes/3B/Dupont Hélène.pdf"), made);
+    WriteFile(Utf8Path("Diplômes/3B/changé.pdf"), made + " (Durand) Tj");
+    WriteFile(
+        Utf8Path("Diplômes/registre.csv"),
+        RegisterText({{"2027-0001", "JAN8-NR2V-J71F-295Z", "Dupont", "Hélène", "Classe : 3B", "Lyon, le 1er juin 2024",
+                       "3B/Dupont Hélène.pdf", Sha256Hex(made), "2024-06-01T12:00:00", kReplacedState}}));
+    WriteFile("autre.pdf", "%PDF-1.4\nBT (2027-0002) Tj ET");
+    const int status = Run(GetParam().arguments);
+    EXPECT_EQ(status, GetParam().status);
+    EXPECT_NE((status == kUncheckedStatus ? errors : output).find(GetParam().output), std::string::npos)
+        << output << errors;
+    EXPECT_TRUE(filler.calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Verdicts, VerifyCertificate,
+    testing::Values(
+        VerifyCase{"Authentic",
+                   {"--verifier", "Diplômes/3B/Dupont Hélène.pdf"},
+                   0,
+                   "« Diplômes/3B/Dupont Hélène.pdf » : authentique — c’est le diplôme n° 2027-0001 de Dupont "
+                   "Hélène, code JAN8-NR2V-J71F-295Z, daté « Lyon, le 1er juin 2024 », fait le 2024-06-01T12:00:00 "
+                   "(3B/Dupont Hélène.pdf) ; il a été remplacé depuis par un autre diplôme (« remplacé » au "
+                   "registre).\n"},
+        VerifyCase{"Modified",
+                   {"--vérifier=Diplômes/3B/changé.pdf"},
+                   1,
+                   "« Diplômes/3B/changé.pdf » : modifié — il porte le numéro et le code du diplôme n° 2027-0001"},
+        VerifyCase{"Unknown",
+                   {"--verifier", "autre.pdf", "--registre", "Diplômes/registre.csv"},
+                   2,
+                   "« autre.pdf » : inconnu — ni ce fichier, ni son numéro, ni son code ne sont au registre "
+                   "« Diplômes/registre.csv »."},
+        VerifyCase{"NoRegister",
+                   {"--verifier", "autre.pdf"},
+                   3,
+                   "tamsel-liste : aucun registre « registre.csv » n’est à côté de « autre.pdf » ni dans les "
+                   "dossiers au-dessus ; --registre CHEMIN dit où il est.\n"},
+        VerifyCase{"NoFile",
+                   {"--verifier", "Diplômes/absent.pdf"},
+                   3,
+                   "le fichier « Diplômes/absent.pdf » ne peut pas être lu : le fichier n’existe pas."}),
+    [](const testing::TestParamInfo<VerifyCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace tamsel

@@ -19,6 +19,8 @@
 #include "list/certificate_fields.h"
 #include "list/date_text.h"
 #include "folders/paths.h"
+#include "list/certificate_register.h"
+#include "list/sha256.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
 #include "platform/threads.h"
@@ -93,7 +95,10 @@ public:
         return yes;
     }
     std::optional<std::string> ChooseFile(FileKind kind, const std::string& folder) override {
-        const char* what = kind == FileKind::List ? "list in " : kind == FileKind::Form ? "form in " : "design in ";
+        const char* what = kind == FileKind::List          ? "list in "
+                           : kind == FileKind::Form        ? "form in "
+                           : kind == FileKind::Certificate ? "certificate in "
+                                                           : "design in ";
         choosers.push_back(what + folder);
         return chosen;
     }
@@ -803,6 +808,45 @@ TEST_F(ListSessionTest, AUsersFileKeepsItsNameAndTheRowTakesTheNext) {
     view.choices.outputFolder = "Autre";
     session.ChoicesEdited();
     EXPECT_EQ(Cell(0, RowColumn::FileName), "Dupont Marie.pdf");
+}
+
+// The output folder's register opens in the desktop's program, and a
+// certificate chosen is checked against it as tamsel-liste --verifier does.
+TEST_F(ListSessionTest, OpensTheRegisterAndChecksACertificateChosen) {
+    session.Begin();
+    view.choices.outputFolder = "Sortie";
+    session.OpenRegister();
+    ASSERT_EQ(view.reports.size(), 1u);
+    EXPECT_TRUE(view.reports[0].starts_with("Le dossier des diplômes « Sortie » n’a pas de registre : il en reçoit un"))
+        << view.reports[0];
+    EXPECT_TRUE(opened.empty());
+
+    platform::MakeFolders("Sortie");
+    const std::string made = "%PDF-1.4\nBT (2027-0001) Tj ET";
+    WriteFile("Sortie/Dupont Jean.pdf", made);
+    WriteFile("Sortie/registre.csv", RegisterText({{"2027-0001", "", "Dupont", "Jean", "", "", "Dupont Jean.pdf",
+                                                    Sha256Hex(made), "2027-01-04T10:00:00", kMadeState}}));
+    session.OpenRegister();
+    EXPECT_EQ(opened, std::vector<std::string>{"Sortie/registre.csv"});
+
+    view.chosen = "Sortie/Dupont Jean.pdf";
+    session.VerifyCertificate();
+    EXPECT_EQ(view.choosers.back(), "certificate in Sortie");
+    ASSERT_EQ(view.reports.size(), 2u);
+    EXPECT_TRUE(
+        view.reports[1].starts_with("« Sortie/Dupont Jean.pdf » : authentique — c’est le diplôme n° 2027-0001 "
+                                    "de Dupont Jean"))
+        << view.reports[1];
+    view.chosen = "Sortie/absent.pdf";
+    session.VerifyCertificate();
+    ASSERT_EQ(view.reports.size(), 3u);
+    EXPECT_TRUE(
+        view.reports[2].starts_with("Le diplôme ne peut pas être vérifié : le fichier « Sortie/absent.pdf » ne "
+                                    "peut pas être lu"))
+        << view.reports[2];
+    view.chosen = std::nullopt;
+    session.VerifyCertificate();
+    EXPECT_EQ(view.reports.size(), 3u) << "nothing chosen, nothing said";
 }
 
 TEST_F(ListSessionTest, ADesignChosenOpensItsWindowWhoseFormIsThenChosenAndChecked) {

@@ -62,9 +62,9 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
     EXPECT_EQ(pdf::Write(*read.pages.Find("/Count")), "3");
     std::vector<std::string> names;
     for (std::size_t i = 0; i < read.fields.size(); ++i) names.push_back(NameOf(read.Field(i)));
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"TextBox", "TextBox1", "Num\xE9ro", "Code", "TextBox~2", "TextBox1~2",
-                                        "Num\xE9ro~2", "Code~2", "TextBox~3", "TextBox1~3", "Num\xE9ro~3", "Code~3"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"TextBox", "TextBox1", "Num\xE9ro", "Code", "QR", "TextBox~2",
+                                               "TextBox1~2", "Num\xE9ro~2", "Code~2", "QR~2", "TextBox~3", "TextBox1~3",
+                                               "Num\xE9ro~3", "Code~3", "QR~3"}));
 
     std::set<unsigned> widgetsSeen;
     const Object firstPage = original.Page(0);
@@ -73,7 +73,7 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
         const unsigned pageNumber = read.pages.Find("/Kids")->items[copy].number;
         ExpectSameKeys(page, firstPage, "page " + std::to_string(copy + 1));
         const std::vector<Object>& widgets = page.Find("/Annots")->items;
-        ASSERT_EQ(widgets.size(), 10u);
+        ASSERT_EQ(widgets.size(), 11u);
         for (std::size_t w = 0; w < widgets.size(); ++w) {
             EXPECT_TRUE(widgetsSeen.insert(widgets[w].number).second) << "a widget shared between pages";
             const Object widget = read.file.Read(widgets[w].number);
@@ -82,10 +82,10 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
             EXPECT_EQ(widget.Find("/P")->number, pageNumber);
         }
         // The name field: parent of the page's first four widgets, each of its
-        // own font; the date field of the next four; the number's and the
-        // code's field of one each.
-        for (std::size_t field = 0; field < 4; ++field) {
-            const Object copied = read.Field(4 * copy + field);
+        // own font; the date field of the next four; the number's, the
+        // code's and the QR code's place's field of one each.
+        for (std::size_t field = 0; field < 5; ++field) {
+            const Object copied = read.Field(5 * copy + field);
             ExpectSameKeys(copied, original.Field(field), "field " + std::to_string(field));
             const std::size_t first = field < 2 ? 4 * field : 6 + field;
             const std::size_t count = field < 2 ? 4 : 1;
@@ -93,7 +93,7 @@ TEST(BatchForm, EachPageOfTheRealFormSharesItsContentAndHasFieldsOfItsOwn) {
             for (std::size_t w = 0; w < count; ++w) {
                 EXPECT_EQ(copied.Find("/Kids")->items[w].number, widgets[first + w].number);
                 EXPECT_EQ(read.file.Read(widgets[first + w].number).Find("/Parent")->number,
-                          read.fields[4 * copy + field].number);
+                          read.fields[5 * copy + field].number);
             }
         }
     }

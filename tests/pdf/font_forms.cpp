@@ -79,6 +79,12 @@ std::string FontProgram() {
     return font + data;
 }
 
+std::string Appearance(const FixtureWidget& widget) {
+    return "/DA (/" + widget.font + " " + std::to_string(widget.size) + " Tf 0 g) " + widget.more;
+}
+
+}  // namespace
+
 std::string Compressed(const std::string& bytes) {
     uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::string out(size, '\0');
@@ -87,12 +93,6 @@ std::string Compressed(const std::string& bytes) {
     out.resize(size);
     return out;
 }
-
-std::string Appearance(const FixtureWidget& widget) {
-    return "/DA (/" + widget.font + " " + std::to_string(widget.size) + " Tf 0 g) " + widget.more;
-}
-
-}  // namespace
 
 std::string FontForm(const std::vector<FixtureField>& fields, bool compressed) {
     const std::string program = compressed ? Compressed(FontProgram()) : FontProgram();

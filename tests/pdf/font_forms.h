@@ -27,6 +27,9 @@ struct FixtureField {
     std::string rect = "[0 0 100 20]";
 };
 
+// `bytes` deflated, with zlib's header, as a /FlateDecode stream holds them.
+std::string Compressed(const std::string& bytes);
+
 // A one-page form of `fields`; the fonts' program compressed when `compressed`.
 std::string FontForm(const std::vector<FixtureField>& fields, bool compressed = false);
 

@@ -381,7 +381,7 @@ TEST_F(RealDesign, WhatPdftkCannotUseOrDropsIsSaid) {
     // A form of before as the design: its fields go, Tamsel's stay.
     fs::copy_file(TAMSEL_TEMPLATE, "ancien.pdf");
     const Design form = Opened("ancien.pdf");
-    EXPECT_EQ(form.notes(), std::vector<std::string>{"le dessin « ancien.pdf » a déjà 4 champs : le formulaire ne les "
+    EXPECT_EQ(form.notes(), std::vector<std::string>{"le dessin « ancien.pdf » a déjà 5 champs : le formulaire ne les "
                                                      "garde pas, il n’a que le nom et la date de Tamsel."});
     ASSERT_EQ(test::ReasonOf(MakeForm(form, DefaultPlacement(form.page()), "nouveau.pdf", RealTools())), "");
     EXPECT_EQ(test::FieldValues("nouveau.pdf").size(), 2u);

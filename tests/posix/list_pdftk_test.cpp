@@ -126,11 +126,12 @@ TEST_F(ListWithPdftk, EditableCertificatesHoldTheNamesAndTheDate) {
     EXPECT_EQ(FilesIn("Classe de CM2").size(), kClass.size()) << "a form-data or temporary file was left";
     for (const Person& person : kClass) {
         const auto fields = FieldValues("Classe de CM2/" + person.file);
-        ASSERT_EQ(fields.size(), 4u) << person.file;
+        ASSERT_EQ(fields.size(), 5u) << person.file;
         EXPECT_EQ(fields.at("TextBox"), FullName(person)) << person.file;
         EXPECT_EQ(fields.at("TextBox1"), date) << person.file;
         EXPECT_EQ(fields.at("Numéro"), "") << "not numbered";
         EXPECT_EQ(fields.at("Code"), "");
+        EXPECT_EQ(fields.at("QR"), "") << "never filled";
         ExpectDrawnWhole("Classe de CM2/" + person.file, FullName(person), date);
     }
 }
@@ -164,6 +165,118 @@ TEST_F(ListWithPdftk, NumberedAndCodedCertificatesPrintTheirNumberAndCodeAndTheR
         for (const std::string& fault : test::GlyphFaults(glyphs)) ADD_FAILURE() << file << ": " << fault;
     }
 }
+
+// The register tells a certificate that pdftk made from the same one
+// rewritten by another program, whose number and code it reads from the
+// page's drawing once flattened, and from the fields when they are kept.
+TEST_F(ListWithPdftk, VerifyingTellsTheCertificateMadeFromOneRewrittenSince) {
+    for (const std::string folder : {"aplatis", "gardés"}) {
+        std::string output;
+        std::vector<std::string> arguments = {"--numero", "{année}-{n:3}", "--code", "-o", folder, "classe.csv"};
+        if (folder == "gardés") arguments.push_back("--editable");
+        ASSERT_EQ(RunListProgram(arguments, output), 0) << output;
+        const std::string made = folder + "/" + kClass[1].file;
+        EXPECT_EQ(RunListProgram({"--verifier", made}, output), 0) << output;
+        EXPECT_NE(output.find("-002 de N’Diaye Aïssatou, code "), std::string::npos) << output;
+        const std::string rewritten = folder + "-réécrit.pdf";
+        Capture("pdftk " + ShellQuoted(made) + " output " + ShellQuoted(rewritten) + " uncompress");
+        const std::vector<std::string> againstRegister = {"--registre", folder + "/registre.csv"};
+        std::vector<std::string> changed = {"--verifier", rewritten};
+        changed.insert(changed.end(), againstRegister.begin(), againstRegister.end());
+        EXPECT_EQ(RunListProgram(changed, output), 1) << output;
+        EXPECT_NE(output.find("modifié — il porte le numéro et le code du diplôme n° "), std::string::npos) << output;
+        std::vector<std::string> form = {"--verifier", "diplome.pdf"};
+        form.insert(form.end(), againstRegister.begin(), againstRegister.end());
+        EXPECT_EQ(RunListProgram(form, output), 2) << output;
+    }
+}
+
+// The built-in form's « QR » place, in points from the page's top left corner.
+constexpr test::PageArea kQrPlaceArea = {44, 487, 112, 555};
+
+// Where `pdf` puts black ink in paths, as MuPDF draws it: the bounds of its
+// DeviceGray black fills (the form draws in colours, the letters are text).
+std::optional<test::PageArea> BlackPathBounds(const std::string& pdf) {
+    std::istringstream trace(Capture("mutool trace " + ShellQuoted(pdf) + " 2>/dev/null"));
+    std::optional<test::PageArea> bounds;
+    bool black = false;
+    double a = 1, d = 1, e = 0, f = 0;
+    for (std::string line; std::getline(trace, line);) {
+        if (line.starts_with("<fill_path")) {
+            black = line.find("colorspace=\"DeviceGray\" color=\"0\"") != std::string::npos;
+            const std::size_t at = line.find("transform=\"") + 11;
+            double b = 0, c = 0;
+            std::istringstream(line.substr(at)) >> a >> b >> c >> d >> e >> f;
+        } else if (line.starts_with("</fill_path")) {
+            black = false;
+        } else if (black && (line.find("<moveto") != std::string::npos || line.find("<lineto") != std::string::npos)) {
+            const double x = std::stod(line.substr(line.find("x=\"") + 3));
+            const double y = std::stod(line.substr(line.find("y=\"") + 3));
+            const double px = a * x + e, py = d * y + f;
+            if (!bounds) bounds = test::PageArea{px, py, px, py};
+            bounds = test::PageArea{std::min(bounds->left, px), std::min(bounds->top, py), std::max(bounds->right, px),
+                                    std::max(bounds->bottom, py)};
+        }
+    }
+    return bounds;
+}
+
+// What zbar reads of the QR codes of a page of `pdf` drawn at 150 dpi, as a scan would be.
+std::string ScannedQrCode(const std::string& pdf, int page = 1) {
+    const std::string number = std::to_string(page);
+    Capture("pdftoppm -r 150 -gray -f " + number + " -l " + number + " -singlefile -png " + ShellQuoted(pdf) + " scan");
+    std::string read = Capture("zbarimg -q --raw scan.png 2>/dev/null");
+    while (!read.empty() && read.back() == '\n') read.pop_back();
+    return read;
+}
+
+class QrCodes : public ListWithPdftk, public testing::WithParamInterface<std::vector<std::string>> {};
+
+// Each certificate's code holds its own address, read from a 150-dpi scan of
+// it and of its page of the merged file, and its ink stays in the place.
+TEST_P(QrCodes, EachPageReadsAsItsOwnAddressAndIsDrawnInThePlace) {
+    std::vector<std::string> arguments = {"--numero",
+                                          "N° {n:3}",
+                                          "--code",
+                                          "-m",
+                                          "tout.pdf",
+                                          "--qr",
+                                          "https://ecole.example.fr/verif?c={code}&n={numéro}",
+                                          "classe.csv"};
+    arguments.insert(arguments.begin(), GetParam().begin(), GetParam().end());
+    std::string output;
+    ASSERT_EQ(RunListProgram(arguments, output), 0) << output;
+    const Result<std::vector<RegisterLine>> lines = ReadRegister("Diplômes");
+    ASSERT_TRUE(lines.ok()) << lines.reason();
+    ASSERT_EQ(lines->size(), kClass.size());
+    for (std::size_t i = 0; i < lines->size(); ++i) {
+        const RegisterLine& line = lines.value()[i];
+        std::string code;  // its check character may be a sign an address escapes
+        for (const char c : line.code)
+            code += c == '*' ? "%2A" : c == '$' ? "%24" : c == '=' ? "%3D" : std::string(1, c);
+        const std::string address =
+            "https://ecole.example.fr/verif?c=" + code + "&n=N%C2%B0%20" + line.number.substr(line.number.size() - 3);
+        const std::string file = "Diplômes/" + line.file;
+        EXPECT_EQ(ScannedQrCode(file), address) << file;
+        EXPECT_EQ(ScannedQrCode("tout.pdf", static_cast<int>(i) + 1), address) << "page " << i + 1;
+        const std::optional<test::PageArea> ink = BlackPathBounds(file);
+        ASSERT_TRUE(ink) << file << " draws no code";
+        EXPECT_GE(ink->left, kQrPlaceArea.left) << file;
+        EXPECT_GE(ink->top, kQrPlaceArea.top) << file;
+        EXPECT_LE(ink->right, kQrPlaceArea.right) << file;
+        EXPECT_LE(ink->bottom, kQrPlaceArea.bottom) << file;
+        for (const std::string& fault : test::GlyphFaults(test::DrawnGlyphs(file))) ADD_FAILURE() << file << fault;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, QrCodes,
+                         testing::Values(std::vector<std::string>{}, std::vector<std::string>{"--une-par-une"},
+                                         std::vector<std::string>{"--editable"}),
+                         [](const testing::TestParamInfo<std::vector<std::string>>& param) {
+                             return param.param.empty()              ? std::string("Batches")
+                                    : param.param[0] == "--editable" ? std::string("Editable")
+                                                                     : std::string("OneByOne");
+                         });
 
 TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThemInOrder) {
     std::string output;

@@ -22,13 +22,14 @@ namespace fs = std::filesystem;
 using test::Capture;
 using test::FieldValues;
 
-TEST(Template, OffersTheNameTheDateTheNumberAndTheCodeEmpty) {
+TEST(Template, OffersTheNameTheDateTheNumberTheCodeAndTheQrPlaceEmpty) {
     const auto fields = FieldValues(TAMSEL_TEMPLATE);
-    ASSERT_EQ(fields.size(), 4u);
+    ASSERT_EQ(fields.size(), 5u);
     EXPECT_TRUE(fields.count("TextBox"));
     EXPECT_TRUE(fields.count("TextBox1"));
     EXPECT_EQ(fields.at("Numéro"), "");
     EXPECT_EQ(fields.at("Code"), "");
+    EXPECT_EQ(fields.at("QR"), "");
     EXPECT_NE(Capture(std::string("pdftk ") + TAMSEL_TEMPLATE + " dump_data_fields").find("FieldType: Text"),
               std::string::npos);
 }

@@ -321,8 +321,8 @@ private slots:
         DesignWindow& window = *opened;
         const design::Placement& shown = window.editor().placement();
         QCOMPARE(shown.name.box.x, 96 / design::kPointsPerMillimetre);
-        QCOMPARE(shown.extras.size(), std::size_t{2});
-        QCOMPARE(Child<QComboBox>(window, "box")->count(), 4);
+        QCOMPARE(shown.extras.size(), std::size_t{3});  // the number, the code, the QR code
+        QCOMPARE(Child<QComboBox>(window, "box")->count(), 5);
         QCOMPARE(Child<QLabel>(window, "notes")->text(), QString());
 
         answerer.file = QString::fromStdString(fs::absolute("signature.png").string());

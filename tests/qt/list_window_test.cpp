@@ -30,6 +30,8 @@
 
 #include "filler/form_filler_runner.h"
 #include "tests/filler/fake_form_filler.h"
+#include "list/certificate_register.h"
+#include "list/sha256.h"
 #include "tests/qt/qt_test_support.h"
 #include "tests/test_support.h"
 #include "ui/qt/few_lines_text.h"
@@ -958,6 +960,31 @@ private slots:
         example_.reset();
         auto withoutExample = Window();
         QVERIFY(!Child<QPushButton>(*withoutExample, "example")->isVisible());
+    }
+
+    // « Vérifier un diplôme… » says the verdict on the file chosen, and
+    // « Ouvrir le registre » opens the output folder's register.
+    void verifiesACertificateAndOpensTheRegister() {
+        const fs::path folder = fs::current_path() / "Diplômes";
+        fs::create_directory(folder);
+        const std::string made = "%PDF-1.4\nBT (2027-0001) Tj ET";
+        WriteFile(folder / "Dupont Jean.pdf", made);
+        WriteFile(folder / "registre.csv",
+                  tamsel::RegisterText({{"2027-0001", "", "Dupont", "Jean", "", "", "Dupont Jean.pdf",
+                                         tamsel::Sha256Hex(made), "2027-01-04T10:00:00", tamsel::kMadeState}}));
+        auto window = Window();
+        {
+            BoxAnswerer answerer;
+            answerer.file = Utf8(folder / "Dupont Jean.pdf");
+            Child<QPushButton>(*window, "verify")->click();
+            QTRY_COMPARE(answerer.reports.size(), 1);
+            QVERIFY2(answerer.reports[0].contains("Dupont Jean.pdf » : authentique — c’est le diplôme n° 2027-0001 de "
+                                                  "Dupont Jean"),
+                     qPrintable(answerer.reports[0]));
+        }
+        Child<QPushButton>(*window, "openRegister")->click();
+        QCOMPARE(opened_.size(), 1);
+        QCOMPARE(opened_[0], Utf8(folder / "registre.csv"));
     }
 
     // What the form filler made that cannot be drawn goes to the desktop's viewer.

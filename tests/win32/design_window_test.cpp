@@ -501,8 +501,8 @@ TEST_F(DesignWindow, SignsTheListsFormKeepingItsFieldsUnderANewName) {
                  {Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_FORM_SIGN), BM_CLICK, 0, 0); }), WaitForTheDesign(),
                   Do([&](HWND w) {
                       EXPECT_EQ(Text(w), L"Tamsel — formulaire d’après « diplome.pdf »");
-                      EXPECT_EQ(SendDlgItemMessageW(w, IDC_BOX_CHOICE, CB_GETCOUNT, 0, 0), 4)
-                          << "Nom, Date, Numéro, Code";
+                      EXPECT_EQ(SendDlgItemMessageW(w, IDC_BOX_CHOICE, CB_GETCOUNT, 0, 0), 5)
+                          << "Nom, Date, Numéro, Code, QR";
                       EXPECT_EQ(Text(w, IDC_BOX_X), Millimetres(96 / design::kPointsPerMillimetre));
                       EXPECT_EQ(Text(w, IDC_DESIGN_NOTES), L"");
                       session.chosenFile = L"signature.png";

@@ -13,8 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include "list/certificate_register.h"
 #include "list/list_checks.h"
 #include "list/list_settings.h"
+#include "list/sha256.h"
 #include "platform/platform.h"
 #include "platform/win32/wide_text.h"
 #include "res/list_resource.h"
@@ -830,6 +832,30 @@ TEST_F(ListWindow, SaysAFormWithoutItsFieldsWillNotDo) {
                                  L" » n’a ni le champ « TextBox » (le nom) ni le champ « TextBox1 » (la date) : les "
                                  L"diplômes seraient vides. Un formulaire aplati, ou dont les champs ont été renommés, "
                                  L"ne convient pas."}));
+}
+
+// « Vérifier un diplôme… » says the verdict on the file chosen, and
+// « Ouvrir le registre » opens the output folder's register.
+TEST_F(ListWindow, VerifiesACertificateAndOpensTheRegister) {
+    std::filesystem::create_directory(Utf8Path("Diplômes"));
+    const std::string made = "%PDF-1.4\nBT (2027-0001) Tj ET";
+    tamsel::test::WriteFile(Utf8Path("Diplômes/Dupont Jean.pdf"), made);
+    tamsel::test::WriteFile(
+        Utf8Path("Diplômes/registre.csv"),
+        tamsel::RegisterText({{"2027-0001", "", "Dupont", "Jean", "", "", "Dupont Jean.pdf", tamsel::Sha256Hex(made),
+                               "2027-01-04T10:00:00", tamsel::kMadeState}}));
+    const std::string folder = tamsel::DefaultOutputFolder("");
+    session.chosenFile = Widen(tamsel::JoinPath(folder, "Dupont Jean.pdf"));
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Do([](HWND w) { PostMessageW(GetDlgItem(w, IDC_VERIFY), BM_CLICK, 0, 0); }),
+                 WaitUntil([&](HWND) { return session.boxes.size() == 1; }),
+                 Do([](HWND w) { SendDlgItemMessageW(w, IDC_OPEN_REGISTER, BM_CLICK, 0, 0); }), PressEscape()});
+    ASSERT_EQ(session.boxes.size(), 1u);
+    EXPECT_NE(session.boxes[0].find(L"Dupont Jean.pdf » : authentique — c’est le diplôme n° 2027-0001 de Dupont Jean"),
+              std::wstring::npos)
+        << Narrow(session.boxes[0]);
+    EXPECT_EQ(opened, std::vector<std::string>{tamsel::JoinPath(folder, "registre.csv")});
 }
 
 TEST_F(ListWindow, PreviewsTheFirstRowInATemporaryFolderAndOpensIt) {

@@ -202,6 +202,10 @@ void ListWindow::BuildControls() {
     auto* guide = Button(this, "guide", tamsel::kGuideLabel);
     guide->setShortcut(QKeySequence::HelpContents);
     guide->setToolTip(QString::fromUtf8(tamsel::kGuideTip));
+    m_openRegister = Button(this, "openRegister", tamsel::kOpenRegisterLabel);
+    m_openRegister->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_openRegister->setToolTip(QString::fromUtf8(tamsel::kOpenRegisterTip));
+    m_verify = Button(this, "verify", tamsel::kVerifyLabel);
 
     auto* rowButtons = new QHBoxLayout;
     for (QWidget* button : {open, m_recentLists, add, remove, m_undo, m_redo, m_example}) rowButtons->addWidget(button);
@@ -247,6 +251,8 @@ void ListWindow::BuildControls() {
     endButtons->addWidget(m_openFolder);
     endButtons->addWidget(m_openPrintFile);
     endButtons->addWidget(m_print);
+    endButtons->addWidget(m_openRegister);
+    endButtons->addWidget(m_verify);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(rowButtons);
@@ -287,6 +293,8 @@ void ListWindow::BuildControls() {
     connect(m_print, &QPushButton::clicked, this, [this] { m_session.Print(); });
     connect(guide, &QPushButton::clicked, this, [this] { m_session.OpenGuide(); });
     connect(m_example, &QPushButton::clicked, this, [this] { m_session.OpenExample(); });
+    connect(m_openRegister, &QPushButton::clicked, this, [this] { m_session.OpenRegister(); });
+    connect(m_verify, &QPushButton::clicked, this, [this] { m_session.VerifyCertificate(); });
 
     BindKeys();
 
@@ -502,6 +510,8 @@ void ListWindow::ShowControls(const tamsel::ControlsState& state) {
     m_openPrintFile->setEnabled(state.openPrintFile);
     m_print->setEnabled(state.openPrintFile);
     m_example->setVisible(state.example);
+    m_openRegister->setEnabled(state.editing);
+    m_verify->setEnabled(state.editing);
 }
 
 void ListWindow::ShowProgress(std::size_t done, std::size_t total, const std::string& text) {

@@ -112,6 +112,8 @@ private:
     QPushButton* m_openPrintFile;
     QPushButton* m_print;
     QPushButton* m_example;
+    QPushButton* m_openRegister;
+    QPushButton* m_verify;
     QPointer<QDialog> m_previewDialog;
     QPointer<QWidget> m_designWindow;
 };

@@ -25,10 +25,10 @@ constexpr int kFirstColumn = static_cast<int>(RowColumn::FirstName);
 
 // What a run leaves alone and lets the user change again afterwards.
 // The print file's name follows the merged box: see FollowMerged.
-constexpr int kEditingControls[] = {IDC_OPEN_LIST,     IDC_ADD_ROW,     IDC_REMOVE_ROW, IDC_FORM,
-                                    IDC_FORM_BROWSE,   IDC_FORM_DESIGN, IDC_FORM_SIGN,  IDC_OUTPUT_FOLDER,
-                                    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,   IDC_FILE_NAMES, IDC_MERGED,
-                                    IDC_EDITABLE,      IDC_GENERATE,    IDC_PREVIEW};
+constexpr int kEditingControls[] = {
+    IDC_OPEN_LIST, IDC_ADD_ROW,       IDC_REMOVE_ROW,    IDC_FORM,          IDC_FORM_BROWSE, IDC_FORM_DESIGN,
+    IDC_FORM_SIGN, IDC_OUTPUT_FOLDER, IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,     IDC_FILE_NAMES,  IDC_MERGED,
+    IDC_EDITABLE,  IDC_GENERATE,      IDC_PREVIEW,       IDC_OPEN_REGISTER, IDC_VERIFY};
 
 // The edits whose every change the session hears of, as typed: the file
 // names and their preview follow them, and the form is read again.
@@ -68,6 +68,8 @@ constexpr ControlLabel kLabels[] = {
     {IDC_PRINT, tamsel::kPrintLabel},
     {IDC_GUIDE, tamsel::kGuideLabel},
     {IDC_EXAMPLE, tamsel::kExampleLabel},
+    {IDC_OPEN_REGISTER, tamsel::kOpenRegisterLabel},
+    {IDC_VERIFY, tamsel::kVerifyLabel},
 };
 
 std::string ControlText(HWND dialog, int id) { return Narrow(WindowText(GetDlgItem(dialog, id))); }
@@ -205,6 +207,7 @@ BOOL CListWindow::OnInitDialog() {
     AddTip(m_hWnd, IDC_UNDO, tamsel::kUndoTip);
     AddTip(m_hWnd, IDC_REDO, tamsel::kRedoTip);
     AddTip(m_hWnd, IDC_PRINT, tamsel::kPrintTip);
+    AddTip(m_hWnd, IDC_OPEN_REGISTER, tamsel::kOpenRegisterTip);
     AddTip(m_hWnd, IDC_GUIDE, tamsel::kGuideTip);
     AddTip(m_hWnd, IDC_EXAMPLE, tamsel::kExampleTip);
     m_fileNamesPreviewTip = AddTip(m_hWnd, IDC_FILE_NAMES_PREVIEW, "");
@@ -319,6 +322,8 @@ void CListWindow::OnCommand(int id) {
             m_session.OpenExample();
             if (!m_session.rows().empty()) Select(0);
             break;
+        case IDC_OPEN_REGISTER: m_session.OpenRegister(); break;
+        case IDC_VERIFY: m_session.VerifyCertificate(); break;
         case IDOK:  // Enter on a row edits it, as F2 does
             if (GetFocus() == List()) EditCell(FocusedRow(), kFamilyColumn);
             break;
