@@ -21,6 +21,7 @@
 #include "list/list_checks.h"
 #include "list/list_header.h"
 #include "list/output_folder.h"
+#include "list/pdf_file.h"
 #include "list/print_check.h"
 #include "list/progress_report.h"
 #include "list/sha256.h"
@@ -551,6 +552,16 @@ private:
             return merged;
         }
         Tell([&] { progress_.MergeStarted(made.size()); });
+        // Flattened pages are joined by the program; editable ones keep
+        // their fields, which the form filler's join flattens as they read.
+        if (!job_.editable) {
+            const std::vector<PagesToJoin> parts = JoinParts(print, made, batched);
+            if (std::optional<Status> joined =
+                    Join(merged.name, parts, batched.has_value(), made.size(), merged.pages)) {
+                merged.merge = std::move(*joined);
+                return merged;
+            }
+        }
         // Of batches, the pages of their filled files, which must be one a certificate.
         const std::optional<std::vector<std::string>> pages =
             batched && prints_.size() > 1 ? PagesOfPrint(*batched, print) : std::nullopt;
@@ -739,6 +750,63 @@ private:
             if (!flattened.ok()) return flattened;
         }
         return NameMerged(flat ? *flat : level.front(), target, expectedPages, pages);
+    }
+
+    // Where the pages of print file `print` come from, in list order: of
+    // batches that all left their filled files, the rows' pages in them;
+    // otherwise every page of the files `made`.
+    std::vector<PagesToJoin> JoinParts(std::size_t print, const std::vector<std::string>& made,
+                                       const std::optional<BatchedRows>& batched) const {
+        std::vector<PagesToJoin> parts;
+        if (batched && prints_.size() == 1) {
+            for (const std::string& part : batched->mergeParts) parts.push_back({part, {}});
+            return parts;
+        }
+        if (!batched || batched->firstRows.empty()) {
+            for (const std::string& file : made) parts.push_back({file, {}});
+            return parts;
+        }
+        const std::vector<std::size_t>& firsts = batched->firstRows;
+        std::size_t batch = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (printOf_[i] != print) continue;
+            while (batch + 1 < firsts.size() && firsts[batch + 1] <= i) ++batch;
+            if (parts.empty() || parts.back().file != batched->mergeParts[batch]) {
+                parts.push_back({batched->mergeParts[batch], {}});
+            }
+            parts.back().pages.push_back(i - firsts[batch]);
+        }
+        return parts;
+    }
+
+    // The print file `target` of the pages of `parts`, joined by the program
+    // and named once whole, its pages counted; none when the files are of a
+    // shape the program does not join, for the form filler to join them.
+    // Of batches, it must hold a page for each of the `certificates`.
+    std::optional<Status> Join(const std::string& target, const std::vector<PagesToJoin>& parts, bool ofBatches,
+                               std::size_t certificates, std::optional<std::size_t>& pages) {
+        const Result<std::string> joined = JoinedPages(parts, PrintMetadata());
+        if (!joined.ok()) return std::nullopt;
+        pages = CountPages(joined.value());
+        if (!pages || (ofBatches && *pages != certificates)) return std::nullopt;
+        Temporary output(temporaries_.Next(FolderOf(target), ".pdf"));
+        try {
+            platform::NewFile file(output.name());
+            file.Write(joined.value());
+            file.Close();
+        } catch (const platform::FileError& error) {
+            return Problem{"impossible d’écrire " + Quoted(target) + " : " + error.reason()};
+        }
+        return output.MoveTo(target);
+    }
+
+    // What the print file carries from the form: its language, version and
+    // document information; nothing when the program cannot read them.
+    FormMetadata PrintMetadata() const {
+        const std::optional<std::string> form =
+            rewrittenForm_ ? std::optional<std::string>(*rewrittenForm_) : pdf::ReadWholePdf(job_.formName);
+        Result<FormMetadata> metadata = form ? ReadFormMetadata(*form) : Result<FormMetadata>(Problem{""});
+        return metadata.ok() ? std::move(metadata.value()) : FormMetadata{};
     }
 
     // Counts the pages of the merged file `done` and, when they are

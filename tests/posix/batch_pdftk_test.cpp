@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -223,8 +225,8 @@ TEST_F(BatchOfCertificates, EveryRowIsMadeByItsBatchAndTheSummaryIsTheSame) {
         EXPECT_NE(run.find(".lot/lot.pdf fill_form "), std::string::npos) << run;
     }
     EXPECT_EQ(fills, 3u);
-    EXPECT_EQ(std::count(batchRuns_.begin(), batchRuns_.end(), '\n'), 1 + 3 + 3 + 1)
-        << batchRuns_ << "the form's fields, three fills, three bursts, the print file";
+    EXPECT_EQ(std::count(batchRuns_.begin(), batchRuns_.end(), '\n'), 1 + 3)
+        << batchRuns_ << "the form's fields and three fills: the program splits and joins the pages";
 }
 
 TEST_F(BatchOfCertificates, EachCertificateIsTheOneOfAFillPerRow) {
@@ -263,15 +265,30 @@ TEST_F(BatchOfCertificates, EachCertificateKeepsTheFormsLanguage) {
 TEST_F(BatchOfCertificates, ThePrintFileHoldsTheCertificatesInListOrder) {
     const std::size_t made = Made(byBatch_.said);
     ASSERT_EQ(Pages("par lots.pdf"), static_cast<int>(made));
+    // Each page is drawn as the form filler's own certificate of that row.
+    std::map<std::string, fs::path> certificateByText;
+    for (const std::string& file : FilesIn("une par une")) {
+        certificateByText[Text(fs::path("une par une") / file)] = fs::path("une par une") / file;
+    }
     std::vector<std::string> differences(made);
     test::InParallel(made, [&](std::size_t i, unsigned) {
         const int page = static_cast<int>(i) + 1;
-        if (Text("par lots.pdf", page) != Text("une par une.pdf", page))
-            differences[i] = "page " + std::to_string(page);
+        const std::string text = Text("par lots.pdf", page);
+        if (text != Text("une par une.pdf", page)) differences[i] = "page " + std::to_string(page) + ": text";
+        const auto certificate = certificateByText.find(text);
+        if (certificate == certificateByText.end() || Pixels("par lots.pdf", page) != Pixels(certificate->second))
+            differences[i] += "page " + std::to_string(page) + ": pixels";
     });
     for (const std::string& difference : differences) EXPECT_EQ(difference, "");
-    EXPECT_EQ(Pixels("par lots.pdf", 7), Pixels("une par une.pdf", 7));
-    EXPECT_LT(fs::file_size("par lots.pdf") * 4, fs::file_size("une par une.pdf")) << "not the filled batches";
+    EXPECT_NE(Pixels("par lots.pdf", 7), Pixels("une par une.pdf", 8)) << "the comparison tells two people apart";
+    // Both join their certificates' pages, the form's fonts and content once.
+    std::uintmax_t certificates = 0;
+    for (const std::string& file : FilesIn("une par une"))
+        certificates += fs::file_size(fs::path("une par une") / file);
+    EXPECT_LT(fs::file_size("par lots.pdf") * 20, certificates);
+    EXPECT_LT(fs::file_size("une par une.pdf") * 20, certificates);
+    EXPECT_TRUE(Succeeds("qpdf --check " + ShellQuoted("par lots.pdf")));
+    EXPECT_TRUE(Succeeds("qpdf --check " + ShellQuoted("une par une.pdf")));
 }
 
 // tamsel-liste in a folder of its own, with the logging tool.
@@ -318,7 +335,8 @@ TEST_F(ListByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
     fs::remove("calls.log");
     ASSERT_EQ(RunListProgram({"-f", "autre.pdf", "-d", kStamp, "-o", "autre-lots", "autre.csv"}, said), 0) << said;
     EXPECT_EQ(RunsWith(scratch_.path(), "autre.pdf output "), 1u);
-    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " fill_form "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 0u);
     ASSERT_EQ(
         RunListProgram({"--une-par-une", "-f", "autre.pdf", "-d", kStamp, "-o", "autre-lignes", "autre.csv"}, said), 0);
     for (const std::string& file : FilesIn("autre-lignes")) {
