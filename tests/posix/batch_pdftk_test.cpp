@@ -346,6 +346,40 @@ TEST_F(ListByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
     EXPECT_EQ(FilesIn("autre-lots"), FilesIn("autre-lignes"));
 }
 
+// The program splits the filled batch and joins the print file itself; a
+// filled batch of a shape it does not copy (here rewritten with object
+// streams after the fill) is split by the form filler's burst and joined by
+// its cat, as before, the certificates the same.
+TEST_F(ListByBatches, AFilledBatchOfAnotherShapeIsSplitAndJoinedByTheFormFiller) {
+    WriteNumberedList("flux.csv", 12);
+    std::string said;
+    fs::remove("calls.log");
+    ASSERT_EQ(RunListProgram({"-d", kStamp, "-o", "flux-copie", "-m", "flux-copie.pdf", "flux.csv"}, said), 0) << said;
+    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 0u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " cat "), 0u);
+
+    test::WriteScript(scratch_.path() / "tool/pdftk.exe",
+                      "printf '%s\\n' \"$*\" >> " + ShellQuoted(scratch_.path() / "calls.log") +
+                          "\n"
+                          "pdftk \"$@\" || exit $?\n"
+                          "if [ \"$2\" = fill_form ]; then exec qpdf --object-streams=generate --replace-input \"$5\"; "
+                          "fi\n");
+    fs::remove("calls.log");
+    ASSERT_EQ(RunListProgram({"-d", kStamp, "-o", "flux-lots", "-m", "flux.pdf", "flux.csv"}, said), 0) << said;
+    EXPECT_EQ(RunsWith(scratch_.path(), " fill_form "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " cat "), 1u);
+    EXPECT_EQ(Pages("flux.pdf"), 12);
+    for (int page = 1; page <= 12; ++page) {
+        EXPECT_EQ(Pixels("flux.pdf", page), Pixels("flux-copie.pdf", page)) << page;
+    }
+    for (const std::string& file : FilesIn("flux-lots")) {
+        EXPECT_EQ(Pixels("flux-lots/" + file), Pixels("flux-copie/" + file)) << file;
+        EXPECT_EQ(Information("flux-lots/" + file), Information("flux-copie/" + file)) << file;
+    }
+    EXPECT_EQ(FilesIn("flux-lots"), FilesIn("flux-copie"));
+}
+
 // burst would say "no info dictionary found" of a form without any, and the
 // batch would be made row by row.
 TEST_F(ListByBatches, AFormWithoutDocumentInformationIsBatchedAndStaysWithout) {
