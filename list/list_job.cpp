@@ -53,11 +53,12 @@ std::optional<std::size_t> PageCount(const ToolRunner& run, const std::string& f
     return result.answer ? ReportedPages(*result.answer) : std::nullopt;
 }
 
-// The pages of a merged file of batches, read by the program: such a file
-// shares its fonts between pages (a few KB a page), and the form filler
-// would take seconds over thousands of pages. None when it cannot be read.
-std::optional<std::size_t> PagesOfBatches(const std::string& file) {
-    constexpr std::size_t kLargestRead = std::size_t{64} << 20;
+// The pages of a merged file, read by the program: the form filler would
+// take seconds over thousands of pages. A merged file of certificates filled
+// one by one holds their fonts each time, some 200 KB a page. None when it
+// cannot be read.
+std::optional<std::size_t> PagesOfMerged(const std::string& file) {
+    constexpr std::size_t kLargestRead = std::size_t{256} << 20;
     try {
         const platform::FileStart start = platform::ReadFileStart(file, kLargestRead);
         return start.whole ? CountPages(start.bytes) : std::nullopt;
@@ -813,7 +814,7 @@ private:
     // `expectedPages` (if given), gives it the name `target`.
     Status NameMerged(Temporary& done, const std::string& target, std::optional<std::size_t> expectedPages,
                       std::optional<std::size_t>& pages) {
-        pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
+        pages = PagesOfMerged(done.name());
         if (!pages) pages = PageCount(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
             return Problem{"l’assemblage a donné " +

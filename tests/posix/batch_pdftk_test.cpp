@@ -380,6 +380,20 @@ TEST_F(ListByBatches, AFilledBatchOfAnotherShapeIsSplitAndJoinedByTheFormFiller)
     EXPECT_EQ(FilesIn("flux-lots"), FilesIn("flux-copie"));
 }
 
+// The print file of editable certificates, joined and flattened by the form
+// filler, has its pages counted by the program, not by one more Java run.
+TEST_F(ListByBatches, AnEditablePrintFilesPagesAreCountedByTheProgram) {
+    WriteNumberedList("modifiables.csv", 12);
+    std::string said;
+    fs::remove("calls.log");
+    ASSERT_EQ(RunListProgram({"--editable", "-o", "modifiables", "-m", "modifiables.pdf", "modifiables.csv"}, said), 0)
+        << said;
+    EXPECT_NE(said.find("« modifiables.pdf », à imprimer (12 pages)"), std::string::npos) << said;
+    EXPECT_EQ(Pages("modifiables.pdf"), 12);
+    std::istringstream runs(ReadFile("calls.log"));
+    for (std::string run; std::getline(runs, run);) EXPECT_FALSE(run.ends_with(" dump_data")) << run;
+}
+
 // burst would say "no info dictionary found" of a form without any, and the
 // batch would be made row by row.
 TEST_F(ListByBatches, AFormWithoutDocumentInformationIsBatchedAndStaysWithout) {
