@@ -287,16 +287,40 @@ private:
 
 }  // namespace
 
+std::size_t LargestBatch(unsigned atOnce) {
+    const unsigned each = kFillsMegabytes / std::max(1u, atOnce);
+    const std::size_t rows = each > kFillMegabytes ? (each - kFillMegabytes) / kFillMegabytesPerRow : 0;
+    return rows < kSmallestBatch ? 0 : std::min(rows, kLargestBatch);
+}
+
 std::vector<std::size_t> BatchSizes(std::size_t rows, unsigned atOnce) {
     if (rows == 0) return {};
+    const std::size_t largest = std::max(LargestBatch(atOnce), kSmallestBatch);
     const auto divided = [](std::size_t a, std::size_t b) { return (a + b - 1) / b; };
     // Whole rounds of `atOnce` batches, as far as kSmallestBatch allows.
-    const std::size_t rounds = divided(divided(rows, kLargestBatch), atOnce);
+    const std::size_t rounds = divided(divided(rows, largest), atOnce);
     const std::size_t most = std::max<std::size_t>(1, rows / kSmallestBatch);
-    const std::size_t count = std::max(divided(rows, kLargestBatch), std::min<std::size_t>(rounds * atOnce, most));
+    const std::size_t count = std::max(divided(rows, largest), std::min<std::size_t>(rounds * atOnce, most));
     std::vector<std::size_t> sizes(count, rows / count);
     for (std::size_t i = 0; i < rows % count; ++i) ++sizes[i];
     return sizes;
+}
+
+unsigned BatchesAtOnce(std::size_t rows, unsigned jobs) {
+    unsigned best = 1;
+    unsigned long long soonest = ~0ull;
+    for (unsigned atOnce = 1; atOnce <= std::max(1u, jobs) && LargestBatch(atOnce) > 0; ++atOnce) {
+        const std::vector<std::size_t> sizes = BatchSizes(rows, atOnce);
+        if (sizes.empty()) return 1;
+        if (sizes.size() > 1 && sizes.back() < kSmallestBatch) continue;  // a batch smaller than its start is worth
+        const std::size_t rounds = (sizes.size() + atOnce - 1) / atOnce;
+        const unsigned long long time = rounds * (kFillMicroseconds + kFillMicrosecondsPerRow * sizes.front());
+        if (time < soonest) {
+            soonest = time;
+            best = atOnce;
+        }
+    }
+    return best;
 }
 
 bool WantsBatches(const ListJob& job, std::size_t rows) { return !job.editable && !job.oneByOne && rows > 1; }
@@ -306,7 +330,7 @@ std::optional<BatchedRows> MakeByBatches(const BatchJob& batchJob) {
     TemporaryNames temporaries;
     std::optional<BatchSource> source = ReadSource(batchJob, temporaries);
     if (!source || batchJob.cancel.load()) return std::nullopt;
-    const unsigned atOnce = std::max(1u, std::min(batchJob.job.jobs, kMostBatchesAtOnce));
+    const unsigned atOnce = BatchesAtOnce(batchJob.rows.size(), batchJob.job.jobs);
     return BatchRun(batchJob, std::move(*source), atOnce).Run();
 }
 

@@ -13,6 +13,7 @@
 #include "list/progress_report.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 namespace tamsel {
 namespace {
@@ -61,7 +62,7 @@ ListSessionServices SystemSessionServices() {
     services.runTool = FormFillerRunner();
     services.findProgram = platform::FindProgram;
     services.openDocument = platform::OpenWithDefaultViewer;
-    services.jobs = DefaultJobs(std::thread::hardware_concurrency());
+    services.jobs = DefaultJobs(platform::UsableProcessors());
     return services;
 }
 

@@ -27,7 +27,10 @@
 #include "list/batch_pages.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "list/batch_run.h"
+#include "list/list_options.h"
 #include "list/list_reader.h"
+#include "platform/threads.h"
 #include "tests/list/fake_form_filler.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/name_corpus.h"
@@ -216,7 +219,7 @@ TEST_F(BatchOfCertificates, EveryRowIsMadeByItsBatchAndTheSummaryIsTheSame) {
         << "the names, the files and the pages alike";
     EXPECT_EQ(FilesIn("par lots"), FilesIn("une par une"));
     EXPECT_EQ(FilesIn("par lots").size(), Made(byBatch_.said)) << "a batch's folder or a temporary was left";
-    // Three batches at once; no row filled alone.
+    // The batches sized to this machine, all at once; no row filled alone.
     std::size_t fills = 0;
     std::istringstream runs(batchRuns_);
     for (std::string run; std::getline(runs, run);) {
@@ -224,9 +227,12 @@ TEST_F(BatchOfCertificates, EveryRowIsMadeByItsBatchAndTheSummaryIsTheSame) {
         ++fills;
         EXPECT_NE(run.find(".lot/lot.pdf fill_form "), std::string::npos) << run;
     }
-    EXPECT_EQ(fills, 3u);
-    EXPECT_EQ(std::count(batchRuns_.begin(), batchRuns_.end(), '\n'), 1 + 3)
-        << batchRuns_ << "the form's fields and three fills: the program splits and joins the pages";
+    const std::size_t rows = Made(byBatch_.said);
+    const std::size_t batches = BatchSizes(rows, BatchesAtOnce(rows, DefaultJobs(platform::UsableProcessors()))).size();
+    EXPECT_GT(batches, 1u);
+    EXPECT_EQ(fills, batches);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(batchRuns_.begin(), batchRuns_.end(), '\n')), 1 + batches)
+        << batchRuns_ << "the form's fields and the fills: the program splits and joins the pages";
 }
 
 TEST_F(BatchOfCertificates, EachCertificateIsTheOneOfAFillPerRow) {
