@@ -20,16 +20,17 @@ namespace tamsel {
 
 // A Java form filler's memory and time grow with the pages it fills. Measured
 // with pdftk-java 3.3.2 on the certificate form (the proportional set sizes
-// of several fills at once; the time of one alone): about 45 MB and 420 ms a
+// of several fills at once, rounded up; the time of one alone): about 50 MB and 420 ms a
 // fill, and 1 MB and 6.5 ms more a row. Beyond 72 rows a batch saves no more.
 inline constexpr std::size_t kLargestBatch = 72;
-inline constexpr unsigned kFillMegabytes = 45;
+inline constexpr unsigned kFillMegabytes = 50;
 inline constexpr unsigned kFillMegabytesPerRow = 1;
 inline constexpr unsigned kFillMicroseconds = 420000;
 inline constexpr unsigned kFillMicrosecondsPerRow = 6500;
 // What the fills running together may take: the 300 MB of the program and
-// its tools, less the program's own.
-inline constexpr unsigned kFillsMegabytes = 280;
+// its tools, less the program's own and what Java takes beyond the estimate
+// on a busy machine (about 20 MB measured).
+inline constexpr unsigned kFillsMegabytes = 260;
 // Print files made together, each by a form filler when the program cannot
 // join their pages.
 inline constexpr unsigned kMostBatchesAtOnce = 3;

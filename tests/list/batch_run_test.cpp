@@ -258,7 +258,7 @@ TEST_F(ByBatches, AnOutputFolderWithAPercentSignIsFilledRowByRow) {
 // as finished, so that no window shows it at work.
 TEST_F(ByBatches, AnInterruptionInMidBatchLeavesOnlyCompleteCertificates) {
     job.mergedName = "tous.pdf";
-    filler.interruptAt = "Nom200 Prenom";  // in the ninth of twelve batches of 25, four at once
+    filler.interruptAt = "Nom200 Prenom";  // in the sixth of nine batches of 34, three at once
     filler.interrupt = &cancel;
     const ListResult result = Make(Rows(300));
 
