@@ -1,8 +1,10 @@
 #pragma once
 
-// From one filled batch to one file per certificate: the form filler's
-// burst splits the batch into pages in a folder of Tamsel's own, and each
-// page gets back what a certificate filled on its own carries from the form.
+// From one filled batch to one file per certificate: each page copied into a
+// new file with what a certificate filled on its own carries from the form,
+// or, for a filled file the copy does not read, the form filler's burst
+// splitting it into pages in a folder of Tamsel's own, each page given back
+// what burst drops. And the print file joined from the pages.
 
 #include <cstddef>
 #include <optional>

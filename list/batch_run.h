@@ -1,9 +1,9 @@
 #pragma once
 
 // A list's rows made by batches: one run of the form filler fills the batch
-// form (batch_form.h) for a few dozen rows at once, one more splits it into
-// a page per row (batch_pages.h), and each page becomes its row's
-// certificate, as its own fill would have made it. A batch that fails in any
+// form (batch_form.h) for a few dozen rows at once, and each page of the
+// filled batch is copied into its row's certificate (batch_pages.h), as its
+// own fill would have made it. A batch that fails in any
 // way is made again row by row, so that a bad row is told apart, with the
 // form filler's own words, and the good ones are still made.
 
@@ -33,7 +33,7 @@ inline constexpr unsigned kFillMicrosecondsPerRow = 6500;
 inline constexpr unsigned kFillsMegabytes = 260;
 // Print files made together, each by a form filler when the program cannot
 // join their pages.
-inline constexpr unsigned kMostBatchesAtOnce = 3;
+inline constexpr unsigned kMostPrintFilesAtOnce = 3;
 // Below this a batch saves less than its Java start costs.
 inline constexpr std::size_t kSmallestBatch = 8;
 

@@ -529,7 +529,7 @@ private:
             }
         };
         const unsigned workers =
-            std::max(1u, std::min({job_.jobs, kMostBatchesAtOnce, static_cast<unsigned>(prints_.size())}));
+            std::max(1u, std::min({job_.jobs, kMostPrintFilesAtOnce, static_cast<unsigned>(prints_.size())}));
         platform::RunOnThreads(workers, work);
         std::erase_if(result.printFiles, [](const PrintFile& print) { return print.name.empty(); });
         result.interrupted = cancel_.load();
