@@ -54,7 +54,8 @@ void AddPagesOf(const ClassicFile& file, const Object& node, Object inherited, s
 std::vector<Object> PagesOf(const ClassicFile& file) {
     const Object* root = file.trailer().Find("/Root");
     if (root == nullptr || root->kind != Object::Kind::Reference) throw ShapeError("le catalogue manque");
-    const Object* tree = file.Read(root->number).Find("/Pages");
+    const Object catalog = file.Read(root->number);
+    const Object* tree = catalog.Find("/Pages");
     if (tree == nullptr || tree->kind != Object::Kind::Reference) throw ShapeError("l’arbre des pages manque");
     std::unordered_set<unsigned> seen{tree->number};
     std::vector<Object> pages;
