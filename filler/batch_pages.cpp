@@ -83,6 +83,59 @@ Result<std::string> WithFormMetadata(std::string_view pageBytes, const FormMetad
     }
 }
 
+namespace {
+
+// The copy of `form`'s version, or of `file`'s when later.
+pdf::PageCopy CopyFor(const pdf::ClassicFile& file, const FormMetadata& form) {
+    const std::string version = VersionOf(file, Catalog(file));
+    return pdf::PageCopy(version > form.version ? version : form.version);
+}
+
+std::string Finished(pdf::PageCopy& copy, const FormMetadata& form) {
+    Object catalogKeys{Object::Kind::Dictionary, {}, 0, 0, {}};
+    if (!form.language.empty()) catalogKeys.Set("/Lang", pdf::Token(form.language));
+    std::optional<Object> information;
+    if (!form.information.empty()) {
+        std::size_t at = 0;
+        information = pdf::Parse(form.information, at);
+    }
+    return copy.Finish(catalogKeys, information);
+}
+
+}  // namespace
+
+std::string WithPagesOf(const pdf::ClassicFile& file, const std::vector<Object>& pages, const FormMetadata& form) {
+    pdf::PageCopy copy = CopyFor(file, form);
+    copy.AddPages(file, pages);
+    return Finished(copy, form);
+}
+
+Result<std::string> JoinedPages(const std::vector<PagesToJoin>& parts, const FormMetadata& form) {
+    try {
+        std::optional<pdf::PageCopy> copy;
+        for (const PagesToJoin& part : parts) {
+            const std::optional<std::string> bytes = pdf::ReadWholePdf(part.file);
+            if (!bytes) return Problem{"le fichier « " + part.file + " » ne peut être lu"};
+            const pdf::ClassicFile file(*bytes);
+            std::vector<Object> pages = pdf::PagesOf(file);
+            if (!part.pages.empty()) {
+                std::vector<Object> chosen;
+                for (const std::size_t page : part.pages) {
+                    if (page >= pages.size()) return Problem{"le fichier « " + part.file + " » a moins de pages"};
+                    chosen.push_back(pages[page]);
+                }
+                pages = std::move(chosen);
+            }
+            if (!copy) copy.emplace(CopyFor(file, form));
+            copy->AddPages(file, pages);
+        }
+        if (!copy) return Problem{"aucune page à assembler"};
+        return Finished(*copy, form);
+    } catch (const pdf::ShapeError& error) {
+        return Problem{error.what()};
+    }
+}
+
 std::optional<std::size_t> CountPages(std::string_view pdfBytes) {
     try {
         const pdf::ClassicFile file(pdfBytes);

@@ -1,8 +1,10 @@
 #pragma once
 
-// From one filled batch to one file per certificate: the form filler's
-// burst splits the batch into pages in a folder of Tamsel's own, and each
-// page gets back what a certificate filled on its own carries from the form.
+// From one filled batch to one file per certificate: each page copied into a
+// new file with what a certificate filled on its own carries from the form,
+// or, for a filled file the copy does not read, the form filler's burst
+// splitting it into pages in a folder of Tamsel's own, each page given back
+// what burst drops. And the print file joined from the pages.
 
 #include <cstddef>
 #include <optional>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "base/result.h"
+#include "pdf/pdf_copy.h"
 
 namespace tamsel {
 
@@ -49,6 +52,24 @@ Result<FormMetadata> ReadFormMetadata(std::string_view formBytes);
 // to the page: the page's own bytes stay as they are. Or why the page could
 // not be read.
 Result<std::string> WithFormMetadata(std::string_view pageBytes, const FormMetadata& form);
+
+// A new file of the pages `pages` of `file` (PagesOf), with what a
+// certificate filled on its own carries from the form: its language, its PDF
+// version (or the file's, when later) and its document information. Throws
+// pdf::ShapeError.
+std::string WithPagesOf(const pdf::ClassicFile& file, const std::vector<pdf::Object>& pages, const FormMetadata& form);
+
+// Where a print file's pages come from: pages `pages` (from 0) of the PDF
+// file `file`, all of them when none are given.
+struct PagesToJoin {
+    std::string file;
+    std::vector<std::size_t> pages;
+};
+// The print file of those pages in this order, the objects they share
+// written once, carrying what WithPagesOf gives; or why not (a file that
+// cannot be read or is of a shape this program does not copy, a page it
+// lacks).
+Result<std::string> JoinedPages(const std::vector<PagesToJoin>& parts, const FormMetadata& form);
 
 // The pages of a PDF file as its page tree counts them: read in the program,
 // far quicker than a run of the form filler on a file of thousands of pages.

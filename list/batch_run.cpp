@@ -196,35 +196,70 @@ private:
         if (!CheckBatchFormData(bytes, copies, source_.topFields).ok()) return;
         WriteNewFile(formData, bytes);
 
-        const BurstStep burst = PlanBurst(job_.formFiller, filled, folder.name(), batch.size);
         const std::vector<std::string> fill = FillCommand(job_.formFiller, form, formData, filled, Flattening::Flatten);
-        if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel).ok() ||
-            !RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel).ok()) {
-            return;
+        if (!RunExpecting(batchJob_.run, fill, filled, batchJob_.cancel).ok()) return;
+        const std::optional<std::string> filledBytes = pdf::ReadWholePdf(filled);
+        const bool split = (filledBytes && SplitByCopy(batch, *filledBytes, folder.name(), next)) ||
+                           SplitByBurst(batch, filled, folder.name(), next);
+        if (split && job_.printFileName) KeepForMerge(batch, filled);
+    }
+
+    // Gives each row of the batch its page of `filledBytes`, copied into a file
+    // of its own, `next` moving past each row done. False, and nothing done,
+    // when the filled file is not of a shape the copy reads or has another
+    // number of pages; true when it stopped for another reason.
+    bool SplitByCopy(const Batch& batch, std::string_view filledBytes, const std::string& folder, std::size_t& next) {
+        std::optional<pdf::ClassicFile> file;
+        std::vector<pdf::Object> pages;
+        try {
+            file.emplace(filledBytes);
+            pages = pdf::PagesOf(*file);
+        } catch (const pdf::ShapeError&) {
+            return false;
         }
+        if (pages.size() != batch.size) return false;
+        try {
+            for (; next < batch.first + batch.size; ++next) {
+                if (batchJob_.cancel.load()) return true;
+                Name(next, WithPagesOf(*file, {pages[next - batch.first]}, source_.metadata), folder);
+            }
+        } catch (const pdf::ShapeError&) {  // the rows left are made alone
+        }
+        return true;
+    }
+
+    // The same by the form filler's burst, for a filled file the copy does not read.
+    bool SplitByBurst(const Batch& batch, const std::string& filled, const std::string& folder, std::size_t& next) {
+        const BurstStep burst = PlanBurst(job_.formFiller, filled, folder, batch.size);
+        if (!RunExpecting(batchJob_.run, burst.words, burst.pages.back(), batchJob_.cancel).ok()) return false;
         // A page a row, no more: each row's page is where its copy is.
         for (const std::string& page : burst.pages) {
-            if (!platform::IsNonEmptyFile(page)) return;
+            if (!platform::IsNonEmptyFile(page)) return false;
         }
-        if (!platform::FileIsMissing(PlanBurst(job_.formFiller, filled, folder.name(), batch.size + 1).pages.back())) {
-            return;
+        if (!platform::FileIsMissing(PlanBurst(job_.formFiller, filled, folder, batch.size + 1).pages.back())) {
+            return false;
         }
-
-        const std::string finished = InFolder(folder.name(), "diplome.pdf");
         for (; next < batch.first + batch.size; ++next) {
-            if (batchJob_.cancel.load()) return;
+            if (batchJob_.cancel.load()) return true;
             const std::optional<std::string> page = pdf::ReadWholePdf(burst.pages[next - batch.first]);
-            if (!page) return;
+            if (!page) return true;
             const Result<std::string> certificate = WithFormMetadata(*page, source_.metadata);
-            if (!certificate.ok()) return;
-            WriteNewFile(finished, certificate.value());
-            RowOutcome& outcome = batchJob_.outcomes[next];
-            const Status moved = Temporary(finished).MoveTo(Target(outcome));
-            outcome.problem = moved.ok() ? std::string() : moved.reason();
-            outcome.state = moved.ok() ? State::Made : State::Failed;
-            batchJob_.maker.Finished(next);
+            if (!certificate.ok()) return true;
+            Name(next, certificate.value(), folder);
         }
-        if (job_.printFileName) KeepForMerge(batch, filled);
+        return true;
+    }
+
+    // Writes the certificate of `row` in `folder`, then gives it its name and
+    // tells the row finished.
+    void Name(std::size_t row, const std::string& certificate, const std::string& folder) {
+        const std::string finished = InFolder(folder, "diplome.pdf");
+        WriteNewFile(finished, certificate);
+        RowOutcome& outcome = batchJob_.outcomes[row];
+        const Status moved = Temporary(finished).MoveTo(Target(outcome));
+        outcome.problem = moved.ok() ? std::string() : moved.reason();
+        outcome.state = moved.ok() ? State::Made : State::Failed;
+        batchJob_.maker.Finished(row);
     }
 
     // The filled batch is the merged file's part when all its rows were made.
@@ -257,16 +292,40 @@ private:
 
 }  // namespace
 
+std::size_t LargestBatch(unsigned atOnce) {
+    const unsigned each = kFillsMegabytes / std::max(1u, atOnce);
+    const std::size_t rows = each > kFillMegabytes ? (each - kFillMegabytes) / kFillMegabytesPerRow : 0;
+    return rows < kSmallestBatch ? 0 : std::min(rows, kLargestBatch);
+}
+
 std::vector<std::size_t> BatchSizes(std::size_t rows, unsigned atOnce) {
     if (rows == 0) return {};
+    const std::size_t largest = std::max(LargestBatch(atOnce), kSmallestBatch);
     const auto divided = [](std::size_t a, std::size_t b) { return (a + b - 1) / b; };
     // Whole rounds of `atOnce` batches, as far as kSmallestBatch allows.
-    const std::size_t rounds = divided(divided(rows, kLargestBatch), atOnce);
+    const std::size_t rounds = divided(divided(rows, largest), atOnce);
     const std::size_t most = std::max<std::size_t>(1, rows / kSmallestBatch);
-    const std::size_t count = std::max(divided(rows, kLargestBatch), std::min<std::size_t>(rounds * atOnce, most));
+    const std::size_t count = std::max(divided(rows, largest), std::min<std::size_t>(rounds * atOnce, most));
     std::vector<std::size_t> sizes(count, rows / count);
     for (std::size_t i = 0; i < rows % count; ++i) ++sizes[i];
     return sizes;
+}
+
+unsigned BatchesAtOnce(std::size_t rows, unsigned jobs) {
+    unsigned best = 1;
+    unsigned long long soonest = ~0ull;
+    for (unsigned atOnce = 1; atOnce <= std::max(1u, jobs) && LargestBatch(atOnce) > 0; ++atOnce) {
+        const std::vector<std::size_t> sizes = BatchSizes(rows, atOnce);
+        if (sizes.empty()) return 1;
+        if (sizes.size() > 1 && sizes.back() < kSmallestBatch) continue;  // a batch smaller than its start is worth
+        const std::size_t rounds = (sizes.size() + atOnce - 1) / atOnce;
+        const unsigned long long time = rounds * (kFillMicroseconds + kFillMicrosecondsPerRow * sizes.front());
+        if (time < soonest) {
+            soonest = time;
+            best = atOnce;
+        }
+    }
+    return best;
 }
 
 bool WantsBatches(const ListJob& job, std::size_t rows) { return !job.editable && !job.oneByOne && rows > 1; }
@@ -276,7 +335,7 @@ std::optional<BatchedRows> MakeByBatches(const BatchJob& batchJob) {
     TemporaryNames temporaries;
     std::optional<BatchSource> source = ReadSource(batchJob, temporaries);
     if (!source || batchJob.cancel.load()) return std::nullopt;
-    const unsigned atOnce = std::max(1u, std::min(batchJob.job.jobs, kMostBatchesAtOnce));
+    const unsigned atOnce = BatchesAtOnce(batchJob.rows.size(), batchJob.job.jobs);
     return BatchRun(batchJob, std::move(*source), atOnce).Run();
 }
 

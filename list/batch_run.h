@@ -1,9 +1,9 @@
 #pragma once
 
 // A list's rows made by batches: one run of the form filler fills the batch
-// form (batch_form.h) for a few dozen rows at once, one more splits it into
-// a page per row (batch_pages.h), and each page becomes its row's
-// certificate, as its own fill would have made it. A batch that fails in any
+// form (batch_form.h) for a few dozen rows at once, and each page of the
+// filled batch is copied into its row's certificate (batch_pages.h), as its
+// own fill would have made it. A batch that fails in any
 // way is made again row by row, so that a bad row is told apart, with the
 // form filler's own words, and the good ones are still made.
 
@@ -18,18 +18,38 @@
 
 namespace tamsel {
 
-// A Java form filler's memory grows with the pages it fills (about 76 MB
-// for 12 pages, 92 MB for 63, 206 MB for 250): batches of at most this many
-// rows, this many at once, keep the program and its tools within 300 MB.
+// A Java form filler's memory and time grow with the pages it fills. Measured
+// with pdftk-java 3.3.2 on the certificate form (the proportional set sizes
+// of several fills at once, rounded up; the time of one alone): about 50 MB and 420 ms a
+// fill, and 1 MB and 6.5 ms more a row. Beyond 72 rows a batch saves no more.
 inline constexpr std::size_t kLargestBatch = 72;
-inline constexpr unsigned kMostBatchesAtOnce = 3;
-// Below this a batch saves less than its split costs.
+inline constexpr unsigned kFillMegabytes = 50;
+inline constexpr unsigned kFillMegabytesPerRow = 1;
+inline constexpr unsigned kFillMicroseconds = 420000;
+inline constexpr unsigned kFillMicrosecondsPerRow = 6500;
+// What the fills running together may take: the 300 MB of the program and
+// its tools, less the program's own and what Java takes beyond the estimate
+// on a busy machine (about 20 MB measured).
+inline constexpr unsigned kFillsMegabytes = 260;
+// Print files made together, each by a form filler when the program cannot
+// join their pages.
+inline constexpr unsigned kMostPrintFilesAtOnce = 3;
+// Below this a batch saves less than its Java start costs.
 inline constexpr std::size_t kSmallestBatch = 8;
 
-// The rows of each batch, in list order: as few batches as kLargestBatch
+// The largest batch of which `atOnce` fill together within kFillsMegabytes,
+// at most kLargestBatch; none (0) when not even kSmallestBatch rows do.
+std::size_t LargestBatch(unsigned atOnce);
+
+// The rows of each batch, in list order: as few batches as LargestBatch
 // allows, but enough for `atOnce` of them to run together, none smaller than
 // kSmallestBatch unless the list is; sizes differing by one at most.
 std::vector<std::size_t> BatchSizes(std::size_t rows, unsigned atOnce);
+
+// How many batches of `rows` to run at once with `jobs` processes allowed:
+// the count, at most `jobs`, whose batches, round after round, end soonest by
+// the times measured, their memory within kFillsMegabytes.
+unsigned BatchesAtOnce(std::size_t rows, unsigned jobs);
 
 // What the engine around the batches does for a row.
 class RowMaker {
@@ -74,8 +94,7 @@ struct BatchedRows {
 // not asked for one by one.
 bool WantsBatches(const ListJob& job, std::size_t rows);
 
-// Makes the rows by batches, at most kMostBatchesAtOnce (and job.jobs) at
-// once, the rows of a failed batch by as many fills at once as job.jobs.
+// Makes the rows by batches, BatchesAtOnce at once, the rows of a failed batch by as many fills at once as job.jobs.
 // A form of another shape is rewritten once by the form filler first,
 // unless the run did it already. None,
 // and nothing started, when the form cannot be made a batch form or the

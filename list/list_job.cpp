@@ -51,11 +51,12 @@ std::string NamedAs(std::string text, const std::vector<std::string>& from, cons
     return text;
 }
 
-// The pages of a merged file of batches, read by the program: such a file
-// shares its fonts between pages (a few KB a page), and the form filler
-// would take seconds over thousands of pages. None when it cannot be read.
-std::optional<std::size_t> PagesOfBatches(const std::string& file) {
-    constexpr std::size_t kLargestRead = std::size_t{64} << 20;
+// The pages of a print file, read by the program: the form filler would
+// take seconds over thousands of pages. A print file of certificates filled
+// one by one holds their fonts each time, some 200 KB a page. None when it
+// cannot be read.
+std::optional<std::size_t> PagesOfMerged(const std::string& file) {
+    constexpr std::size_t kLargestRead = std::size_t{256} << 20;
     try {
         const platform::FileStart start = platform::ReadFileStart(file, kLargestRead);
         return start.whole ? CountPages(start.bytes) : std::nullopt;
@@ -578,7 +579,7 @@ private:
             }
         };
         const unsigned workers =
-            std::max(1u, std::min({job_.jobs, kMostBatchesAtOnce, static_cast<unsigned>(prints_.size())}));
+            std::max(1u, std::min({job_.jobs, kMostPrintFilesAtOnce, static_cast<unsigned>(prints_.size())}));
         platform::RunOnThreads(workers, work);
         std::erase_if(result.printFiles, [](const PrintFile& print) { return print.name.empty(); });
         result.interrupted = cancel_.load();
@@ -601,6 +602,16 @@ private:
             return merged;
         }
         Tell([&] { progress_.MergeStarted(made.size()); });
+        // Flattened pages are joined by the program; editable ones keep
+        // their fields, which the form filler's join flattens as they read.
+        if (!job_.editable) {
+            const std::vector<PagesToJoin> parts = JoinParts(print, made, batched);
+            if (std::optional<Status> joined =
+                    Join(merged.name, parts, batched.has_value(), made.size(), merged.pages)) {
+                merged.merge = std::move(*joined);
+                return merged;
+            }
+        }
         // Of batches, the pages of their filled files, which must be one a certificate.
         const std::optional<std::vector<std::string>> pages =
             batched && prints_.size() > 1 ? PagesOfPrint(*batched, print) : std::nullopt;
@@ -818,11 +829,68 @@ private:
         return NameMerged(flat ? *flat : level.front(), target, expectedPages, pages);
     }
 
+    // Where the pages of print file `print` come from, in list order: of
+    // batches that all left their filled files, the rows' pages in them;
+    // otherwise every page of the files `made`.
+    std::vector<PagesToJoin> JoinParts(std::size_t print, const std::vector<std::string>& made,
+                                       const std::optional<BatchedRows>& batched) const {
+        std::vector<PagesToJoin> parts;
+        if (batched && prints_.size() == 1) {
+            for (const std::string& part : batched->mergeParts) parts.push_back({part, {}});
+            return parts;
+        }
+        if (!batched || batched->firstRows.empty()) {
+            for (const std::string& file : made) parts.push_back({file, {}});
+            return parts;
+        }
+        const std::vector<std::size_t>& firsts = batched->firstRows;
+        std::size_t batch = 0;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (printOf_[i] != print) continue;
+            while (batch + 1 < firsts.size() && firsts[batch + 1] <= i) ++batch;
+            if (parts.empty() || parts.back().file != batched->mergeParts[batch]) {
+                parts.push_back({batched->mergeParts[batch], {}});
+            }
+            parts.back().pages.push_back(i - firsts[batch]);
+        }
+        return parts;
+    }
+
+    // The print file `target` of the pages of `parts`, joined by the program
+    // and named once whole, its pages counted; none when the files are of a
+    // shape the program does not join, for the form filler to join them.
+    // Of batches, it must hold a page for each of the `certificates`.
+    std::optional<Status> Join(const std::string& target, const std::vector<PagesToJoin>& parts, bool ofBatches,
+                               std::size_t certificates, std::optional<std::size_t>& pages) {
+        const Result<std::string> joined = JoinedPages(parts, PrintMetadata());
+        if (!joined.ok()) return std::nullopt;
+        pages = CountPages(joined.value());
+        if (!pages || (ofBatches && *pages != certificates)) return std::nullopt;
+        Temporary output(temporaries_.Next(FolderOf(target), ".pdf"));
+        try {
+            platform::NewFile file(output.name());
+            file.Write(joined.value());
+            file.Close();
+        } catch (const platform::FileError& error) {
+            return Problem{"impossible d’écrire " + Quoted(target) + " : " + error.reason()};
+        }
+        return output.MoveTo(target);
+    }
+
+    // What the print file carries from the form: its language, version and
+    // document information; nothing when the program cannot read them.
+    FormMetadata PrintMetadata() const {
+        const std::optional<std::string> form =
+            rewrittenForm_ ? std::optional<std::string>(*rewrittenForm_) : pdf::ReadWholePdf(job_.formName);
+        Result<FormMetadata> metadata = form ? ReadFormMetadata(*form) : Result<FormMetadata>(Problem{""});
+        return metadata.ok() ? std::move(metadata.value()) : FormMetadata{};
+    }
+
     // Counts the pages of the merged file `done` and, when they are
     // `expectedPages` (if given), gives it the name `target`.
     Status NameMerged(Temporary& done, const std::string& target, std::optional<std::size_t> expectedPages,
                       std::optional<std::size_t>& pages) {
-        pages = expectedPages ? PagesOfBatches(done.name()) : std::nullopt;
+        pages = PagesOfMerged(done.name());
         if (!pages) pages = CountedPages(run_, job_.formFiller, done.name(), cancel_);
         if (expectedPages && pages != expectedPages) {
             return Problem{"l’assemblage a donné " +

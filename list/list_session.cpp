@@ -16,6 +16,7 @@
 #include "list/shipped_files.h"
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 namespace tamsel {
 namespace {
@@ -130,7 +131,7 @@ ListSessionServices SystemSessionServices() {
     services.openDocument = platform::OpenWithDefaultViewer;
     services.print = platform::PrintDocuments;
     services.exampleList = ExampleListFile();
-    services.jobs = DefaultJobs(std::thread::hardware_concurrency());
+    services.jobs = DefaultJobs(platform::UsableProcessors());
     return services;
 }
 

@@ -124,8 +124,27 @@ Object ClassicFile::Read(unsigned number) const {
 ClassicFile::Stream ClassicFile::ReadStream(unsigned number) const {
     std::size_t at = 0;
     Object dictionary = ReadAt(number, at);
+    if (dictionary.kind != Object::Kind::Dictionary || NextWord(bytes_, at) != "stream") {
+        throw ShapeError("le flux " + std::to_string(number) + " du fichier PDF est mal formé");
+    }
+    const std::string_view data = StreamData(number, dictionary, at);
+    return {std::move(dictionary), data};
+}
+
+ClassicFile::Stored ClassicFile::ReadStored(unsigned number) const {
+    std::size_t at = 0;
+    Object object = ReadAt(number, at);
+    const std::string_view end = NextWord(bytes_, at);
+    if (end == "endobj") return {std::move(object), std::nullopt};
+    if (end != "stream" || object.kind != Object::Kind::Dictionary) {
+        throw ShapeError("l’objet " + std::to_string(number) + " du fichier PDF est mal formé");
+    }
+    const std::string_view data = StreamData(number, object, at);
+    return {std::move(object), data};
+}
+
+std::string_view ClassicFile::StreamData(unsigned number, const Object& dictionary, std::size_t at) const {
     const std::string malformed = "le flux " + std::to_string(number) + " du fichier PDF est mal formé";
-    if (dictionary.kind != Object::Kind::Dictionary || NextWord(bytes_, at) != "stream") throw ShapeError(malformed);
     // The data starts after the keyword's line end: CR LF or LF.
     if (bytes_.substr(at, 2) == "\r\n") {
         at += 2;
@@ -144,7 +163,7 @@ ClassicFile::Stream ClassicFile::ReadStream(unsigned number) const {
     if (length.kind != Object::Kind::Token || size > bytes_.size() - at) throw ShapeError(malformed);
     std::size_t end = at + size;
     if (NextWord(bytes_, end) != "endstream") throw ShapeError(malformed);
-    return {std::move(dictionary), bytes_.substr(at, size)};
+    return bytes_.substr(at, size);
 }
 
 Object ClassicFile::Resolve(const Object& object) const {

@@ -48,10 +48,21 @@ public:
     };
     Stream ReadStream(unsigned number) const;
 
+    // The object `number`, with its bytes when it is a stream; throws
+    // ShapeError.
+    struct Stored {
+        Object object;
+        std::optional<std::string_view> data;  // a stream's, still encoded
+    };
+    Stored ReadStored(unsigned number) const;
+
 private:
     void ReadCrossReferences(std::size_t at, int sectionsLeft);
     // The object `number`, `at` moved past it to the word that follows.
     Object ReadAt(unsigned number, std::size_t& at) const;
+    // The bytes of the stream `number` of `dictionary`, whose data starts
+    // after the keyword at `at`.
+    std::string_view StreamData(unsigned number, const Object& dictionary, std::size_t at) const;
 
     std::string_view bytes_;
     std::string headerVersion_;

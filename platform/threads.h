@@ -27,6 +27,10 @@ ThreadStarter ReplaceThreadStarter(ThreadStarter starter);
 // here once all have ended.
 void RunOnThreads(unsigned count, const std::function<void()>& work);
 
+// The processors this program may run on: those the system lets it use (a
+// machine shared out, a command started under taskset), at least one.
+unsigned UsableProcessors();
+
 // Why work could not be started on a thread of its own, as a French phrase
 // that reads after a colon.
 inline constexpr const char* kNoThreadLeftReason =

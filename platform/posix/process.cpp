@@ -3,6 +3,7 @@
 #endif
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <linux/close_range.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -17,8 +18,10 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 #include "platform/platform.h"
+#include "platform/threads.h"
 #include "platform/posix/descriptor.h"
 #include "platform/program_search.h"
 #include "platform/tool_output.h"
@@ -288,6 +291,15 @@ std::string ProgramFolder() {
 std::string WorkingFolder() {
     const std::unique_ptr<char, decltype(&std::free)> folder(getcwd(nullptr, 0), &std::free);
     return folder ? std::string(folder.get()) : std::string();
+}
+
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace tamsel::platform

@@ -1,9 +1,13 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <bit>
 #include <memory>
+#include <thread>
 
 #include "platform/platform.h"
 #include "platform/program_search.h"
+#include "platform/threads.h"
 #include "platform/tool_output.h"
 #include "platform/win32/win32_support.h"
 
@@ -214,6 +218,15 @@ std::string WorkingFolder() {
     std::wstring folder(GetCurrentDirectoryW(0, nullptr), L'\0');
     folder.resize(GetCurrentDirectoryW(static_cast<DWORD>(folder.size()), folder.data()));
     return Narrow(folder);
+}
+
+unsigned UsableProcessors() {
+    DWORD_PTR process = 0;
+    DWORD_PTR system = 0;
+    if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+        return static_cast<unsigned>(std::popcount(static_cast<std::uintptr_t>(process)));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace tamsel::platform

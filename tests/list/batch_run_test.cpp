@@ -62,6 +62,39 @@ INSTANTIATE_TEST_SUITE_P(Table, Sizes,
                                     std::to_string(testInfo.param.atOnce) + "_at_once";
                          });
 
+struct AtOnceCase {
+    std::size_t rows;
+    unsigned jobs;
+};
+
+class AtOnce : public testing::TestWithParam<AtOnceCase> {};
+
+// As many batches at once as the processes allowed and the memory hold, by
+// the fills' measured cost: never more than -j, the fills together within
+// their share of the 300 MB, and both processors of a small machine busy.
+TEST_P(AtOnce, KeepTheFillsWithinTheirMemoryOnTheProcessorsAllowed) {
+    const auto [rows, jobs] = GetParam();
+    const unsigned atOnce = BatchesAtOnce(rows, jobs);
+    EXPECT_GE(atOnce, 1u);
+    EXPECT_LE(atOnce, std::max(1u, jobs));
+    const std::vector<std::size_t> sizes = BatchSizes(rows, atOnce);
+    const std::size_t largest = *std::max_element(sizes.begin(), sizes.end());
+    EXPECT_LE(std::min<std::size_t>(atOnce, sizes.size()) * (kFillMegabytes + kFillMegabytesPerRow * largest),
+              kFillsMegabytes);
+    if (jobs >= 2 && rows >= 2 * kSmallestBatch) {
+        EXPECT_GE(atOnce, 2u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AtOnce,
+                         testing::Values(AtOnceCase{20, 4}, AtOnceCase{50, 8}, AtOnceCase{500, 8}, AtOnceCase{2000, 8},
+                                         AtOnceCase{500, 2}, AtOnceCase{2000, 2}, AtOnceCase{500, 1},
+                                         AtOnceCase{500, 0}),
+                         [](const testing::TestParamInfo<AtOnceCase>& testInfo) {
+                             return std::to_string(testInfo.param.rows) + "_rows_" +
+                                    std::to_string(testInfo.param.jobs) + "_jobs";
+                         });
+
 class ByBatches : public test::ListEngine {
 protected:
     void SetUp() override {
@@ -225,13 +258,14 @@ TEST_F(ByBatches, AnOutputFolderWithAPercentSignIsFilledRowByRow) {
 // as finished, so that no window shows it at work.
 TEST_F(ByBatches, AnInterruptionInMidBatchLeavesOnlyCompleteCertificates) {
     job.printFileName = "tous.pdf";
-    filler.interruptAt = "Nom200 Prenom";  // in the fifth of six batches of 50, three at once
+    filler.interruptAt = "Nom200 Prenom";  // in the sixth of nine batches of 34, three at once
     filler.interrupt = &cancel;
     const ListResult result = Make(Rows(300));
 
     EXPECT_TRUE(result.interrupted);
     EXPECT_FALSE(result.printFilesMade);
-    EXPECT_LE(Calls("fill_form").size(), 6u) << "a batch or a row started after the interruption";
+    EXPECT_LE(Calls("fill_form").size(), BatchSizes(300, BatchesAtOnce(300, job.jobs)).size())
+        << "a row filled alone after the interruption";
     EXPECT_EQ(result.rows[200].state, State::Cancelled);
     std::vector<std::string> made;
     for (const RowOutcome& row : result.rows) {

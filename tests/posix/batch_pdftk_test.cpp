@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,8 +26,11 @@
 #include "generation/form_data.h"
 #include "list/certificate_fields.h"
 #include "list/certificate_names.h"
+#include "list/batch_run.h"
+#include "list/list_options.h"
 #include "list/list_reader.h"
 #include "pdf/batch_form.h"
+#include "platform/threads.h"
 #include "tests/filler/fake_form_filler.h"
 #include "tests/posix/list_runs.h"
 #include "tests/posix/name_corpus.h"
@@ -214,7 +219,7 @@ TEST_F(BatchOfCertificates, EveryRowIsMadeByItsBatchAndTheSummaryIsTheSame) {
         << "the names, the files and the pages alike";
     EXPECT_EQ(FilesIn("par lots"), FilesIn("une par une"));
     EXPECT_EQ(FilesIn("par lots").size(), Made(byBatch_.said)) << "a batch's folder or a temporary was left";
-    // Three batches at once; no row filled alone.
+    // The batches sized to this machine, all at once; no row filled alone.
     std::size_t fills = 0;
     std::istringstream runs(batchRuns_);
     for (std::string run; std::getline(runs, run);) {
@@ -222,9 +227,12 @@ TEST_F(BatchOfCertificates, EveryRowIsMadeByItsBatchAndTheSummaryIsTheSame) {
         ++fills;
         EXPECT_NE(run.find(".lot/lot.pdf fill_form "), std::string::npos) << run;
     }
-    EXPECT_EQ(fills, 3u);
-    EXPECT_EQ(std::count(batchRuns_.begin(), batchRuns_.end(), '\n'), 1 + 3 + 3 + 1)
-        << batchRuns_ << "the form's fields, three fills, three bursts, the print file";
+    const std::size_t rows = Made(byBatch_.said);
+    const std::size_t batches = BatchSizes(rows, BatchesAtOnce(rows, DefaultJobs(platform::UsableProcessors()))).size();
+    EXPECT_GT(batches, 1u);
+    EXPECT_EQ(fills, batches);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(batchRuns_.begin(), batchRuns_.end(), '\n')), 1 + batches)
+        << batchRuns_ << "the form's fields and the fills: the program splits and joins the pages";
 }
 
 TEST_F(BatchOfCertificates, EachCertificateIsTheOneOfAFillPerRow) {
@@ -263,15 +271,30 @@ TEST_F(BatchOfCertificates, EachCertificateKeepsTheFormsLanguage) {
 TEST_F(BatchOfCertificates, ThePrintFileHoldsTheCertificatesInListOrder) {
     const std::size_t made = Made(byBatch_.said);
     ASSERT_EQ(Pages("par lots.pdf"), static_cast<int>(made));
+    // Each page is drawn as the form filler's own certificate of that row.
+    std::map<std::string, fs::path> certificateByText;
+    for (const std::string& file : FilesIn("une par une")) {
+        certificateByText[Text(fs::path("une par une") / file)] = fs::path("une par une") / file;
+    }
     std::vector<std::string> differences(made);
     test::InParallel(made, [&](std::size_t i, unsigned) {
         const int page = static_cast<int>(i) + 1;
-        if (Text("par lots.pdf", page) != Text("une par une.pdf", page))
-            differences[i] = "page " + std::to_string(page);
+        const std::string text = Text("par lots.pdf", page);
+        if (text != Text("une par une.pdf", page)) differences[i] = "page " + std::to_string(page) + ": text";
+        const auto certificate = certificateByText.find(text);
+        if (certificate == certificateByText.end() || Pixels("par lots.pdf", page) != Pixels(certificate->second))
+            differences[i] += "page " + std::to_string(page) + ": pixels";
     });
     for (const std::string& difference : differences) EXPECT_EQ(difference, "");
-    EXPECT_EQ(Pixels("par lots.pdf", 7), Pixels("une par une.pdf", 7));
-    EXPECT_LT(fs::file_size("par lots.pdf") * 4, fs::file_size("une par une.pdf")) << "not the filled batches";
+    EXPECT_NE(Pixels("par lots.pdf", 7), Pixels("une par une.pdf", 8)) << "the comparison tells two people apart";
+    // Both join their certificates' pages, the form's fonts and content once.
+    std::uintmax_t certificates = 0;
+    for (const std::string& file : FilesIn("une par une"))
+        certificates += fs::file_size(fs::path("une par une") / file);
+    EXPECT_LT(fs::file_size("par lots.pdf") * 20, certificates);
+    EXPECT_LT(fs::file_size("une par une.pdf") * 20, certificates);
+    EXPECT_TRUE(Succeeds("qpdf --check " + ShellQuoted("par lots.pdf")));
+    EXPECT_TRUE(Succeeds("qpdf --check " + ShellQuoted("une par une.pdf")));
 }
 
 // tamsel-liste in a folder of its own, with the logging tool.
@@ -318,7 +341,8 @@ TEST_F(ListByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
     fs::remove("calls.log");
     ASSERT_EQ(RunListProgram({"-f", "autre.pdf", "-d", kStamp, "-o", "autre-lots", "autre.csv"}, said), 0) << said;
     EXPECT_EQ(RunsWith(scratch_.path(), "autre.pdf output "), 1u);
-    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " fill_form "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 0u);
     ASSERT_EQ(
         RunListProgram({"--une-par-une", "-f", "autre.pdf", "-d", kStamp, "-o", "autre-lignes", "autre.csv"}, said), 0);
     for (const std::string& file : FilesIn("autre-lignes")) {
@@ -326,6 +350,54 @@ TEST_F(ListByBatches, AFormOfAnotherShapeIsRewrittenOnceThenBatched) {
         EXPECT_EQ(Text("autre-lots/" + file), Text("autre-lignes/" + file)) << file;
     }
     EXPECT_EQ(FilesIn("autre-lots"), FilesIn("autre-lignes"));
+}
+
+// The program splits the filled batch and joins the print file itself; a
+// filled batch of a shape it does not copy (here rewritten with object
+// streams after the fill) is split by the form filler's burst and joined by
+// its cat, as before, the certificates the same.
+TEST_F(ListByBatches, AFilledBatchOfAnotherShapeIsSplitAndJoinedByTheFormFiller) {
+    WriteNumberedList("flux.csv", 12);
+    std::string said;
+    fs::remove("calls.log");
+    ASSERT_EQ(RunListProgram({"-d", kStamp, "-o", "flux-copie", "-m", "flux-copie.pdf", "flux.csv"}, said), 0) << said;
+    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 0u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " cat "), 0u);
+
+    test::WriteScript(scratch_.path() / "tool/pdftk.exe",
+                      "printf '%s\\n' \"$*\" >> " + ShellQuoted(scratch_.path() / "calls.log") +
+                          "\n"
+                          "pdftk \"$@\" || exit $?\n"
+                          "if [ \"$2\" = fill_form ]; then exec qpdf --object-streams=generate --replace-input \"$5\"; "
+                          "fi\n");
+    fs::remove("calls.log");
+    ASSERT_EQ(RunListProgram({"-d", kStamp, "-o", "flux-lots", "-m", "flux.pdf", "flux.csv"}, said), 0) << said;
+    EXPECT_EQ(RunsWith(scratch_.path(), " fill_form "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " burst "), 1u);
+    EXPECT_EQ(RunsWith(scratch_.path(), " cat "), 1u);
+    EXPECT_EQ(Pages("flux.pdf"), 12);
+    for (int page = 1; page <= 12; ++page) {
+        EXPECT_EQ(Pixels("flux.pdf", page), Pixels("flux-copie.pdf", page)) << page;
+    }
+    for (const std::string& file : FilesIn("flux-lots")) {
+        EXPECT_EQ(Pixels("flux-lots/" + file), Pixels("flux-copie/" + file)) << file;
+        EXPECT_EQ(Information("flux-lots/" + file), Information("flux-copie/" + file)) << file;
+    }
+    EXPECT_EQ(FilesIn("flux-lots"), FilesIn("flux-copie"));
+}
+
+// The print file of editable certificates, joined and flattened by the form
+// filler, has its pages counted by the program, not by one more Java run.
+TEST_F(ListByBatches, AnEditablePrintFilesPagesAreCountedByTheProgram) {
+    WriteNumberedList("modifiables.csv", 12);
+    std::string said;
+    fs::remove("calls.log");
+    ASSERT_EQ(RunListProgram({"--editable", "-o", "modifiables", "-m", "modifiables.pdf", "modifiables.csv"}, said), 0)
+        << said;
+    EXPECT_NE(said.find("« modifiables.pdf », à imprimer (12 pages)"), std::string::npos) << said;
+    EXPECT_EQ(Pages("modifiables.pdf"), 12);
+    std::istringstream runs(ReadFile("calls.log"));
+    for (std::string run; std::getline(runs, run);) EXPECT_FALSE(run.ends_with(" dump_data")) << run;
 }
 
 // burst would say "no info dictionary found" of a form without any, and the

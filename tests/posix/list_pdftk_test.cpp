@@ -301,8 +301,17 @@ TEST_F(ListWithPdftk, FlattenedCertificatesPrintTheNamesAndTheMergedFileHoldsThe
         const std::string text = Capture("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " " +
                                          ShellQuoted(merged) + " -");
         EXPECT_NE(text.find(FullName(kClass[page - 1])), std::string::npos) << "page " << page << ": " << text;
+        // Drawn as the row's certificate is, pixel for pixel.
+        const auto drawn = [](const std::string& pdf, std::size_t which) {
+            Capture("pdftoppm -r 60 -f " + std::to_string(which) + " -singlefile " + test::ShellQuoted(pdf) + " page");
+            return test::ReadFile("page.ppm");
+        };
+        EXPECT_EQ(drawn(merged, page), drawn("Diplômes/" + kClass[page - 1].file, 1)) << "page " << page;
     }
     EXPECT_EQ(FilesIn("à imprimer"), std::vector<std::string>{"toute la classe.pdf"});
+    EXPECT_NE(
+        Capture("qpdf --check " + test::ShellQuoted(merged) + " 2>&1").find("No syntax or stream encoding errors"),
+        std::string::npos);
 }
 
 TEST_F(ListWithPdftk, AMergedFilesPagesAreCountedByTheFormFiller) {

@@ -1,7 +1,9 @@
 #include "platform/folders.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -18,6 +20,27 @@ namespace tamsel {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A program started under taskset -c 0,1 (a school's two-processor laptop,
+// measured on a larger machine) counts two processors, not the machine's.
+TEST(UsableProcessors, AreThoseTheProgramMayRunOn) {
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(platform::UsableProcessors(), static_cast<unsigned>(CPU_COUNT(&all)));
+    cpu_set_t first;
+    CPU_ZERO(&first);
+    int kept = 0;
+    for (std::size_t cpu = 0; cpu < CPU_SETSIZE && kept < 2; ++cpu) {
+        if (CPU_ISSET(cpu, &all)) {
+            CPU_SET(cpu, &first);
+            ++kept;
+        }
+    }
+    ASSERT_EQ(sched_setaffinity(0, sizeof first, &first), 0);
+    const unsigned usable = platform::UsableProcessors();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(usable, static_cast<unsigned>(CPU_COUNT(&first)));
+}
 
 TEST(FileIsMissing, OnlyANonexistentEntryCountsAsMissing) {
     test::ScratchDirectory scratch;

@@ -245,9 +245,11 @@ private:
         ASSERT_TRUE(RunCommand(sign, "sign.log")) << test::ReadFile("sign.log");
     }
 
-    // The dialog's output.pdf, a flattened and an editable certificate
-    // made by the list program from a list of that one name, and an
-    // editable one of the design's form, its own box filled by pdftk.
+    // The dialog's output.pdf, an editable certificate made by the list
+    // program from a list of that one name, the print file of a list of that
+    // name twice (made by a batch, its pages copied and joined by the
+    // program), and an editable one of the design's form, its own box filled
+    // by pdftk.
     static void MakeCertificates(std::size_t i, std::map<std::string, fs::path>& pdfs) {
         const Person& person = kPeople[i];
         fs::copy_file(TAMSEL_TEMPLATE, "diplome.pdf", fs::copy_options::overwrite_existing);
@@ -259,16 +261,20 @@ private:
         pdfs[CertificateName(Made::Dialog, i)] = dialog;
 
         const std::string list = "liste-" + std::to_string(i) + ".csv";
-        test::WriteFile(list, "Nom;Prénom\r\n" + person.familyName + ";" + person.firstName + "\r\n");
+        const std::string row = person.familyName + ";" + person.firstName + "\r\n";
+        test::WriteFile(list, "Nom;Prénom\r\n" + row);
+        const std::string twice = "deux-" + std::to_string(i) + ".csv";
+        test::WriteFile(twice, "Nom;Prénom\r\n" + row + row);
         for (const Made made : {Made::Flattened, Made::Editable, Made::OnADesign, Made::Signed}) {
             const std::string folder = CertificateName(made, i);
             const bool flattened = made == Made::Flattened || made == Made::Signed;
             const std::string command = std::string(TAMSEL_LIST_PROGRAM) + (flattened ? "" : " --editable") +
                                         (made == Made::OnADesign ? " -f modele.pdf" : "") +
                                         (made == Made::Signed ? " -f signe.pdf" : "") + " -d " +
-                                        ShellQuoted(kDateText) + " -o " + folder + " " + list;
+                                        ShellQuoted(kDateText) + " -o " + folder +
+                                        (flattened ? " -m " + folder + ".pdf " + twice : " " + list);
             ASSERT_TRUE(RunCommand(command, "list.log")) << test::ReadFile("list.log");
-            pdfs[folder] = OnlyFileIn(folder);
+            pdfs[folder] = flattened ? fs::path(folder + ".pdf") : OnlyFileIn(folder);
         }
         const std::string onADesign = CertificateName(Made::OnADesign, i);
         ASSERT_TRUE(WriteFormDataFile(onADesign + ".fdf", BuildFormDataFile(pdfs[onADesign].string(),

@@ -74,8 +74,10 @@ for row in "${rows[@]}"; do
     [ -z "$(pdftk "$certificate" dump_data_fields_utf8)" ] || fail "$certificate was not flattened"
     [ "$(printed_name "$certificate")" = "${row%%|*} ${row#*|}" ] ||
         fail "$(basename "$certificate") prints '$(printed_name "$certificate")'"
-    # A page of its batch, split by burst, then the update that gives it back the form's language.
-    [ "$(grep -ac '%%EOF' "$certificate")" -eq 2 ] || fail "$(basename "$certificate") was not made by a batch"
+    # A page of its batch, copied by the program into a file of one section,
+    # without the identifier the form filler gives a file it fills.
+    [ "$(grep -ac '%%EOF' "$certificate")" -eq 1 ] && ! grep -aq '/ID \[' "$certificate" ||
+        fail "$(basename "$certificate") was not made by a batch"
 done
 check_folder "$work/à imprimer" "toute la classe.pdf"
 check_merged "$work/à imprimer/toute la classe.pdf"

@@ -1,11 +1,10 @@
 // tamsel-liste: one certificate per row of a list, from the command line.
 
-#include <thread>
-
 #include "filler/form_filler_runner.h"
 #include "list/list_program.h"
 #include "platform/console.h"
 #include "platform/platform.h"
+#include "platform/threads.h"
 
 int main(int argc, char** argv) {
     using tamsel::platform::Stream;
@@ -16,7 +15,7 @@ int main(int argc, char** argv) {
     services.outputIsTerminal = tamsel::platform::IsTerminal(Stream::Output);
     services.readInput = tamsel::platform::ReadStandardInput;
     services.inputIsTerminal = tamsel::platform::InputIsTerminal();
-    services.processors = std::thread::hardware_concurrency();
+    services.processors = tamsel::platform::UsableProcessors();
     services.findProgram = tamsel::platform::FindProgram;
     services.run = tamsel::FormFillerRunner();
     services.cancel = &interrupted;
