@@ -45,20 +45,11 @@ std::string_view Word(std::string_view bytes, std::size_t at) {
     return bytes.substr(at, end - at);
 }
 
-// The end of the literal string that starts at `at`: parentheses nest
-// unless escaped.
+// The end of the literal string that starts at `at`.
 std::size_t LiteralEnd(std::string_view bytes, std::size_t at) {
-    int depth = 0;
-    for (std::size_t i = at; i < bytes.size(); ++i) {
-        if (bytes[i] == '\\') {
-            ++i;
-        } else if (bytes[i] == '(') {
-            ++depth;
-        } else if (bytes[i] == ')' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    Unreadable(at);
+    const std::size_t end = LiteralStringEnd(bytes, at);
+    if (end == std::string_view::npos) Unreadable(at);
+    return end;
 }
 
 Object ParseAt(std::string_view bytes, std::size_t& at, int depth);
@@ -198,6 +189,20 @@ std::string LiteralBytes(std::string_view inner) {
 }
 
 }  // namespace
+
+std::size_t LiteralStringEnd(std::string_view bytes, std::size_t at) {
+    int depth = 0;
+    for (std::size_t i = at; i < bytes.size(); ++i) {
+        if (bytes[i] == '\\') {
+            ++i;
+        } else if (bytes[i] == '(') {
+            ++depth;
+        } else if (bytes[i] == ')' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
 
 const Object* Object::Find(std::string_view key) const {
     if (kind != Kind::Dictionary) return nullptr;

@@ -59,6 +59,10 @@ std::string StringBytes(const Object& string);
 // A literal string token holding `bytes`.
 Object StringToken(std::string_view bytes);
 
+// One past the end of the literal string whose "(" is at `at`: parentheses
+// nest unless escaped by a backslash. npos when it does not end.
+std::size_t LiteralStringEnd(std::string_view bytes, std::size_t at);
+
 // The text a string holds: UTF-16BE after a byte-order mark, otherwise one
 // byte a character (PDFDocEncoding, which is Latin-1 for every byte Tamsel
 // writes).

@@ -20,17 +20,7 @@ std::size_t StringEnd(std::string_view bytes, std::size_t at) {
         const std::size_t end = bytes.find('>', at);
         return end == std::string_view::npos ? end : end + 1;
     }
-    int depth = 0;
-    for (std::size_t i = at; i < bytes.size(); ++i) {
-        if (bytes[i] == '\\') {
-            ++i;
-        } else if (bytes[i] == '(') {
-            ++depth;
-        } else if (bytes[i] == ')' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return std::string_view::npos;
+    return LiteralStringEnd(bytes, at);
 }
 
 // Adds the texts of the strings of `bytes`, objects or drawing operators.

@@ -346,7 +346,7 @@ void CDesignWindow::OfferColumns() {
     SendDlgItemMessageW(m_hWnd, IDC_EXTRA_FIELD, CB_RESETCONTENT, 0, 0);
     if (m_services.list) {
         for (const std::string& column :
-             OfferedColumns(design::ExtraFields(m_editor.placement()), m_services.list->columns)) {
+             tamsel::OfferedColumns(design::ExtraFields(m_editor.placement()), m_services.list->columns)) {
             AddItem(m_hWnd, IDC_EXTRA_FIELD, column);
         }
     }
