@@ -97,9 +97,9 @@ Status Write(const std::string& name, std::string_view bytes, const std::string&
 Result<std::vector<PlacedImage>> PlacedImages(const std::vector<PictureBox>& pictures) {
     std::vector<PlacedImage> images;
     for (const PictureBox& picture : pictures) {
-        auto image = ReadFormImage(picture.file);
-        if (auto* problem = std::get_if<std::string>(&image)) return Problem{std::move(*problem)};
-        images.push_back({std::move(std::get<FormImage>(image)), picture.placement.box});
+        Result<FormImage> image = ReadFormImage(picture.file);
+        if (!image.ok()) return image.problem();
+        images.push_back({std::move(image.value()), picture.placement.box});
     }
     return images;
 }
@@ -244,9 +244,9 @@ Result<Design> OpenDesign(const std::string& file, const DesignTools& tools) {
             design.notes_.push_back(design.droppedFields_);
         }
     } else {
-        auto picture = PictureForPdf(file, content, isJpeg);
-        if (auto* problem = std::get_if<std::string>(&picture)) return Problem{std::move(*problem)};
-        const Picture& ready = std::get<Picture>(picture);
+        const Result<Picture> picture = PictureForPdf(file, content, isJpeg);
+        if (!picture.ok()) return picture.problem();
+        const Picture& ready = picture.value();
         design.page_ = ShownSize(ready);
         design.wrapped_.emplace(TemporaryNames().Next(tools.workFolder, ".pdf"));
         if (Status written = Write(design.wrapped_->name(), PicturePdf(ready, design.page_),

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <variant>
 
 #include "base/command_line.h"
 #include "base/french_text.h"
@@ -132,17 +131,17 @@ std::optional<std::string> ReadFieldPlacement(std::string_view place, const std:
 }
 
 // "NOM=X,Y,L,H[,taille[,alignement[,couleur]]]".
-std::variant<ExtraBox, std::string> ExtraBoxOf(const std::string& value, const std::string& spelling) {
+Result<ExtraBox> ExtraBoxOf(const std::string& value, const std::string& spelling) {
     const std::string malformed =
         Quoted(value) + " n’est pas une case valable (" + spelling +
         " attend NOM=X,Y,L,H, puis si besoin la taille des lettres, l’alignement et la couleur : par exemple "
         "Classe=30,120,100,10 ou Mention=30,135,100,10,14,gauche,bordeaux).";
     const std::size_t equals = value.find('=');
-    if (equals == std::string::npos) return malformed;
+    if (equals == std::string::npos) return Problem{malformed};
     ExtraBox extra{value.substr(0, equals)};
     if (auto problem =
             ReadFieldPlacement(std::string_view(value).substr(equals + 1), extra.field, malformed, extra.placement)) {
-        return std::move(*problem);
+        return Problem{std::move(*problem)};
     }
     return extra;
 }
@@ -205,9 +204,9 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
             break;
         }
         case Option::Extra: {
-            auto extra = ExtraBoxOf(value, given.spelling);
-            if (auto* problem = std::get_if<std::string>(&extra)) return std::move(*problem);
-            options.extras.push_back(std::move(std::get<ExtraBox>(extra)));
+            Result<ExtraBox> extra = ExtraBoxOf(value, given.spelling);
+            if (!extra.ok()) return extra.reason();
+            options.extras.push_back(std::move(extra.value()));
             break;
         }
         case Option::Picture: {

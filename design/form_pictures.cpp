@@ -154,37 +154,39 @@ std::optional<FormImage> SplitPngAlpha(std::string_view png) {
     return image;
 }
 
-std::variant<FormImage, std::string> ReadFormImage(const std::string& file) {
+Result<FormImage> ReadFormImage(const std::string& file) {
     platform::FileStart bytes;
     try {
         bytes = platform::ReadFileStart(file, kLargestDesign);
     } catch (const platform::FileError& error) {
-        return "impossible de lire l’image " + Quoted(file) + " : " + error.reason() + ".";
+        return Problem{"impossible de lire l’image " + Quoted(file) + " : " + error.reason() + "."};
     } catch (const std::bad_alloc&) {
-        return "impossible de lire l’image " + Quoted(file) + " : la mémoire est insuffisante.";
+        return Problem{"impossible de lire l’image " + Quoted(file) + " : la mémoire est insuffisante."};
     }
-    if (!bytes.whole) return "l’image " + Quoted(file) + " dépasse 256 Mio : ce n’est pas une signature ni un tampon.";
-    if (bytes.bytes.empty()) return "le fichier " + Quoted(file) + " est vide.";
+    if (!bytes.whole)
+        return Problem{"l’image " + Quoted(file) + " dépasse 256 Mio : ce n’est pas une signature ni un tampon."};
+    if (bytes.bytes.empty()) return Problem{"le fichier " + Quoted(file) + " est vide."};
     const std::string_view content = bytes.bytes;
     const bool isJpeg = content.starts_with("\xFF\xD8\xFF");
     if (!isJpeg && !content.starts_with("\x89PNG\r\n\x1A\n")) {
-        return "le fichier " + Quoted(file) + " n’est pas une image JPEG ou PNG : enregistrez la signature ou le " +
-               "tampon dans l’un de ces formats, puis recommencez.";
+        return Problem{"le fichier " + Quoted(file) +
+                       " n’est pas une image JPEG ou PNG : enregistrez la signature ou le " +
+                       "tampon dans l’un de ces formats, puis recommencez."};
     }
     const std::optional<Picture> read = isJpeg ? ReadJpeg(content) : ReadPng(content);
     if (read && read->complete) {
-        if (auto problem = TooManyPixels(file, read->width, read->height)) return std::move(*problem);
+        if (Status fits = CheckPixelCount(file, read->width, read->height); !fits.ok()) return fits.problem();
         try {
             if (std::optional<FormImage> split = isJpeg ? std::nullopt : SplitPngAlpha(content)) {
                 return std::move(*split);
             }
         } catch (const std::bad_alloc&) {
-            return "l’image " + Quoted(file) + " ne peut pas être lue : la mémoire est insuffisante.";
+            return Problem{"l’image " + Quoted(file) + " ne peut pas être lue : la mémoire est insuffisante."};
         }
     }
-    auto picture = PictureForPdf(file, content, isJpeg);
-    if (auto* problem = std::get_if<std::string>(&picture)) return std::move(*problem);
-    Picture& ready = std::get<Picture>(picture);
+    Result<Picture> picture = PictureForPdf(file, content, isJpeg);
+    if (!picture.ok()) return picture.problem();
+    Picture& ready = picture.value();
     FormImage image;
     image.width = ready.width;
     image.height = ready.height;

@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
+#include "base/result.h"
 #include "design/placement.h"
 
 namespace tamsel::design {
@@ -28,7 +28,7 @@ struct FormImage {
 
 // The picture file `file` as a form's image; the French reason when it
 // cannot be one: unreadable, neither a JPEG nor a PNG, damaged, too large.
-std::variant<FormImage, std::string> ReadFormImage(const std::string& file);
+Result<FormImage> ReadFormImage(const std::string& file);
 
 // Of a PNG with transparency of 8 or 16 bits a channel, not interlaced, the
 // image with its alpha apart; no value for any other file.

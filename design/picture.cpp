@@ -273,25 +273,26 @@ PageSize ShownSize(const Picture& picture) {
     return {across * scale, down * scale};
 }
 
-std::optional<std::string> TooManyPixels(const std::string& file, unsigned width, unsigned height) {
-    if (std::uint64_t{width} * height <= platform::kMostRedrawnPixels) return std::nullopt;
-    return "l’image " + Quoted(file) + " est trop grande (" + GroupedText(width) + " × " + GroupedText(height) +
-           " pixels) : le système en lit au plus " + GroupedText(platform::kMostRedrawnPixels) +
-           ", ceux d’une page A3 scannée à 600 points par pouce (" + GroupedText(platform::kMostRedrawnWidth) + " × " +
-           GroupedText(platform::kMostRedrawnHeight) + ") ; réduisez-la, ou enregistrez-la en JPEG, puis recommencez.";
+Status CheckPixelCount(const std::string& file, unsigned width, unsigned height) {
+    if (std::uint64_t{width} * height <= platform::kMostRedrawnPixels) return {};
+    return Problem{"l’image " + Quoted(file) + " est trop grande (" + GroupedText(width) + " × " + GroupedText(height) +
+                   " pixels) : le système en lit au plus " + GroupedText(platform::kMostRedrawnPixels) +
+                   ", ceux d’une page A3 scannée à 600 points par pouce (" + GroupedText(platform::kMostRedrawnWidth) +
+                   " × " + GroupedText(platform::kMostRedrawnHeight) +
+                   ") ; réduisez-la, ou enregistrez-la en JPEG, puis recommencez."};
 }
 
-std::variant<Picture, std::string> PictureForPdf(const std::string& file, std::string_view content, bool isJpeg) {
+Result<Picture> PictureForPdf(const std::string& file, std::string_view content, bool isJpeg) {
     std::optional<Picture> picture = isJpeg ? ReadJpeg(content) : ReadPng(content);
     if (!picture || !picture->complete) {
-        return "l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue.";
+        return Problem{"l’image " + Quoted(file) + " est abîmée ou incomplète : elle ne peut pas être lue."};
     }
     if (!picture->imageEntries.empty()) return std::move(*picture);
-    if (auto problem = TooManyPixels(file, picture->width, picture->height)) return std::move(*problem);
+    if (Status fits = CheckPixelCount(file, picture->width, picture->height); !fits.ok()) return fits.problem();
     const std::optional<std::string> redrawn = platform::RedrawOnWhite(content);
     std::optional<Picture> plain = redrawn ? ReadPng(*redrawn) : std::nullopt;
     if (!plain || plain->imageEntries.empty()) {
-        return "l’image " + Quoted(file) + " est d’un genre que le système ne sait pas lire.";
+        return Problem{"l’image " + Quoted(file) + " est d’un genre que le système ne sait pas lire."};
     }
     plain->dotsPerInch = picture->dotsPerInch;
     plain->orientation = picture->orientation;

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "base/result.h"
 #include "design/placement.h"
 
 namespace tamsel::design {
@@ -57,11 +57,11 @@ PageSize ShownSize(const Picture& picture);
 // `file`, as a PDF image can hold it: as it is, or redrawn on white by the
 // system. The French reason when it cannot be: damaged or cut, too many
 // pixels for the system to redraw, of a kind the system does not read.
-std::variant<Picture, std::string> PictureForPdf(const std::string& file, std::string_view content, bool isJpeg);
+Result<Picture> PictureForPdf(const std::string& file, std::string_view content, bool isJpeg);
 
-// Why a picture of `width` × `height` pixels is too large to be read, in
-// French; no value when it is not.
-std::optional<std::string> TooManyPixels(const std::string& file, unsigned width, unsigned height);
+// Whether a picture of `width` × `height` pixels is small enough to be
+// read; the French reason when it is too large.
+Status CheckPixelCount(const std::string& file, unsigned width, unsigned height);
 
 // The matrix ("a b c d e f cm") drawing an image upright, as the Exif
 // `orientation` says, into the rectangle at `left`, `bottom` of `width` ×

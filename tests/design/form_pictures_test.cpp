@@ -101,9 +101,9 @@ TEST_F(FormPictureFile, WhatCannotBeAPictureIsRefusedWithItsReason) {
         {"grande.png", "l’image « grande.png » est trop grande (9 000 × 9 000 pixels) : le système en lit au plus "},
     };
     for (const auto& [file, reason] : cases) {
-        const auto read = ReadFormImage(file);
-        ASSERT_TRUE(std::holds_alternative<std::string>(read)) << file;
-        EXPECT_TRUE(std::get<std::string>(read).starts_with(reason)) << std::get<std::string>(read);
+        const Result<FormImage> read = ReadFormImage(file);
+        ASSERT_FALSE(read.ok()) << file;
+        EXPECT_TRUE(read.reason().starts_with(reason)) << read.reason();
     }
 }
 
@@ -111,13 +111,13 @@ TEST_F(FormPictureFile, AnOpaqueScanKeepsItsBytesAndATransparentPngItsMask) {
     const std::string opaque = MakePng(2, 1, 8, 2, std::string(7, '\0'));
     test::WriteFile("scan.png", opaque);
     test::WriteFile("signature.png", MakePng(2, 1, 8, 6, std::string(9, '\0')));
-    const auto scan = ReadFormImage("scan.png");
-    ASSERT_TRUE(std::holds_alternative<FormImage>(scan)) << std::get<std::string>(scan);
-    EXPECT_TRUE(std::get<FormImage>(scan).alpha.empty());
-    EXPECT_NE(std::get<FormImage>(scan).entries.find("/Predictor 15"), std::string::npos) << "its rows as they are";
-    const auto signature = ReadFormImage("signature.png");
-    ASSERT_TRUE(std::holds_alternative<FormImage>(signature)) << std::get<std::string>(signature);
-    EXPECT_FALSE(std::get<FormImage>(signature).alpha.empty());
+    const Result<FormImage> scan = ReadFormImage("scan.png");
+    ASSERT_TRUE(scan.ok()) << scan.reason();
+    EXPECT_TRUE(scan->alpha.empty());
+    EXPECT_NE(scan->entries.find("/Predictor 15"), std::string::npos) << "its rows as they are";
+    const Result<FormImage> signature = ReadFormImage("signature.png");
+    ASSERT_TRUE(signature.ok()) << signature.reason();
+    EXPECT_FALSE(signature->alpha.empty());
 }
 
 // A page of 200 × 100 points with its box shown from (10, 20), its

@@ -351,12 +351,12 @@ void DesignWindow::AddPicture() {
     if (chosen.isEmpty()) return;
     const std::string file = chosen.toStdString();
     // Read whole now, as « Enregistrer » will: a bad picture is told before its box is placed.
-    const auto image = design::ReadFormImage(file);
-    if (const auto* problem = std::get_if<std::string>(&image)) {
-        ShowReport(this, tamsel::AsSentence(*problem));
+    const tamsel::Result<design::FormImage> image = design::ReadFormImage(file);
+    if (!image.ok()) {
+        ShowReport(this, tamsel::AsSentence(image.reason()));
         return;
     }
-    const design::FormImage& read = std::get<design::FormImage>(image);
+    const design::FormImage& read = image.value();
     const bool turned = read.orientation >= 5;
     const double across = turned ? read.height : read.width, down = turned ? read.width : read.height;
     m_editor.AddPicture(file, across / down);

@@ -359,12 +359,12 @@ void CDesignWindow::AddPicture() {
     if (!m_design) return;
     const std::optional<std::string> file = ChooseFile(m_hWnd, tamsel::FileKind::Picture, "");
     if (!file) return;
-    const auto image = design::ReadFormImage(*file);
-    if (const auto* problem = std::get_if<std::string>(&image)) {
-        Report(*problem);
+    const tamsel::Result<design::FormImage> image = design::ReadFormImage(*file);
+    if (!image.ok()) {
+        Report(image.reason());
         return;
     }
-    const design::FormImage& read = std::get<design::FormImage>(image);
+    const design::FormImage& read = image.value();
     const bool turned = read.orientation >= 5;
     const double across = turned ? read.height : read.width, down = turned ? read.width : read.height;
     m_editor.AddPicture(*file, across / down);
