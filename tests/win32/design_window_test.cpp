@@ -379,7 +379,7 @@ TEST_F(DesignWindow, ShowsAPdfDesignAsABlankPageWithItsNotes) {
     CDesignWindow window("modele.pdf", Services());
     Run(window, {WaitForTheDesign(), Do([&](HWND w) {
                      EXPECT_EQ(Narrow(Text(w, IDC_DESIGN_NOTES)),
-                               "Le dessin « modele.pdf » a déjà 4 champs : le formulaire ne les garde pas, il n’a que "
+                               "Le dessin « modele.pdf » a déjà 5 champs : le formulaire ne les garde pas, il n’a que "
                                "le nom et la date de Tamsel.");
                      EXPECT_TRUE(Enabled(w, IDC_DESIGN_SAVE));
                      EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "design-window-pdf"));

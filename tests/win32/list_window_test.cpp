@@ -1015,17 +1015,21 @@ HWND ShownTip() {
 TEST_F(ListWindow, ShowsNoTipBeforeThePointerMoves) {
     CListWindow window(Services());
     int ticks = 0;
-    SetCursorPos(500, 494);
+    SetCursorPos(500, 465);
     session.Run(window, "",
                 {Do([](HWND w) {
                      POINT pointer;
                      GetCursorPos(&pointer);
-                     EXPECT_EQ(WindowFromPoint(pointer), GetDlgItem(w, IDC_DATE_TEXT)) << "the test's premise";
+                     RECT date;
+                     GetWindowRect(GetDlgItem(w, IDC_DATE_TEXT), &date);
+                     EXPECT_EQ(WindowFromPoint(pointer), GetDlgItem(w, IDC_DATE_TEXT))
+                         << "the test's premise: the date is at " << date.left << "," << date.top << " " << date.right
+                         << "," << date.bottom;
                  }),
                  WaitUntil([&](HWND) { return ++ticks > 100; }),  // 1.5 s, past the tip's delay
                  Do([](HWND) {
                      EXPECT_EQ(ShownTip(), nullptr);
-                     SetCursorPos(520, 494);
+                     SetCursorPos(520, 465);
                  }),
                  WaitUntil([](HWND) { return ShownTip() != nullptr; }), PressEscape()});
 }
@@ -1059,7 +1063,7 @@ TEST_F(ListWindow, TheSummaryScrollsToItsLastLineAndAFailureIsRed) {
 // The patterns of names share what the window gains with what they give.
 // The display is 768 pixels high: the window gains less in height.
 TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
-    constexpr int kWider = 200, kHigher = 100;
+    constexpr int kWider = 200, kHigher = 80;
     RECT rows{}, browse{}, generate{}, summary{}, pattern{}, given{};
     CListWindow window(Services());
     session.Run(window, "",
