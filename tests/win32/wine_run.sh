@@ -6,6 +6,12 @@ set -uo pipefail
 session="$1"
 shift
 source "$(dirname "$0")/wine_env.sh"
+# ctest asks each test program for its cases before the session's start
+# has run: on a new build the prefix is made here first.
+if [ ! -d "$WINEPREFIX" ]; then
+    mkdir -p "$session"
+    wineboot -i </dev/null >/dev/null 2>&1
+fi
 # Wine's helper processes may outlive the program: they get a file, not the
 # test runner's pipe.
 output="$(mktemp)"
