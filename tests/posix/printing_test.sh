@@ -18,8 +18,14 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 scratch="$(mktemp -d)"
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# The scratch folder goes once cupsd has ended: it writes its cache there
+# while it stops.
 stop_cups() {
-    if [ -f "$scratch/cupsd.pid" ]; then kill "$(cat "$scratch/cupsd.pid")" 2>/dev/null || true; fi
+    [ -f "$scratch/cupsd.pid" ] || return 0
+    local pid
+    pid="$(cat "$scratch/cupsd.pid")"
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || return 0; sleep 0.1; done
 }
 # cups-pdf writes into the folder PDF of the job's owner; the test's own files are named after its scratch folder.
 tag="$(basename "$scratch")"
