@@ -51,11 +51,28 @@ constexpr OptionName kOptions[] = {
 constexpr std::pair<std::string_view, Alignment> kAlignments[] = {
     {"gauche", Alignment::Left}, {"centre", Alignment::Centre}, {"droite", Alignment::Right}};
 
+constexpr std::string_view kLargestSizeWord = "max";
+
 std::optional<double> Number(std::string_view text) {
     double value = 0;
     const auto read = std::from_chars(text.data(), text.data() + text.size(), value);
     if (read.ec != std::errc() || read.ptr != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+// A size as the options write it into `field`: "auto" or 0, automatic; "max14",
+// automatic up to 14 points; "14", fixed. False when it is none of these.
+bool ReadSize(std::string_view text, FieldPlacement& field) {
+    if (text == "auto") {
+        field.fontSize = field.largestSize = kAutomaticSize;
+        return true;
+    }
+    const bool capped = text.starts_with(kLargestSizeWord);
+    const std::optional<double> number = Number(capped ? text.substr(kLargestSizeWord.size()) : text);
+    if (!number || (capped && *number == kAutomaticSize)) return false;
+    field.fontSize = capped ? kAutomaticSize : *number;
+    field.largestSize = capped ? *number : kAutomaticSize;
+    return true;
 }
 
 // "X,Y,L,H", decimals after a point.
@@ -104,12 +121,11 @@ std::optional<std::string> ReadFieldPlacement(std::string_view place, const std:
     if (!box) return malformed;
     field.box = *box;
     if (parts.size() > 4 && !parts[4].empty()) {
-        const std::optional<double> size = Number(parts[4]);
-        if (!size) {
+        if (!ReadSize(parts[4], field)) {
             return Quoted(parts[4]) + " n’est pas une taille valable pour la case " + Quoted(boxName) +
-                   " (un nombre de points, les décimales après un point, 0 pour une taille automatique).";
+                   " (un nombre de points, les décimales après un point ; auto ou 0 pour une taille automatique, "
+                   "max14 pour une taille automatique de 14 points au plus).";
         }
-        field.fontSize = *size;
     }
     if (parts.size() > 5 && !parts[5].empty()) {
         const auto* alignment = AlignmentNamed(parts[5]);
@@ -166,6 +182,7 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
             std::optional<Alignment>& alignment = isName ? options.nameAlignment : options.dateAlignment;
             FieldPlacement field;
             field.fontSize = isName ? options.nameSize : options.dateSize;
+            field.largestSize = isName ? options.nameLargestSize : options.dateLargestSize;
             field.alignment = alignment.value_or(isName ? Alignment::Centre : Alignment::Left);
             const Alignment before = field.alignment;
             if (auto problem = ReadFieldPlacement(
@@ -179,6 +196,7 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
             }
             (isName ? options.nameBox : options.dateBox) = field.box;
             (isName ? options.nameSize : options.dateSize) = field.fontSize;
+            (isName ? options.nameLargestSize : options.dateLargestSize) = field.largestSize;
             if (field.alignment != before) alignment = field.alignment;
             (isName ? options.nameColour : options.dateColour) = field.colour;
             break;
@@ -186,12 +204,14 @@ std::optional<std::string> Apply(DesignOptions& options, const GivenOption& give
         case Option::Size: {
             std::string decimal = value;
             std::replace(decimal.begin(), decimal.end(), ',', '.');
-            const std::optional<double> size = Number(decimal);
-            if (!size) {
+            FieldPlacement field;
+            if (!ReadSize(decimal, field)) {
                 return Quoted(value) + " n’est pas une taille valable (" + given.spelling +
-                       " attend un nombre de points, 0 pour une taille automatique).";
+                       " attend un nombre de points, auto ou 0 pour une taille automatique, max14 pour une taille "
+                       "automatique de 14 points au plus).";
             }
-            options.nameSize = *size;
+            options.nameSize = field.fontSize;
+            options.nameLargestSize = field.largestSize;
             break;
         }
         case Option::AlignmentChoice: {
@@ -269,6 +289,12 @@ std::string OptionNumber(double value) {
     return number;
 }
 
+// "14", "max14" or "0", as ReadSize reads it, the number written by `number`.
+std::string SizeText(const FieldPlacement& field, std::string (*number)(double)) {
+    if (field.largestSize != kAutomaticSize) return std::string(kLargestSizeWord) + number(field.largestSize);
+    return number(field.fontSize);
+}
+
 std::string BoxText(const Box& box) {
     return OptionNumber(box.x) + "," + OptionNumber(box.y) + "," + OptionNumber(box.width) + "," +
            OptionNumber(box.height);
@@ -296,9 +322,9 @@ std::string FieldText(const FieldPlacement& field, Alignment usual) {
     const bool aligned = coloured || field.alignment != usual;
     // Appended piece by piece: MinGW's GCC 12 takes "," + a temporary for
     // an overlapping copy.
-    if (aligned || field.fontSize != kAutomaticSize) {
+    if (aligned || field.fontSize != kAutomaticSize || field.largestSize != kAutomaticSize) {
         text += ',';
-        text += OptionNumber(field.fontSize);
+        text += SizeText(field, OptionNumber);
     }
     for (const auto& [word, choice] : kAlignments) {
         if (aligned && choice == field.alignment) (text += ',') += word;
@@ -350,8 +376,10 @@ ParsedDesignCommandLine ParseDesignCommandLine(const std::vector<std::string>& a
 }
 
 bool MovesFields(const DesignOptions& options) {
-    return options.nameBox || options.dateBox || options.nameSize != kAutomaticSize || options.nameAlignment ||
-           options.nameColour != InkColour::AsForm || options.dateSize != kAutomaticSize || options.dateAlignment ||
+    return options.nameBox || options.dateBox || options.nameSize != kAutomaticSize ||
+           options.nameLargestSize != kAutomaticSize || options.nameAlignment ||
+           options.nameColour != InkColour::AsForm || options.dateSize != kAutomaticSize ||
+           options.dateLargestSize != kAutomaticSize || options.dateAlignment ||
            options.dateColour != InkColour::AsForm || !options.extras.empty();
 }
 
@@ -360,9 +388,11 @@ Placement PlacementOf(const DesignOptions& options, PageSize page) {
     if (options.nameBox) placement.name.box = *options.nameBox;
     if (options.dateBox) placement.date.box = *options.dateBox;
     placement.name.fontSize = options.nameSize;
+    placement.name.largestSize = options.nameLargestSize;
     if (options.nameAlignment) placement.name.alignment = *options.nameAlignment;
     placement.name.colour = options.nameColour;
     placement.date.fontSize = options.dateSize;
+    placement.date.largestSize = options.dateLargestSize;
     if (options.dateAlignment) placement.date.alignment = *options.dateAlignment;
     placement.date.colour = options.dateColour;
     placement.extras = options.extras;
@@ -374,13 +404,13 @@ std::string PlacementArguments(const Placement& placement) {
     const bool plainName = placement.name.colour == InkColour::AsForm;
     FieldPlacement name = placement.name;
     if (plainName) {  // its size and alignment as --taille and --alignement write them
-        name.fontSize = kAutomaticSize;
+        name.fontSize = name.largestSize = kAutomaticSize;
         name.alignment = Alignment::Centre;
     }
     std::string text = " --nom " + ShellWord(FieldText(name, Alignment::Centre)) + " --date " +
                        ShellWord(FieldText(placement.date, Alignment::Left));
-    if (plainName && placement.name.fontSize != kAutomaticSize)
-        text += " --taille " + MillimetresText(placement.name.fontSize);
+    if (plainName && (placement.name.fontSize != kAutomaticSize || placement.name.largestSize != kAutomaticSize))
+        text += " --taille " + SizeText(placement.name, MillimetresText);
     for (const auto& [word, alignment] : kAlignments) {
         if (plainName && alignment == placement.name.alignment && alignment != Alignment::Centre)
             text += " --alignement " + std::string(word);
@@ -431,15 +461,17 @@ std::string DesignUsage() {
            "      --date X,Y,L,H[,T[,A[,C]]]\n"
            "                             la case de la date (à gauche par défaut)\n"
            "      --taille N             taille des lettres du nom, en points (par défaut :\n"
-           "                             0, automatique : la hauteur de la case, moins\n"
-           "                             pour un nom trop long)\n"
+           "                             auto ou 0, automatique : la hauteur de la case,\n"
+           "                             moins pour un nom trop long ; max14 : automatique,\n"
+           "                             14 points au plus)\n"
            "      --alignement A         le nom à gauche, au centre ou à droite de sa case :\n"
            "                             gauche, centre (par défaut) ou droite\n"
            "      --champ NOM=X,Y,L,H[,T[,A[,C]]]\n"
            "                             une case de plus, le champ NOM : la colonne de ce\n"
            "                             titre dans une liste le remplit (Classe,\n"
            "                             Mention…) ; T la taille de ses lettres (0 par\n"
-           "                             défaut, automatique ; décimales après un point),\n"
+           "                             défaut, automatique ; max14, automatique et 14\n"
+           "                             points au plus ; décimales après un point),\n"
            "                             A gauche, centre (par défaut) ou droite, C la\n"
            "                             couleur : noir, bleu-marine, bordeaux ou\n"
            "                             gris-foncé (par défaut, celle du formulaire) ;\n"

@@ -17,10 +17,12 @@ struct DesignOptions {
     std::optional<Box> nameBox;
     std::optional<Box> dateBox;
     double nameSize = kAutomaticSize;
+    double nameLargestSize = kAutomaticSize;  // with an automatic size
     std::optional<Alignment> nameAlignment;
     InkColour nameColour = InkColour::AsForm;
     // Given after --date's box.
     double dateSize = kAutomaticSize;
+    double dateLargestSize = kAutomaticSize;
     std::optional<Alignment> dateAlignment;
     InkColour dateColour = InkColour::AsForm;
     std::vector<ExtraBox> extras;           // --champ, in the order given

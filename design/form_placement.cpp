@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "design/form_template.h"
 #include "pdf/pdf_page.h"
 #include "generation/form_data.h"
 #include "generation/utf8.h"
@@ -40,8 +41,16 @@ bool SameBox(const Box& one, const Box& other) {
 }
 
 bool SameField(const FieldPlacement& one, const FieldPlacement& other) {
-    return SameBox(one.box, other.box) && one.fontSize == other.fontSize && one.alignment == other.alignment &&
-           one.colour == other.colour;
+    return SameBox(one.box, other.box) && one.fontSize == other.fontSize && one.largestSize == other.largestSize &&
+           one.alignment == other.alignment && one.colour == other.colour;
+}
+
+// A rectangle's points as a box on the page whose /CropBox (or /MediaBox) is `page`.
+Box BoxIn(const std::vector<double>& points, const std::vector<double>& page) {
+    const double left = std::min(points[0], points[2]), right = std::max(points[0], points[2]);
+    const double bottom = std::min(points[1], points[3]), top = std::max(points[1], points[3]);
+    return {(left - page[0]) / kPointsPerMillimetre, (page[3] - top) / kPointsPerMillimetre,
+            (right - left) / kPointsPerMillimetre, (top - bottom) / kPointsPerMillimetre};
 }
 
 }  // namespace
@@ -79,12 +88,12 @@ std::optional<Placement> ReadFormPlacement(std::string_view form) {
             const Object widget = kids == nullptr ? field : file.Resolve(file.Resolve(*kids).items.at(0));
             const Object* rect = widget.Find("/Rect");
             if (rect == nullptr) continue;
-            const std::vector<double> points = BoxOf(file, *rect);
-            const double left = std::min(points[0], points[2]), right = std::max(points[0], points[2]);
-            const double bottom = std::min(points[1], points[3]), top = std::max(points[1], points[3]);
             FieldPlacement place;
-            place.box = {(left - page[0]) / kPointsPerMillimetre, (page[3] - top) / kPointsPerMillimetre,
-                         (right - left) / kPointsPerMillimetre, (top - bottom) / kPointsPerMillimetre};
+            place.box = BoxIn(BoxOf(file, *rect), page);
+            if (const Object* largest = field.Find(kLargestSizeKey)) {  // its widgets narrowed to that size
+                place.largestSize = NumberOf(file, *largest);
+                if (const Object* drawn = field.Find(kUserBoxKey)) place.box = BoxIn(BoxOf(file, *drawn), page);
+            }
             const Object* appearance = widget.Find("/DA");
             const Object* ownAppearance = appearance != nullptr ? appearance : field.Find("/DA");
             place.fontSize = FontSizeOf(file, ownAppearance);

@@ -19,6 +19,27 @@ constexpr std::size_t kRectWidth = 4 * kNumberWidth + 3;
 constexpr std::size_t kColourWidth = 3 * 4 + 2 + 3;  // "0.15 0.15 0.18 rg"
 constexpr std::string_view kSizeOperator = " Tf ";
 
+// pdftk-java's automatic size for one line is the widget's height over the
+// face's FontBBox right edge less its bottom, in ems (its quirk: the right
+// edge, not the top), and smaller for a text too wide; a fixed size never
+// shrinks. So a largest size is the widget narrowed to that size's height,
+// centred in the box: a long text still shrinks to the width. The name's
+// face (DejaVu Serif Bold Italic, also the extra boxes') and the date's
+// (DejaVu Serif), as res/design_form.pdf embeds them.
+constexpr double kNameFaceSpan = (1924.805 + 389.16) / 1000;
+constexpr double kDateFaceSpan = (2105.469 + 346.68) / 1000;
+
+// Where a widget of `field` in a face of `faceSpan` ems lies.
+Box WidgetBox(const FieldPlacement& field, double faceSpan) {
+    Box box = field.box;
+    if (field.largestSize == kAutomaticSize) return box;
+    const double height = field.largestSize * faceSpan / kPointsPerMillimetre;
+    if (height >= box.height) return box;
+    box.y += (box.height - height) / 2;
+    box.height = height;
+    return box;
+}
+
 // The name's widgets and the date's, one per script, known by the font their
 // /DA names.
 constexpr std::string_view kNameFonts[] = {"FNomLatin", "FNomLatinEtendu", "FNomGrecCyrillique", "FNomVietnamien"};
@@ -161,7 +182,7 @@ std::string WithExtraFields(std::string form, PageSize page, const std::vector<E
             std::vector<Object> kids;
             for (Object widget : nameWidgets) {
                 std::vector<Object> rect;
-                for (const double value : RectPoints(extra.placement.box, page.height)) {
+                for (const double value : RectPoints(WidgetBox(extra.placement, kNameFaceSpan), page.height)) {
                     rect.push_back(pdf::Token(DecimalText(value, 2)));
                 }
                 widget.Set("/Rect", pdf::Array(std::move(rect)));
@@ -184,6 +205,43 @@ std::string WithExtraFields(std::string form, PageSize page, const std::vector<E
         acroForm.Set("/Fields", pdf::Array(std::move(fields)));
         root.Set("/AcroForm", std::move(acroForm));
         update.Put(rootNumber, std::move(root));
+        return form + update.Appendix();
+    } catch (const pdf::ShapeError& error) {
+        Broken(error.what());
+    }
+}
+
+// The fields of `form` whose size has a largest one marked with it and
+// their users' boxes, in an incremental update; `form` itself without any.
+std::string WithLargestSizes(std::string form, PageSize page, const Placement& placement) {
+    std::vector<std::pair<std::u32string, const FieldPlacement*>> capped;
+    const auto add = [&](std::string_view name, const FieldPlacement& field) {
+        if (field.largestSize != kAutomaticSize) capped.emplace_back(DecodeUtf8(name), &field);
+    };
+    add(kNameField, placement.name);
+    add(kDateField, placement.date);
+    for (const ExtraBox& extra : placement.extras) add(extra.field, extra.placement);
+    if (capped.empty()) return form;
+    try {
+        const pdf::ClassicFile file(form);
+        pdf::Update update(file);
+        const Object root = file.Read(ReferenceOf(file.trailer().Find("/Root"), "the catalog"));
+        const Object acroForm = file.Resolve(Entry(root, "/AcroForm", Object::Kind::Dictionary));
+        for (const Object& reference : Entry(acroForm, "/Fields", Object::Kind::Array).items) {
+            Object field = file.Resolve(reference);
+            const Object* title = field.Find("/T");
+            if (title == nullptr || !title->IsString()) continue;
+            const auto found = std::find_if(capped.begin(), capped.end(),
+                                            [&](const auto& entry) { return entry.first == pdf::TextOf(*title); });
+            if (found == capped.end()) continue;
+            std::vector<Object> rect;
+            for (const double value : RectPoints(found->second->box, page.height)) {
+                rect.push_back(pdf::Token(DecimalText(value, 2)));
+            }
+            field.Set(kUserBoxKey, pdf::Array(std::move(rect)));
+            field.Set(kLargestSizeKey, pdf::Token(DecimalText(found->second->largestSize, 2)));
+            update.Put(ReferenceOf(&reference, "a field"), std::move(field));
+        }
         return form + update.Appendix();
     } catch (const pdf::ShapeError& error) {
         Broken(error.what());
@@ -214,7 +272,7 @@ std::string FillFormTemplate(std::string_view form, PageSize page, const Placeme
         if (!isName && !IsOneOf(key, kDateFonts)) Broken("a widget in the font " + std::string(key));
         const FieldPlacement& field = isName ? placement.name : placement.date;
         ++(isName ? nameWidgets : dateWidgets);
-        slots.Rect(rect, field.box, page.height);
+        slots.Rect(rect, WidgetBox(field, isName ? kNameFaceSpan : kDateFaceSpan), page.height);
         const std::size_t size = rect + kRectWidth + kAppearance.size() + keyLength + 1;
         slots.Number(size, kSizeWidth, field.fontSize);
         slots.Colour(size + kSizeWidth + kSizeOperator.size(), field.colour);
@@ -225,8 +283,9 @@ std::string FillFormTemplate(std::string_view form, PageSize page, const Placeme
 
     slots.Digit(slots.After("/T (TextBox) /Ff 1 /Q "), static_cast<int>(placement.name.alignment));
     slots.Digit(slots.After("/T (TextBox1) /Ff 1 /Q "), static_cast<int>(placement.date.alignment));
-    if (placement.extras.empty()) return slots.bytes();
-    return WithExtraFields(slots.bytes(), page, placement.extras);
+    std::string filled =
+        placement.extras.empty() ? slots.bytes() : WithExtraFields(slots.bytes(), page, placement.extras);
+    return WithLargestSizes(std::move(filled), page, placement);
 }
 
 std::string PrintedAtTrueSize(const std::string& form) {

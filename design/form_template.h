@@ -12,6 +12,11 @@
 
 namespace tamsel::design {
 
+// A field whose automatic size has a largest one carries that size and
+// the box the user gave, its widgets being narrowed to a lower height.
+inline constexpr std::string_view kLargestSizeKey = "/TamselLargestSize";
+inline constexpr std::string_view kUserBoxKey = "/TamselBox";
+
 // The template's bytes, as the build embedded them.
 std::string_view EmbeddedFormTemplate();
 
@@ -19,7 +24,8 @@ std::string_view EmbeddedFormTemplate();
 // the fields where `placement` puts them. Every slot is overwritten with a
 // number padded to its width, so no byte moves and the cross-reference table
 // stays right. Each extra box is a copy of the name field, in an incremental
-// update appended to the template (none without extra boxes). `placement`
+// update appended to the template (none without extra boxes), and so are the
+// largest sizes (kLargestSizeKey). `placement`
 // must have passed CheckPlacement. A template without its slots or its name
 // field is a fault of the build: std::logic_error.
 std::string FillFormTemplate(std::string_view form, PageSize page, const Placement& placement);

@@ -70,6 +70,11 @@ Status CheckField(const FieldPlacement& placement, const std::string& label, con
                        MillimetresText(kSmallestSize) + " à " + MillimetresText(kLargestSize) + " points, pas " +
                        MillimetresText(size) + "."};
     }
+    const double largest = placement.largestSize;
+    if (largest != kAutomaticSize && !(largest >= kSmallestSize && largest <= kLargestSize)) {
+        return Problem{"la plus grande taille des lettres " + of + " doit être de " + MillimetresText(kSmallestSize) +
+                       " à " + MillimetresText(kLargestSize) + " points, pas " + MillimetresText(largest) + "."};
+    }
     return {};
 }
 

@@ -54,6 +54,9 @@ struct FieldPlacement {
     double fontSize = kAutomaticSize;  // in points
     Alignment alignment = Alignment::Left;
     InkColour colour = InkColour::AsForm;
+    // With an automatic size, the largest it may grow to, in points; none
+    // when kAutomaticSize.
+    double largestSize = kAutomaticSize;
 };
 
 // A box of the school's own: a text field named after the list column that
@@ -116,7 +119,7 @@ FieldPlacement DefaultExtraPlacement(PageSize page, std::size_t index);
 Status CheckExtraFieldNames(const std::vector<ExtraBox>& extras);
 
 // Why the placement cannot be used on `page` (a box of no size, or not
-// wholly on the page, a picture's box included, a font size out of bounds, an extra box's name as
+// wholly on the page, a picture's box included, a font size or a largest size out of bounds, an extra box's name as
 // CheckExtraFieldNames says), in French; no value when it can.
 Status CheckPlacement(const Placement& placement, PageSize page);
 

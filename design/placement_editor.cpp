@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "folders/paths.h"
@@ -74,6 +75,19 @@ std::optional<double> NumberOf(std::string text) {
 
 bool IsAutomatic(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos || text == "auto" || text == "automatique";
+}
+
+// « au plus 14 », or "max 14" as tamsel-modele writes it: the number after
+// the words of an automatic size with a largest one, else the text itself.
+constexpr std::string_view kLargestSizeWords[] = {"au plus", "max"};
+std::optional<std::string> LargestSizeNumber(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return std::nullopt;
+    const std::string_view rest = std::string_view(text).substr(first);
+    for (const std::string_view words : kLargestSizeWords) {
+        if (rest.starts_with(words)) return std::string(rest.substr(words.size()));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -245,15 +259,24 @@ Status PlacementEditor::Edit(BoxNumber number, const std::string& text) {
         return Problem{"une image n’a pas de taille de lettres : elle remplit sa case, ses proportions gardées."};
     }
     if (number == BoxNumber::FontSize && IsAutomatic(text)) {
-        field.fontSize = kAutomaticSize;
+        field.fontSize = field.largestSize = kAutomaticSize;
         return {};
     }
-    const std::optional<double> value = NumberOf(text);
+    const std::optional<std::string> largest = number == BoxNumber::FontSize ? LargestSizeNumber(text) : std::nullopt;
+    const std::optional<double> value = NumberOf(largest.value_or(text));
     if (!value) {
         return Problem{"« " + text + " » n’est pas un nombre" +
-                       (number == BoxNumber::FontSize ? " de points (laissez vide pour la taille automatique)."
+                       (number == BoxNumber::FontSize ? " de points (laissez vide pour la taille automatique, "
+                                                        "« au plus 14 » pour une taille automatique de 14 points au "
+                                                        "plus)."
                                                       : " de millimètres.")};
     }
+    if (largest) {
+        field.fontSize = kAutomaticSize;
+        field.largestSize = *value;
+        return {};
+    }
+    if (number == BoxNumber::FontSize) field.largestSize = kAutomaticSize;
     switch (number) {
         case BoxNumber::X: field.box.x = *value; break;
         case BoxNumber::Y: field.box.y = *value; break;
@@ -271,7 +294,9 @@ std::string PlacementEditor::NumberText(BoxNumber number) const {
         case BoxNumber::Y: return MillimetresText(field.box.y);
         case BoxNumber::Width: return MillimetresText(field.box.width);
         case BoxNumber::Height: return MillimetresText(field.box.height);
-        case BoxNumber::FontSize: return field.fontSize == kAutomaticSize ? "auto" : MillimetresText(field.fontSize);
+        case BoxNumber::FontSize:
+            if (field.largestSize != kAutomaticSize) return "au plus " + MillimetresText(field.largestSize);
+            return field.fontSize == kAutomaticSize ? "auto" : MillimetresText(field.fontSize);
     }
     return {};
 }

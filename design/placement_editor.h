@@ -118,12 +118,14 @@ public:
     // A number typed for the selected box, with a comma or a point: the box
     // takes it even when it leaves the placement unusable (Problem says
     // why), so that the next number can put it right. An empty size or
-    // « auto » is the automatic size. The French reason, and nothing
+    // « auto » is the automatic size, « au plus 14 » (or "max 14") an
+    // automatic one of 14 points at most. The French reason, and nothing
     // changed, for a text that is no number, or a size for a picture.
     Status Edit(BoxNumber number, const std::string& text);
     void SetAlignment(Alignment alignment) { FieldAt(placement_, selected_).alignment = alignment; }
     void SetColour(InkColour colour) { FieldAt(placement_, selected_).colour = colour; }
-    // The number as it is typed: "12,5", « auto » for the automatic size.
+    // The number as it is typed: "12,5", « auto » for the automatic size,
+    // « au plus 14 ».
     std::string NumberText(BoxNumber number) const;
 
 private:

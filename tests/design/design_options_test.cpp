@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "tests/test_support.h"
+
 namespace tamsel::design {
 namespace {
 
@@ -90,8 +92,11 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
         {{"d.pdf", "-o", "f.pdf", "--nom", "30,80,2 37,20"}, "« 30,80,2 37,20 » n’est pas une case valable"},
         {{"d.pdf", "-o", "f.pdf", "--nom", "30,,237,20"}, "« 30,,237,20 » n’est pas une case valable"},
         {{"d.pdf", "-o", "f.pdf", "--taille", "grand"},
-         "« grand » n’est pas une taille valable (--taille attend un nombre de points, 0 pour une taille "
-         "automatique)."},
+         "« grand » n’est pas une taille valable (--taille attend un nombre de points, auto ou 0 pour une taille "
+         "automatique, max14 pour une taille automatique de 14 points au plus)."},
+        {{"d.pdf", "-o", "f.pdf", "--taille", "max"}, "« max » n’est pas une taille valable (--taille"},
+        {{"d.pdf", "-o", "f.pdf", "--taille", "max0"}, "« max0 » n’est pas une taille valable (--taille"},
+        {{"d.pdf", "-o", "f.pdf", "--nom=1,2,3,4,auto14"}, "« auto14 » n’est pas une taille valable pour la case"},
         {{"d.pdf", "-o", "f.pdf", "--alignement", "milieu"},
          "« milieu » n’est pas un alignement valable (--alignement attend gauche, centre ou droite)."},
         {{"d.pdf", "-o", "f.pdf", "--exemple", ""}, "le diplôme d’essai (--exemple) ne peut pas être vide."},
@@ -117,7 +122,7 @@ TEST(DesignCommandLine, RefusesWithAFrenchReason) {
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,1 20,100,10"}, "« Classe=30,1 20,100,10 » n’est pas une case"},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,grand"},
          "« grand » n’est pas une taille valable pour la case « Classe » (un nombre de points, les décimales après un "
-         "point, 0 pour une taille automatique)."},
+         "point ; auto ou 0 pour une taille automatique, max14 pour une taille automatique de 14 points au plus)."},
         {{"d.pdf", "-o", "f.pdf", "--champ", "Classe=30,120,100,10,14,5"},
          "« 5 » n’est pas un alignement valable pour la case « Classe » (gauche, centre ou droite)."},
         {{"d.pdf", "-o", "f.pdf", "--champ", "=30,120,100,10"}, "une case en plus n’a pas de nom : "},
@@ -274,6 +279,78 @@ TEST(DesignCommandLine, ExtraBoxesComeInOrderAndAreWrittenBackAsTyped) {
     EXPECT_EQ(again.options.extras[1].placement.fontSize, 14.5);
     EXPECT_EQ(again.options.extras[1].placement.alignment, Alignment::Left);
 }
+
+// A box's size: automatic, automatic up to a largest one, or fixed; read
+// from --taille, --nom, --date and --champ alike and written back as read.
+struct SizeCase {
+    const char* label;
+    std::vector<std::string> arguments;
+    double nameSize, nameLargest, dateSize, dateLargest, extraSize, extraLargest;
+    const char* written;
+};
+
+const SizeCase kSizes[] = {
+    {"Automatic",
+     {"--nom", "30,80,237,20,auto", "--date=20,190,80,8,0", "--champ", "Classe=30,120,100,10,auto"},
+     0,
+     0,
+     0,
+     0,
+     0,
+     0,
+     "--nom 30,80,237,20 --date 20,190,80,8 --champ Classe=30,120,100,10"},
+    {"LargestOnTheName",
+     {"--taille", "max14,5", "--champ", "Classe=30,120,100,10"},
+     0,
+     14.5,
+     0,
+     0,
+     0,
+     0,
+     "--nom 29.7,78.2,237.6,20 --date 29.7,174.7,80,8 --taille max14,5 --champ Classe=30,120,100,10"},
+    {"LargestInEachBox",
+     {"--nom=30,80,237,20,max30,gauche", "--date", "20,190,80,8,max12", "--champ", "Classe=30,120,100,10,max16"},
+     0,
+     30,
+     0,
+     12,
+     0,
+     16,
+     "--nom 30,80,237,20 --date 20,190,80,8,max12 --taille max30 --alignement gauche --champ "
+     "Classe=30,120,100,10,max16"},
+    {"FixedAfterLargest",
+     {"--taille", "max20", "--nom", "30,80,237,20,18", "--champ", "Classe=30,120,100,10,9"},
+     18,
+     0,
+     0,
+     0,
+     9,
+     0,
+     "--nom 30,80,237,20 --date 29.7,174.7,80,8 --taille 18 --champ Classe=30,120,100,10,9"},
+};
+
+class BoxSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(BoxSize, IsReadAndWrittenBack) {
+    const SizeCase& c = GetParam();
+    std::vector<std::string> arguments = {"d.pdf", "-o", "f.pdf"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const ParsedDesignCommandLine parsed = ParseDesignCommandLine(arguments);
+    ASSERT_EQ(parsed.action, Action::Run) << parsed.error;
+    const Placement placement = PlacementOf(parsed.options, {297, 210});
+    EXPECT_EQ(placement.name.fontSize, c.nameSize);
+    EXPECT_EQ(placement.name.largestSize, c.nameLargest);
+    EXPECT_EQ(placement.date.fontSize, c.dateSize);
+    EXPECT_EQ(placement.date.largestSize, c.dateLargest);
+    ASSERT_EQ(placement.extras.size(), 1u);
+    EXPECT_EQ(placement.extras[0].placement.fontSize, c.extraSize);
+    EXPECT_EQ(placement.extras[0].placement.largestSize, c.extraLargest);
+    EXPECT_EQ(PlacementArguments(placement), c.written);
+    EXPECT_EQ(test::ReasonOf(CheckPlacement(placement, {297, 210})), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, BoxSize, testing::ValuesIn(kSizes),
+                         [](const testing::TestParamInfo<SizeCase>& param) { return param.param.label; });
 
 // The QR codes' place is the square of an empty field « QR », which a list
 // run reads; written back as the box it is.

@@ -17,6 +17,7 @@ void ExpectSameField(const FieldPlacement& read, const FieldPlacement& placed, c
     EXPECT_NEAR(read.box.width, placed.box.width, 0.01) << what;
     EXPECT_NEAR(read.box.height, placed.box.height, 0.01) << what;
     EXPECT_EQ(read.fontSize, placed.fontSize) << what;
+    EXPECT_EQ(read.largestSize, placed.largestSize) << what;
     EXPECT_EQ(read.alignment, placed.alignment) << what;
     EXPECT_EQ(read.colour, placed.colour) << what;
 }
@@ -44,6 +45,13 @@ const MadeFormCase kMadeForms[] = {
       {{20, 190, 80, 8}, 12, Alignment::Left, InkColour::Navy},
       {{"Classe", {{30, 120, 100, 10}, 14, Alignment::Left, InkColour::DarkGrey}},
        {"Option", {{150, 120, 100, 10}, kAutomaticSize, Alignment::Right, InkColour::Black}}},
+      {}}},
+    {"LargestSizes",
+     {297, 210},
+     {{{30, 60, 237, 50}, kAutomaticSize, Alignment::Centre, InkColour::AsForm, 14},
+      {{20, 180, 80, 20}, kAutomaticSize, Alignment::Left, InkColour::AsForm, 12.5},
+      {{"Classe", {{30, 120, 100, 30}, kAutomaticSize, Alignment::Left, InkColour::Navy, 16}},
+       {"Mention", {{150, 120, 100, 3}, kAutomaticSize, Alignment::Centre, InkColour::AsForm, 40}}},
       {}}},
 };
 

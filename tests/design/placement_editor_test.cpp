@@ -243,6 +243,7 @@ TEST_P(Editing, TakesANumberTypedWithACommaOrAPoint) {
     EXPECT_EQ(test::ReasonOf(editor.Edit(c.number, c.text)), c.problem);
     ExpectBox(editor.placement().name.box, c.expected.box);
     EXPECT_EQ(editor.placement().name.fontSize, c.expected.fontSize);
+    EXPECT_EQ(editor.placement().name.largestSize, c.expected.largestSize);
     ExpectBox(editor.placement().date.box, kPlacement.date.box);
 }
 
@@ -257,13 +258,29 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"Y", BoxNumber::Y, "0", "", {{30, 0, 200, 20}}},
         EditCase{"Size", BoxNumber::FontSize, "14", "", {kName.box, 14}},
         EditCase{"EmptySizeIsAutomatic", BoxNumber::FontSize, "", "", {kName.box, kAutomaticSize}},
+        EditCase{"LargestSize",
+                 BoxNumber::FontSize,
+                 " au plus 14,5",
+                 "",
+                 {kName.box, kAutomaticSize, kName.alignment, kName.colour, 14.5}},
+        EditCase{"LargestSizeAsTheCommandLineWritesIt",
+                 BoxNumber::FontSize,
+                 "max16",
+                 "",
+                 {kName.box, kAutomaticSize, kName.alignment, kName.colour, 16}},
+        EditCase{"LargestSizeWithoutItsNumber", BoxNumber::FontSize, "au plus",
+                 "« au plus » n’est pas un nombre de points (laissez vide pour la taille automatique, « au plus 14 » "
+                 "pour une taille automatique de 14 points au plus).",
+                 kName},
         EditCase{"Letters", BoxNumber::X, "douze", "« douze » n’est pas un nombre de millimètres.", kName},
         EditCase{"Trailing", BoxNumber::Width, "12 mm", "« 12 mm » n’est pas un nombre de millimètres.", kName},
         EditCase{"Empty", BoxNumber::Height, "", "«  » n’est pas un nombre de millimètres.", kName},
         EditCase{"Infinite", BoxNumber::Y, "inf", "« inf » n’est pas un nombre de millimètres.", kName},
         EditCase{"Hexadecimal", BoxNumber::X, "0x10", "« 0x10 » n’est pas un nombre de millimètres.", kName},
         EditCase{"SizeLetters", BoxNumber::FontSize, "grand",
-                 "« grand » n’est pas un nombre de points (laissez vide pour la taille automatique).", kName}),
+                 "« grand » n’est pas un nombre de points (laissez vide pour la taille automatique, « au plus 14 » "
+                 "pour une taille automatique de 14 points au plus).",
+                 kName}),
     [](const testing::TestParamInfo<EditCase>& testInfo) { return std::string(testInfo.param.label); });
 
 TEST(PlacementEditor, ANumberThatLeavesThePageIsKeptAndTheReasonSaid) {
@@ -294,6 +311,13 @@ TEST(PlacementEditor, ShowsTheNumbersAsTheyAreTyped) {
     EXPECT_EQ(editor.NumberText(BoxNumber::FontSize), "auto");
     ASSERT_TRUE(editor.Edit(BoxNumber::FontSize, editor.NumberText(BoxNumber::FontSize)).ok());
     EXPECT_EQ(editor.placement().date.fontSize, kAutomaticSize);
+    ASSERT_TRUE(editor.Edit(BoxNumber::FontSize, "au plus 12,5").ok());
+    EXPECT_EQ(editor.NumberText(BoxNumber::FontSize), "au plus 12,5");
+    ASSERT_TRUE(editor.Edit(BoxNumber::FontSize, "11").ok());
+    EXPECT_EQ(editor.placement().date.largestSize, kAutomaticSize) << "a fixed size has no largest one";
+    ASSERT_TRUE(editor.Edit(BoxNumber::FontSize, "au plus 12").ok());
+    ASSERT_TRUE(editor.Edit(BoxNumber::FontSize, "auto").ok());
+    EXPECT_EQ(editor.placement().date.largestSize, kAutomaticSize);
     editor.Select(BoxCount(placement));  // no such box: the selection stays
     EXPECT_EQ(editor.selected(), 1u);
     EXPECT_EQ(BoxLabel(placement, 0), "Nom");

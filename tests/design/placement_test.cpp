@@ -127,6 +127,10 @@ const PlacementCase kPlacements[] = {
      {{30, 80, 237, 20}, -12},
      kDate,
      "la taille des lettres du nom doit être 0 (automatique) ou de 4 à 200 points, pas -12."},
+    {"LargestSizeTooSmall",
+     kName,
+     {{30, 175, 80, 8}, kAutomaticSize, Alignment::Left, InkColour::AsForm, 2.5},
+     "la plus grande taille des lettres de la date doit être de 4 à 200 points, pas 2,5."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Placements, CheckedPlacement, testing::ValuesIn(kPlacements),

@@ -957,5 +957,73 @@ TEST(BoxLook, TheFormFillerDrawsEachBoxInItsSizeAndColour) {
     EXPECT_GT(grey[0], 50) << "dark grey, not black";
 }
 
+// An automatic size with a largest one: a short text in a tall box stops
+// at that size, a long one in a narrow box shrinks below it to fit across.
+struct CappedCase {
+    const char* label;
+    const char* boxes;  // tamsel-modele's options
+    Box box;            // the capped box
+    const char* family;
+    const char* first;
+    const char* date;
+    double largest;   // the largest size given
+    bool fitsAcross;  // the text fits at that size: drawn at it
+};
+
+const CappedCase kCappedCases[] = {
+    {"ShortNameInATallBox", "--nom 30,40,237,60,max14", {30, 40, 237, 60}, "Dupont", "Jean", "", 14, true},
+    {"LongNameInANarrowBox",
+     "--nom 30,40,60,40,max30",
+     {30, 40, 60, 40},
+     "de La Rochefoucauld-Montmorency",
+     "Marie-Charlotte",
+     "",
+     30,
+     false},
+    {"DateInATallBox",
+     "--date 30,150,150,40,max12,gauche",
+     {30, 150, 150, 40},
+     "Dupont",
+     "Jean",
+     "Lyon, le 3 juillet 2026",
+     12,
+     true},
+};
+
+class CappedSize : public testing::TestWithParam<CappedCase> {
+protected:
+    test::ScratchDirectory scratch;
+};
+
+TEST_P(CappedSize, IsNeverAboveTheLargestAndShrinksForALongText) {
+    const CappedCase& given = GetParam();
+    test::PathOverride path(std::string(TAMSEL_LAUNCHER_DIR) + ":/usr/bin:/bin");
+    ASSERT_TRUE(RunCommand(MakeDesignPdf("dessin.pdf 841.89 595.28"), "make.log")) << ReadFile("make.log");
+    ASSERT_TRUE(RunCommand(std::string(TAMSEL_DESIGN_PROGRAM) + " dessin.pdf -o f.pdf " + given.boxes, "modele.log"))
+        << ReadFile("modele.log");
+    Fill("f.pdf", "essai", given.family, given.first, given.date, "essai.pdf");
+    const test::PageArea area = AreaOf(given.box);
+    std::size_t drawn = 0;
+    for (const test::DrawnGlyph& glyph : test::DrawnGlyphs("essai.pdf")) {
+        if (glyph.baseline < area.top || glyph.baseline > area.bottom) continue;
+        ++drawn;
+        EXPECT_LE(glyph.size, given.largest + 0.01) << glyph.character;
+        if (given.fitsAcross) {
+            EXPECT_GT(glyph.size, given.largest - 0.2) << glyph.character;
+        } else {
+            EXPECT_LT(glyph.size, given.largest - 5) << glyph.character;
+        }
+        EXPECT_GE(glyph.left, area.left) << glyph.character;
+        EXPECT_LE(glyph.right, area.right) << glyph.character;
+        EXPECT_GE(glyph.baseline - glyph.size, area.top) << glyph.character;
+    }
+    EXPECT_GT(drawn, 8u) << "the text is drawn in its box";
+    ExpectDrawnWhole("essai.pdf", given.box,
+                     *given.date != 0 ? std::string(given.date) : std::string(given.family) + given.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, CappedSize, testing::ValuesIn(kCappedCases),
+                         [](const testing::TestParamInfo<CappedCase>& testInfo) { return testInfo.param.label; });
+
 }  // namespace
 }  // namespace tamsel::design

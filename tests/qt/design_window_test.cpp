@@ -148,6 +148,18 @@ private slots:
         QTest::keyClick(x, Qt::Key_Return);
         QCOMPARE(problem->text(), QStringLiteral("« douze » n’est pas un nombre de millimètres."));
         QCOMPARE(editor.placement().date.box.x, 12.5);
+        // An automatic size with a largest one, written back as typed.
+        auto* size = Child<QLineEdit>(*window, "fontSize");
+        size->selectAll();
+        Type(size, QStringLiteral("au plus 14"));
+        QTest::keyClick(size, Qt::Key_Return);
+        QCOMPARE(editor.placement().date.fontSize, design::kAutomaticSize);
+        QCOMPARE(editor.placement().date.largestSize, 14.0);
+        QCOMPARE(size->text(), QStringLiteral("au plus 14"));
+        size->selectAll();
+        Type(size, QStringLiteral("auto"));
+        QTest::keyClick(size, Qt::Key_Return);
+        QCOMPARE(editor.placement().date.largestSize, design::kAutomaticSize);
 
         // A box of the school's own, named after a list's column, then one no field can be named so.
         BoxAnswerer answerer;

@@ -228,8 +228,12 @@ TEST_F(DesignWindow, DrawsAPictureDesignAndMovesItsBoxesByTheMouseTheKeysAndTheN
                      EXPECT_EQ(window.editor().placement().name.box.width, 200.5);
                      EXPECT_EQ(Text(w, IDC_PLACEMENT_PROBLEM), L"");
                      EXPECT_TRUE(Enabled(w, IDC_DESIGN_PREVIEW));
+                     SetDlgItemTextW(w, IDC_BOX_SIZE, L"au plus 14");
+                     EXPECT_EQ(window.editor().placement().name.fontSize, design::kAutomaticSize);
+                     EXPECT_EQ(window.editor().placement().name.largestSize, 14);
                      SetDlgItemTextW(w, IDC_BOX_SIZE, L"24");
                      EXPECT_EQ(window.editor().placement().name.fontSize, 24);
+                     EXPECT_EQ(window.editor().placement().name.largestSize, design::kAutomaticSize);
                      // The date's box, placed at the bottom right by a preset, aligned there.
                      Choose(w, IDC_BOX_CHOICE, 1);
                      EXPECT_EQ(Text(w, IDC_BOX_SIZE), L"");  // automatic

@@ -139,7 +139,8 @@ QWidget* DesignWindow::BuildSidePanel() {
     }
     m_numbers[static_cast<int>(design::BoxNumber::FontSize)]->setPlaceholderText(QStringLiteral("auto"));
     m_numbers[static_cast<int>(design::BoxNumber::FontSize)]->setToolTip(
-        QStringLiteral("Vide ou « auto » : la taille la plus grande que la case permet"));
+        QStringLiteral("Vide ou « auto » : la taille la plus grande que la case permet ; « au plus 14 » : "
+                       "automatique, 14 points au plus ; un nombre : une taille fixe"));
     m_alignment = new QComboBox(panel);
     m_alignment->setObjectName(QStringLiteral("alignment"));
     for (const char* alignment : design::kAlignmentNames) m_alignment->addItem(QString::fromUtf8(alignment));
