@@ -27,16 +27,27 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-// The line and the names, the list's own columns `titles`, the file name and
-// the status.
-std::vector<ShownColumn> ShownColumnsOf(const std::vector<std::string>& titles) {
+// The line and the names, the list's own columns `titles`, the file name,
+// the number and the code when one of `rows` has one, and the status.
+std::vector<ShownColumn> ShownColumnsOf(const std::vector<std::string>& titles,
+                                        const std::vector<TableRow>& rows = {}) {
     std::vector<ShownColumn> columns = {{RowColumn::Line, kLineTitle, false},
                                         {RowColumn::FamilyName, kFamilyColumn, true},
                                         {RowColumn::FirstName, kFirstColumn, true}};
     for (const std::string& title : titles) columns.push_back({RowColumn::ListColumn, title, true});
     columns.push_back({RowColumn::FileName, kFileNameTitle, false});
+    const auto any = [&rows](std::string TableRow::*mark) {
+        return std::any_of(rows.begin(), rows.end(), [mark](const TableRow& row) { return !(row.*mark).empty(); });
+    };
+    if (any(&TableRow::number)) columns.push_back({RowColumn::Number, kNumberTitle, false});
+    if (any(&TableRow::code)) columns.push_back({RowColumn::Code, kCodeTitle, false});
     columns.push_back({RowColumn::Status, kStatusTitle, false});
     return columns;
+}
+
+bool SameKinds(const std::vector<ShownColumn>& some, const std::vector<ShownColumn>& others) {
+    return std::equal(some.begin(), some.end(), others.begin(), others.end(),
+                      [](const ShownColumn& a, const ShownColumn& b) { return a.kind == b.kind; });
 }
 
 // "A, B, C…": the first names of a preview, and an ellipsis when there are more.
@@ -186,6 +197,8 @@ std::string ListSession::CellText(std::size_t row, std::size_t column) const {
         case RowColumn::FirstName:
         case RowColumn::ListColumn: return CellIn(shown.cells, columns_[column].title);
         case RowColumn::FileName: return fileNames_[row];
+        case RowColumn::Number: return shown.number;
+        case RowColumn::Code: return shown.code;
         case RowColumn::Status: return StatusText(shown);
     }
     return {};
@@ -285,7 +298,7 @@ std::size_t ListSession::AppendRows(std::vector<TableRow> rows, const std::vecto
     const bool newColumns = shownTitles.size() != shownBefore;
     if (newColumns) {
         view_.BeginRowsReset();
-        columns_ = ShownColumnsOf(shownTitles);
+        columns_ = ShownColumnsOf(shownTitles, rows_);
         view_.ColumnsReset();
     } else {
         view_.BeginRowsAppend(first, rows.size());
@@ -391,7 +404,7 @@ std::size_t ListSession::Replay(const std::vector<std::pair<std::size_t, TableRo
     }
     for (const auto& [index, row] : inserted) rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(index), row);
     if (otherColumns) {
-        columns_ = ShownColumnsOf(titles);
+        columns_ = ShownColumnsOf(titles, rows_);
         view_.ColumnsReset();
     }
     fileNames_.Reset(rows_);
@@ -631,6 +644,8 @@ void ListSession::Generate() {
     for (const std::size_t row : run.tableRows) {
         rows_[row].status = TableRow::Status::Waiting;
         rows_[row].problem.clear();
+        rows_[row].number.clear();
+        rows_[row].code.clear();
     }
     view_.RowsChanged(run.tableRows.front(), run.tableRows.back());
     doneFolder_.clear();
@@ -729,6 +744,7 @@ void ListSession::Finish() {
             ApplyOutcome(row, result.rows[i]);
         }
     }
+    ShowMarkColumns();
     // The certificates made are the list's: the names around them again.
     RefreshFileNames();
     if (result.made > 0) doneFolder_ = prepared.job.outputFolder;
@@ -740,6 +756,15 @@ void ListSession::Finish() {
     const RunSummaryText summary = RunSummary(result, prepared);
     view_.ShowSummary(summary.text, summary.failed);
     view_.ShowControls(Controls());
+}
+
+void ListSession::ShowMarkColumns() {
+    std::vector<ShownColumn> columns = ShownColumnsOf(ListColumnTitles(), rows_);
+    if (SameKinds(columns, columns_)) return;
+    view_.BeginRowsReset();
+    columns_ = std::move(columns);
+    view_.ColumnsReset();
+    view_.EndRowsReset();
 }
 
 // The run could not go on: the rows it did not tell of were not made.
@@ -758,6 +783,7 @@ void ListSession::StoppedShort(const PreparedRun& prepared, const std::string& r
         }
         if (row.status == TableRow::Status::Made) doneFolder_ = prepared.job.outputFolder;
     }
+    ShowMarkColumns();
     RefreshFileNames();
     view_.ShowControls(Controls());
     view_.ShowReport("La liste n’a pas pu être faite jusqu’au bout : " + reason + ".");

@@ -286,6 +286,8 @@ private:
     void FormChecked();
     void Start(PreparedRun prepared, RunKind kind);
     void Finish();
+    // The number and code columns, once the rows have some, or no longer.
+    void ShowMarkColumns();
     void StoppedShort(const PreparedRun& prepared, const std::string& reason);
     void FinishPreview(const ListResult& result, const PreparedRun& prepared);
     void RemovePreviewFolder();

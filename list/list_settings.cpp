@@ -5,6 +5,7 @@
 #include "base/french_text.h"
 #include "folders/output_folder.h"
 #include "generation/form_filler.h"
+#include "list/certificate_number.h"
 #include "list/list_checks.h"
 #include "platform/platform.h"
 
@@ -19,8 +20,15 @@ constexpr const char* kDateTextKey = "DateText";
 constexpr const char* kEditableKey = "Editable";
 constexpr const char* kFileNamesKey = "FileNames";
 constexpr const char* kPrintNameKey = "PrintName";
+constexpr const char* kNumberPatternKey = "NumberPattern";
+constexpr const char* kCodesKey = "Codes";
 // The recent lists' names, one a line: no file name holds a line break.
 constexpr const char* kRecentListsKey = "RecentLists";
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 std::string Resolved(const std::string& chosen, const std::string& byDefault) {
     return chosen.find_first_not_of(' ') == std::string::npos ? byDefault : chosen;
@@ -46,6 +54,13 @@ Result<PreparedRun> Prepare(const std::vector<TableRow>& rows, const ListSetting
     choices.fileNames = FileNamesPattern(settings);
     if (!settings.dateText.empty()) choices.dateText = settings.dateText;
     choices.editable = settings.editable;
+    if (const std::string pattern = Trimmed(settings.numberPattern); !pattern.empty()) {
+        if (Result<NumberPattern> read = NumberPattern::Read(pattern); !read.ok()) {
+            return Problem{AsSentence(read.reason() + ".")};
+        }
+        choices.numberPattern = pattern;
+    }
+    choices.codes = settings.codes;
     Result<ListJob> ready = ReadyJob(choices, findProgram);
     if (!ready.ok()) return Problem{AsSentence(ready.reason())};
     run.job = std::move(ready.value());
@@ -104,6 +119,8 @@ ListSettings LoadSettings(const SettingsStore& store) {
     settings.editable = store.ReadFlag(kEditableKey).value_or(settings.editable);
     settings.fileNames = store.ReadText(kFileNamesKey).value_or(settings.fileNames);
     settings.printName = store.ReadText(kPrintNameKey).value_or(settings.printName);
+    settings.numberPattern = store.ReadText(kNumberPatternKey).value_or(settings.numberPattern);
+    settings.codes = store.ReadFlag(kCodesKey).value_or(settings.codes);
     return settings;
 }
 
@@ -115,6 +132,8 @@ void SaveSettings(SettingsStore& store, const ListSettings& settings) {
     store.WriteFlag(kEditableKey, settings.editable);
     store.WriteText(kFileNamesKey, settings.fileNames);
     store.WriteText(kPrintNameKey, settings.printName);
+    store.WriteText(kNumberPatternKey, settings.numberPattern);
+    store.WriteFlag(kCodesKey, settings.codes);
 }
 
 std::vector<std::string> LoadRecentLists(const SettingsStore& store) {

@@ -19,11 +19,13 @@ namespace tamsel {
 struct ListSettings {
     std::string formName;
     std::string outputFolder;
-    bool merged = true;          // "Un seul PDF pour l'impression"
-    std::string dateText;        // empty: the date stamp
-    bool editable = false;       // "Modifiables"
-    std::string fileNames = {};  // a NamePattern; empty: kDefaultFileNames
-    std::string printName = {};  // a NamePattern, under the output folder; empty: kPrintFileName
+    bool merged = true;              // "Un seul PDF pour l'impression"
+    std::string dateText;            // empty: the date stamp
+    bool editable = false;           // "Modifiables"
+    std::string fileNames = {};      // a NamePattern; empty: kDefaultFileNames
+    std::string printName = {};      // a NamePattern, under the output folder; empty: kPrintFileName
+    std::string numberPattern = {};  // a NumberPattern; empty: no numbers
+    bool codes = false;              // a verification code on each certificate
 };
 
 // The form used when none was chosen: "diplome.pdf" of the working folder,

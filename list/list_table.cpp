@@ -82,6 +82,9 @@ ListRow ToListRow(const TableRow& row, std::size_t index) {
 
 void ApplyOutcome(TableRow& row, const RowOutcome& outcome) {
     row.problem.clear();
+    const bool made = outcome.state == RowOutcome::State::Made;
+    row.number = made ? outcome.number : std::string();
+    row.code = made ? outcome.code : std::string();
     switch (outcome.state) {
         case RowOutcome::State::Made: row.status = TableRow::Status::Made; break;
         case RowOutcome::State::Failed:

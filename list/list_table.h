@@ -30,6 +30,9 @@ struct TableRow {
     // Why the line could not be read, the form filler's text, or, while the
     // row waits, why the form would not print it.
     std::string problem;
+    // Of the certificate made, in a numbered or coded run.
+    std::string number = {};
+    std::string code = {};
 };
 
 // A list's rows and bad rows together, in the order of the file. Bad rows

@@ -10,10 +10,12 @@ inline constexpr const char* kListWindowTitle = "Tamsel — liste";
 
 // The kinds of the rows' columns, from the left: the list's own columns
 // (Classe, Mention …) come between the names and the file name, under their
-// titles.
-enum class RowColumn { Line, FamilyName, FirstName, ListColumn, FileName, Status };
+// titles; the number and the code once a run gave some.
+enum class RowColumn { Line, FamilyName, FirstName, ListColumn, FileName, Number, Code, Status };
 inline constexpr const char* kLineTitle = "Ligne";
 inline constexpr const char* kFileNameTitle = "Fichier";
+inline constexpr const char* kNumberTitle = "Numéro";
+inline constexpr const char* kCodeTitle = "Code";
 inline constexpr const char* kStatusTitle = "État";
 
 // The labels of the controls, from the top. "&" marks the letter that leads
@@ -50,6 +52,10 @@ inline constexpr const char* kPrintNameLabel = "Fichier à &imprimer :";
 inline constexpr const char* kMergedLabel = "Un seul &PDF pour l’impression";
 // Its "m" went to "Signer le formulaire…", whose letters were all taken.
 inline constexpr const char* kEditableLabel = "Modifia&bles";
+// The plain letters were all taken: these two are reached by « à » and « è »,
+// keys of their own on a French keyboard.
+inline constexpr const char* kNumberPatternLabel = "Numéros &à la suite :";
+inline constexpr const char* kCodesLabel = "Code de vérification par él&ève";
 inline constexpr const char* kGenerateLabel = "&Générer les diplômes";
 inline constexpr const char* kPreviewLabel = "&Aperçu";
 inline constexpr const char* kCancelRunLabel = "Ann&uler";
@@ -90,6 +96,16 @@ inline constexpr const char* kPrintNameHint = "Diplômes à imprimer.pdf, ou {Cl
 inline constexpr const char* kPrintNameTip =
     "Le fichier qui réunit les diplômes à imprimer, dans le dossier des diplômes. Une {Colonne} y fait un fichier "
     "par valeur de la colonne, les pages dans l’ordre de la liste. Vide : Diplômes à imprimer.pdf.";
+
+// The numbers' pattern, and what a code is for.
+inline constexpr const char* kNumberPatternHint = "{année}-{n:4} ; vide : sans numéro";
+inline constexpr const char* kNumberPatternTip =
+    "Chaque diplôme reçoit le numéro suivant, après le plus grand du même modèle dans le registre du dossier des "
+    "diplômes : {n} est le rang, {n:4} le rang sur quatre chiffres ; {année}, {mois}… y vont aussi. Vide : sans "
+    "numéro.";
+inline constexpr const char* kCodesTip =
+    "Un code tiré au hasard sur chaque diplôme, inscrit au registre : on vérifie plus tard qu’un diplôme est "
+    "authentique (Vérifier un diplôme…).";
 
 // What « Modifiables » does, as the tip on it says: over a scanned design,
 // each page of the print file keeps its own copy of the picture.

@@ -30,20 +30,23 @@
 #define IDC_FORM_LABEL 1122
 #define IDC_OUTPUT_FOLDER_LABEL 1123
 #define IDC_DATE_LABEL 1124
-#define IDC_FORM_DESIGN 1125         // "Créer d’après un dessin…", beside the form
-#define IDC_FIELD_USE 1126           // which column fills which field of the form
-#define IDC_FILE_NAMES_LABEL 1127    // "Nom de chaque diplôme :"
-#define IDC_FILE_NAMES 1128          // the pattern of the certificates' names
-#define IDC_FILE_NAMES_PREVIEW 1129  // the first names it gives
-#define IDC_PRINT_NAME_LABEL 1130    // "Fichier à imprimer :"
-#define IDC_PRINT_NAME 1131          // the pattern of the print files' names
-#define IDC_PRINT_NAME_PREVIEW 1132  // the print files it gives
-#define IDC_FORM_SIGN 1151           // "Signer le formulaire…", beside the form
-#define IDC_UNDO 1133                // "Défaire", of the edits of the rows
-#define IDC_REDO 1134                // "Rétablir"
-#define IDC_RECENT_LISTS 1135        // "Listes récentes", a menu of them
-#define IDC_PRINT 1190               // "Imprimer", beside "Ouvrir le fichier à imprimer"
-#define IDC_GUIDE 1191               // "Aide": the guide
-#define IDC_EXAMPLE 1192             // "Essayer l’exemple", while there are no rows
-#define IDC_OPEN_REGISTER 1180       // "Ouvrir le registre"
-#define IDC_VERIFY 1181              // "Vérifier un diplôme…"
+#define IDC_FORM_DESIGN 1125           // "Créer d’après un dessin…", beside the form
+#define IDC_FIELD_USE 1126             // which column fills which field of the form
+#define IDC_FILE_NAMES_LABEL 1127      // "Nom de chaque diplôme :"
+#define IDC_FILE_NAMES 1128            // the pattern of the certificates' names
+#define IDC_FILE_NAMES_PREVIEW 1129    // the first names it gives
+#define IDC_PRINT_NAME_LABEL 1130      // "Fichier à imprimer :"
+#define IDC_PRINT_NAME 1131            // the pattern of the print files' names
+#define IDC_PRINT_NAME_PREVIEW 1132    // the print files it gives
+#define IDC_FORM_SIGN 1151             // "Signer le formulaire…", beside the form
+#define IDC_UNDO 1133                  // "Défaire", of the edits of the rows
+#define IDC_REDO 1134                  // "Rétablir"
+#define IDC_RECENT_LISTS 1135          // "Listes récentes", a menu of them
+#define IDC_NUMBER_PATTERN_LABEL 1136  // "Numéros à la suite :"
+#define IDC_NUMBER_PATTERN 1137        // the pattern of the certificates' numbers
+#define IDC_CODES 1138                 // "Code de vérification par élève"
+#define IDC_PRINT 1190                 // "Imprimer", beside "Ouvrir le fichier à imprimer"
+#define IDC_GUIDE 1191                 // "Aide": the guide
+#define IDC_EXAMPLE 1192               // "Essayer l’exemple", while there are no rows
+#define IDC_OPEN_REGISTER 1180         // "Ouvrir le registre"
+#define IDC_VERIFY 1181                // "Vérifier un diplôme…"

@@ -585,6 +585,48 @@ TEST_F(ListSessionTest, EachRunStartsItsRowsAfreshAndTheEndTellsTheRowsNotReache
     EXPECT_TRUE(view.reports.empty());
 }
 
+// A numbered and coded run: a pattern that cannot number is refused before
+// anything is made; then each row made shows its number and its code, as
+// the register holds them, in columns that go once a run gives none.
+TEST_F(ListSessionTest, ANumberedRunShowsEachMadeRowsNumberAndCode) {
+    tool.formFields += "---\nFieldType: Text\nFieldName: Numéro\n---\nFieldType: Text\nFieldName: Code\n";
+    tool.saysInstead["Martin Paul"] = "Error: no such field";
+    session.Begin();
+    session.Paste("Dupont\tMarie\nMartin\tPaul\nPetit\tLéa\n");
+    const std::vector<std::string> plainTitles = {"Ligne", "Nom", "Prénom", "Fichier", "État"};
+    view.choices.outputFolder = "Sortie";
+    view.choices.numberPattern = "2027";
+    view.choices.codes = true;
+    session.Generate();
+    ASSERT_EQ(view.reports.size(), 1u);
+    EXPECT_TRUE(view.reports[0].starts_with("Le modèle des numéros « 2027 » ne contient pas {n}")) << view.reports[0];
+    EXPECT_FALSE(session.running());
+    EXPECT_TRUE(platform::FileIsMissing("Sortie"));
+
+    view.choices.numberPattern = " 2027-{n:4} ";
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Ligne", "Nom", "Prénom", "Fichier", "Numéro", "Code", "État"}));
+    EXPECT_NE(std::find(view.rowChanges.begin(), view.rowChanges.end(), "columns"), view.rowChanges.end());
+    const Result<std::vector<RegisterLine>> kept = ReadRegister("Sortie");
+    ASSERT_TRUE(kept.ok()) << kept.reason();
+    ASSERT_EQ(kept->size(), 3u);
+    for (const std::size_t row : {0u, 2u}) {
+        EXPECT_EQ(Cell(row, RowColumn::Number), kept->at(row).number);
+        EXPECT_EQ(Cell(row, RowColumn::Code), kept->at(row).code);
+        EXPECT_FALSE(kept->at(row).code.empty());
+    }
+    EXPECT_EQ(Cell(2, RowColumn::Number), "2027-0003");
+    EXPECT_EQ(Cell(1, RowColumn::Number), "") << "a row not made has no number of a certificate";
+    EXPECT_EQ(Cell(1, RowColumn::Code), "");
+    EXPECT_EQ(store.texts["NumberPattern"], " 2027-{n:4} ");
+    EXPECT_TRUE(store.flags["Codes"]);
+
+    view.choices.numberPattern.clear();
+    view.choices.codes = false;
+    ASSERT_NO_FATAL_FAILURE(RunToTheEnd());
+    EXPECT_EQ(Titles(), plainTitles) << "the rows made again have neither";
+}
+
 // A system that has no thread left to give: the form's check and the run
 // say why, the rows are told not made, and the window goes on.
 TEST_F(ListSessionTest, WithoutAThreadTheFormCheckAndTheRunSayWhyAndMakeNothing) {
@@ -736,9 +778,10 @@ TEST_F(ListSessionTest, TheChoicesAreKeptUnderTheirKeysAndTheirNamesTrimmed) {
     EXPECT_EQ(store.texts, (std::map<std::string, std::string>{{"DateText", " le 4 juillet "},
                                                                {"FileNames", "{Classe}/{Nom} {Prénom}"},
                                                                {"FormName", "modèles/diplôme.pdf"},
+                                                               {"NumberPattern", ""},
                                                                {"OutputFolder", "sortie"},
                                                                {"PrintName", ""}}));
-    EXPECT_EQ(store.flags, (std::map<std::string, bool>{{"Editable", true}, {"Merged", false}}));
+    EXPECT_EQ(store.flags, (std::map<std::string, bool>{{"Codes", false}, {"Editable", true}, {"Merged", false}}));
 }
 
 TEST_F(ListSessionTest, AChosenFormIsCheckedAtOnceAndAChosenFolderShown) {

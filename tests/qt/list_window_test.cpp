@@ -355,7 +355,7 @@ private slots:
         QTest::addColumn<QStringList>("order");
         const QStringList before{"rows",         "form",         "browseForm", "fromDesign", "signForm",
                                  "outputFolder", "browseFolder", "dateText",   "fileNames"};
-        const QStringList after{"merged", "editable", "generate", "preview"};
+        const QStringList after{"numberPattern", "codes", "merged", "editable", "generate", "preview"};
         QTest::newRow("a print file made") << true << before + QStringList{"printName"} + after;
         QTest::newRow("none made: its name skipped") << false << before + after;
     }
@@ -371,8 +371,10 @@ private slots:
             reached << QApplication::focusWidget()->objectName();
         }
         QCOMPARE(reached, order);
-        const std::vector<std::pair<Qt::Key, const char*>> mnemonics = {
-            {Qt::Key_E, "dateText"}, {Qt::Key_Q, "fileNames"}, {Qt::Key_I, merged ? "printName" : "fileNames"}};
+        const std::vector<std::pair<Qt::Key, const char*>> mnemonics = {{Qt::Key_E, "dateText"},
+                                                                        {Qt::Key_Q, "fileNames"},
+                                                                        {Qt::Key_I, merged ? "printName" : "fileNames"},
+                                                                        {Qt::Key_Agrave, "numberPattern"}};
         for (const auto& [key, field] : mnemonics) {
             QTest::keyClick(window.get(), key, Qt::AltModifier);
             QCOMPARE(QApplication::focusWidget()->objectName(), QString(field));
@@ -663,6 +665,28 @@ private slots:
         QTRY_COMPARE(answerer.reports.size(), 2);
         QCOMPARE(printed_, (QStringList{Utf8(folder / "Diplômes à imprimer.pdf")}));
         QCOMPARE(answerer.reports[1], QString("Envoyé à l’imprimante « Salle 12 » : « Diplômes à imprimer.pdf »."));
+    }
+
+    // The numbers' pattern and the codes' box make a numbered, coded run,
+    // whose numbers and codes the table shows after its columns.
+    void numbersAndCodesARunAndShowsThemInTheTable() {
+        fake_->formFields += "---\nFieldType: Text\nFieldName: Numéro\n---\nFieldType: Text\nFieldName: Code\n";
+        auto window = Window();
+        Paste(*window, "Dupont\tMarie\nMartin\tPaul\n");
+        Child<QLineEdit>(*window, "numberPattern")->setText("2027-{n:4}");
+        Child<QCheckBox>(*window, "codes")->setChecked(true);
+        Child<QPushButton>(*window, "generate")->click();
+        QTRY_VERIFY(!window->session().running());
+        const auto* table = Child<QTableView>(*window, "rows");
+        QStringList headers;
+        for (int i = 0; i < table->model()->columnCount(); ++i)
+            headers << table->model()->headerData(i, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Ligne", "Nom", "Prénom", "Fichier", "Numéro", "Code", "État"}));
+        QCOMPARE(Cell(*window, 0, 4), QString("2027-0001"));
+        QCOMPARE(Cell(*window, 1, 4), QString("2027-0002"));
+        QCOMPARE(Cell(*window, 0, 5).size(), 19);  // four groups of four and their dashes
+        QVERIFY(Cell(*window, 0, 5) != Cell(*window, 1, 5));
+        QVERIFY(window->grab().save(TAMSEL_SCREENSHOT_DIR "/liste-numeros.png"));
     }
 
     // Escape asks; "Non" lets the run go on, "Oui" stops it: the certificate

@@ -620,8 +620,9 @@ TEST_F(ListWindow, EachMnemonicLeadsToOneControlAndTabGoesDownTheChoices) {
         }
         EXPECT_TRUE(toldHowToEdit);
         // Tab goes down the choices, then to the boxes and the buttons under them.
-        EXPECT_EQ(TabOrderFrom(w, IDC_DATE_TEXT, 6), (std::vector<int>{IDC_FILE_NAMES, IDC_PRINT_NAME, IDC_MERGED,
-                                                                       IDC_EDITABLE, IDC_GENERATE, IDC_PREVIEW}));
+        EXPECT_EQ(TabOrderFrom(w, IDC_DATE_TEXT, 8),
+                  (std::vector<int>{IDC_FILE_NAMES, IDC_PRINT_NAME, IDC_NUMBER_PATTERN, IDC_CODES, IDC_MERGED,
+                                    IDC_EDITABLE, IDC_GENERATE, IDC_PREVIEW}));
     })};
     for (const auto& [letter, field] : kLabelKeys) {
         steps.push_back(PressAlt(letter));
@@ -696,6 +697,34 @@ TEST_F(ListWindow, RunsTheTickedRowsShowingEachOutcomeAndTheSummary) {
     EXPECT_EQ(tamsel::test::FieldValue(tool.formData.at("Echec Paul"), "TextBox1"), "le 1er juin 2027");
     // The choices of the run are there for the next start.
     EXPECT_EQ(tamsel::LoadSettings(RegistrySettingsStore()).dateText, "le 1er juin 2027");
+}
+
+// The numbers' pattern and the codes' box make a numbered, coded run, whose
+// numbers and codes the rows show after their file names.
+TEST_F(ListWindow, NumbersAndCodesARunAndShowsThemInTheRows) {
+    tool.formFields += "---\nFieldType: Text\nFieldName: Numéro\n---\nFieldType: Text\nFieldName: Code\n";
+    CListWindow window(Services());
+    session.Run(window, "",
+                {Paste(L"Dupont\tHélène\nMartin\tLéa\n", 2), Do([](HWND w) {
+                     SetDlgItemTextW(w, IDC_NUMBER_PATTERN, L"2027-{n:4}");
+                     CheckDlgButton(w, IDC_CODES, BST_CHECKED);
+                     SendDlgItemMessageW(w, IDC_GENERATE, BM_CLICK, 0, 0);
+                 }),
+                 WaitForTheEnd(), Do([](HWND w) {
+                     EXPECT_EQ(ColumnTitles(w), (std::vector<std::wstring>{L"Ligne", L"Nom", L"Prénom", L"Fichier",
+                                                                           L"Numéro", L"Code", L"État"}));
+                     EXPECT_EQ(Cell(w, 0, 4), L"2027-0001");
+                     EXPECT_EQ(Cell(w, 1, 4), L"2027-0002");
+                     EXPECT_EQ(Cell(w, 0, 5).size(), 19u);  // four groups of four and their dashes
+                     EXPECT_NE(Cell(w, 0, 5), Cell(w, 1, 5));
+                     EXPECT_EQ(Cell(w, 1, 6), L"Fait");
+                     EXPECT_EQ(MisplacedControls(w), std::vector<std::wstring>{});
+                     EXPECT_TRUE(tamsel::test::SaveScreenshot(w, "list-window-numbers"));
+                 }),
+                 PressEscape()});
+    const tamsel::ListSettings kept = tamsel::LoadSettings(RegistrySettingsStore());
+    EXPECT_EQ(kept.numberPattern, "2027-{n:4}");
+    EXPECT_TRUE(kept.codes);
 }
 
 // Ctrl+P sends the run's print file to the printer and says so; F1 opens
@@ -1015,7 +1044,7 @@ HWND ShownTip() {
 TEST_F(ListWindow, ShowsNoTipBeforeThePointerMoves) {
     CListWindow window(Services());
     int ticks = 0;
-    SetCursorPos(500, 465);
+    SetCursorPos(500, 442);
     session.Run(window, "",
                 {Do([](HWND w) {
                      POINT pointer;
@@ -1063,7 +1092,7 @@ TEST_F(ListWindow, TheSummaryScrollsToItsLastLineAndAFailureIsRed) {
 // The patterns of names share what the window gains with what they give.
 // The display is 768 pixels high: the window gains less in height.
 TEST_F(ListWindow, GivesWhatTheWindowGainsToTheRowsTheEditsAndTheButtonsOnTheRight) {
-    constexpr int kWider = 200, kHigher = 80;
+    constexpr int kWider = 200, kHigher = 60;
     RECT rows{}, browse{}, generate{}, summary{}, pattern{}, given{};
     CListWindow window(Services());
     session.Run(window, "",

@@ -177,6 +177,9 @@ void ListWindow::BuildControls() {
     m_fileNamesPreview = new FewLinesText(this, "fileNamesPreview", 2, QPalette::PlaceholderText);
     m_printName = HintedField(this, "printName", tamsel::kPrintNameHint, tamsel::kPrintNameTip);
     m_printFilesPreview = new FewLinesText(this, "printFilesPreview", 2, QPalette::PlaceholderText);
+    m_numberPattern = HintedField(this, "numberPattern", tamsel::kNumberPatternHint, tamsel::kNumberPatternTip);
+    m_codes = Box(this, "codes", tamsel::kCodesLabel);
+    m_codes->setToolTip(WrappedTip(tamsel::kCodesTip));
     m_merged = Box(this, "merged", tamsel::kMergedLabel);
     m_editable = Box(this, "editable", tamsel::kEditableLabel);
     m_editable->setToolTip(WrappedTip(tamsel::kEditableTip));
@@ -236,6 +239,7 @@ void ListWindow::BuildControls() {
     choices->addRow(Label(this, tamsel::kFileNamesLabel, m_fileNames), withPreview(m_fileNames, m_fileNamesPreview));
     m_printNameLabel = Label(this, tamsel::kPrintNameLabel, m_printName);
     choices->addRow(m_printNameLabel, withPreview(m_printName, m_printFilesPreview));
+    choices->addRow(Label(this, tamsel::kNumberPatternLabel, m_numberPattern), withPreview(m_numberPattern, m_codes));
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(m_merged);
     boxes->addWidget(m_editable);
@@ -265,8 +269,9 @@ void ListWindow::BuildControls() {
     layout->addWidget(m_summary);
     layout->addLayout(endButtons);
 
-    m_editing = {open,         add,        remove,      m_form,   browseForm, fromDesign, signForm, m_outputFolder,
-                 browseFolder, m_dateText, m_fileNames, m_merged, m_editable, generate,   preview};
+    m_editing = {open,           add,          remove,     m_form,      browseForm,      fromDesign, signForm,
+                 m_outputFolder, browseFolder, m_dateText, m_fileNames, m_numberPattern, m_codes,    m_merged,
+                 m_editable,     generate,     preview};
 
     connect(open, &QPushButton::clicked, this, [this] { m_session.ChooseList(); });
     connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
@@ -468,6 +473,8 @@ tamsel::ListSettings ListWindow::Choices() const {
     choices.editable = m_editable->isChecked();
     choices.fileNames = m_fileNames->text().toStdString();
     choices.printName = m_printName->text().toStdString();
+    choices.numberPattern = m_numberPattern->text().toStdString();
+    choices.codes = m_codes->isChecked();
     return choices;
 }
 
@@ -479,6 +486,8 @@ void ListWindow::ShowChoices(const tamsel::ListSettings& choices) {
     m_editable->setChecked(choices.editable);
     m_fileNames->setText(Text(choices.fileNames));
     m_printName->setText(Text(choices.printName));
+    m_numberPattern->setText(Text(choices.numberPattern));
+    m_codes->setChecked(choices.codes);
     EnablePrintName();
 }
 

@@ -100,6 +100,8 @@ private:
     FewLinesText* m_printFilesPreview;
     QCheckBox* m_merged;
     QCheckBox* m_editable;
+    QLineEdit* m_numberPattern;
+    QCheckBox* m_codes;
     std::vector<QWidget*> m_editing;  // disabled while a run goes
     bool m_editingAllowed = true;
     QPushButton* m_recentLists;

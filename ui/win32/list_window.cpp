@@ -25,10 +25,11 @@ constexpr int kFirstColumn = static_cast<int>(RowColumn::FirstName);
 
 // What a run leaves alone and lets the user change again afterwards.
 // The print file's name follows the merged box: see FollowMerged.
-constexpr int kEditingControls[] = {
-    IDC_OPEN_LIST, IDC_ADD_ROW,       IDC_REMOVE_ROW,    IDC_FORM,          IDC_FORM_BROWSE, IDC_FORM_DESIGN,
-    IDC_FORM_SIGN, IDC_OUTPUT_FOLDER, IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,     IDC_FILE_NAMES,  IDC_MERGED,
-    IDC_EDITABLE,  IDC_GENERATE,      IDC_PREVIEW,       IDC_OPEN_REGISTER, IDC_VERIFY};
+constexpr int kEditingControls[] = {IDC_OPEN_LIST,     IDC_ADD_ROW,       IDC_REMOVE_ROW, IDC_FORM,
+                                    IDC_FORM_BROWSE,   IDC_FORM_DESIGN,   IDC_FORM_SIGN,  IDC_OUTPUT_FOLDER,
+                                    IDC_OUTPUT_BROWSE, IDC_DATE_TEXT,     IDC_FILE_NAMES, IDC_NUMBER_PATTERN,
+                                    IDC_CODES,         IDC_MERGED,        IDC_EDITABLE,   IDC_GENERATE,
+                                    IDC_PREVIEW,       IDC_OPEN_REGISTER, IDC_VERIFY};
 
 // The edits whose every change the session hears of, as typed: the file
 // names and their preview follow them, and the form is read again.
@@ -58,6 +59,8 @@ constexpr ControlLabel kLabels[] = {
     {IDC_DATE_LABEL, tamsel::kDateLabel},
     {IDC_FILE_NAMES_LABEL, tamsel::kFileNamesLabel},
     {IDC_PRINT_NAME_LABEL, tamsel::kPrintNameLabel},
+    {IDC_NUMBER_PATTERN_LABEL, tamsel::kNumberPatternLabel},
+    {IDC_CODES, tamsel::kCodesLabel},
     {IDC_MERGED, tamsel::kMergedLabel},
     {IDC_EDITABLE, tamsel::kEditableLabel},
     {IDC_GENERATE, tamsel::kGenerateLabel},
@@ -197,6 +200,9 @@ BOOL CListWindow::OnInitDialog() {
     SetCue(m_hWnd, IDC_DATE_TEXT, tamsel::kDateHint);
     SetCue(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesHint);
     SetCue(m_hWnd, IDC_PRINT_NAME, tamsel::kPrintNameHint);
+    SetCue(m_hWnd, IDC_NUMBER_PATTERN, tamsel::kNumberPatternHint);
+    AddTip(m_hWnd, IDC_NUMBER_PATTERN, tamsel::kNumberPatternTip);
+    AddTip(m_hWnd, IDC_CODES, tamsel::kCodesTip);
     AddTip(m_hWnd, IDC_EDITABLE, tamsel::kEditableTip);
     AddTip(m_hWnd, IDC_DATE_TEXT, tamsel::kDateTip);
     AddTip(m_hWnd, IDC_FILE_NAMES, tamsel::kFileNamesTip);
@@ -219,7 +225,9 @@ BOOL CListWindow::OnInitDialog() {
         m_hWnd, IDC_LIST_ROWS,
         {IDC_FORM, IDC_FIELD_USE, IDC_OUTPUT_FOLDER, IDC_DATE_TEXT, IDC_PROGRESS, IDC_PROGRESS_TEXT, IDC_SUMMARY},
         {IDC_FORM_BROWSE, IDC_FORM_DESIGN, IDC_FORM_SIGN, IDC_OUTPUT_BROWSE, IDC_GUIDE},
-        {{IDC_FILE_NAMES, IDC_FILE_NAMES_PREVIEW}, {IDC_PRINT_NAME, IDC_PRINT_NAME_PREVIEW}});
+        {{IDC_FILE_NAMES, IDC_FILE_NAMES_PREVIEW},
+         {IDC_PRINT_NAME, IDC_PRINT_NAME_PREVIEW},
+         {IDC_NUMBER_PATTERN, IDC_CODES}});
     OpenAtDefaultSize();
     FitColumns(List(), m_session);
     // The rows have the focus, so that Ctrl+V pastes right away.
@@ -486,6 +494,8 @@ tamsel::ListSettings CListWindow::Choices() const {
     choices.editable = IsTicked(m_hWnd, IDC_EDITABLE);
     choices.fileNames = ControlText(m_hWnd, IDC_FILE_NAMES);
     choices.printName = ControlText(m_hWnd, IDC_PRINT_NAME);
+    choices.numberPattern = ControlText(m_hWnd, IDC_NUMBER_PATTERN);
+    choices.codes = IsTicked(m_hWnd, IDC_CODES);
     return choices;
 }
 
@@ -497,6 +507,8 @@ void CListWindow::ShowChoices(const tamsel::ListSettings& choices) {
     CheckDlgButton(m_hWnd, IDC_EDITABLE, choices.editable ? BST_CHECKED : BST_UNCHECKED);
     ShowText(m_hWnd, IDC_FILE_NAMES, choices.fileNames);
     ShowText(m_hWnd, IDC_PRINT_NAME, choices.printName);
+    ShowText(m_hWnd, IDC_NUMBER_PATTERN, choices.numberPattern);
+    CheckDlgButton(m_hWnd, IDC_CODES, choices.codes ? BST_CHECKED : BST_UNCHECKED);
     FollowMerged();
 }
 

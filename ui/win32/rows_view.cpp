@@ -38,6 +38,8 @@ int WidthOf(tamsel::RowColumn kind) {
         case tamsel::RowColumn::FamilyName:
         case tamsel::RowColumn::FirstName: return 22;
         case tamsel::RowColumn::ListColumn: return 14;  // a class, a grade, a date
+        case tamsel::RowColumn::Number:
+        case tamsel::RowColumn::Code: return 16;
         case tamsel::RowColumn::FileName:
         case tamsel::RowColumn::Status: return 30;
     }
