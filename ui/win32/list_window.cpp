@@ -582,12 +582,7 @@ void CListWindow::FitSummaryScrollBar() const {
     const HWND summary = GetDlgItem(m_hWnd, IDC_SUMMARY);
     RECT room;
     GetClientRect(summary, &room);
-    const HDC drawing = GetDC(summary);
-    const HGDIOBJ font = SelectObject(drawing, reinterpret_cast<HGDIOBJ>(SendMessageW(summary, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(drawing, &metrics);
-    SelectObject(drawing, font);
-    ReleaseDC(summary, drawing);
+    const TEXTMETRICW metrics = FontMetrics(summary);
     const auto lines = SendMessageW(summary, EM_GETLINECOUNT, 0, 0);
     ShowScrollBar(summary, SB_VERT, lines * metrics.tmHeight > room.bottom);
 }

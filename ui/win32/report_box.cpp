@@ -8,6 +8,7 @@
 #include "generation/message_text.h"
 #include "ui/win32/dialog_template.h"
 #include "ui/win32/tamsel_dlg.h"
+#include "ui/win32/window_text.h"
 
 namespace {
 
@@ -55,12 +56,7 @@ std::wstring WithLongRunsBroken(const std::wstring& text, std::size_t columns) {
 
 // How many average characters the text area's lines hold.
 std::size_t Columns(HWND text) {
-    const HDC context = GetDC(text);
-    const HGDIOBJ previous = SelectObject(context, reinterpret_cast<HGDIOBJ>(SendMessageW(text, WM_GETFONT, 0, 0)));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(context, &metrics);
-    SelectObject(context, previous);
-    ReleaseDC(text, context);
+    const TEXTMETRICW metrics = FontMetrics(text);
     RECT area;
     GetClientRect(text, &area);
     return static_cast<std::size_t>(std::max<LONG>(area.right / std::max<LONG>(metrics.tmAveCharWidth, 1), 16));
